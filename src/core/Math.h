@@ -1,0 +1,80 @@
+// x is right, y up and z forward. Angles are degrees, and yaw = atan2(x, z).
+#pragma once
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace vm {
+
+using Vec2 = glm::vec2;
+using Vec3 = glm::vec3;
+using Vec4 = glm::vec4;
+using Mat4 = glm::mat4;
+/// A rotation; none when default-constructed.
+using Quat = glm::quat;
+
+constexpr float kPi = 3.14159265358979f;
+constexpr Vec3 kRight{1, 0, 0};
+constexpr Vec3 kUp{0, 1, 0};
+constexpr Vec3 kForward{0, 0, 1};
+
+/// Red, green, blue and opacity from 0 to 1. White when default-constructed.
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+
+    /// "#rrggbb" or "#rrggbbaa".
+    static std::optional<Color> FromHex(std::string_view text);
+    Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+    Color operator*(const Color& other) const { return {r * other.r, g * other.g, b * other.b, a * other.a}; }
+    bool operator==(const Color&) const = default;
+};
+
+constexpr Color kWhite{1, 1, 1, 1};
+constexpr Color kBlack{0, 0, 0, 1};
+constexpr Color kClear{0, 0, 0, 0};
+
+/// A value over time, smooth through its keys and flat beyond them. Authored as [[time, value], ...].
+struct AnimationCurve {
+    std::vector<Vec2> Keys;
+
+    /// 0 without keys.
+    float Evaluate(float time) const;
+};
+
+inline float Clamp01(float value) {
+    return std::clamp(value, 0.f, 1.f);
+}
+
+// Lerp clamps its factor.
+float Lerp(float from, float to, float factor);
+Vec2 Lerp(Vec2 from, Vec2 to, float factor);
+Vec3 Lerp(Vec3 from, Vec3 to, float factor);
+Color Lerp(Color from, Color to, float factor);
+/// Normalised, the short way round.
+Quat Lerp(Quat from, Quat to, float factor);
+/// Where `value` lies between the two, from 0 to 1; 0 when they are equal.
+float InverseLerp(float from, float to, float value);
+float MoveTowards(float from, float to, float maxStep);
+Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep);
+/// Ties go to the even number; NaN gives 0 and the rest is clamped into range.
+int RoundToInt(double value);
+
+/// Zero stays zero.
+Vec2 Normalized(Vec2 vector);
+Vec3 Normalized(Vec3 vector);
+/// From 0 to 180; 0 when either is zero.
+float AngleBetween(Vec3 a, Vec3 b);
+
+/// Rolls about z, then pitches about x, then yaws about y.
+Quat Euler(Vec3 degrees);
+Quat YawRotation(float degrees);
+float YawOf(Vec3 direction);
+/// Turns forward onto the direction; no rotation for zero.
+Quat LookRotation(Vec3 direction, Vec3 up = kUp);
+
+}  // namespace vm

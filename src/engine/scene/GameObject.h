@@ -1,0 +1,185 @@
+// - A parent owns its children and the stage owns the roots; everyone else holds a Ref.
+// - Activation runs hooks at once, and may be re-entered from them.
+// - Destroying takes an object out of its parent at once; its hooks and handles end with the frame.
+// - A template is an object that is not on the stage: it can be searched and copied, and runs no hooks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/Math.h"
+#include "core/Ref.h"
+
+namespace vm {
+
+class Component;
+namespace detail {
+template <class>
+struct Description;
+}
+
+/// Whether a search goes into objects that are switched off. The object where it starts is always searched.
+enum class Search { ActiveOnly, IncludeInactive };
+/// Which placement an object keeps when it gets another parent.
+enum class Keep { World, Local };
+
+/// A named, placed node of a scene that carries components.
+class GameObject final : public Object {
+public:
+    /// A new, empty, active object on the stage.
+    static Ref<GameObject> Create(std::string name, const Ref<GameObject>& parent = {});
+    ~GameObject() override;
+
+    const std::string& Name() const { return name; }
+    void SetName(std::string newName) { name = std::move(newName); }
+    /// The names from the root down, joined by '/'.
+    std::string Path() const;
+    /// Cameras and physics queries choose objects by the name of their layer. "Default" unless authored.
+    std::string Layer = "Default";
+    std::string Tag;
+
+    /// Its own switch.
+    bool IsActiveSelf() const { return isActiveSelf; }
+    /// On the stage, switched on, and under nothing that is switched off.
+    bool IsActiveInHierarchy() const { return isActiveInHierarchy; }
+    void SetActive(bool isActive);
+    bool IsTemplate() const { return !isOnStage; }
+
+    Ref<GameObject> Parent() const { return parent; }
+    /// None makes it a root of the active scene.
+    void SetParent(const Ref<GameObject>& newParent, Keep keep = Keep::World);
+    /// True for the object itself too.
+    bool IsUnder(const Ref<GameObject>& ancestor) const;
+    int ChildCount() const { return static_cast<int>(children.size()); }
+    Ref<GameObject> Child(int index) const { return children.at(index); }
+    /// A copy of the list, so the loop may change the hierarchy.
+    std::vector<Ref<GameObject>> Children() const { return {children.begin(), children.end()}; }
+    /// The list itself, for walks that change nothing.
+    const std::vector<Ptr<GameObject>>& ChildList() const { return children; }
+    int SiblingIndex() const;
+    /// Clamped into range.
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    /// The nearest descendant of that name, inactive ones too. "A/B" is a B somewhere under an A.
+    Ref<GameObject> Find(std::string_view path) const;
+    void DestroyChildren();
+
+    Vec3 LocalPosition() const { return localPosition; }
+    Quat LocalRotation() const { return localRotation; }
+    Vec3 LocalScale() const { return localScale; }
+    void SetLocalPosition(Vec3 position);
+    void SetLocalRotation(Quat rotation);
+    void SetLocalScale(Vec3 scale);
+
+    Vec3 Position() const { return LocalToWorld()[3]; }
+    Quat Rotation() const;
+    /// The product of the scales from the root down.
+    Vec3 WorldScale() const;
+    Vec3 Forward() const { return Rotation() * kForward; }
+    void SetPosition(Vec3 position);
+    void SetRotation(Quat rotation);
+    void LookAt(Vec3 target) { SetRotation(LookRotation(target - Position())); }
+    /// Computed only after a move.
+    const Mat4& LocalToWorld() const;
+    Vec3 TransformPoint(Vec3 local) const { return LocalToWorld() * Vec4(local, 1); }
+    Vec3 InverseTransformPoint(Vec3 world) const;
+
+    const std::vector<Ptr<Component>>& Components() const { return components; }
+    /// On an active object its first hooks run before this returns.
+    template <class T>
+    Ref<T> AddComponent() {
+        const Ptr<T> component = New<T>();
+        Attach(component);
+        return component;
+    }
+    template <class T>
+    Ref<T> GetOrAddComponent() {
+        const Ref<T> existing = GetComponent<T>();
+        return existing ? existing : AddComponent<T>();
+    }
+
+    // T is a component class, a base of one, or an interface. Searches go depth first, in sibling order.
+    template <class T>
+    Ref<T> GetComponent() const {
+        return static_cast<T*>(FindOwn(&Cast<T>));
+    }
+    template <class T>
+    std::vector<Ref<T>> GetComponents() const {
+        return ToRefs<T>(FindAll(&Cast<T>, std::nullopt));
+    }
+    template <class T>
+    Ref<T> GetComponentInChildren(Search search = Search::ActiveOnly) const {
+        return static_cast<T*>(FindBelow(&Cast<T>, search));
+    }
+    template <class T>
+    std::vector<Ref<T>> GetComponentsInChildren(Search search = Search::ActiveOnly) const {
+        return ToRefs<T>(FindAll(&Cast<T>, search));
+    }
+    /// On itself or the nearest object above that has one.
+    template <class T>
+    Ref<T> GetComponentInParent() const {
+        return static_cast<T*>(FindAbove(&Cast<T>));
+    }
+
+private:
+    friend class Component;
+    friend class Stage;
+    friend class SubtreeCopy;
+    friend class TemplateBuilder;
+
+    using Caster = void* (*)(Component*);
+    template <class T>
+    static void* Cast(Component* component) {
+        return dynamic_cast<T*>(component);
+    }
+    template <class T>
+    static std::vector<Ref<T>> ToRefs(const std::vector<void*>& found) {
+        std::vector<Ref<T>> refs;
+        for (void* each : found) refs.emplace_back(static_cast<T*>(each));
+        return refs;
+    }
+    void* FindOwn(Caster cast) const;
+    void* FindBelow(Caster cast, Search search) const;
+    void* FindAbove(Caster cast) const;
+    std::vector<void*> FindAll(Caster cast, std::optional<Search> descend) const;
+    void Collect(Caster cast, std::optional<Search> descend, std::vector<void*>& found) const;
+
+    void Attach(const Ptr<Component>& component);
+    void Link(const Ptr<GameObject>& child);
+    void Unlink();
+    void RefreshActivity();
+    void SpreadActivity(bool isActiveAbove, std::vector<Ptr<Component>>& affected);
+    void NotifyChildrenChanged();
+    void MarkMoved();
+
+    std::string name;
+    GameObject* parent = nullptr;
+    std::vector<Ptr<GameObject>> children;
+    std::vector<Ptr<Component>> components;
+    Vec3 localPosition{0};
+    Quat localRotation;
+    Vec3 localScale{1};
+    mutable Mat4 localToWorld;
+    mutable bool isMoved = true;
+    bool isActiveSelf = true;
+    bool isActiveInHierarchy = false;
+    bool isOnStage = false;
+    bool isDoomed = false;
+    bool survivesSceneLoads = false;
+};
+
+/// Copies a template or a live subtree onto the stage, as "<name>(Clone)". References and callback targets
+/// inside it follow the copy. If it is active, its creation and enabling hooks run before this returns.
+Ref<GameObject> Instantiate(const Ref<GameObject>& original, const Ref<GameObject>& parent = {});
+/// The same at a place in the world.
+Ref<GameObject> Instantiate(const Ref<GameObject>& original, Vec3 position, Quat rotation,
+                            const Ref<GameObject>& parent = {});
+
+/// Does nothing for an object that is gone already.
+void Destroy(const Ref<GameObject>& object);
+void Destroy(const Ref<GameObject>& object, float delaySeconds);
+/// Makes the object a root that stays when scenes change.
+void DontDestroyOnLoad(const Ref<GameObject>& object);
+
+}  // namespace vm

@@ -1,0 +1,27 @@
+#include "game/foundation/DevelopmentAids.h"
+
+#include "game/foundation/EventManager.h"
+
+namespace vm {
+
+VM_DESCRIBE(TestViewsManager, PCGBehaviour) {
+    VM_FIELDS(InitializationActions);
+}
+
+void TestViewsManager::OnStart() {
+    EventManager::StartListening("PlayerInitialized", {this, &TestViewsManager::OnPlayerInitialized});
+}
+
+void TestViewsManager::OnPlayerInitialized() {
+    InitializationActions.Invoke();
+}
+
+VM_DESCRIBE(TimeScaleOverride, PCGBehaviour) {
+    VM_FIELDS(timeScale, overrideEnabled);
+}
+
+void TimeScaleOverride::Update() {
+    if (overrideEnabled) Time::SetScale(timeScale);
+}
+
+}  // namespace vm

@@ -1,0 +1,28 @@
+// Small components for trying things out in a scene.
+#pragma once
+
+#include "game/foundation/PCGBehaviour.h"
+
+namespace vm {
+
+/// Runs its callback list whenever the player has been initialised.
+class TestViewsManager : public PCGBehaviour {
+public:
+    BetterEvent InitializationActions;
+
+private:
+    void OnStart() override;
+    void OnPlayerInitialized();
+};
+
+/// Holds the game's time scale at a value, whatever else sets it.
+class TimeScaleOverride : public PCGBehaviour {
+public:
+    float timeScale = 1;
+    bool overrideEnabled = false;
+
+private:
+    void Update() override;
+};
+
+}  // namespace vm
