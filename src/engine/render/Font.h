@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "core/Math.h"
+
+namespace vm {
+
+struct GlyphPicture;
+
+enum class FontWeight { Regular, Bold, Black };
+
+/// Lato in one weight, with the colour emoji font behind it. Measures are in ems: multiply them by the text
+/// size. Measuring needs no GL context.
+class Font {
+public:
+    /// Lasts as long as the program. Throws, naming the package, when a font is not installed.
+    static const Font& Get(FontWeight weight);
+    ~Font();
+
+    /// How far a line reaches above and below its baseline; both are positive.
+    float Ascent() const;
+    float Descent() const;
+    float LineHeight() const { return Ascent() + Descent(); }
+    /// The height of a capital, for centring a line by eye.
+    float CapHeight() const;
+
+    /// A character that neither font has is measured and drawn as a question mark.
+    bool HasGlyph(char32_t character) const;
+    /// Zero for control characters, joiners and variation selectors.
+    float Advance(char32_t character) const;
+    /// What to add to the advance of `left` when `right` follows it.
+    float Kerning(char32_t left, char32_t right) const;
+
+    GlyphPicture Rasterize(char32_t character) const;
+
+private:
+    struct Face;
+
+    explicit Font(const char* fileName);
+
+    std::unique_ptr<Face> face;
+};
+
+}  // namespace vm
