@@ -1,0 +1,107 @@
+// - An animator is in its first state as soon as it is enabled, and moves after the frame's updates.
+// - Deactivating its object forgets the parameters and the state, and puts the bones back as authored.
+// - Any parameter name can be set and read back. A trigger stays set until a transition uses it.
+// - A clip's event calls the action of that name on each component of the animator's object that has one.
+#pragma once
+
+#include <map>
+
+#include "core/Signal.h"
+#include "engine/scene/Component.h"
+
+namespace vm {
+
+class AnimationClip;
+class AnimatorController;
+class Rig;
+struct AnimationEvent;
+struct AnimatorState;
+struct AnimatorTransition;
+
+/// Plays a controller's clips on the objects below it. It has one layer.
+class Animator : public Component {
+public:
+    /// Change it with SetController.
+    Asset<AnimatorController> Controller;
+    /// Without a controller, this one clip plays, as a state of the clip's name.
+    Asset<AnimationClip> Clip;
+    /// Clips that stand in for the controller's, by state name. They count from the state's next start.
+    std::map<std::string, Asset<AnimationClip>> ClipOverrides;
+    float Speed = 1;
+    bool UseUnscaledTime = false;
+    Signal<const AnimationEvent&> EventFired;
+
+    Animator();
+    ~Animator() override;
+
+    void SetBool(const std::string& name, bool value);
+    void SetFloat(const std::string& name, float value);
+    void SetInteger(const std::string& name, int value);
+    void SetTrigger(const std::string& name);
+    void ResetTrigger(const std::string& name);
+    /// Reads a trigger too.
+    bool GetBool(std::string_view name) const { return GetFloat(name) != 0; }
+    float GetFloat(std::string_view name) const;
+    int GetInteger(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
+
+    /// Starts the new controller's first state; the parameters stay. The same controller changes nothing.
+    void SetController(const Asset<AnimatorController>& controller);
+    /// Starts a state at once. An unknown name is ignored.
+    void Play(const std::string& stateName);
+    /// Looks for the bones again, after the model below has been exchanged.
+    void Rebind();
+
+    /// Whether it is in a state.
+    bool IsInitialized() const { return current.State != nullptr; }
+    /// During a cross-fade, the state that fades out. Empty when there is none.
+    std::string CurrentStateName() const;
+    /// The state that fades in, else empty.
+    std::string NextStateName() const;
+    Asset<AnimationClip> CurrentClip() const { return current.Clip; }
+    /// Passes of the current state's clip so far.
+    float NormalizedTime() const { return current.Passes(); }
+
+private:
+    /// A value that transitions test.
+    struct Parameter {
+        float Value = 0;
+        bool IsTrigger = false;
+    };
+
+    /// A state being played.
+    struct Playback {
+        const AnimatorState* State = nullptr;
+        Asset<AnimationClip> Clip;
+        /// Seconds into the state, over all passes.
+        double Time = 0;
+
+        float Passes() const;
+    };
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void LateUpdate() override;
+
+    void Restart();
+    Playback Begin(const AnimatorState& state) const;
+    Playback& Leading() { return next.State ? next : current; }
+    void TakeDueTransition();
+    bool IsDue(const AnimatorTransition& transition);
+    bool TestsTrigger(const AnimatorTransition& transition) const;
+    void CrossFade(const AnimatorState& state, float seconds);
+    void Advance(Playback& playback, float seconds) const;
+    void FinishFade();
+    void Pose();
+    void FireEvents(const Playback& before, double until);
+    void Dispatch(const AnimationEvent& event);
+
+    std::map<std::string, Parameter, std::less<>> parameters;
+    std::unique_ptr<Rig> rig;
+    std::unique_ptr<AnimatorState> soleState;
+    Playback current;
+    Playback next;
+    float fadeElapsed = 0;
+    float fadeSeconds = 0;
+};
+
+}  // namespace vm

@@ -1,0 +1,94 @@
+// What the game knows of the machine and the running program, and what it can ask of them. Without a window
+// nothing leaves the process: the clipboard, opened addresses and haptics stay where tests can read them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/Signal.h"
+
+namespace vm {
+
+/// The machine, as support mail and analytics describe it.
+struct SystemInfo {
+    std::string Model;
+    std::string DeviceType;
+    std::string OperatingSystem;
+    std::string ProcessorType;
+    int ProcessorCount = 0;
+    int MemoryMegabytes = 0;
+    std::string BatteryStatus;
+    /// From 0 to 1; -1 when unknown.
+    float BatteryLevel = -1;
+};
+
+namespace Device {
+
+/// Made up at first use and kept in the profile.
+std::string UniqueIdentifier();
+/// Such as "en" and "US". On the virtual clock always those, so that runs repeat.
+std::string LanguageCode();
+std::string CountryCode();
+SystemInfo Describe();
+
+std::string Clipboard();
+void SetClipboard(const std::string& text);
+
+/// Whether the screen is kept from going to sleep.
+bool KeepsScreenAwake();
+void SetKeepsScreenAwake(bool keepsAwake);
+
+}  // namespace Device
+
+namespace Application {
+
+/// Such as "0.1.0".
+std::string Version();
+std::string PlatformName();
+/// The program ends after this frame.
+void Quit();
+bool IsQuitting();
+
+int TargetFrameRate();
+void SetTargetFrameRate(int framesPerSecond);
+/// From 0 to 5; 4 at the start.
+int QualityLevel();
+void SetQualityLevel(int level);
+
+/// Hands an address that starts with a scheme to the system's opener. Anything else is logged and ignored.
+void OpenUrl(const std::string& url);
+const std::vector<std::string>& OpenedUrls();
+
+/// The link that the program was started with, or the last one activated since; else empty.
+const std::string& AbsoluteUrl();
+Signal<std::string>& DeepLinkActivated();
+void ActivateDeepLink(const std::string& url);
+
+}  // namespace Application
+
+/// The kinds of vibration.
+enum class HapticType { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact };
+
+namespace Haptics {
+
+/// Rumbles the controller, if there is one.
+void Play(HapticType type);
+/// The latest, oldest first.
+const std::vector<HapticType>& Played();
+
+}  // namespace Haptics
+
+/// The desktop around the program, which the window provides.
+class Desktop : public Object {
+public:
+    /// Unlike process state, it stays across a restart of the client.
+    static inline Ref<Desktop> inst;
+
+    virtual std::string Clipboard() = 0;
+    virtual void SetClipboard(const std::string& text) = 0;
+    virtual void OpenUrl(const std::string& url) = 0;
+    virtual void KeepScreenAwake(bool keepsAwake) = 0;
+    virtual void Rumble(HapticType type) = 0;
+};
+
+}  // namespace vm
