@@ -1,0 +1,51 @@
+#pragma once
+
+namespace vm {
+
+/// The built-in shapes. Each fills a cube of size 1 around its origin.
+enum class Shape {
+    // Solids. Those with an axis stand upright; a wedge slopes down towards +z.
+    Box,
+    RoundBox,
+    Sphere,
+    Dome,
+    Cylinder,
+    Cone,
+    Pyramid,
+    Capsule,
+    Wedge,
+    Gem,
+    Rock,
+    Torus,
+    /// A level floor with a pattern of tiles that is fixed in the world.
+    Tiles,
+    // Flat shapes: unlit, smooth-edged and level unless turned. A sector opens towards +z.
+    Quad,
+    Disc,
+    Ring,
+    Sector,
+    Glow,
+    Star,
+    /// A soft disc that stays level on the ground, however its object moves.
+    Shadow,
+};
+
+constexpr int kSolidShapeCount = static_cast<int>(Shape::Quad);
+
+constexpr bool IsFlat(Shape shape) {
+    return shape >= Shape::Quad;
+}
+
+/// What more there is to say about some shapes.
+struct ShapeDetail {
+    /// The hole of a ring or sector, as a fraction of its radius.
+    float Inner = 0;
+    /// The opening of a ring or sector in degrees.
+    float Arc = 360;
+    /// The fraction of a flat shape's radius over which its edge fades.
+    float Softness = 0;
+    /// The width of a floor's tiles.
+    float TileSize = 1;
+};
+
+}  // namespace vm
