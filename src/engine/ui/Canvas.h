@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/ui/RectTransform.h"
+
+namespace vm {
+
+/// The root of a tree of UI, or a part of one with its own drawing order.
+/// A screen canvas is 540 wide and at least 960 high, and stays centred in a wide window.
+/// Disabling it hides what is below and disables nothing.
+class Canvas final : public UiComponent {
+public:
+    /// Higher is drawn later and touched first. A nested canvas without one keeps its parent's.
+    std::optional<int> SortingOrder;
+    /// Its children stand at places in the world, face the main camera, and take no touches.
+    bool InWorld = false;
+    /// For a canvas in the world: the length of one UI unit there.
+    float WorldUnitsPerUnit = 0.02f;
+    /// Spans a wide window instead of keeping to the column.
+    bool FillsWindow = false;
+
+    /// Screen pixels for one unit of a screen canvas.
+    static float ScaleFactor();
+    /// Puts it over the other canvases of its sorting order.
+    void BringToFront();
+
+private:
+    friend class RectTransform;
+    friend class UiTree;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+    bool IsRoot() const;
+    void FitToScreen();
+
+    int lift = 0;
+};
+
+/// Fades, and switches input for, everything at and below its object.
+class CanvasGroup final : public UiComponent {
+public:
+    float Alpha = 1;
+    /// When false, the controls below still stop touches but do not react.
+    bool Interactable = true;
+    /// When false, touches pass through.
+    bool BlocksTouches = true;
+
+    void SetAlpha(float alpha) { Alpha = alpha; }
+    void SetInteractable(bool isInteractable) { Interactable = isInteractable; }
+    void SetBlocksTouches(bool blocks) { BlocksTouches = blocks; }
+};
+
+/// Cuts off what is drawn and touched below its object at its rectangle.
+class Mask final : public UiComponent {};
+
+}  // namespace vm

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/scene/BetterEvent.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Pointer.h"
+
+namespace vm {
+
+class Label;
+
+/// Decides, character by character, what may be typed.
+class InputValidator : public Object {
+public:
+    /// The character to insert at `position` (counted in characters) of the text, or 0 to refuse it.
+    virtual char32_t Validate(const std::string& text, int position, char32_t character) const = 0;
+};
+
+/// Text that the player types. It has the keyboard from a tap until Enter, Escape or a tap elsewhere.
+class InputField : public UiComponent, public IPointerHandler {
+public:
+    Ref<Label> TextLabel;
+    /// Shown while the text is empty.
+    Ref<GameObject> Placeholder;
+    Ref<RectTransform> Caret;
+    /// In UTF-16 units; 0 for no limit.
+    int CharacterLimit = 0;
+    Ptr<InputValidator> Validator;
+    bool Interactable = true;
+    BetterEvent OnValueChanged;
+    /// Enter.
+    BetterEvent OnSubmit;
+    /// Escape.
+    BetterEvent OnCancel;
+    /// It lost the keyboard, for whatever reason.
+    BetterEvent OnEndEdit;
+
+    /// The field that has the keyboard, or none.
+    static Ref<InputField> Focused() { return focused; }
+
+    const std::string& GetText() const { return Text; }
+    /// Cut to the limit, but not validated.
+    void SetText(const std::string& text);
+    void Clear() { SetText(""); }
+    void SetInteractable(bool isInteractable);
+    bool IsFocused() const { return focused.Get() == this; }
+    void Focus();
+    void Unfocus();
+    /// Inserts at the caret what the limit and the validator allow.
+    void Type(const std::string& typed);
+    virtual void Submit();
+    virtual void Cancel();
+
+    void OnPointerClick(const PointerEvent& pointer) override;
+
+protected:
+    void OnEnable() override { Refresh(); }
+    void OnDisable() override { Unfocus(); }
+
+private:
+    friend struct detail::Description<InputField>;
+    friend class PointerRouter;
+
+    void ReadKeyboard();
+    void Erase(int index);
+    void Change(std::string text, int newCaret);
+    void Refresh();
+    void PlaceCaret(const std::u32string& shown, int index);
+
+    static inline Ref<InputField> focused;
+
+    std::string Text;
+    /// In characters.
+    int caret = 0;
+    double caretMovedAt = 0;
+};
+
+}  // namespace vm

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/assets/Localization.h"
+#include "engine/ui/Graphic.h"
+
+namespace vm {
+
+struct TextLayout;
+
+/// Text in a rectangle. It is shaped again only when the text, the style or the room changes.
+/// Text that does not fit shrinks down to MinFontSize, and is then cut with an ellipsis.
+class Label final : public Graphic, public IContentSize {
+public:
+    Anchor Align = Anchor::Center;
+    vm::Color OutlineColor = kBlack;
+    /// How far a copy in the outline's colour is dropped below the text.
+    float Shadow = 0;
+
+    /// What it shows, with any markup.
+    const std::string& GetText() const;
+    /// For text that the game wrote: <b>, <size> and <color> apply, unless Markup is authored off.
+    void SetText(std::string text);
+    /// For anything that a player wrote: shown letter for letter.
+    void SetPlainText(std::string text);
+    void SetTerm(vm::Term term);
+    /// With digit grouping: 1,234.
+    void SetNumber(std::int64_t number);
+    /// What a reader sees: the text without its markup.
+    std::string VisibleText() const;
+
+    float GetFontSize() const { return FontSize; }
+    void SetFontSize(float size);
+    /// At its present width, however high it is.
+    int LineCount();
+    float PreferredWidth() override;
+    float PreferredHeight(float width) override;
+    /// The width of other text on one line in this label's style, markup off.
+    float WidthOf(std::string_view text) const;
+    /// Where the glyphs are, in its own space.
+    Rect TextBounds();
+    /// Whether the font, or one that it falls back on, can show the character.
+    static bool HasGlyph(char32_t character);
+
+    void Draw(DrawList& list, const Rect& area) override;
+
+private:
+    friend struct detail::Description<Label>;
+    friend class InputField;
+
+    void OnEnable() override { GetRectTransform().InvalidateLayout(); }
+    void Replace(std::string text, bool isLiteral);
+    void Invalidate();
+    Ptr<TextLayout> Shape(std::string_view text, float fontSize, float width) const;
+    const TextLayout& Natural(float width);
+    const TextLayout& Fitted(Vec2 room);
+    Ptr<TextLayout> Shortened(float fontSize, Vec2 room) const;
+    Rect BoundsIn(const Rect& area);
+
+    /// Holds the translation once the Term has been looked up.
+    mutable std::string Text;
+    mutable vm::Term Term;
+    float FontSize = 22;
+    /// 0 for 60% of FontSize.
+    float MinFontSize = 0;
+    bool Heavy = false;
+    bool Wrap = false;
+    bool Markup = true;
+    float Outline = 0;
+
+    bool isPlain = false;
+    std::optional<float> unwrappedWidth;
+    Ptr<TextLayout> natural;
+    float naturalWidth = 0;
+    Ptr<TextLayout> fitted;
+    Vec2 fittedRoom{0};
+};
+
+}  // namespace vm

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/scene/BetterEvent.h"
+#include "engine/ui/RectTransform.h"
+
+namespace vm {
+
+/// How a view comes and goes. All but None fade; a slide is named for the side that it comes from.
+enum class Transition { None, Fade, Pop, FromBottom, FromTop, FromLeft, FromRight };
+
+/// A part of the screen that is shown and hidden. Hidden means that its Content is inactive, so it starts
+/// hidden if that is authored `active: false`. Showing and hiding are idempotent and read true at once.
+class View : public UiComponent {
+public:
+    /// What is switched on and off; by default its own object. With a child here, the components beside the
+    /// view stay enabled while it is hidden.
+    Ref<GameObject> Content;
+    /// What pops or slides; by default the Content.
+    Ref<GameObject> Window;
+    vm::Transition Transition = vm::Transition::Fade;
+    /// In unscaled seconds.
+    float Duration = 0.2f;
+    /// With its object's name, what ShowNamed and HideNamed find it by.
+    std::string Category;
+    // As each transition starts and ends.
+    BetterEvent OnShow;
+    BetterEvent OnShown;
+    BetterEvent OnHide;
+    BetterEvent OnHidden;
+
+    static void ShowNamed(std::string_view category, std::string_view name);
+    static void HideNamed(std::string_view category, std::string_view name);
+
+    void Show() { Open(true); }
+    void Hide() { Close(true); }
+    void ShowInstantly() { Open(false); }
+    void HideInstantly() { Close(false); }
+    void SetShown(bool isShown) { isShown ? Show() : Hide(); }
+    bool IsShown() const;
+    /// On screen, which includes on its way out.
+    bool IsVisible() const;
+
+protected:
+    virtual void WillShow() {}
+    virtual void DidHide() {}
+    void OnDisable() override;
+
+private:
+    Ref<GameObject> Switched() const { return Content ? Content : GetObject(); }
+    void Open(bool isAnimated);
+    void Close(bool isAnimated);
+    void Move(bool isAnimated);
+    Routine Animate();
+    void Arrive();
+    void Pose();
+
+    RoutineHandle animation;
+    /// From 0, gone, to 1.
+    float presence = 1;
+    bool isHiding = false;
+};
+
+/// A view over everything else. The one shown last is on top.
+class Popup final : public View {
+public:
+    /// Whether the back key and Dismiss hide it.
+    bool IsDismissable = true;
+
+    static bool IsAnyVisible();
+    /// The visible popup that was shown last, or none.
+    static Ref<Popup> Topmost();
+
+    /// Shows it once the popups queued before it have been hidden. Does nothing if it is waiting already.
+    void Enqueue();
+    /// What a tap beside it and the back key do.
+    void Dismiss();
+
+private:
+    friend class PointerRouter;
+
+    static void AdvanceQueue();
+    void WillShow() override;
+    void DidHide() override { AdvanceQueue(); }
+};
+
+}  // namespace vm
