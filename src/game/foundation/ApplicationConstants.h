@@ -9,7 +9,7 @@
 namespace vm::ApplicationConstants {
 
 /// Adds developer commands, logs and screens.
-extern const bool DevelopmentBuild;
+constexpr bool DevelopmentBuild = VM_DEVELOPMENT;
 
 constexpr const char* Environment = "prod";
 constexpr const char* DefaultURL = "";

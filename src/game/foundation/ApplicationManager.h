@@ -1,0 +1,141 @@
+// - Every scene load but the boot's and the last start-up step's goes through one queue, one at a time.
+// - Reloading the game is a forced load of "Load". That scene brings a new shell, which takes over the exit
+//   that the old one left pending and shows it, or else runs the start-up steps again.
+// - Whatever a shell has asked for (a queue advance, a fetch, a step's answer) is dropped with it.
+#pragma once
+
+#include <deque>
+
+#include "game/foundation/BaseInitializer.h"
+
+namespace vm {
+
+class Label;
+class ProgressBar;
+class View;
+
+/// The names of the scenes that follow the boot.
+namespace SceneNames {
+
+constexpr const char* kLoad = "Load";
+constexpr const char* kMain = "Main";
+constexpr const char* kGame = "Game";
+
+}  // namespace SceneNames
+
+/// The application shell: the scene queue, the start-up steps, the failure exits and the network-wait count.
+class ApplicationManager : public PCGBehaviour {
+public:
+    static inline Ref<ApplicationManager> inst;
+
+    std::vector<Ref<BaseInitializer>> orderedInitializers;
+    Ref<Label> stepDescriptionText;
+    Ref<ProgressBar> loadPercentBar;
+    Ref<ProgressBar> loadStepsBar;
+    std::string startupText = "Starting Up...";
+    std::string finalizeText = "Finalizing...";
+
+    /// The scene that is current or being loaded. The last start-up step sets it for the one that it loads.
+    std::string currentScene = SceneNames::kLoad;
+
+    // What the play flow and the menus remember across a match.
+    bool isReturningFromMatch = false;
+    bool shouldShowVideoPopup = false;
+    std::string returningFromEventId;
+    std::string returningFromCustomMatchId;
+
+    /// Runs the start-up steps from the first.
+    void InitializeSystems();
+
+    /// False while "Game" is still loading. When it is up already, calls back at once.
+    bool LoadGameScene(Action onLoaded = {});
+    /// False unless "Game" is current.
+    bool ReloadGameScene(Action onLoaded = {});
+    /// As LoadGameScene, but fetches the player document first.
+    bool LoadMainScene(Action onLoaded = {});
+    bool IsGameScene() const { return currentScene == SceneNames::kGame; }
+    /// Does nothing during a reload.
+    void ReloadGame();
+
+    /// An empty address stands for the store's.
+    void HandleUpdateRequired(const std::string& url);
+    void HandlePlayerBanned();
+    /// The message is translated and carries its code.
+    void HandleCatastrophicFailure(const std::string& message);
+    void ShowSimpleError(const std::string& message, bool reloadAfterClose = false);
+    void ShowSimpleMessage(const std::string& message);
+
+    /// Opens the address that came with the update exit.
+    void LaunchAppStore();
+    void LaunchAppStoreDirect();
+
+    void PushNetworkWait();
+    void PopNetworkWait();
+
+private:
+    /// The ways out of the game. Of several, the earliest listed wins.
+    struct Exits {
+        bool UpdateRequired = false;
+        bool Banned = false;
+        bool Error = false;
+
+        bool Any() const { return UpdateRequired || Banned || Error; }
+    };
+
+    struct QueuedScene {
+        std::string Name;
+        Action OnLoaded;
+    };
+
+    void OnCreate() override;
+    void OnStart() override;
+    void Update() override;
+
+    void TakeOverFrom(const ApplicationManager& old);
+    void ShowError(const std::string& message);
+    void HandleExits();
+    void ShowErrorPopup(const std::string& message);
+
+    void NextInitializer();
+    void FinishInitializers();
+    void HandleStepAborted(const std::string& message);
+    void ShowStepText(std::string_view text);
+    void ShowProgress(float progressOfStep);
+
+    Action BeginSceneLoad(const std::string& name, Action onLoaded);
+    bool AnswerForCurrentScene(const Action& onLoaded) const;
+    void QueueScene(std::string name, Action onLoaded);
+    void LoadHeadOfQueue();
+    void HandleActiveSceneChanged(const std::string& previous, const std::string& active);
+    void AdvanceQueue();
+    void ForceLoadScene();
+
+    Ref<BaseInitializer> currentInitializer;
+    /// Counts from 1.
+    int stepNdx = 0;
+    bool performAnotherStep = false;
+
+    /// What this shell shows, and what it leaves for the next one to show.
+    Exits showing;
+    Exits pending;
+    std::string errorString;
+    std::string updateUrl;
+    bool reloadAfterError = false;
+
+    /// Its head is the load in progress.
+    std::deque<QueuedScene> sceneQueue;
+    bool loadingScene = false;
+    bool reloadInProgress = true;
+    int networkWaitCount = 0;
+};
+
+/// The shell's operations for controls, which cannot refer to it across scenes.
+class ApplicationManagerUIController : public PCGBehaviour {
+public:
+    void ReloadGame();
+    void ShowSimpleError(const std::string& message);
+    void CopyTextFieldToClipboard(const Ref<Label>& field);
+    void CopyStringToClipboard(const std::string& text);
+};
+
+}  // namespace vm
