@@ -1,0 +1,89 @@
+#pragma once
+
+#include <map>
+
+#include "core/Random.h"
+#include "local/backend/Accounts.h"
+#include "local/backend/ServerSettings.h"
+#include "online/DocumentTypes.h"
+#include "online/Tree.h"
+
+namespace vm {
+
+class Database;
+struct StoreChanges;
+
+/// The backend's state inside one transaction, free of access rules. The documents that it hands out are
+/// live: edit them in place, and they are saved when the transaction commits.
+class Store {
+public:
+    static constexpr const char* kPlayers = "players";
+
+    Store(Database& database, const ServerSettings& settings, Random& chance);
+
+    /// A player's private document, which no client can read. Empty until something is put into it.
+    Dict Player(const std::string& uid);
+    bool HasPlayer(const std::string& uid) { return !Player(uid).IsEmpty(); }
+
+    std::optional<Dict> Find(const std::string& collection, const std::string& id);
+    /// Makes an empty document when there is none.
+    Dict Ensure(const std::string& collection, const std::string& id);
+    void Put(const std::string& collection, const std::string& id, Dict data);
+    void Delete(const std::string& collection, const std::string& id);
+    std::vector<DocumentSnapshot> Query(const DocumentQuery& query);
+    std::vector<DocumentSnapshot> All(const std::string& collection);
+
+    /// A copy of a realtime node; absent when there is none.
+    Value ReadNode(const std::string& instance, std::string_view path);
+    Dict ReadChildren(const std::string& instance, std::string_view path, const KeyRange& range);
+    /// Null removes the node.
+    void WriteNode(const std::string& instance, std::string_view path, const Value& value);
+
+    /// Letters and digits from seeded chance. Not a secret.
+    std::string NewId(int length = 20);
+
+    /// Writes the edited documents, and tells what the transaction has changed.
+    StoreChanges Flush();
+
+    /// When the transaction began.
+    const DateTime Now;
+    const ServerSettings& Settings;
+    Random& Chance;
+    AccountBook Accounts;
+
+private:
+    /// A document that the transaction has touched.
+    struct OpenDocument {
+        /// As it is stored; empty when it is not.
+        std::string Bytes;
+        std::optional<Dict> Data;
+    };
+
+    OpenDocument& Open(const std::string& collection, const std::string& id);
+    std::set<std::string> IdsIn(const std::string& collection);
+
+    Database& database;
+    std::map<std::pair<std::string, std::string>, OpenDocument> documents;
+    std::vector<struct NodeChange> nodeChanges;
+};
+
+/// A write to a realtime tree.
+struct NodeChange {
+    std::string Instance;
+    TreePath Path;
+};
+
+/// A document that was written or deleted.
+struct DocumentChange {
+    std::string Collection;
+    std::string Id;
+    std::optional<Dict> Data;
+};
+
+/// What a transaction has changed, for those who listen.
+struct StoreChanges {
+    std::vector<DocumentChange> Documents;
+    std::vector<NodeChange> Nodes;
+};
+
+}  // namespace vm

@@ -1,0 +1,141 @@
+// The outside services that the game only reports to. Here each keeps its latest records in memory, where
+// tests read them; nothing leaves the device. All of it is process state.
+#pragma once
+
+#include <deque>
+#include <map>
+
+#include "core/Signal.h"
+#include "core/Task.h"
+#include "core/Value.h"
+
+namespace vm {
+
+/// One reported event.
+struct ReportedEvent {
+    std::string Name;
+    Dict Parameters;
+};
+
+/// Usage analytics. Parameters are integers, floating numbers or text.
+namespace Analytics {
+
+constexpr const char* kAppOpenEvent = "app_open";
+constexpr const char* kScreenViewEvent = "screen_view";
+constexpr const char* kScreenNameParameter = "screen_name";
+constexpr const char* kScreenClassParameter = "screen_class";
+
+/// What has been reported.
+struct Record {
+    std::deque<ReportedEvent> Events;
+    std::string UserId;
+    Dict UserProperties;
+};
+
+void LogEvent(std::string_view name, const Dict& parameters = {});
+void SetUserId(std::string_view id);
+void SetUserProperty(std::string_view name, std::string_view value);
+const Record& Recorded();
+
+}  // namespace Analytics
+
+/// Install attribution. Event values are text.
+namespace Attribution {
+
+constexpr const char* kRevenueParameter = "revenue";
+constexpr const char* kCurrencyParameter = "currency";
+
+/// What has been reported.
+struct Record {
+    std::deque<ReportedEvent> Events;
+    std::string CustomerUserId;
+};
+
+void SendEvent(std::string_view name, const Dict& values = {});
+void SetCustomerUserId(std::string_view id);
+const Record& Recorded();
+
+}  // namespace Attribution
+
+/// What would go along with a crash.
+namespace CrashReports {
+
+/// What has been reported.
+struct Record {
+    std::deque<std::string> Lines;
+    std::deque<std::string> Exceptions;
+    std::string UserId;
+    Dict CustomKeys;
+};
+
+void Log(std::string_view line);
+void LogException(std::string_view message);
+void SetUserId(std::string_view id);
+void SetCustomKey(std::string_view key, std::string_view value);
+const Record& Recorded();
+
+}  // namespace CrashReports
+
+/// Push messaging.
+namespace Push {
+
+/// Every start is answered by TokenReceived on the next frame.
+void Start();
+Signal<const std::string&>& TokenReceived();
+
+}  // namespace Push
+
+/// Reminders that the device would show while the game is closed.
+namespace LocalNotifications {
+
+enum class Importance { None, Low = 2, Default, High };
+
+/// A kind of notification, which the player can silence as one.
+struct ChannelInfo {
+    std::string Id;
+    std::string Name;
+    std::string Description;
+    LocalNotifications::Importance Importance = Importance::Default;
+};
+
+/// One reminder.
+struct Notification {
+    std::string Title;
+    std::string Text;
+    std::string SmallIcon;
+    std::string LargeIcon;
+    DateTime FireTime;
+    int BadgeNumber = 0;
+    std::string ChannelId;
+};
+
+/// What has been registered and scheduled, by id.
+struct Record {
+    std::map<std::string, ChannelInfo> Channels;
+    std::map<int, Notification> Scheduled;
+};
+
+void RegisterChannel(const ChannelInfo& channel);
+/// Replaces the one with that id. Throws for a channel that is not registered.
+void Schedule(int id, const Notification& notification);
+/// Whether it is still to come or already shown.
+void Cancel(int id);
+void CancelAll();
+const Record& Recorded();
+
+}  // namespace LocalNotifications
+
+/// Shareable web links that open the game at a deep link.
+namespace DynamicLinks {
+
+/// Links that were opened while nobody listened arrive on the next frame.
+void AddListener(Callback<void(const std::string&)> onDeepLink);
+void RemoveListener(const Callback<void(const std::string&)>& onDeepLink);
+
+/// A link under `prefix` that carries the deep link.
+Task<std::string> GetShortLink(std::string prefix, std::string deepLink);
+/// Hands over a link that the player opened. False when it is no dynamic link.
+bool Open(std::string_view link);
+
+}  // namespace DynamicLinks
+}  // namespace vm

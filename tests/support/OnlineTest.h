@@ -1,0 +1,29 @@
+#pragma once
+
+#include "local/backend/Backend.h"
+#include "support/GameTest.h"
+
+namespace vm {
+
+class LocalNetwork;
+
+/// A GameTest whose client has joined an embedded backend, which lives in memory and is stepped each frame.
+/// Development commands are switched on.
+class OnlineTest : public GameTest {
+protected:
+    OnlineTest();
+    ~OnlineTest() override;
+
+    void Step() override;
+    /// Signs the client in as a guest; gives the uid.
+    std::string SignIn();
+    /// Calls a command over the network, as whoever is signed in.
+    Dict Call(const std::string& name, const Dict& request = {});
+    /// A copy of a player's document as the backend has it.
+    Dict StoredPlayer(const std::string& uid);
+
+    Backend backend;
+    Ptr<LocalNetwork> network;
+};
+
+}  // namespace vm
