@@ -46,12 +46,14 @@ class Button final : public Control {
 public:
     BetterEvent OnClick;
     BetterEvent OnLongClick;
+    /// A click also hides the view or popup that it is in.
+    bool ClosesView = false;
 
     /// As a tap does, unless it is not interactable.
     void Click();
 
 private:
-    void Activate() override { OnClick.Invoke(); }
+    void Activate() override;
     bool ActivateLong() override;
 };
 
