@@ -1,0 +1,20 @@
+// Text as UTF-16, for the few rules that work on its units and normal forms.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vm::Unicode {
+
+// Invalid bytes and lone surrogates become U+FFFD.
+std::u16string ToUtf16(std::string_view text);
+std::string ToUtf8(std::u16string_view text);
+
+/// Normalisation form C.
+std::u16string Compose(std::u16string_view text);
+/// Normalisation form KD: accents come apart from their letters, and variants become the plain letters.
+std::u16string DecomposeCompatibly(std::u16string_view text);
+bool IsNonSpacingMark(char16_t unit);
+bool IsSurrogatePairAt(std::u16string_view text, size_t position);
+
+}  // namespace vm::Unicode
