@@ -1,0 +1,286 @@
+#include "engine/scene/GameObject.h"
+
+#include <deque>
+
+#include "core/Describe.h"
+#include "core/Schedule.h"
+#include "engine/scene/Stage.h"
+
+namespace vm {
+namespace {
+
+/// Dividing by a scale of zero leaves the axis as it is.
+Vec3 DivideScale(Vec3 vector, Vec3 scale) {
+    for (int axis = 0; axis < 3; ++axis) {
+        if (scale[axis] != 0) vector[axis] /= scale[axis];
+    }
+    return vector;
+}
+
+Ptr<GameObject> CloneOf(const Ref<GameObject>& original) {
+    Ptr<GameObject> copy = SubtreeCopy::Of(*original);
+    copy->SetName(original->Name() + "(Clone)");
+    return copy;
+}
+
+}  // namespace
+
+VM_DESCRIBE(GameObject, Object) {
+    VM_ACTIONS(SetActive, SetAsFirstSibling, SetAsLastSibling);
+}
+
+Ref<GameObject> GameObject::Create(std::string name, const Ref<GameObject>& parent) {
+    const Ptr<GameObject> object = New<GameObject>();
+    object->name = std::move(name);
+    Stage::Current().Enter(object, parent);
+    return object;
+}
+
+GameObject::~GameObject() {
+    CutLifeline();
+    // A coroutine may keep either in memory for a while longer.
+    for (const Ptr<Component>& component : components) component->CutLifeline();
+    for (const Ptr<GameObject>& child : children) child->parent = nullptr;
+}
+
+std::string GameObject::Path() const {
+    return parent ? parent->Path() + '/' + name : name;
+}
+
+void GameObject::SetActive(bool isActive) {
+    if (std::exchange(isActiveSelf, isActive) == isActive) return;
+    RefreshActivity();
+    if (parent) parent->NotifyChildrenChanged();
+}
+
+void GameObject::RefreshActivity() {
+    std::vector<Ptr<Component>> affected;
+    SpreadActivity(parent ? parent->isActiveInHierarchy : isOnStage, affected);
+    // Each step asks anew what is due, since a hook may switch things back.
+    for (const Ptr<Component>& component : affected) component->DisableIfDue();
+    for (const Ptr<Component>& component : affected) component->CreateIfDue();
+    for (const Ptr<Component>& component : affected) component->EnableIfDue();
+}
+
+void GameObject::SpreadActivity(bool isActiveAbove, std::vector<Ptr<Component>>& affected) {
+    const bool isActive = isActiveAbove && isActiveSelf;
+    if (std::exchange(isActiveInHierarchy, isActive) == isActive) return;
+    affected.insert(affected.end(), components.begin(), components.end());
+    for (const Ptr<GameObject>& child : children) child->SpreadActivity(isActive, affected);
+}
+
+void GameObject::Attach(const Ptr<Component>& component) {
+    component->object = this;
+    components.push_back(component);
+    component->CreateIfDue();
+    component->EnableIfDue();
+}
+
+void GameObject::Link(const Ptr<GameObject>& child) {
+    child->parent = this;
+    child->MarkMoved();
+    children.push_back(child);
+}
+
+void GameObject::Unlink() {
+    GameObject* former = std::exchange(parent, nullptr);
+    std::erase(former ? former->children : Stage::Current().roots, Share(this));
+    MarkMoved();
+    if (former) former->NotifyChildrenChanged();
+}
+
+void GameObject::NotifyChildrenChanged() {
+    for (std::size_t index = 0; index < components.size(); ++index) {
+        Component& component = *components[index];
+        if (component.isRunning) component.RunHook("OnChildrenChanged", &Component::OnChildrenChanged);
+    }
+}
+
+void GameObject::SetParent(const Ref<GameObject>& newParent, Keep keep) {
+    // An object that is being destroyed stays out of the hierarchy.
+    if (newParent.Get() == parent || isDoomed) return;
+    if (IsTemplate() || (newParent && newParent->IsTemplate())) throw Error("A template cannot be rearranged");
+    if (newParent && newParent->IsUnder(this)) throw Error("{} cannot be put under itself", name);
+
+    const Vec3 position = Position();
+    const Quat rotation = Rotation();
+    const Vec3 scale = WorldScale();
+    const Ptr<GameObject> self = Share(this);
+    Unlink();
+    survivesSceneLoads = false;
+    if (newParent) {
+        newParent->Link(self);
+    } else {
+        Stage::Current().roots.push_back(self);
+    }
+    if (keep == Keep::World) {
+        SetPosition(position);
+        SetRotation(rotation);
+        SetLocalScale(parent ? DivideScale(scale, parent->WorldScale()) : scale);
+    }
+
+    RefreshActivity();
+    if (parent) parent->NotifyChildrenChanged();
+    for (const Ref<Component>& component : GetComponentsInChildren<Component>()) {
+        if (component->isRunning) component->RunHook("OnParentChanged", &Component::OnParentChanged);
+    }
+}
+
+bool GameObject::IsUnder(const Ref<GameObject>& ancestor) const {
+    return this == ancestor.Get() || (parent && parent->IsUnder(ancestor));
+}
+
+int GameObject::SiblingIndex() const {
+    if (!parent) return 0;
+    return static_cast<int>(std::ranges::find(parent->children, this, &Ptr<GameObject>::Get) - parent->children.begin());
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    if (!parent) return;
+    const int from = SiblingIndex();
+    const int to = std::clamp(index, 0, parent->ChildCount() - 1);
+    if (from == to) return;
+    const Ptr<GameObject> self = Share(this);
+    parent->children.erase(parent->children.begin() + from);
+    parent->children.insert(parent->children.begin() + to, self);
+    parent->NotifyChildrenChanged();
+}
+
+void GameObject::SetAsLastSibling() {
+    if (parent) SetSiblingIndex(parent->ChildCount() - 1);
+}
+
+Ref<GameObject> GameObject::Find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    for (std::deque<const GameObject*> open{this}; !open.empty(); open.pop_front()) {
+        for (const Ptr<GameObject>& child : open.front()->children) {
+            open.push_back(child.Get());
+            if (child->name != path.substr(0, slash)) continue;
+            if (slash == std::string_view::npos) return child;
+            if (Ref<GameObject> found = child->Find(path.substr(slash + 1))) return found;
+        }
+    }
+    return {};
+}
+
+void GameObject::DestroyChildren() {
+    for (const Ref<GameObject>& child : Children()) Destroy(child);
+}
+
+void GameObject::SetLocalPosition(Vec3 position) {
+    localPosition = position;
+    MarkMoved();
+}
+
+void GameObject::SetLocalRotation(Quat rotation) {
+    localRotation = rotation;
+    MarkMoved();
+}
+
+void GameObject::SetLocalScale(Vec3 scale) {
+    localScale = scale;
+    MarkMoved();
+}
+
+void GameObject::MarkMoved() {
+    // Everything under a moved object is marked already.
+    if (std::exchange(isMoved, true)) return;
+    for (const Ptr<GameObject>& child : children) child->MarkMoved();
+}
+
+Quat GameObject::Rotation() const {
+    return parent ? parent->Rotation() * localRotation : localRotation;
+}
+
+Vec3 GameObject::WorldScale() const {
+    return parent ? parent->WorldScale() * localScale : localScale;
+}
+
+void GameObject::SetPosition(Vec3 position) {
+    SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
+}
+
+void GameObject::SetRotation(Quat rotation) {
+    SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+}
+
+const Mat4& GameObject::LocalToWorld() const {
+    if (!isMoved) return localToWorld;
+    Mat4 local = glm::mat4_cast(localRotation);
+    for (int axis = 0; axis < 3; ++axis) local[axis] *= localScale[axis];
+    local[3] = Vec4(localPosition, 1);
+    localToWorld = parent ? parent->LocalToWorld() * local : local;
+    isMoved = false;
+    return localToWorld;
+}
+
+Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
+    const Vec3 inParent = parent ? parent->InverseTransformPoint(world) : world;
+    return DivideScale(glm::inverse(localRotation) * (inParent - localPosition), localScale);
+}
+
+void* GameObject::FindOwn(Caster cast) const {
+    for (const Ptr<Component>& component : components) {
+        if (void* found = cast(component.Get())) return found;
+    }
+    return nullptr;
+}
+
+void* GameObject::FindBelow(Caster cast, Search search) const {
+    if (void* found = FindOwn(cast)) return found;
+    for (const Ptr<GameObject>& child : children) {
+        if (search == Search::ActiveOnly && !child->isActiveSelf) continue;
+        if (void* found = child->FindBelow(cast, search)) return found;
+    }
+    return nullptr;
+}
+
+void* GameObject::FindAbove(Caster cast) const {
+    void* found = FindOwn(cast);
+    return found || !parent ? found : parent->FindAbove(cast);
+}
+
+std::vector<void*> GameObject::FindAll(Caster cast, std::optional<Search> descend) const {
+    std::vector<void*> found;
+    Collect(cast, descend, found);
+    return found;
+}
+
+void GameObject::Collect(Caster cast, std::optional<Search> descend, std::vector<void*>& found) const {
+    for (const Ptr<Component>& component : components) {
+        if (void* each = cast(component.Get())) found.push_back(each);
+    }
+    if (!descend) return;
+    for (const Ptr<GameObject>& child : children) {
+        if (child->isActiveSelf || descend == Search::IncludeInactive) child->Collect(cast, descend, found);
+    }
+}
+
+Ref<GameObject> Instantiate(const Ref<GameObject>& original, const Ref<GameObject>& parent) {
+    const Ptr<GameObject> copy = CloneOf(original);
+    Stage::Current().Enter(copy, parent);
+    return copy;
+}
+
+Ref<GameObject> Instantiate(const Ref<GameObject>& original, Vec3 position, Quat rotation,
+                            const Ref<GameObject>& parent) {
+    const Ptr<GameObject> copy = CloneOf(original);
+    copy->SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
+    copy->SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
+    Stage::Current().Enter(copy, parent);
+    return copy;
+}
+
+void Destroy(const Ref<GameObject>& object) {
+    if (object) Stage::Current().Doom(*object);
+}
+
+void Destroy(const Ref<GameObject>& object, float delaySeconds) {
+    Timers::After(delaySeconds, Unowned([object] { Destroy(object); }));
+}
+
+void DontDestroyOnLoad(const Ref<GameObject>& object) {
+    Stage::Current().KeepAcrossScenes(*object);
+}
+
+}  // namespace vm
