@@ -1,0 +1,85 @@
+#include "core/Value.h"
+
+#include <gmock/gmock.h>
+
+#include "core/Math.h"
+#include "core/Text.h"
+
+namespace vm {
+namespace {
+
+using testing::ElementsAre;
+
+TEST(ValueTest, ContainersAreSharedUntilCloned) {
+    const Dict document{{"wallet", Dict{{"gold", 5}}}};
+    const Dict copy = document.Clone();
+    document["wallet"].AsDict().Set("gold", 7);
+    EXPECT_EQ(document["wallet"]["gold"], 7);
+    EXPECT_EQ(copy["wallet"]["gold"], 5.0);
+}
+
+TEST(ValueTest, AbsentDiffersFromNullAndAReadNeverInserts) {
+    const Dict entry{{"hl", nullptr}};
+    int health = 9;
+    EXPECT_FALSE(entry.TryGetInt("mh", health));
+    EXPECT_EQ(health, 9);
+    EXPECT_TRUE(entry.TryGetInt("hl", health));
+    EXPECT_EQ(health, 0);
+    EXPECT_EQ(entry.GetInt("hl", 3), 3);
+    EXPECT_TRUE(entry["a"]["b"].IsAbsent());
+    EXPECT_THROW(entry["mh"].AsInt(), ValueError);
+    EXPECT_THAT(entry.Keys(), ElementsAre("hl"));
+}
+
+TEST(ValueTest, ConvertsToIntegersOrThrows) {
+    const std::pair<Value, int> kConverted[] = {{2.5, 2}, {3.5, 4}, {true, 1}, {"-12", -12}, {nullptr, 0}};
+    for (const auto& [value, expected] : kConverted) EXPECT_EQ(value.AsInt(), expected) << value.ToString();
+    const Value kRefused[] = {"12 apples", "", 1e10, 1e300, std::nan(""), List{1}, Dict()};
+    for (const Value& value : kRefused) EXPECT_THROW(value.AsInt(), ValueError) << value.ToString();
+    EXPECT_THROW(Value(1).AsString(), ValueError);
+    EXPECT_THROW(List{1}[1], ValueError);
+    EXPECT_EQ(Value(1'700'000'000).AsDateTime(), Value(1'700'000'000'000).AsDateTime());
+}
+
+TEST(ValueTest, ALargeDictionaryKeepsItsOrderThroughRemovals) {
+    Dict numbers;
+    for (int number = 99; number >= 0; --number) numbers.Set(std::to_string(number), number);
+    numbers.Remove("99");
+    numbers.Set("99", -1);
+    EXPECT_EQ(numbers["50"], 50);
+    EXPECT_EQ(numbers["99"], -1);
+    EXPECT_EQ(numbers.Keys().front(), "98");
+    EXPECT_EQ(numbers.Keys().back(), "99");
+}
+
+TEST(TextTest, FormatsNumbersAndDates) {
+    const std::tuple<const char*, Value, const char*> kCases[] = {
+        {"{0:n0}", 1234567, "1,234,567"}, {"{0:n0}", -0.2, "0"},    {"{0:n0}", 2.5, "3"},
+        {"{0:0.##}", 1.5f, "1.5"},        {"{0:0.##}", 2, "2"},     {"{0:00}", 7, "07"},
+        {"{0:d2}", 7, "07"},              {"{0:p0}", 0.255, "26%"}, {"{0:0.#%}", 0.125, "12.5%"},
+        {"{{{0}}}", 0.1f, "{0.1}"},       {"{0:n0}", "many", "many"},
+        {"{0:d MMM yyyy HH:mm}", DateTime::FromUnixSeconds(1'700'000'000), "14 Nov 2023 22:13"}};
+    for (const auto& [pattern, value, expected] : kCases) EXPECT_EQ(Text::Format(pattern, value), expected);
+    EXPECT_THROW(Text::Format("{1}", 0), Error);
+}
+
+TEST(TextTest, CountsUtf16UnitsAndNeverSplitsACharacter) {
+    EXPECT_EQ(Text::Length("é🔥"), 3);
+    EXPECT_EQ(Text::Truncate("é🔥x", 2), "é");
+    EXPECT_EQ(Text::Truncate("é🔥x", 3), "é🔥");
+    EXPECT_EQ(Text::ToUpper("é\xff"), "É\uFFFD");
+    EXPECT_EQ(Text::Trim("\u00a0 a b\n"), "a b");
+    EXPECT_EQ(Text::Trim("  "), "");
+}
+
+TEST(MathTest, RotationsAgreeOnYawAndDegenerateInputIsHarmless) {
+    const Vec3 direction = Normalized(Vec3(1, 0, 1));
+    EXPECT_LT(glm::distance(YawRotation(YawOf(direction)) * kForward, direction), 1e-5f);
+    EXPECT_LT(glm::distance(LookRotation(direction) * kRight, Euler({0, 45, 0}) * kRight), 1e-5f);
+    EXPECT_LT(glm::distance(LookRotation(kUp) * kForward, kUp), 1e-5f);
+    EXPECT_EQ(LookRotation(Vec3(0)), Quat());
+    EXPECT_EQ(Normalized(Vec3(0)), Vec3(0));
+}
+
+}  // namespace
+}  // namespace vm

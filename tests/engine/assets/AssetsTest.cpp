@@ -1,0 +1,128 @@
+#include "engine/assets/ContentCheck.h"
+#include "engine/assets/Localization.h"
+#include "engine/scene/BetterEvent.h"
+#include "support/GameTest.h"
+
+namespace vm {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+struct SampleSO : Definition {
+    int Size = 0;
+    Asset<SampleSO> Next;
+    AssetReference<SampleSO> Later;
+    Term Title;
+};
+
+struct SampleWidget : Component {
+    std::vector<std::string> Words;
+    Ref<GameObject> Target;
+    BetterEvent OnTap;
+    int Size = 0;
+};
+
+struct NeedyWidget : Component {
+    Ref<GameObject> Target;
+};
+
+}  // namespace
+
+VM_DESCRIBE(SampleSO, Definition) {
+    VM_FIELDS(Size, Next, Later, Title);
+}
+VM_DESCRIBE(SampleWidget, Component) {
+    VM_FIELDS(Words, Target, OnTap, Size);
+}
+VM_DESCRIBE(NeedyWidget, Component) {
+    VM_REQUIRED(Target);
+}
+
+namespace {
+
+class AssetsTest : public GameTest {
+protected:
+    AssetsTest() { Assets::Unmount(); }
+};
+
+TEST_F(AssetsTest, DefinitionsExistOnceAndMayFormCycles) {
+    Assets::Add("A", "SampleSO: {Size: 1, Next: B}");
+    Assets::Add("B", "{use: A, SampleSO: {Next: {Size: 3, Next: A}}}");
+    const Asset<SampleSO> a = Assets::Get<SampleSO>("A");
+    EXPECT_EQ(a->Next->Size, 1);
+    EXPECT_EQ(a->Next->Next->Size, 3);
+    EXPECT_EQ(a->Next->Next->Next, a);
+}
+
+TEST_F(AssetsTest, ALoadEndsOnALaterFrameIsCountedAndTakesOnlyKeys) {
+    Assets::Add("A", "SampleSO:");
+    Task<AssetHandle<SampleSO>> load = AssetReference<SampleSO>("A").LoadOrDefaultAsync();
+    EXPECT_FALSE(load.IsCompleted());
+    EXPECT_EQ(Await(load)->Name(), "A");
+    EXPECT_EQ(Assets::OpenHandleCount(), 1);
+    load = {};
+    EXPECT_EQ(Assets::OpenHandleCount(), 0);
+
+    EXPECT_THROW(Await(Assets::LoadAsync<GameObject>("A")), InvalidHandleException);
+    EXPECT_FALSE(Await(AssetReference<SampleSO>("./A").LoadOrDefaultAsync()));
+    EXPECT_THAT(TakeErrors(), ElementsAre("Invalid asset handle for key [./A]"));
+}
+
+TEST_F(AssetsTest, ATemplateIsUsedWithParametersOverridesAndFolders) {
+    Assets::Add("Card", R"(
+        params: {words: null, size: 1}
+        SampleWidget: {Words: [first, $words], Size: $size, Target: Title}
+        children: [{name: Body, children: [{name: Title, SampleWidget: }]}])");
+    Assets::Add("cards/Early", "{use: Card, order: -1}");
+    const Ref<GameObject> screen = Build(R"(
+        children:
+          - {name: Own, use: Card, with: {words: [a, b], size: 2}, children: [{name: Body/Title, SampleWidget: false}]}
+          - {each: cards})");
+
+    const Ref<SampleWidget> early = screen->Child(0)->GetComponent<SampleWidget>();
+    const Ref<SampleWidget> own = screen->Child(1)->GetComponent<SampleWidget>();
+    EXPECT_EQ(early->Name(), "Early");
+    EXPECT_THAT(early->Words, ElementsAre("first"));
+    EXPECT_THAT(own->Words, ElementsAre("first", "a", "b"));
+    EXPECT_EQ(own->Size, 2);
+    EXPECT_EQ(own->Target, screen->Find("Own/Title"));
+    EXPECT_FALSE(own->Target->GetComponent<SampleWidget>());
+    EXPECT_TRUE(early->Target->GetComponent<SampleWidget>());
+}
+
+TEST_F(AssetsTest, TheCheckNamesFileLineAndFault) {
+    const std::pair<const char*, const char*> kCases[] = {
+        {"Widgit:", "Widgit: there is no such component"},
+        {"SampleWidget: {Sise: 1}", "SampleWidget.Sise: no such field"},
+        {"SampleWidget: {Size: big}", "SampleWidget.Size: expected a number"},
+        {"SampleWidget: {Target: Nobody}", "SampleWidget.Target: there is no GameObject at \"Nobody\""},
+        {"{SampleWidget: {Target: T}, children: [{name: T}, {name: T}]}", "SampleWidget.Target: two objects"},
+        {"SampleWidget: {OnTap: [self.Explode()]}", "self has no action Explode"},
+        {"NeedyWidget:", "NeedyWidget.Target: this field is required"},
+        {"SampleSO: {Later: Nowhere}", "SampleSO.Later: there is no asset"},
+        {"SampleSO: {Later: Other}", "Other is no SampleSO"},
+        {"SampleSO: {Title: Unwritten}", "the term \"Unwritten\" has no translation"},
+        {"use: Broken", "Broken uses itself"},
+        {"{use: Other, with: {size: 1}}", "no template used here has the parameter"},
+        {"a: b: c", "mapping values are not allowed"}};
+    for (const auto& [yaml, fault] : kCases) {
+        Assets::Unmount();
+        Assets::Add("Other", "active: true");
+        Assets::Add("Broken", std::string("# A comment.\n") + yaml);
+        EXPECT_THAT(CheckContent().Problems, Contains(HasSubstr(std::string("content/Broken.yaml:2: ") + fault)));
+    }
+}
+
+TEST_F(AssetsTest, TheCheckFindsTwinTemplatesAndUnplacedComponents) {
+    Assets::Add("a/Spark", "SampleWidget:");
+    Assets::Add("b/Spark", "SampleWidget:");
+    const ContentReport report = CheckContent();
+    EXPECT_THAT(report.Problems, Contains(HasSubstr("a/Spark is named Spark too")));
+    EXPECT_THAT(report.Unplaced, Contains("NeedyWidget"));
+    EXPECT_THAT(report.Unplaced, Not(Contains("SampleWidget")));
+}
+
+}  // namespace
+}  // namespace vm

@@ -1,0 +1,164 @@
+#include "core/Schedule.h"
+#include "engine/scene/BetterEvent.h"
+#include "support/GameTest.h"
+
+namespace vm {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+std::vector<std::string> story;
+
+std::vector<std::string> TakeStory() {
+    return std::exchange(story, {});
+}
+
+/// Tells what happens to it.
+struct Narrator : Component {
+    void Say(const std::string& word) { story.push_back(Name() + ' ' + word); }
+    void Fail() { throw Error("on purpose"); }
+    void OnCreate() override { Say("create"); }
+    void OnEnable() override {
+        Say("enable");
+        OnEnabled.Invoke();
+    }
+    void OnStart() override { Say("start"); }
+    void OnDisable() override { Say("disable"); }
+    void OnDestroy() override { Say("destroy"); }
+
+    Routine Pause() { co_await Seconds(1); }
+    Routine SayLater() {
+        co_await Pause();
+        Say("routine");
+    }
+    Routine SwitchOffAndGoOn() {
+        GetObject()->SetActive(false);
+        co_await NextFrame();
+        Say("routine");
+    }
+    Task<bool> LoadAndLook() {
+        co_await Assets::LoadAsync<Definition>("ui/Palette");
+        co_return IsAlive();
+    }
+
+    Ref<Narrator> Friend;
+    BetterEvent OnEnabled;
+};
+
+}  // namespace
+
+VM_DESCRIBE(Narrator, Component) {
+    VM_FIELDS(Friend, OnEnabled);
+    VM_ACTIONS(Say, Fail);
+}
+
+namespace {
+
+class SceneTest : public GameTest {
+protected:
+    SceneTest() { story.clear(); }
+};
+
+TEST_F(SceneTest, HooksRunInOrderAndOnlyOnActiveObjects) {
+    const Ref<GameObject> root = Build(R"(
+        children: [{name: A, Narrator: }, {name: B, Narrator: }, {name: C, Narrator: , active: false}])");
+    EXPECT_THAT(TakeStory(), ElementsAre("A create", "B create", "A enable", "B enable"));
+    root->Find("B")->SetActive(false);
+    RunFrames(2);
+    EXPECT_THAT(TakeStory(), ElementsAre("B disable", "A start"));
+    Destroy(root);
+    RunFrames(1);
+    EXPECT_THAT(TakeStory(), ElementsAre("A disable", "A destroy", "B destroy"));
+}
+
+TEST_F(SceneTest, AHookMaySwitchObjectsBackOff) {
+    Build(R"(
+        children:
+          - {name: A, Narrator: {OnEnabled: [B.SetActive(false), self.SetActive(false)]}}
+          - {name: B, Narrator: })");
+    RunFrames(1);
+    EXPECT_THAT(TakeStory(), ElementsAre("A create", "B create", "A enable", "A disable"));
+}
+
+TEST_F(SceneTest, AnObjectDestroyedWithACallbackARoutineAndALoadPendingIsSafe) {
+    const Ref<GameObject> root = Build("children: [{name: A, Narrator: }]");
+    const Ref<Narrator> narrator = root->GetComponentInChildren<Narrator>();
+    Timers::After(1, {narrator, [raw = narrator.Get()] { raw->Say("callback"); }});
+    narrator->StartRoutine(narrator->SayLater());
+    Timers::NextFrame(Unowned([narrator] { Destroy(narrator->GetObject()); }));
+    Task<bool> load;
+    Timers::NextFrame({this, [&] { load = narrator->LoadAndLook(); }});
+    TakeStory();
+
+    RunSeconds(2);
+    EXPECT_THAT(TakeStory(), ElementsAre("A disable", "A destroy"));
+    EXPECT_FALSE(load.Result());
+    EXPECT_THROW(narrator->Name(), Error);
+    EXPECT_EQ(root->ChildCount(), 0);
+}
+
+TEST_F(SceneTest, ARoutineRunsNestedWaitsAndEndsWhenItsObjectIsSwitchedOff) {
+    const Ref<Narrator> narrator = Build("children: [{name: A, Narrator: }]")->GetComponentInChildren<Narrator>();
+    RunFrames(1);
+    TakeStory();
+    const RoutineHandle routine = narrator->StartRoutine(narrator->SayLater());
+    RunSeconds(1);
+    EXPECT_THAT(TakeStory(), ElementsAre("A routine"));
+    EXPECT_FALSE(routine);
+    narrator->StartRoutine(narrator->SwitchOffAndGoOn());
+    RunFrames(2);
+    EXPECT_THAT(TakeStory(), ElementsAre("A disable"));
+}
+
+TEST_F(SceneTest, ACopyFollowsItsOwnReferencesAndKeepsOuterOnes) {
+    const Ref<GameObject> root = Build(R"(
+        children:
+          - {name: Outer, Narrator: }
+          - name: Row
+            active: false
+            Narrator: {Friend: Cell, OnEnabled: ['Cell.Say("hi, there")', self.Fail(), Cell.Say(never)]}
+            children: [{name: Cell, Narrator: {Friend: Outer}}])");
+    const Ref<GameObject> copy = Instantiate(root->Find("Row"), root);
+    copy->Child(0)->SetName("Copied");
+    TakeStory();
+    copy->SetActive(true);
+
+    EXPECT_THAT(TakeStory(), ElementsAre("Row(Clone) create", "Copied create", "Row(Clone) enable",
+                                         "Copied hi, there", "Copied enable"));
+    EXPECT_THAT(TakeWarnings(), ElementsAre(HasSubstr("BetterEvent Exception: on purpose")));
+    EXPECT_EQ(copy->GetComponent<Narrator>()->Friend->Friend->GetObject(), root->Find("Outer"));
+}
+
+TEST_F(SceneTest, AnotherParentKeepsTheWorldOrTheLocalPlacement) {
+    const Ref<GameObject> frame = Build("{position: [1, 0, 0], rotation: [0, 90, 0], scale: 2}");
+    const Ref<GameObject> world = Build("position: [3, 0, 0]");
+    const Ref<GameObject> local = Build("position: [0, 0, 1]");
+    world->SetParent(frame, Keep::World);
+    local->SetParent(frame, Keep::Local);
+    EXPECT_LT(glm::distance(world->LocalPosition(), Vec3(0, 0, 1)), 1e-5f);
+    EXPECT_EQ(world->WorldScale(), Vec3(1));
+    frame->SetPosition({1, 5, 0});
+    EXPECT_LT(glm::distance(local->Position(), Vec3(3, 5, 0)), 1e-5f);
+}
+
+TEST_F(SceneTest, ASceneReplacesItselfAndTellsAfterItsCreationHooks) {
+    Assets::Add("scenes/Room", "children: [{name: A, Narrator: }]");
+    Scenes::LoadAsync("Room");
+    EXPECT_THAT(TakeStory(), IsEmpty());
+    RunFrames(5);
+    const Ref<GameObject> kept = GameObject::Create("Kept");
+    DontDestroyOnLoad(kept);
+    TakeStory();
+
+    Scenes::ActiveSceneChanged().Add([](std::string from, std::string to) { story.push_back(from + " to " + to); });
+    Scenes::LoadAsync("Room")->Completed.Add([] { story.emplace_back("loaded"); });
+    RunFrames(5);
+    EXPECT_THAT(TakeStory(), ElementsAre("A disable", "A destroy", "A create", "A enable", "Room to Room",
+                                         "loaded", "A start"));
+    EXPECT_TRUE(kept);
+}
+
+}  // namespace
+}  // namespace vm
