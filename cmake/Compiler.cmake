@@ -6,6 +6,8 @@ set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
 # No fused multiply-add: the client's prediction and the match server must round alike.
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers -ffp-contract=off
                     "SHELL:-Xclang -fno-pch-timestamp")
+# This standard library calls its own deprecated functions, in stable_sort for one.
+add_compile_options(-Wno-deprecated-declarations)
 add_link_options(-fuse-ld=mold)
 
 if(VM_CHECK)

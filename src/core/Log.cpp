@@ -47,7 +47,8 @@ void Log::SetConsoleLevel(LogLevel level) {
 
 void Log::OpenFile(const std::string& path) {
     Logger().sinks().resize(1);
-    auto file = std::make_shared<spdlog::sinks::rotating_file_sink_st>(path, kFileLimitBytes, kOlderFilesKept);
+    auto file =
+        std::make_shared<spdlog::sinks::rotating_file_sink_st>(path, kFileLimitBytes, kOlderFilesKept);
     file->set_pattern("%Y-%m-%d %T.%e [%l] %v");
     Logger().sinks().push_back(std::move(file));
 }

@@ -110,7 +110,8 @@ float AngleBetween(Vec3 a, Vec3 b) {
 
 Quat Euler(Vec3 degrees) {
     const Vec3 radians = glm::radians(degrees);
-    return glm::angleAxis(radians.y, kUp) * glm::angleAxis(radians.x, kRight) * glm::angleAxis(radians.z, kForward);
+    return glm::angleAxis(radians.y, kUp) * glm::angleAxis(radians.x, kRight) *
+           glm::angleAxis(radians.z, kForward);
 }
 
 Quat YawRotation(float degrees) {
@@ -125,7 +126,8 @@ Quat LookRotation(Vec3 direction, Vec3 up) {
     const Vec3 forward = Normalized(direction);
     if (forward == Vec3(0)) return {};
     Vec3 right = Normalized(glm::cross(up, forward));
-    if (right == Vec3(0)) right = Normalized(glm::cross(forward, std::abs(forward.z) < 0.9f ? kForward : kUp));
+    if (right == Vec3(0))
+        right = Normalized(glm::cross(forward, std::abs(forward.z) < 0.9f ? kForward : kUp));
     return glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward));
 }
 

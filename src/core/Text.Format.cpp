@@ -26,7 +26,8 @@ std::optional<NumberStyle> StandardStyle(std::string_view pattern) {
     switch (std::tolower(static_cast<unsigned char>(pattern.front()))) {
         case 'n': return NumberStyle{.minDecimals = count, .maxDecimals = count, .isGrouped = true};
         case 'f': return NumberStyle{.minDecimals = count, .maxDecimals = count};
-        case 'p': return NumberStyle{.minDecimals = count, .maxDecimals = count, .isGrouped = true, .suffix = "%"};
+        case 'p':
+            return NumberStyle{.minDecimals = count, .maxDecimals = count, .isGrouped = true, .suffix = "%"};
         case 'd': return NumberStyle{.minWhole = digits.empty() ? 1 : count};
         default: return {};
     }

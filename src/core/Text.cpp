@@ -21,7 +21,8 @@ int Utf16Units(char32_t character) {
 
 std::string Mapped(std::string_view text, UChar32 (*map)(UChar32)) {
     std::u32string characters = Decode(text);
-    for (char32_t& character : characters) character = static_cast<char32_t>(map(static_cast<UChar32>(character)));
+    for (char32_t& character : characters)
+        character = static_cast<char32_t>(map(static_cast<UChar32>(character)));
     return Encode(characters);
 }
 

@@ -1,9 +1,9 @@
 #include "core/TypeInfo.h"
 
-#include <cxxabi.h>
-
 #include <typeindex>
 #include <unordered_map>
+
+#include <cxxabi.h>
 
 #include "core/Describe.h"
 #include "core/Text.h"
@@ -78,7 +78,8 @@ std::string TypeInfo::NameOf(const std::type_info& type) {
     const std::unique_ptr<char, decltype(&std::free)> demangled(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr), &std::free);
     std::string name = demangled ? demangled.get() : type.name();
-    for (const char* noise : {"vm::", "(anonymous namespace)::", " const", "*"}) name = Text::Replace(name, noise, "");
+    for (const char* noise : {"vm::", "(anonymous namespace)::", " const", "*"})
+        name = Text::Replace(name, noise, "");
     return name;
 }
 
@@ -122,7 +123,8 @@ bool TypeInfo::ReadField(void* instance, const DictEntry& entry, Reader& reader)
 }
 
 void TypeInfo::ReadFields(void* instance, const Value& authored, Reader& reader) const {
-    if (authored.HasValue() && !authored.IsDict()) return reader.Report(authored, "expected the fields of " + Name);
+    if (authored.HasValue() && !authored.IsDict())
+        return reader.Report(authored, "expected the fields of " + Name);
     for (const DictEntry& entry : authored.HasValue() ? authored.AsDict() : Dict()) {
         try {
             if (!ReadField(instance, entry, reader)) throw Error("no such field");

@@ -119,7 +119,8 @@ struct Dict::Table {
             }
             return nullptr;
         }
-        for (std::size_t next = index.size(); next < entries.size(); ++next) index.emplace(entries[next].Key, next);
+        for (std::size_t next = index.size(); next < entries.size(); ++next)
+            index.emplace(entries[next].Key, next);
         const auto found = index.find(key);
         return found == index.end() ? nullptr : &entries[found->second];
     }
@@ -280,8 +281,9 @@ const DictEntry* Dict::end() const {
 }
 
 bool Dict::operator==(const Dict& other) const {
-    return Count() == other.Count() &&
-           std::all_of(begin(), end(), [&](const DictEntry& entry) { return other[entry.Key] == entry.Value; });
+    return Count() == other.Count() && std::all_of(begin(), end(), [&](const DictEntry& entry) {
+               return other[entry.Key] == entry.Value;
+           });
 }
 
 }  // namespace vm

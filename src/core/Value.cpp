@@ -87,7 +87,8 @@ std::int64_t Value::AsLong() const {
         if (const auto whole = ParseNumber<std::int64_t>(AsString())) return *whole;
     }
     const double rounded = std::nearbyint(AsDouble());
-    if (!(rounded >= -kIntegerLimit && rounded < kIntegerLimit)) throw ValueError("{} is out of range", rounded);
+    if (!(rounded >= -kIntegerLimit && rounded < kIntegerLimit))
+        throw ValueError("{} is out of range", rounded);
     return static_cast<std::int64_t>(rounded);
 }
 

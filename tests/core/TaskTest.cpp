@@ -1,6 +1,5 @@
-#include "core/Task.h"
-
 #include "core/ProcessState.h"
+#include "core/Task.h"
 #include "support/GameTest.h"
 
 namespace vm {

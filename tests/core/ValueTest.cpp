@@ -1,9 +1,8 @@
-#include "core/Value.h"
-
 #include <gmock/gmock.h>
 
 #include "core/Math.h"
 #include "core/Text.h"
+#include "core/Value.h"
 
 namespace vm {
 namespace {
@@ -54,10 +53,17 @@ TEST(ValueTest, ALargeDictionaryKeepsItsOrderThroughRemovals) {
 
 TEST(TextTest, FormatsNumbersAndDates) {
     const std::tuple<const char*, Value, const char*> kCases[] = {
-        {"{0:n0}", 1234567, "1,234,567"}, {"{0:n0}", -0.2, "0"},    {"{0:n0}", 2.5, "3"},
-        {"{0:0.##}", 1.5f, "1.5"},        {"{0:0.##}", 2, "2"},     {"{0:00}", 7, "07"},
-        {"{0:d2}", 7, "07"},              {"{0:p0}", 0.255, "26%"}, {"{0:0.#%}", 0.125, "12.5%"},
-        {"{{{0}}}", 0.1f, "{0.1}"},       {"{0:n0}", "many", "many"},
+        {"{0:n0}", 1234567, "1,234,567"},
+        {"{0:n0}", -0.2, "0"},
+        {"{0:n0}", 2.5, "3"},
+        {"{0:0.##}", 1.5f, "1.5"},
+        {"{0:0.##}", 2, "2"},
+        {"{0:00}", 7, "07"},
+        {"{0:d2}", 7, "07"},
+        {"{0:p0}", 0.255, "26%"},
+        {"{0:0.#%}", 0.125, "12.5%"},
+        {"{{{0}}}", 0.1f, "{0.1}"},
+        {"{0:n0}", "many", "many"},
         {"{0:d MMM yyyy HH:mm}", DateTime::FromUnixSeconds(1'700'000'000), "14 Nov 2023 22:13"}};
     for (const auto& [pattern, value, expected] : kCases) EXPECT_EQ(Text::Format(pattern, value), expected);
     EXPECT_THROW(Text::Format("{1}", 0), Error);

@@ -24,7 +24,8 @@ const DictEntry* FindDefinitionEntry(const Dict& file) {
     if (found == file.end()) return nullptr;
     for (const DictEntry& entry : file) {
         if (&entry == found || entry.Key == "name") continue;
-        throw ContentError(entry.Value, fmt::format("\"{}\" stands beside {}, not in it", entry.Key, found->Key));
+        throw ContentError(entry.Value,
+                           fmt::format("\"{}\" stands beside {}, not in it", entry.Key, found->Key));
     }
     return found;
 }

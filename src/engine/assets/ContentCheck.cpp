@@ -20,7 +20,8 @@ void RefuseTemplatesOfOneName(const std::vector<std::string>& addresses) {
         const Ref<GameObject> root = Assets::Find<GameObject>(address);
         if (!root) continue;
         const auto [first, isNew] = addressByName.emplace(root->Name(), address);
-        if (!isNew) ReportContentProblem(address, fmt::format("{} is named {} too", first->second, root->Name()));
+        if (!isNew)
+            ReportContentProblem(address, fmt::format("{} is named {} too", first->second, root->Name()));
     }
 }
 
@@ -30,8 +31,10 @@ std::set<std::string> PlacedClasses(const std::vector<std::string>& addresses) {
     for (const std::string& address : addresses) {
         const Ref<GameObject> root = Assets::Find<GameObject>(address);
         if (!root) continue;
-        for (const Ref<Component>& component : root->GetComponentsInChildren<Component>(Search::IncludeInactive)) {
-            for (const TypeInfo* type = &component->GetType(); type; type = type->Base()) placed.insert(type->Name);
+        for (const Ref<Component>& component :
+             root->GetComponentsInChildren<Component>(Search::IncludeInactive)) {
+            for (const TypeInfo* type = &component->GetType(); type; type = type->Base())
+                placed.insert(type->Name);
         }
     }
     return placed;

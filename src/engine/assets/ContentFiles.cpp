@@ -1,10 +1,10 @@
 #include "engine/assets/ContentFiles.h"
 
-#include <yaml.h>
-
 #include <charconv>
 #include <fstream>
 #include <sstream>
+
+#include <yaml.h>
 
 namespace vm {
 namespace {
@@ -15,7 +15,8 @@ constexpr std::uint32_t kLineMask = (1 << kLineBits) - 1;
 constexpr int kMaxDepth = 100;
 
 Value Placed(Value value, std::uint32_t fileNumber, std::size_t line) {
-    value.Origin = fileNumber << kLineBits | static_cast<std::uint32_t>(std::min<std::size_t>(line, kLineMask));
+    value.Origin =
+        fileNumber << kLineBits | static_cast<std::uint32_t>(std::min<std::size_t>(line, kLineMask));
     return value;
 }
 
@@ -39,7 +40,8 @@ class YamlReader {
 public:
     YamlReader(std::string_view text, std::uint32_t fileNumber) : fileNumber(fileNumber) {
         yaml_parser_initialize(&parser);
-        yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(text.data()),
+                                     text.size());
     }
     YamlReader(const YamlReader&) = delete;
     ~YamlReader() {
@@ -78,7 +80,8 @@ private:
         const std::size_t line = Line();
         if (event.type == YAML_SEQUENCE_START_EVENT) return Placed(ReadList(depth), fileNumber, line);
         if (event.type == YAML_MAPPING_START_EVENT) return Placed(ReadDict(depth), fileNumber, line);
-        if (event.type != YAML_SCALAR_EVENT) Fail("expected a value (share content with `use`, not with aliases)");
+        if (event.type != YAML_SCALAR_EVENT)
+            Fail("expected a value (share content with `use`, not with aliases)");
         const bool isPlain = event.data.scalar.style == YAML_PLAIN_SCALAR_STYLE;
         return Placed(isPlain ? PlainScalar(ScalarText()) : Value(ScalarText()), fileNumber, line);
     }
@@ -110,14 +113,18 @@ private:
 }  // namespace
 
 void ContentFiles::Mount(const std::filesystem::path& folder) {
-    if (!std::filesystem::is_directory(folder)) throw Error("The content folder {} is missing", folder.string());
+    if (!std::filesystem::is_directory(folder))
+        throw Error("The content folder {} is missing", folder.string());
     std::map<std::string, std::filesystem::path> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file() || entry.path().filename().string().starts_with('.')) continue;
-        const std::string address = entry.path().lexically_relative(folder).replace_extension().generic_string();
-        if (!found.emplace(address, entry.path()).second) throw Error("Two content files are named {}", address);
+        const std::string address =
+            entry.path().lexically_relative(folder).replace_extension().generic_string();
+        if (!found.emplace(address, entry.path()).second)
+            throw Error("Two content files are named {}", address);
     }
-    for (const auto& [address, path] : found) Add(address, {.Path = path, .Ending = path.extension().string()});
+    for (const auto& [address, path] : found)
+        Add(address, {.Path = path, .Ending = path.extension().string()});
 }
 
 void ContentFiles::Add(const std::string& address, ContentFile file) {
@@ -135,7 +142,8 @@ std::vector<std::string> ContentFiles::AddressesUnder(std::string_view folder) c
     std::string prefix(folder);
     if (!prefix.empty() && !prefix.ends_with('/')) prefix += '/';
     std::vector<std::string> addresses;
-    for (auto file = files.lower_bound(prefix); file != files.end() && file->first.starts_with(prefix); ++file) {
+    for (auto file = files.lower_bound(prefix); file != files.end() && file->first.starts_with(prefix);
+         ++file) {
         addresses.push_back(file->first);
     }
     return addresses;

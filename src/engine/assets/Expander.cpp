@@ -33,7 +33,8 @@ bool IsParameter(const Value& value) {
 Value Substitute(const Value& value, const Dict& parameters) {
     if (IsParameter(value)) {
         const Value& argument = parameters[value.AsString().substr(1)];
-        if (argument.IsAbsent()) throw ContentError(value, fmt::format("{} is not in this file's params", value));
+        if (argument.IsAbsent())
+            throw ContentError(value, fmt::format("{} is not in this file's params", value));
         return argument.IsNull() ? Value() : argument.Clone();
     }
     if (value.IsDict()) {
@@ -109,7 +110,8 @@ void SortByOrder(const List& siblings) {
         const Value& order = sibling["order"];
         if (order.HasValue() && !order.IsNumber()) throw ContentError(order, "expected a number for order");
     }
-    std::ranges::stable_sort(sorted, {}, [](const Value& sibling) { return sibling.AsDict().GetDouble("order"); });
+    std::ranges::stable_sort(sorted, {},
+                             [](const Value& sibling) { return sibling.AsDict().GetDouble("order"); });
     siblings.Clear();
     for (const Value& sibling : sorted) siblings.Add(sibling);
 }
@@ -123,14 +125,16 @@ Value Expander::ExpandFile(const std::string& address, const Value& where) {
 
 Value Expander::Instantiate(const std::string& address, const Value& where, Arguments& arguments) {
     ContentFile* file = files.Find(address);
-    if (!file || file->Ending != ".yaml") throw ContentError(where, fmt::format("there is no file {}.yaml", address));
+    if (!file || file->Ending != ".yaml")
+        throw ContentError(where, fmt::format("there is no file {}.yaml", address));
     if (std::ranges::count(openFiles, address)) throw ContentError(where, address + " uses itself");
     const Value& source = files.Parse(*file);
 
     Dict body;
     body.SetAll(ExpectDict(source, "an object or a definition"));
     Dict parameters;
-    if (body.Contains("params")) parameters.SetAll(ExpectDict(body["params"], "parameters with their defaults"));
+    if (body.Contains("params"))
+        parameters.SetAll(ExpectDict(body["params"], "parameters with their defaults"));
     body.Remove("params");
     for (const std::string& name : parameters.Keys()) {
         if (arguments.given.Contains(name)) parameters.Set(name, arguments.given[name]);
@@ -168,7 +172,8 @@ void Expander::ApplyUses(const Dict& target, const Dict& object) {
         Apply(target, used);
     };
     for (const Value& address : OneOrMany(object["use"])) mixIn(address.ToString(), address);
-    for (const Value& style : OneOrMany(object["style"])) mixIn(std::string(kStyleFolder) + style.ToString(), style);
+    for (const Value& style : OneOrMany(object["style"]))
+        mixIn(std::string(kStyleFolder) + style.ToString(), style);
 
     for (const auto& [name, value] : arguments.given) {
         if (std::ranges::count(arguments.accepted, name)) continue;
@@ -183,7 +188,8 @@ void Expander::ApplyChildren(const Dict& target, const List& children) {
         const Dict keys = ExpectDict(child, "an object");
         if (keys.Contains("each")) {
             AppendFolder(siblings, keys["each"]);
-        } else if (const Value inherited = FindOverridden(target, inheritedCount, keys["name"]); inherited.HasValue()) {
+        } else if (const Value inherited = FindOverridden(target, inheritedCount, keys["name"]);
+                   inherited.HasValue()) {
             keys.Remove("name");
             Apply(inherited.AsDict(), child);
         } else {

@@ -4,8 +4,8 @@
 
 namespace vm {
 
-/// Works out `use`, `style`, `with`, `params`, `each` and `order` (see docs/content.md), leaving a plain tree of
-/// objects and fields. Faults are thrown as ContentError.
+/// Works out `use`, `style`, `with`, `params`, `each` and `order` (see docs/content.md), leaving a plain tree
+/// of objects and fields. Faults are thrown as ContentError.
 class Expander {
 public:
     explicit Expander(ContentFiles& files) : files(files) {}

@@ -29,7 +29,8 @@ const auto& Texts() {
     for (const auto& file : Assets::FindAll<Translations>(fmt::format("translations/{}", kLanguage))) {
         for (const auto& [term, text] : file->Terms) {
             if (table->texts.emplace(term, text).second) continue;
-            ReportContentProblem(file->Address(), fmt::format("the term \"{}\" is in another file too", term));
+            ReportContentProblem(file->Address(),
+                                 fmt::format("the term \"{}\" is in another file too", term));
         }
     }
     return table->texts;

@@ -52,20 +52,24 @@ Object* FirstThatFits(Object& object, bool (*fits)(Object&)) {
 Object* ContentReader::Resolve(const Value& reference, const std::type_info& type, bool (*fits)(Object&)) {
     if (reference.IsDict()) {
         const Ptr<Definition> definition = TypeInfo::ReadObject(reference, type, *this).As<Definition>();
-        if (!definition || !fits(*definition)) throw Error("expected a reference to a {}", TypeInfo::NameOf(type));
+        if (!definition || !fits(*definition))
+            throw Error("expected a reference to a {}", TypeInfo::NameOf(type));
         return &catalogue.Adopt(definition, address);
     }
     const std::string& text = reference.AsString();
-    if (Object* found = catalogue.Contains(text) ? catalogue.Find(text, fits) : FindNearby(text, fits)) return found;
+    if (Object* found = catalogue.Contains(text) ? catalogue.Find(text, fits) : FindNearby(text, fits))
+        return found;
     throw Error("there is no {} at \"{}\"", TypeInfo::NameOf(type), text);
 }
 
-std::string ContentReader::ResolveLater(const Value& reference, const std::type_info& type, bool (*fits)(Object&)) {
+std::string ContentReader::ResolveLater(const Value& reference, const std::type_info& type,
+                                        bool (*fits)(Object&)) {
     if (reference.IsDict()) return dynamic_cast<Definition&>(*Resolve(reference, type, fits)).Address();
     if (!catalogue.Contains(reference.AsString())) throw Error("there is no asset at \"{}\"", reference);
     catalogue.DeferredChecks.emplace_back(Unowned([reference, fits, type = &type] {
         if (Catalogue::Instance().Find(reference.AsString(), fits)) return;
-        Catalogue::Instance().Report(reference.Origin, fmt::format("{} is no {}", reference, TypeInfo::NameOf(*type)));
+        Catalogue::Instance().Report(reference.Origin,
+                                     fmt::format("{} is no {}", reference, TypeInfo::NameOf(*type)));
     }));
     return reference.AsString();
 }
@@ -150,7 +154,8 @@ Object* TemplateBuilder::FindNearby(const std::string& path, bool (*fits)(Object
         if (fitting) byDistance.emplace(Distance(*current, *entry->second), fitting);
     }
     if (byDistance.empty()) return nullptr;
-    if (byDistance.count(byDistance.begin()->first) > 1) throw Error("two objects \"{}\" are equally near", path);
+    if (byDistance.count(byDistance.begin()->first) > 1)
+        throw Error("two objects \"{}\" are equally near", path);
     return byDistance.begin()->second;
 }
 

@@ -15,10 +15,12 @@ Object* FirstThatFits(Object& object, bool (*fits)(Object&));
 /// Reads the fields of one asset, resolving its addresses in the catalogue.
 class ContentReader : public Reader {
 public:
-    ContentReader(Catalogue& catalogue, std::string address) : catalogue(catalogue), address(std::move(address)) {}
+    ContentReader(Catalogue& catalogue, std::string address)
+        : catalogue(catalogue), address(std::move(address)) {}
 
     Object* Resolve(const Value& reference, const std::type_info& type, bool (*fits)(Object&)) override;
-    std::string ResolveLater(const Value& reference, const std::type_info& type, bool (*fits)(Object&)) override;
+    std::string ResolveLater(const Value& reference, const std::type_info& type,
+                             bool (*fits)(Object&)) override;
     std::vector<Object*> ResolveTargets(const Value& reference) override;
     Color NamedColor(const std::string& name) override;
     void CheckTerm(const Value& term) override;

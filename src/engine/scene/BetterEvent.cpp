@@ -32,7 +32,8 @@ List ParseArguments(std::string_view text, const Value& origin) {
             continue;
         }
         const std::string word = Text::Trim(std::exchange(argument, {}));
-        arguments.Add(AtOrigin(word == "null" ? Value(nullptr) : Value(Text::Replace(word, "\"", "")), origin));
+        arguments.Add(
+            AtOrigin(word == "null" ? Value(nullptr) : Value(Text::Replace(word, "\"", "")), origin));
     }
     return arguments;
 }
@@ -69,7 +70,8 @@ BetterEventEntry Bind(const AuthoredCall& call, Reader& reader) {
         entry = {candidate, action->Bind(call.arguments, reader)};
     }
     if (!entry.Target) {
-        throw Error("{} has no action {} with {} argument(s)", call.target, call.action, call.arguments.Count());
+        throw Error("{} has no action {} with {} argument(s)", call.target, call.action,
+                    call.arguments.Count());
     }
     return entry;
 }

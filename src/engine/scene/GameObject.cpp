@@ -99,7 +99,8 @@ void GameObject::NotifyChildrenChanged() {
 void GameObject::SetParent(const Ref<GameObject>& newParent, Keep keep) {
     // An object that is being destroyed stays out of the hierarchy.
     if (newParent.Get() == parent || isDoomed) return;
-    if (IsTemplate() || (newParent && newParent->IsTemplate())) throw Error("A template cannot be rearranged");
+    if (IsTemplate() || (newParent && newParent->IsTemplate()))
+        throw Error("A template cannot be rearranged");
     if (newParent && newParent->IsUnder(this)) throw Error("{} cannot be put under itself", name);
 
     const Vec3 position = Position();
@@ -132,7 +133,8 @@ bool GameObject::IsUnder(const Ref<GameObject>& ancestor) const {
 
 int GameObject::SiblingIndex() const {
     if (!parent) return 0;
-    return static_cast<int>(std::ranges::find(parent->children, this, &Ptr<GameObject>::Get) - parent->children.begin());
+    return static_cast<int>(std::ranges::find(parent->children, this, &Ptr<GameObject>::Get) -
+                            parent->children.begin());
 }
 
 void GameObject::SetSiblingIndex(int index) {

@@ -39,7 +39,8 @@ void Stage::EndHandles(GameObject& object) {
 }
 
 void Stage::Enter(const Ptr<GameObject>& object, const Ref<GameObject>& parent) {
-    if (parent && parent->IsTemplate()) throw Error("Nothing can be put into the template {}", parent->Name());
+    if (parent && parent->IsTemplate())
+        throw Error("Nothing can be put into the template {}", parent->Name());
     MarkOnStage(*object);
     if (parent) {
         parent->Link(object);
@@ -97,7 +98,8 @@ void Stage::Sweep() {
         const auto objects = std::exchange(doomedObjects, {});
         std::vector<Ptr<Component>> ending = components;
         for (const Ptr<GameObject>& object : objects) {
-            for (const Ref<Component>& each : object->GetComponentsInChildren<Component>(Search::IncludeInactive)) {
+            for (const Ref<Component>& each :
+                 object->GetComponentsInChildren<Component>(Search::IncludeInactive)) {
                 each->isDoomed = true;
                 ending.push_back(each.Share());
             }
@@ -149,7 +151,8 @@ void Stage::StartNewComponents() {
     while (!starting.empty()) {
         for (const Ref<Component>& component : std::exchange(starting, {})) {
             if (!component || !component->isRunning || component->object->isDoomed) continue;
-            if (!std::exchange(component->isStarted, true)) component->RunHook("OnStart", &Component::OnStart);
+            if (!std::exchange(component->isStarted, true))
+                component->RunHook("OnStart", &Component::OnStart);
         }
     }
 }

@@ -111,7 +111,8 @@ TEST_F(AssetsTest, TheCheckNamesFileLineAndFault) {
         Assets::Unmount();
         Assets::Add("Other", "active: true");
         Assets::Add("Broken", std::string("# A comment.\n") + yaml);
-        EXPECT_THAT(CheckContent().Problems, Contains(HasSubstr(std::string("content/Broken.yaml:2: ") + fault)));
+        EXPECT_THAT(CheckContent().Problems,
+                    Contains(HasSubstr(std::string("content/Broken.yaml:2: ") + fault)));
     }
 }
 
@@ -121,7 +122,7 @@ TEST_F(AssetsTest, TheCheckFindsTwinTemplatesAndUnplacedComponents) {
     const ContentReport report = CheckContent();
     EXPECT_THAT(report.Problems, Contains(HasSubstr("a/Spark is named Spark too")));
     EXPECT_THAT(report.Unplaced, Contains("NeedyWidget"));
-    EXPECT_THAT(report.Unplaced, Not(Contains("SampleWidget")));
+    EXPECT_THAT(report.Unplaced, testing::Not(Contains("SampleWidget")));
 }
 
 }  // namespace

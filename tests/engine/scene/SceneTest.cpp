@@ -100,7 +100,8 @@ TEST_F(SceneTest, AnObjectDestroyedWithACallbackARoutineAndALoadPendingIsSafe) {
 }
 
 TEST_F(SceneTest, ARoutineRunsNestedWaitsAndEndsWhenItsObjectIsSwitchedOff) {
-    const Ref<Narrator> narrator = Build("children: [{name: A, Narrator: }]")->GetComponentInChildren<Narrator>();
+    const Ref<Narrator> narrator =
+        Build("children: [{name: A, Narrator: }]")->GetComponentInChildren<Narrator>();
     RunFrames(1);
     TakeStory();
     const RoutineHandle routine = narrator->StartRoutine(narrator->SayLater());
@@ -152,7 +153,8 @@ TEST_F(SceneTest, ASceneReplacesItselfAndTellsAfterItsCreationHooks) {
     DontDestroyOnLoad(kept);
     TakeStory();
 
-    Scenes::ActiveSceneChanged().Add([](std::string from, std::string to) { story.push_back(from + " to " + to); });
+    Scenes::ActiveSceneChanged().Add(
+        [](std::string from, std::string to) { story.push_back(from + " to " + to); });
     Scenes::LoadAsync("Room")->Completed.Add([] { story.emplace_back("loaded"); });
     RunFrames(5);
     EXPECT_THAT(TakeStory(), ElementsAre("A disable", "A destroy", "A create", "A enable", "Room to Room",
