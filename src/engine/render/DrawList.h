@@ -66,7 +66,7 @@ struct PlacedGlyph {
     Color Tint = kWhite;
 };
 
-/// What is drawn behind a run of glyphs. Outline and blur together reach at most a fifth of the text size.
+/// What is drawn behind a run of glyphs. Outline and blur together reach at most a quarter of the text size.
 struct TextEffects {
     float OutlineWidth = 0;
     Color Outline = kBlack;
@@ -82,9 +82,9 @@ public:
     struct Vertex {
         Vec3 Position;
         Vec2 Uv;
-        /// For a box: the offset from its centre, then its half size less the radius.
+        /// The local offset from the shape's centre, then a box's half size less its radius.
         Vec4 Box;
-        /// The kind of shape, then what the shader needs for that kind.
+        /// The kind of shape, then what the shader needs for that kind (see gl/Shaders.cpp).
         Vec4 Shape;
         std::uint32_t Fill;
         std::uint32_t Outline;
@@ -97,6 +97,8 @@ public:
         int Page = 0;
         Ref<const Camera> View;
         glm::ivec2 ViewPixels{0};
+
+        bool IsView() const { return ViewPixels.x > 0; }
     };
 
     /// Empties the list and resets its state; its memory is kept.
@@ -144,10 +146,12 @@ private:
     Vec2 PixelSize(const Rect& rect) const;
     Vec3 ToLocalEdge(Vec4 clipPlane) const;
     void AddRounded(const Rect& rect, const BoxStyle& style, float blur);
-    void AddGlyphLayer(std::span<const PlacedGlyph> glyphs, const Color* color, Vec2 offset, float grow,
-                       float blur);
+    void AddGlyph(const PlacedGlyph& glyph, float growth, float blur, bool isBackdrop);
+    void AddBackdrop(std::span<const PlacedGlyph> glyphs, Color color, Vec2 offset, float growth, float blur);
+    Patch PicturePatch(const Rect& rect, const Rect& uv, Color tint) const;
+    Color Shaded(Color color) const;
     void UsePage(int page);
-    void AddPortion(const Patch& patch, const Rect& whole, PartialFill portion);
+    void AddPortion(const Patch& patch, PartialFill portion);
     void AddPolygon(const Patch& patch, Polygon polygon);
 
     State state;

@@ -2,10 +2,11 @@
 
 #include <memory>
 
-#include "core/Math.h"
+#include "engine/render/Rect.h"
 
 namespace vm {
 
+struct Bitmap;
 struct GlyphPicture;
 
 enum class FontWeight { Regular, Bold, Black };
@@ -14,6 +15,9 @@ enum class FontWeight { Regular, Bold, Black };
 /// size. Measuring needs no GL context.
 class Font {
 public:
+    /// How far a glyph's distance field reaches beyond its edge.
+    static constexpr float kFieldReach = 0.25f;
+
     /// Lasts as long as the program. Throws, naming the package, when a font is not installed.
     static const Font& Get(FontWeight weight);
     ~Font();
@@ -33,6 +37,9 @@ public:
     float Kerning(char32_t left, char32_t right) const;
 
     GlyphPicture Rasterize(char32_t character) const;
+    /// A square picture of one emoji, which may be a sequence of characters.
+    static Bitmap RasterizeEmoji(std::string_view emoji);
+    static bool HasEmoji(char32_t character);
 
 private:
     struct Face;

@@ -72,7 +72,7 @@ public:
     /// Each particle is multiplied by one of these.
     std::vector<Color> StartColors;
 
-    /// Starts from the beginning, unless it is emitting already.
+    /// Starts from the beginning, unless it is looping already.
     void Play();
     /// Ends emission; the particles live out their time.
     void Stop();
@@ -102,6 +102,7 @@ private:
     };
     struct Pose;
 
+    void OnRead() override;
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
@@ -109,8 +110,10 @@ private:
     void Begin();
     void RunEmission(float seconds);
     int CountBurstsBetween(float from, float to) const;
+    void EmitAlongPath(float seconds);
     void Emit(Vec3 worldOffset);
     Pose PoseOf(const Particle& particle) const;
+    void SubmitPose(const Pose& pose, WorldQueue& queue) const;
 
     std::vector<Particle> particles;
     Random random{0};

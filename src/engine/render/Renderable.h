@@ -12,6 +12,8 @@ class WorldQueue;
 /// Anything that cameras draw while it is enabled.
 class Drawable : public Component {
 public:
+    ~Drawable() override;
+
     /// Adds what the queue's camera would see of it. Changes nothing that the game can observe.
     virtual void Submit(WorldQueue& queue) const = 0;
 
@@ -23,7 +25,9 @@ protected:
     void OnDisable() override;
 
 private:
-    size_t slot = 0;
+    void Leave();
+
+    std::optional<size_t> slot;
 };
 
 /// A renderer of meshes, sprites, particles, lines or trails. Each has one material, with values of its own.

@@ -46,6 +46,9 @@ struct ShapeDetail {
     float Softness = 0;
     /// The width of a floor's tiles.
     float TileSize = 1;
+
+    /// What a shape has unless told otherwise.
+    static ShapeDetail Of(Shape shape);
 };
 
 }  // namespace vm

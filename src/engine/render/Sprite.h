@@ -18,6 +18,8 @@ public:
 
     /// Its own width and height, which give its proportions.
     Vec2 Size() const { return size; }
+    /// The most pixels that are worth spending on its longer side.
+    int FinestSide() const;
     Bitmap Rasterize(int width, int height) const;
 
     void OnRead() override;

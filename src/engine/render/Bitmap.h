@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include <glm/gtc/type_precision.hpp>
+
+#include "core/Math.h"
+
+struct SDL_Surface;
+
+namespace vm {
+
+/// Red, green, blue and opacity as bytes.
+using Pixel = glm::u8vec4;
+
+/// Pixels in memory, the top row first. Colours are multiplied by their opacity, so that they filter cleanly.
+struct Bitmap {
+    Bitmap() = default;
+    /// All clear.
+    Bitmap(int width, int height) : Width(width), Height(height), Pixels(width * height) {}
+    /// Frees the surface. For none, throws SDL's last error.
+    static Bitmap Take(SDL_Surface* surface);
+
+    Pixel& At(int x, int y) { return Pixels[y * Width + x]; }
+    Pixel At(int x, int y) const { return Pixels[y * Width + x]; }
+    /// Any rectangle; what lies outside is clear.
+    Bitmap Cropped(int left, int top, int width, int height) const;
+    /// Each new pixel is the average of the area that it covers.
+    Bitmap Resized(int width, int height) const;
+    void SavePng(const std::filesystem::path& file) const;
+
+    int Width = 0;
+    int Height = 0;
+    std::vector<Pixel> Pixels;
+};
+
+/// A colour as four bytes, red first in memory.
+inline std::uint32_t Pack(Color color) {
+    const auto byte = [](float value) {
+        return static_cast<std::uint32_t>(value > 0 ? std::min(value, 1.f) * 255 + 0.5f : 0);
+    };
+    return byte(color.r) | byte(color.g) << 8 | byte(color.b) << 16 | byte(color.a) << 24;
+}
+
+inline Color Premultiplied(Color color) {
+    return {color.r * color.a, color.g * color.a, color.b * color.a, color.a};
+}
+
+}  // namespace vm

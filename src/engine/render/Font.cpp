@@ -1,0 +1,162 @@
+#include "engine/render/Font.h"
+
+#include <SDL_ttf.h>
+#include <unicode/uchar.h>
+
+#include "core/Text.h"
+#include "engine/render/Atlas.h"
+#include "engine/render/DistanceField.h"
+
+namespace vm {
+namespace {
+
+constexpr const char* kFontFolder = "/usr/share/fonts/truetype/";
+/// SDL measures in whole pixels, so measuring is done at a large size.
+constexpr float kMeasuringEm = 1000;
+/// Glyphs are drawn at this size, and their distance fields kept at half of it.
+constexpr float kDrawingEm = 96;
+
+constexpr float kEmojiAdvance = 1.2f;
+constexpr Rect kEmojiBounds{{0.02f, -0.22f}, {1.18f, 0.94f}};
+constexpr int kEmojiPixelsInText = 64;
+constexpr char32_t kSubstitute = U'?';
+
+using FontFile = std::unique_ptr<TTF_Font, decltype(&TTF_CloseFont)>;
+
+FontFile Open(const std::string& name, float em, std::string_view package) {
+    const std::string path = kFontFolder + name;
+    const bool isReady = TTF_WasInit() || TTF_Init() == 0;
+    FontFile file(isReady ? TTF_OpenFont(path.c_str(), static_cast<int>(em)) : nullptr, &TTF_CloseFont);
+    if (!file) throw Error("Cannot load the font {}. Install the package {}.", path, package);
+    TTF_SetFontHinting(file.get(), TTF_HINTING_NONE);
+    return file;
+}
+
+TTF_Font* EmojiFont() {
+    static const FontFile file = Open("noto/NotoColorEmoji.ttf", kDrawingEm, "fonts-noto-color-emoji");
+    return file.get();
+}
+
+/// In pixels from the pen, y up.
+struct GlyphMetrics {
+    GlyphMetrics(TTF_Font* font, char32_t character) {
+        TTF_GlyphMetrics32(font, character, &Left, &Right, &Bottom, &Top, &Advance);
+    }
+
+    int Left = 0, Right = 0, Bottom = 0, Top = 0, Advance = 0;
+};
+
+bool IsInvisible(char32_t character) {
+    const auto code = static_cast<UChar32>(character);
+    return u_charType(code) == U_CONTROL_CHAR ||
+           u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+}
+
+GlyphPicture DrawDistanceField(TTF_Font* font, char32_t character) {
+    const GlyphMetrics metrics(font, character);
+    if (metrics.Right <= metrics.Left || metrics.Top <= metrics.Bottom) return {};
+    const Bitmap line = Bitmap::Take(TTF_RenderGlyph32_Blended(font, character, {255, 255, 255, 255}));
+    // SDL moves the pen to make room for a glyph that reaches left of it or above the line.
+    const glm::ivec2 pen(std::max(-metrics.Left, 0), std::max(TTF_FontAscent(font), metrics.Top));
+
+    constexpr int kMargin = static_cast<int>(Font::kFieldReach * kDrawingEm);
+    const glm::ivec2 topLeft(metrics.Left - kMargin, metrics.Top + kMargin);
+    const glm::ivec2 half =
+        glm::ivec2(metrics.Right - metrics.Left + 1, metrics.Top - metrics.Bottom + 1) / 2 + kMargin;
+    const Bitmap shape = line.Cropped(pen.x + topLeft.x, pen.y - topLeft.y, half.x * 2, half.y * 2);
+    return {ToDistanceField(shape, kMargin).Resized(half.x, half.y),
+            {Vec2(topLeft.x, topLeft.y - shape.Height) / kDrawingEm,
+             Vec2(topLeft.x + shape.Width, topLeft.y) / kDrawingEm}};
+}
+
+}  // namespace
+
+/// The open font and what has been measured of it.
+struct Font::Face {
+    explicit Face(const std::string& name)
+        : Measuring(Open(name, kMeasuringEm, "fonts-lato")), Drawing(Open(name, kDrawingEm, "fonts-lato")) {}
+
+    bool Has(char32_t character) const { return TTF_GlyphIsProvided32(Measuring.get(), character) != 0; }
+
+    float MeasureAdvance(char32_t character) const {
+        if (IsInvisible(character)) return 0;
+        if (!Has(character)) return HasEmoji(character) ? kEmojiAdvance : MeasureAdvance(kSubstitute);
+        return static_cast<float>(GlyphMetrics(Measuring.get(), character).Advance) / kMeasuringEm;
+    }
+
+    float MeasureKerning(char32_t left, char32_t right) const {
+        if (!Has(left) || !Has(right)) return 0;
+        return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(Measuring.get(), left, right)) /
+               kMeasuringEm;
+    }
+
+    FontFile Measuring;
+    FontFile Drawing;
+    float CapHeight = static_cast<float>(GlyphMetrics(Measuring.get(), U'H').Top) / kMeasuringEm;
+    std::unordered_map<char32_t, float> Advances;
+    std::unordered_map<std::uint64_t, float> Kernings;
+};
+
+VM_ENUM(FontWeight, Regular, Bold, Black);
+
+Font::Font(const char* fileName) : face(std::make_unique<Face>(fileName)) {
+    EmojiFont();  // A missing font should stop the start, not some later screen.
+}
+
+Font::~Font() = default;
+
+const Font& Font::Get(FontWeight weight) {
+    static const Font fonts[] = {Font("lato/Lato-Regular.ttf"), Font("lato/Lato-Bold.ttf"),
+                                 Font("lato/Lato-Black.ttf")};
+    return fonts[static_cast<int>(weight)];
+}
+
+float Font::Ascent() const {
+    return static_cast<float>(TTF_FontAscent(face->Measuring.get())) / kMeasuringEm;
+}
+
+float Font::Descent() const {
+    return static_cast<float>(-TTF_FontDescent(face->Measuring.get())) / kMeasuringEm;
+}
+
+float Font::CapHeight() const {
+    return face->CapHeight;
+}
+
+bool Font::HasGlyph(char32_t character) const {
+    return face->Has(character) || HasEmoji(character);
+}
+
+bool Font::HasEmoji(char32_t character) {
+    return TTF_GlyphIsProvided32(EmojiFont(), character) != 0;
+}
+
+float Font::Advance(char32_t character) const {
+    const auto [entry, isNew] = face->Advances.try_emplace(character);
+    if (isNew) entry->second = face->MeasureAdvance(character);
+    return entry->second;
+}
+
+float Font::Kerning(char32_t left, char32_t right) const {
+    const auto [entry, isNew] = face->Kernings.try_emplace(static_cast<std::uint64_t>(left) << 32 | right);
+    if (isNew) entry->second = face->MeasureKerning(left, right);
+    return entry->second;
+}
+
+GlyphPicture Font::Rasterize(char32_t character) const {
+    if (IsInvisible(character)) return {};
+    if (face->Has(character)) return DrawDistanceField(face->Drawing.get(), character);
+    if (!HasEmoji(character)) return Rasterize(kSubstitute);
+    const Bitmap emoji = RasterizeEmoji(Text::Encode({&character, 1}));
+    return {emoji.Resized(kEmojiPixelsInText, kEmojiPixelsInText), kEmojiBounds, true};
+}
+
+Bitmap Font::RasterizeEmoji(std::string_view emoji) {
+    const Bitmap line =
+        Bitmap::Take(TTF_RenderUTF8_Blended(EmojiFont(), std::string(emoji).c_str(), {255, 255, 255, 255}));
+    // The font's cells are a little wider than they are high, with nothing in the margins.
+    const int cellWidth = GlyphMetrics(EmojiFont(), U'💎').Advance;
+    return line.Cropped((cellWidth - line.Height) / 2, 0, line.Height, line.Height);
+}
+
+}  // namespace vm

@@ -1,0 +1,74 @@
+#include "engine/render/Material.h"
+
+#include "core/Describe.h"
+#include "core/ProcessState.h"
+
+namespace vm {
+namespace {
+
+ProcessState<ShaderValues> globalValues;
+
+Color ToColor(Vec4 vector) {
+    return {vector.x, vector.y, vector.z, vector.w};
+}
+
+}  // namespace
+
+VM_ENUM(Material, Lit, Unlit, Emissive, Transparent, Additive);
+
+ShaderValues& ShaderValues::Global() {
+    return *globalValues;
+}
+
+void ShaderValues::SetVector(std::string_view name, Vec4 vector) {
+    if (const auto found = values.find(name); found != values.end()) {
+        found->second = vector;
+    } else {
+        values.emplace(name, vector);
+    }
+
+    if (name == "_Color_team") common.Team = ToColor(vector);
+    if (name == "_PlateColor") common.Plate = ToColor(vector);
+    if (name == "_TintColor") common.Tint = ToColor(vector);
+    if (name == "_Flash_color") common.Flash = ToColor(vector);
+    if (name == "_Shell_Intensity") common.Intensity = vector.x;
+}
+
+Vec4 ShaderValues::GetVector(std::string_view name, Vec4 fallback) const {
+    const auto found = values.find(name);
+    return found == values.end() ? fallback : found->second;
+}
+
+Color ShaderValues::GetColor(std::string_view name, Color fallback) const {
+    return Has(name) ? ToColor(GetVector(name)) : fallback;
+}
+
+float ShaderValues::GetFloat(std::string_view name, float fallback) const {
+    return GetVector(name, Vec4(fallback)).x;
+}
+
+void ShaderValues::Read(const Value& authored, Reader& reader) {
+    for (const auto& [name, value] : authored.AsDict()) {
+        if (value.IsNumber()) {
+            SetFloat(name, value.AsFloat());
+        } else {
+            Color color;
+            Authored::Read(color, value, reader);
+            SetColor(name, color);
+        }
+    }
+}
+
+Color Gradient::Evaluate(float position) const {
+    if (Stops.size() < 2) return Stops.empty() ? kWhite : Stops.front();
+    const float scaled = (position > 0 ? std::min(position, 1.f) : 0) * static_cast<float>(Stops.size() - 1);
+    const size_t before = std::min(static_cast<size_t>(scaled), Stops.size() - 2);
+    return Lerp(Stops[before], Stops[before + 1], scaled - static_cast<float>(before));
+}
+
+void Gradient::Read(const Value& authored, Reader& reader) {
+    const bool isOneColor = !authored.IsList() || authored[0].IsNumber();
+    Authored::Read(Stops, isOneColor ? Value(List{authored}) : authored, reader);
+}
+
+}  // namespace vm

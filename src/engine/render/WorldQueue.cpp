@@ -1,0 +1,184 @@
+#include "engine/render/WorldQueue.h"
+
+#include "engine/render/Atlas.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderable.h"
+#include "engine/render/Sprite.h"
+
+namespace vm {
+namespace {
+
+// The kinds of outline that the shader tells apart.
+constexpr float kPicture = 0;
+constexpr float kSquare = 1;
+constexpr float kRound = 2;
+constexpr float kStar = 3;
+
+/// Keeps a shape that is authored on the floor above it.
+constexpr float kDecalLift = 0.015f;
+/// Decals whose heights differ by less keep the order in which they came.
+constexpr float kDecalHeightStep = 0.004f;
+constexpr Rect kWholeShape{{-1, -1}, {1, 1}};
+
+float OutlineOf(Shape shape) {
+    if (shape == Shape::Quad) return kSquare;
+    return shape == Shape::Star ? kStar : kRound;
+}
+
+/// With premultiplied colours, one that covers nothing adds its light: all materials share one blend mode.
+std::uint32_t PackForBlending(Color color, Material material) {
+    const Color premultiplied = Premultiplied(color.WithAlpha(std::min(color.a, 1.f)));
+    return Pack(material == Material::Additive ? premultiplied.WithAlpha(0) : premultiplied);
+}
+
+bool IsLevel(const FlatPlacement& placement) {
+    return std::abs(placement.Right.y) + std::abs(placement.Up.y) < 0.001f;
+}
+
+}  // namespace
+
+void WorldQueue::Collect(const Camera& camera, Vec2 pixels) {
+    LookThrough(camera, pixels);
+    for (std::vector<Instance>& instances : opaque) instances.clear();
+    for (std::vector<Instance>& instances : seeThrough) instances.clear();
+    unsortedDecals.clear();
+    decalOrder.clear();
+    billboards.clear();
+    canvases.clear();
+
+    for (const Drawable* drawable : Drawable::All()) {
+        if (camera.Shows(drawable->GetObject()->Layer)) drawable->Submit(*this);
+    }
+    SortDecals();
+    DrawCanvases(camera);
+}
+
+void WorldQueue::LookThrough(const Camera& camera, Vec2 pixels) {
+    const Mat4 projection = camera.ProjectionMatrix(pixels.x / pixels.y);
+    const Quat rotation = camera.GetObject()->Rotation();
+    viewProjection = projection * camera.ViewMatrix();
+    eye = camera.GetObject()->Position();
+    right = rotation * kRight;
+    up = rotation * kUp;
+    forward = rotation * kForward;
+    pixelScale = projection[1][1] * pixels.y / 2;
+
+    const Mat4 rows = glm::transpose(viewProjection);
+    for (int side = 0; side < 6; ++side) {
+        const Vec4 plane = rows[3] + (side % 2 == 0 ? rows[side / 2] : -rows[side / 2]);
+        frustum[side] = plane / glm::length(Vec3(plane));
+    }
+}
+
+bool WorldQueue::Sees(Vec3 center, float radius) const {
+    return std::ranges::all_of(frustum,
+                               [&](Vec4 plane) { return glm::dot(plane, Vec4(center, 1)) >= -radius; });
+}
+
+float WorldQueue::PixelsPerUnitAt(Vec3 point) const {
+    return pixelScale / std::max((viewProjection * Vec4(point, 1)).w, 0.01f);
+}
+
+FlatPlacement WorldQueue::Facing(Vec3 center, Vec2 size, float angle) const {
+    // Drawn a little nearer than it is, or the floor would cut off its lower part.
+    center += Normalized(eye - center) * (size.y / 2);
+    if (angle == 0) return {center, right * (size.x / 2), up * (size.y / 2)};
+    const float cosine = std::cos(angle);
+    const float sine = std::sin(angle);
+    return {center, (right * cosine + up * sine) * (size.x / 2), (up * cosine - right * sine) * (size.y / 2)};
+}
+
+void WorldQueue::AddSolid(Shape shape, const Mat4& placement, const Surface& surface, float tileSize) {
+    const float volume = glm::dot(glm::cross(Vec3(placement[0]), Vec3(placement[1])), Vec3(placement[2]));
+    if (volume == 0 || surface.Tint.a <= 0) return;
+    // A mirrored solid would be inside out; flipping its own x axis, about which it is symmetric, mends that.
+    const Vec4 axisX = volume < 0 ? -placement[0] : placement[0];
+    const auto row = [&](int index) {
+        return Vec4(axisX[index], placement[1][index], placement[2][index], placement[3][index]);
+    };
+    const bool isOpaque = surface.Tint.a >= 1 && surface.Material < Material::Transparent;
+    (isOpaque ? opaque : seeThrough)[static_cast<int>(shape)].push_back(
+        {{row(0), row(1), row(2)},
+         Pack(surface.Tint),
+         Pack(surface.Flash),
+         {static_cast<int>(surface.Material), tileSize}});
+}
+
+void WorldQueue::AddFlat(Shape shape, const ShapeDetail& detail, const FlatPlacement& placement,
+                         const Surface& surface) {
+    const Vec4 outline(OutlineOf(shape), detail.Inner, detail.Softness, glm::radians(detail.Arc) / 2);
+    AddQuad(placement, kWholeShape, outline, surface, std::nullopt);
+}
+
+void WorldQueue::AddSprite(const Sprite& sprite, const FlatPlacement& placement, const Surface& surface) {
+    const float side = 2 * std::max(glm::length(placement.Right), glm::length(placement.Up));
+    const AtlasRegion region = Atlas::Shared().Find(sprite, side * PixelsPerUnitAt(placement.Center));
+    AddQuad(placement, region.Uv, {kPicture, 0, 0, 0}, surface, region.Page);
+}
+
+void WorldQueue::AddQuad(FlatPlacement placement, const Rect& uv, Vec4 shape, const Surface& surface,
+                         std::optional<int> page) {
+    if (surface.Tint.a <= 0) return;
+    const bool isDecal = IsLevel(placement);
+    if (isDecal) {
+        decalOrder.emplace_back(RoundToInt(placement.Center.y / kDecalHeightStep), unsortedDecals.size());
+        placement.Center.y += kDecalLift;
+    }
+    const std::uint32_t tint = PackForBlending(surface.Tint, surface.Material);
+    const auto& [center, across, along] = placement;
+    (isDecal ? unsortedDecals : billboards)
+        .push_back({{{center - across - along, uv.Min, shape, tint},
+                     {center + across - along, {uv.Max.x, uv.Min.y}, shape, tint},
+                     {center + across + along, uv.Max, shape, tint},
+                     {center - across + along, {uv.Min.x, uv.Max.y}, shape, tint}},
+                    page});
+}
+
+void WorldQueue::AddRibbon(std::span<const RibbonPoint> points, float softness, Material material) {
+    const Vec4 shape(kSquare, 0, softness, kPi);
+    FlatVertex lastLeft;
+    FlatVertex lastRight;
+    for (size_t index = 0; index < points.size(); ++index) {
+        const RibbonPoint& point = points[index];
+        const Vec3 way = points[std::min(index + 1, points.size() - 1)].Position -
+                         points[index > 0 ? index - 1 : 0].Position;
+        const Vec3 toEye = Normalized(eye - point.Position);
+        const Vec3 center = point.Position + toEye * (point.Width / 2);
+        const Vec3 side = Normalized(glm::cross(way, toEye)) * (point.Width / 2);
+        const std::uint32_t tint = PackForBlending(point.Tint, material);
+        const FlatVertex nextLeft{center - side, {-1, 0}, shape, tint};
+        const FlatVertex nextRight{center + side, {1, 0}, shape, tint};
+        if (index > 0 && Sees(center, glm::length(way) + point.Width)) {
+            billboards.push_back({{lastLeft, lastRight, nextRight, nextLeft}});
+        }
+        lastLeft = nextLeft;
+        lastRight = nextRight;
+    }
+}
+
+void WorldQueue::AddCanvas(CanvasRenderable& canvas) {
+    // A canvas has no bounds of its own; none in the world reaches further than this.
+    constexpr float kCanvasRadius = 4;
+    const Vec3 position = canvas.GetObject()->Position();
+    if (Sees(position, kCanvasRadius)) canvases.push_back({&canvas, glm::dot(position - eye, forward)});
+}
+
+void WorldQueue::SortDecals() {
+    std::ranges::sort(decalOrder);
+    decals.clear();
+    for (const auto& [height, index] : decalOrder) decals.push_back(unsortedDecals[index]);
+}
+
+void WorldQueue::DrawCanvases(const Camera& camera) {
+    std::ranges::stable_sort(canvases, std::greater(), &QueuedCanvas::Depth);
+    canvasList.Clear();
+    for (const QueuedCanvas& queued : canvases) {
+        if (!queued.Canvas) continue;
+        canvasList.SetPixelsPerUnit(PixelsPerUnitAt(queued.Canvas->GetObject()->Position()));
+        canvasList.Save();
+        queued.Canvas->Draw(canvasList, camera);
+        canvasList.Restore();
+    }
+}
+
+}  // namespace vm

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "core/Ref.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shape.h"
+
+namespace vm {
+
+class CanvasRenderable;
+
+/// The colour and material of one shape.
+struct Surface {
+    Color Tint = kWhite;
+    vm::Material Material = Material::Lit;
+    Color Flash = kClear;
+};
+
+/// Where a flat shape lies: its centre, and the ways from there to its right and top edges.
+struct FlatPlacement {
+    Vec3 Center;
+    Vec3 Right;
+    Vec3 Up;
+};
+
+/// A point along a line or trail.
+struct RibbonPoint {
+    Vec3 Position;
+    float Width;
+    Color Tint;
+};
+
+/// What one camera sees, sorted into the few batches that it is drawn in: solids by shape, then flat shapes
+/// from the ground up, see-through solids, whatever faces the camera, and canvases. It needs no GL context.
+class WorldQueue {
+public:
+    /// One solid, as the shader takes it.
+    struct Instance {
+        /// The rows of its matrix.
+        Vec4 Rows[3];
+        std::uint32_t Tint;
+        std::uint32_t Flash;
+        /// Its material's number, and a floor's tile size.
+        Vec2 Finish;
+    };
+    using InstancesByShape = std::array<std::vector<Instance>, kSolidShapeCount>;
+
+    /// A corner of a flat shape, as the shader takes it.
+    struct FlatVertex {
+        Vec3 Position;
+        /// From -1 to 1 across a shape, or a place in the atlas.
+        Vec2 Uv;
+        /// The kind of outline, the hole, the softness and half the opening in radians.
+        Vec4 Shape;
+        std::uint32_t Tint;
+    };
+
+    /// One flat shape.
+    struct Flat {
+        FlatVertex Corners[4];
+        /// Of the atlas, for a picture.
+        std::optional<int> Page;
+    };
+
+    /// Starts anew with every enabled drawable that the camera shows in a picture of that size.
+    void Collect(const Camera& camera, Vec2 pixels);
+
+    const Mat4& ViewProjection() const { return viewProjection; }
+    Vec3 Eye() const { return eye; }
+    bool Sees(Vec3 center, float radius) const;
+    /// A placement that faces the camera, turned by an angle in radians.
+    FlatPlacement Facing(Vec3 center, Vec2 size, float angle = 0) const;
+
+    void AddSolid(Shape shape, const Mat4& placement, const Surface& surface, float tileSize = 1);
+    void AddFlat(Shape shape, const ShapeDetail& detail, const FlatPlacement& placement,
+                 const Surface& surface);
+    void AddSprite(const Sprite& sprite, const FlatPlacement& placement, const Surface& surface);
+    void AddRibbon(std::span<const RibbonPoint> points, float softness, Material material);
+    void AddCanvas(CanvasRenderable& canvas);
+
+    const InstancesByShape& Opaque() const { return opaque; }
+    const InstancesByShape& SeeThrough() const { return seeThrough; }
+    /// The level flat shapes, lowest first.
+    const std::vector<Flat>& Decals() const { return decals; }
+    const std::vector<Flat>& Billboards() const { return billboards; }
+    const DrawList& Canvases() const { return canvasList; }
+
+private:
+    struct QueuedCanvas {
+        Ref<CanvasRenderable> Canvas;
+        float Depth;
+    };
+
+    void LookThrough(const Camera& camera, Vec2 pixels);
+    void AddQuad(FlatPlacement placement, const Rect& uv, Vec4 shape, const Surface& surface,
+                 std::optional<int> page);
+    void SortDecals();
+    void DrawCanvases(const Camera& camera);
+    float PixelsPerUnitAt(Vec3 point) const;
+
+    Mat4 viewProjection{1};
+    std::array<Vec4, 6> frustum;
+    Vec3 eye{0};
+    Vec3 right = kRight;
+    Vec3 up = kUp;
+    Vec3 forward = kForward;
+    /// Pixels to the unit where the perspective divisor is 1.
+    float pixelScale = 1;
+
+    InstancesByShape opaque;
+    InstancesByShape seeThrough;
+    std::vector<Flat> decals;
+    std::vector<Flat> billboards;
+    std::vector<QueuedCanvas> canvases;
+    DrawList canvasList;
+
+    // Scratch space for sorting, kept between frames.
+    std::vector<Flat> unsortedDecals;
+    std::vector<std::pair<int, int>> decalOrder;
+};
+
+/// The most that a transform stretches anything.
+inline float LargestScale(const Mat4& transform) {
+    const auto squared = [&](int axis) { return glm::dot(transform[axis], transform[axis]); };
+    return std::sqrt(std::max({squared(0), squared(1), squared(2)}));
+}
+
+}  // namespace vm

@@ -1,0 +1,99 @@
+#include "engine/render/gl/Objects.h"
+
+#include "core/Error.h"
+
+namespace vm::gl {
+namespace {
+
+constexpr int kLogLength = 1024;
+
+void AttachShader(GLuint program, GLenum stage, const std::string& source) {
+    const GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    glAttachShader(program, shader);
+    glDeleteShader(shader);  // It lasts for as long as it is attached.
+
+    GLint isCompiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &isCompiled);
+    if (isCompiled) return;
+    char log[kLogLength] = "";
+    glGetShaderInfoLog(shader, kLogLength, nullptr, log);
+    throw Error("The graphics driver cannot compile an OpenGL ES 3.0 shader: {}", log);
+}
+
+}  // namespace
+
+Program::Program(const std::string& vertexSource, const std::string& fragmentSource)
+    : name(glCreateProgram()) {
+    AttachShader(name, GL_VERTEX_SHADER, vertexSource);
+    AttachShader(name, GL_FRAGMENT_SHADER, fragmentSource);
+    glLinkProgram(name);
+
+    GLint isLinked = GL_FALSE;
+    glGetProgramiv(name, GL_LINK_STATUS, &isLinked);
+    if (!isLinked) {
+        char log[kLogLength] = "";
+        glGetProgramInfoLog(name, kLogLength, nullptr, log);
+        throw Error("The graphics driver cannot link an OpenGL ES 3.0 shader: {}", log);
+    }
+    glUniformBlockBinding(name, glGetUniformBlockIndex(name, "Frame"), 0);
+}
+
+Geometry::Geometry(std::initializer_list<Attribute> attributes, size_t stride) {
+    glGenVertexArrays(1, &name);
+    AddAttributes(Vertices, attributes, stride, 0);
+    Indices.Bind();
+}
+
+void Geometry::AddInstances(const Buffer& buffer, std::initializer_list<Attribute> attributes,
+                            size_t stride) {
+    AddAttributes(buffer, attributes, stride, 1);
+}
+
+void Geometry::AddAttributes(const Buffer& buffer, std::initializer_list<Attribute> attributes, size_t stride,
+                             GLuint divisor) {
+    Bind();
+    buffer.Bind();
+    for (const Attribute& attribute : attributes) {
+        const bool isColor = attribute.FloatCount == 0;
+        const GLuint location = nextLocation++;
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, isColor ? 4 : attribute.FloatCount,
+                              isColor ? GL_UNSIGNED_BYTE : GL_FLOAT, isColor, static_cast<GLsizei>(stride),
+                              BufferOffset(attribute.Offset));
+        glVertexAttribDivisor(location, divisor);
+    }
+}
+
+Texture::Texture(glm::ivec2 size) {
+    glGenTextures(1, &name);
+    Bind();
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, size.x, size.y);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+RenderTarget::RenderTarget(glm::ivec2 size) : size(size), picture(size) {
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.Name(), 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+}
+
+RenderTarget::~RenderTarget() {
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &depth);
+}
+
+void RenderTarget::DrawInto() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, size.x, size.y);
+}
+
+}  // namespace vm::gl

@@ -1,0 +1,152 @@
+#include "engine/render/gl/Passes.h"
+
+#include "engine/render/Atlas.h"
+
+namespace vm::gl {
+namespace {
+
+using CanvasVertex = DrawList::Vertex;
+using FlatVertex = WorldQueue::FlatVertex;
+using Instance = WorldQueue::Instance;
+
+constexpr int kMostAtlasPages = 3;
+constexpr size_t kIndicesPerQuad = 6;
+
+void DrawTriangles(size_t firstIndex, size_t indexCount) {
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                   BufferOffset(firstIndex * sizeof(std::uint32_t)));
+}
+
+}  // namespace
+
+AtlasTextures::~AtlasTextures() {
+    Atlas::Shared().Clear();
+}
+
+void AtlasTextures::Bind(int page) {
+    Atlas& atlas = Atlas::Shared();
+    while (std::ssize(pages) < atlas.PageCount()) pages.emplace_back(glm::ivec2(Atlas::kPageSize));
+    for (const Atlas::Upload& upload : atlas.TakeUploads()) {
+        pages[upload.Page].Bind();
+        glTexSubImage2D(GL_TEXTURE_2D, 0, upload.Corner.x, upload.Corner.y, upload.Image.Width,
+                        upload.Image.Height, GL_RGBA, GL_UNSIGNED_BYTE, upload.Image.Pixels.data());
+    }
+    pages.at(page).Bind();
+}
+
+void AtlasTextures::Recycle() {
+    if (Atlas::Shared().PageCount() <= kMostAtlasPages) return;
+    Atlas::Shared().Clear();
+    pages.clear();
+}
+
+CanvasPass::CanvasPass()
+    : geometry({{3, offsetof(CanvasVertex, Position)},
+                {2, offsetof(CanvasVertex, Uv)},
+                {4, offsetof(CanvasVertex, Box)},
+                {4, offsetof(CanvasVertex, Shape)},
+                {0, offsetof(CanvasVertex, Fill)},
+                {0, offsetof(CanvasVertex, Outline)}},
+               sizeof(CanvasVertex)) {}
+
+int CanvasPass::Draw(const DrawList& list, AtlasTextures& atlas,
+                     std::span<const std::unique_ptr<RenderTarget>> views) {
+    if (list.Indices().empty()) return 0;
+    program.Use();
+    geometry.Bind();
+    geometry.Vertices.Fill(std::span(list.Vertices()));
+    geometry.Indices.Fill(std::span(list.Indices()));
+
+    int callCount = 0;
+    size_t nextView = 0;
+    for (const DrawList::Batch& batch : list.Batches()) {
+        if (!batch.IsView()) {
+            atlas.Bind(batch.Page);
+        } else if (nextView < views.size()) {
+            views[nextView++]->Picture().Bind();
+        } else {
+            continue;
+        }
+        if (batch.IndexCount == 0) continue;
+        DrawTriangles(batch.FirstIndex, batch.IndexCount);
+        ++callCount;
+    }
+    return callCount;
+}
+
+SolidPass::SolidPass()
+    : geometry({{3, offsetof(SolidVertex, Anchor)},
+                {3, offsetof(SolidVertex, Offset)},
+                {3, offsetof(SolidVertex, Normal)}},
+               sizeof(SolidVertex)) {
+    const SolidMeshes meshes = SolidMeshes::Build();
+    geometry.Vertices.Fill(std::span(meshes.Vertices), GL_STATIC_DRAW);
+    geometry.Indices.Fill(std::span(meshes.Indices), GL_STATIC_DRAW);
+    ranges = meshes.Ranges;
+    geometry.AddInstances(instanceBuffer,
+                          {{4, offsetof(Instance, Rows[0])},
+                           {4, offsetof(Instance, Rows[1])},
+                           {4, offsetof(Instance, Rows[2])},
+                           {0, offsetof(Instance, Tint)},
+                           {0, offsetof(Instance, Flash)},
+                           {2, offsetof(Instance, Finish)}},
+                          sizeof(Instance));
+}
+
+int SolidPass::Draw(const WorldQueue::InstancesByShape& instances) {
+    geometry.Bind();
+    int callCount = 0;
+    // Floors come last, when most of what hides them is in the depth buffer.
+    for (int shape = 0; shape < kSolidShapeCount; ++shape) {
+        if (instances[shape].empty()) continue;
+        (static_cast<Shape>(shape) == Shape::Tiles ? tiles : plain).Use();
+        instanceBuffer.Fill(std::span(instances[shape]));
+        glDrawElementsInstanced(GL_TRIANGLES, ranges[shape].Count, GL_UNSIGNED_SHORT,
+                                BufferOffset(ranges[shape].First * sizeof(std::uint16_t)),
+                                static_cast<GLsizei>(instances[shape].size()));
+        ++callCount;
+    }
+    return callCount;
+}
+
+FlatPass::FlatPass()
+    : geometry({{3, offsetof(FlatVertex, Position)},
+                {2, offsetof(FlatVertex, Uv)},
+                {4, offsetof(FlatVertex, Shape)},
+                {0, offsetof(FlatVertex, Tint)}},
+               sizeof(FlatVertex)) {}
+
+int FlatPass::Draw(std::span<const WorldQueue::Flat> flats, AtlasTextures& atlas) {
+    if (flats.empty()) return 0;
+    program.Use();
+    Upload(flats);
+
+    int callCount = 0;
+    for (size_t first = 0, end = 0; first < flats.size(); first = end, ++callCount) {
+        std::optional<int> page;
+        for (; end < flats.size() && (!page || flats[end].Page.value_or(*page) == *page); ++end) {
+            if (!page) page = flats[end].Page;
+        }
+        atlas.Bind(page.value_or(0));
+        DrawTriangles(first * kIndicesPerQuad, (end - first) * kIndicesPerQuad);
+    }
+    return callCount;
+}
+
+void FlatPass::Upload(std::span<const WorldQueue::Flat> flats) {
+    geometry.Bind();
+    vertices.clear();
+    for (const WorldQueue::Flat& flat : flats)
+        vertices.insert(vertices.end(), flat.Corners, std::end(flat.Corners));
+    geometry.Vertices.Fill<FlatVertex>(vertices);
+    if (flats.size() <= indexedQuadCount) return;
+
+    indexedQuadCount = flats.size() * 2;
+    std::vector<std::uint32_t> indices;
+    for (std::uint32_t corner = 0; corner < indexedQuadCount * 4; corner += 4) {
+        indices.insert(indices.end(), {corner, corner + 1, corner + 2, corner, corner + 2, corner + 3});
+    }
+    geometry.Indices.Fill<std::uint32_t>(indices, GL_STATIC_DRAW);
+}
+
+}  // namespace vm::gl
