@@ -1,0 +1,197 @@
+#include "engine/device/Device.h"
+
+#include <random>
+
+#include <SDL.h>
+#include <sys/utsname.h>
+
+#include "core/ProcessState.h"
+#include "core/Random.h"
+#include "core/Text.h"
+#include "engine/device/Profile.h"
+
+namespace vm {
+
+VM_ENUM(HapticType, Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact);
+
+namespace {
+
+constexpr char kIdentifierFile[] = "device-id";
+constexpr size_t kHapticsKept = 64;
+
+/// What the game has asked of the device and the program.
+struct Requests {
+    std::string Clipboard;
+    bool KeepsScreenAwake = false;
+    bool IsQuitting = false;
+    int TargetFrameRate = 60;
+    int QualityLevel = 4;
+    std::vector<std::string> OpenedUrls;
+    std::string AbsoluteUrl;
+    Signal<std::string> DeepLinkActivated;
+    std::vector<HapticType> Haptics;
+};
+
+ProcessState<Requests> requests;
+
+/// The user's first choice of language and country.
+struct Locale {
+    std::string Language = "en";
+    std::string Country = "US";
+};
+
+Locale PreferredLocale() {
+    Locale locale;
+    if (Time::IsVirtual()) return locale;
+    SDL_Locale* preferred = SDL_GetPreferredLocales();
+    if (preferred && preferred->language && preferred->country) {
+        locale = {preferred->language, preferred->country};
+    }
+    SDL_free(preferred);
+    return locale;
+}
+
+std::string NewIdentifier() {
+    std::random_device entropy;
+    const auto draw = [&] {
+        return Time::IsVirtual() ? static_cast<std::uint32_t>(Random::Shared().Next()) : entropy();
+    };
+    std::string identifier;
+    while (identifier.size() < 32) identifier += fmt::format("{:08x}", draw());
+    return identifier;
+}
+
+const char* NameOf(SDL_PowerState state) {
+    switch (state) {
+        case SDL_POWERSTATE_ON_BATTERY: return "Discharging";
+        case SDL_POWERSTATE_CHARGING: return "Charging";
+        case SDL_POWERSTATE_CHARGED: return "Full";
+        default: return "Unknown";
+    }
+}
+
+/// Without one the opener would take the text for a file or an option.
+bool StartsWithScheme(std::string_view url) {
+    const size_t end = url.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789+-.");
+    return end != url.npos && url[end] == ':' && std::isalpha(static_cast<unsigned char>(url[0]));
+}
+
+}  // namespace
+
+std::string Device::UniqueIdentifier() {
+    std::string identifier = Text::Trim(Profile::ReadFile(kIdentifierFile).value_or(""));
+    if (identifier.empty()) {
+        identifier = NewIdentifier();
+        Profile::WriteFile(kIdentifierFile, identifier);
+    }
+    return identifier;
+}
+
+std::string Device::LanguageCode() {
+    return PreferredLocale().Language;
+}
+
+std::string Device::CountryCode() {
+    return PreferredLocale().Country;
+}
+
+SystemInfo Device::Describe() {
+    utsname system{};
+    uname(&system);
+    int batteryPercent = -1;
+    const SDL_PowerState power = SDL_GetPowerInfo(nullptr, &batteryPercent);
+    return {.Model = "PC",
+            .DeviceType = "Desktop",
+            .OperatingSystem = fmt::format("{} {}", system.sysname, system.release),
+            .ProcessorType = system.machine,
+            .ProcessorCount = SDL_GetCPUCount(),
+            .MemoryMegabytes = SDL_GetSystemRAM(),
+            .BatteryStatus = NameOf(power),
+            .BatteryLevel = batteryPercent < 0 ? -1 : static_cast<float>(batteryPercent) / 100};
+}
+
+std::string Device::Clipboard() {
+    return Desktop::inst ? Desktop::inst->Clipboard() : requests->Clipboard;
+}
+
+void Device::SetClipboard(const std::string& text) {
+    requests->Clipboard = text;
+    if (Desktop::inst) Desktop::inst->SetClipboard(text);
+}
+
+bool Device::KeepsScreenAwake() {
+    return requests->KeepsScreenAwake;
+}
+
+void Device::SetKeepsScreenAwake(bool keepsAwake) {
+    requests->KeepsScreenAwake = keepsAwake;
+    if (Desktop::inst) Desktop::inst->KeepScreenAwake(keepsAwake);
+}
+
+std::string Application::Version() {
+    return VM_VERSION;
+}
+
+std::string Application::PlatformName() {
+    return SDL_GetPlatform();
+}
+
+void Application::Quit() {
+    requests->IsQuitting = true;
+}
+
+bool Application::IsQuitting() {
+    return requests->IsQuitting;
+}
+
+int Application::TargetFrameRate() {
+    return requests->TargetFrameRate;
+}
+
+void Application::SetTargetFrameRate(int framesPerSecond) {
+    requests->TargetFrameRate = std::max(framesPerSecond, 1);
+}
+
+int Application::QualityLevel() {
+    return requests->QualityLevel;
+}
+
+void Application::SetQualityLevel(int level) {
+    requests->QualityLevel = std::clamp(level, 0, 5);
+}
+
+void Application::OpenUrl(const std::string& url) {
+    if (!StartsWithScheme(url)) return Log::Warning("Not opening \"{}\": it is no address", url);
+    requests->OpenedUrls.push_back(url);
+    if (Desktop::inst) Desktop::inst->OpenUrl(url);
+}
+
+const std::vector<std::string>& Application::OpenedUrls() {
+    return requests->OpenedUrls;
+}
+
+const std::string& Application::AbsoluteUrl() {
+    return requests->AbsoluteUrl;
+}
+
+Signal<std::string>& Application::DeepLinkActivated() {
+    return requests->DeepLinkActivated;
+}
+
+void Application::ActivateDeepLink(const std::string& url) {
+    requests->AbsoluteUrl = url;
+    Log::Guard("Opening a deep link", [&] { requests->DeepLinkActivated.Invoke(url); });
+}
+
+void Haptics::Play(HapticType type) {
+    std::vector<HapticType>& played = requests->Haptics;
+    if (played.size() == kHapticsKept) played.erase(played.begin());
+    played.push_back(type);
+    if (Desktop::inst) Desktop::inst->Rumble(type);
+}
+
+const std::vector<HapticType>& Haptics::Played() {
+    return requests->Haptics;
+}
+
+}  // namespace vm

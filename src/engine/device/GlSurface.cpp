@@ -1,0 +1,71 @@
+#include "engine/device/GlSurface.h"
+
+#include <SDL.h>
+
+namespace {
+bool hasLoadedDrivers = false;
+}
+
+/// Asked by the leak checker at exit. Graphics drivers leak, and by then are unloaded and cannot be named.
+extern "C" int __lsan_is_turned_off() {
+    return hasLoadedDrivers;
+}
+
+namespace vm {
+namespace {
+
+/// With no display to be found, SDL falls back on a driver that shows nothing.
+bool FellBackOnNoDisplay() {
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    return (driver == "offscreen" || driver == "dummy") && !SDL_GetHint(SDL_HINT_VIDEODRIVER);
+}
+
+void StartVideo(GlSurface::Kind kind) {
+    const bool isOffscreen = kind == GlSurface::Kind::Offscreen;
+    if (isOffscreen) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        // Nobody reads its events, so an interrupt must not become one.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    }
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || FellBackOnNoDisplay()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw Error("There is no display to open a window on. Start the game from a desktop, or play it without "
+                    "one through vaultmarch-drive.");
+    }
+}
+
+}  // namespace
+
+GlSurface::GlSurface(Kind kind, int width, int height) {
+    hasLoadedDrivers = true;
+    StartVideo(kind);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) {
+        SDL_GL_SetAttribute(channel, 8);
+    }
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    window = SDL_CreateWindow("Vaultmarch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window) context = SDL_GL_CreateContext(window);
+    if (!context) {
+        const std::string reason = SDL_GetError();
+        Release();
+        throw Error("The graphics driver offers no OpenGL ES 3.0 ({}).", reason);
+    }
+}
+
+GlSurface::~GlSurface() {
+    Release();
+}
+
+void GlSurface::Release() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace vm

@@ -1,0 +1,27 @@
+#pragma once
+
+struct SDL_Window;
+
+namespace vm {
+
+/// Something to draw on, with an OpenGL ES 3.0 context that is current for as long as it lives.
+class GlSurface {
+public:
+    /// An offscreen one needs no display.
+    enum class Kind { Window, Offscreen };
+
+    /// Throws a message for the player when there is no display or no GL.
+    GlSurface(Kind kind, int width, int height);
+    GlSurface(const GlSurface&) = delete;
+    ~GlSurface();
+
+    SDL_Window* Handle() const { return window; }
+
+private:
+    void Release();
+
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+};
+
+}  // namespace vm
