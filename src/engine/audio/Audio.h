@@ -47,8 +47,8 @@ public:
     void Stop() const;
     void SetGroup(const Asset<AudioMixerGroup>& group) const;
     void SetVolume(float volume) const;
-    /// A loop that is switched off plays to the end of its pass.
-    void SetLoop(bool loop) const;
+    /// It plays on to the end of its pass.
+    void StopLooping() const;
 
 private:
     Ref<PlayingSound> sound;
@@ -71,6 +71,7 @@ public:
     void Play();
     void Stop();
     bool IsPlaying() const { return sound.IsPlaying(); }
+    /// Switched off, the pass that is playing is the last. Switched on, it counts from the next Play.
     void SetLoop(bool loop);
     void SetVolume(float volume);
 

@@ -1,6 +1,6 @@
 #include "engine/device/Preferences.h"
 
-#include "core/Json.h"
+#include "core/Codec.h"
 #include "core/ProcessState.h"
 #include "engine/device/Profile.h"
 
@@ -39,7 +39,7 @@ public:
     void Save() {
         if (!isChanged) return;
         Log::Guard("Saving " + file, [this] {
-            Profile::WriteFile(file, Json::Write(values));
+            Profile::WriteFile(file, Json::Write(values, Json::Layout::Indented));
             isChanged = false;
         });
     }

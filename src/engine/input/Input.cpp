@@ -38,7 +38,7 @@ VM_DESCRIBE(InputBindings, Definition) {
 
 namespace {
 
-struct PointerEvent {
+struct FingerEvent {
     TouchPhase Phase;
     std::int64_t Source;
     Vec2 Position;
@@ -60,7 +60,7 @@ struct PadAxisEvent {
 struct FocusEvent {
     bool HasFocus;
 };
-using InputEvent = std::variant<PointerEvent, WheelEvent, KeyEvent, TextEvent, PadAxisEvent, FocusEvent>;
+using InputEvent = std::variant<FingerEvent, WheelEvent, KeyEvent, TextEvent, PadAxisEvent, FocusEvent>;
 
 /// The devices as this frame sees them, and the events that wait for the next.
 struct Devices {
@@ -74,7 +74,7 @@ struct Devices {
 
     // Each gives false for an event that has to wait for the next frame.
 
-    bool Apply(const PointerEvent& event) {
+    bool Apply(const FingerEvent& event) {
         const auto finger = Fingers.find(event.Source);
         if (finger == Fingers.end()) {
             if (event.Phase == TouchPhase::Began && !PutFingerDown(event)) return false;
@@ -93,7 +93,7 @@ struct Devices {
         return true;
     }
 
-    bool PutFingerDown(const PointerEvent& event) {
+    bool PutFingerDown(const FingerEvent& event) {
         // A finger that has just been lifted still has its id, which a quick second click should get again.
         if (!std::ranges::all_of(Touches, &Touch::IsDown)) return false;
         int id = 0;
@@ -227,15 +227,15 @@ bool Input::HasFocus() {
 }
 
 void Input::InjectPointerDown(std::int64_t source, Vec2 position) {
-    devices->Pending.push_back(PointerEvent{TouchPhase::Began, source, position});
+    devices->Pending.push_back(FingerEvent{TouchPhase::Began, source, position});
 }
 
 void Input::InjectPointerMove(std::int64_t source, Vec2 position) {
-    devices->Pending.push_back(PointerEvent{TouchPhase::Moved, source, position});
+    devices->Pending.push_back(FingerEvent{TouchPhase::Moved, source, position});
 }
 
 void Input::InjectPointerUp(std::int64_t source, Vec2 position) {
-    devices->Pending.push_back(PointerEvent{TouchPhase::Ended, source, position});
+    devices->Pending.push_back(FingerEvent{TouchPhase::Ended, source, position});
 }
 
 void Input::InjectWheel(Vec2 notches) {

@@ -1,0 +1,80 @@
+#include "apps/common/Client.h"
+
+#include <charconv>
+
+#include "core/ProcessState.h"
+#include "core/Random.h"
+#include "engine/Frame.h"
+#include "engine/device/Device.h"
+#include "engine/device/Preferences.h"
+#include "engine/device/Profile.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scenes.h"
+#include "engine/ui/Ui.h"
+
+namespace vm {
+
+Client::Client(ClientOptions clientOptions)
+    : options(std::move(clientOptions)), overlay(std::make_unique<DrawList>()) {
+    Profile::Open(options.ProfileFolder);
+    Log::OpenFile(Profile::Folder() / "vaultmarch.log");
+    Boot();
+}
+
+Client::~Client() {
+    ResetProcessState();
+    Profile::Close();
+}
+
+void Client::Boot() {
+    // Another seed for every start, or a restarted client would make up the same ids again.
+    Random::Shared() = Random(options.Seed + bootCount++);
+    isPaused = false;
+    if (!options.DeepLink.empty()) Application::ActivateDeepLink(options.DeepLink);
+    Scenes::LoadAsync(options.FirstScene);
+}
+
+void Client::Step(double seconds) {
+    Time::AdvanceVirtualClock(seconds);
+    if (!isPaused) StepFrame(seconds);
+}
+
+void Client::Draw(Renderer& renderer) {
+    overlay->Clear();
+    Ui::Draw(*overlay);
+    renderer.Render(*overlay);
+}
+
+void Client::SetPaused(bool shouldPause) {
+    if (std::exchange(isPaused, shouldPause) == shouldPause) return;
+    Scenes::NotifyPause(shouldPause);
+    // A program in the background may be ended without warning.
+    if (shouldPause) Preferences::Save();
+}
+
+void Client::Restart(std::string deepLink) {
+    ResetProcessState();
+    options.DeepLink = std::move(deepLink);
+    Boot();
+}
+
+void Client::Quit() {
+    Scenes::NotifyQuit();
+    Preferences::Save();
+}
+
+glm::ivec2 ParseScreenSize(std::string_view text) {
+    const auto side = [text](std::string_view digits) {
+        int pixels = 0;
+        const bool isNumber = std::from_chars(digits.begin(), digits.end(), pixels).ptr == digits.end();
+        if (!isNumber || pixels < 64 || pixels > 8192) {
+            throw Error("\"{}\" is no size: expected WIDTHxHEIGHT, each from 64 to 8192", text);
+        }
+        return pixels;
+    };
+    const size_t cross = text.find('x');
+    return {side(text.substr(0, cross)), side(cross == text.npos ? "" : text.substr(cross + 1))};
+}
+
+}  // namespace vm

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "core/Math.h"
+
+namespace vm {
+
+class DrawList;
+class Renderer;
+
+/// How a client is started.
+struct ClientOptions {
+    std::filesystem::path ProfileFolder;
+    std::uint64_t Seed = 0;
+    std::string FirstScene = "Boot";
+    /// The link that it is started with, or empty.
+    std::string DeepLink;
+};
+
+/// The game, wired up and running on a profile, as the window and the driver both play it. The content is
+/// mounted first.
+class Client {
+public:
+    /// Throws when the profile cannot be had or the scene is unknown.
+    explicit Client(ClientOptions options);
+    Client(const Client&) = delete;
+    ~Client();
+
+    /// Lets time pass: a frame of the game, unless it is paused.
+    void Step(double seconds);
+    void Draw(Renderer& renderer);
+    void SetPaused(bool isPaused);
+    /// Ends the game as if it were killed, and starts it afresh on the same profile.
+    void Restart(std::string deepLink = {});
+    /// Ends the game in good order.
+    void Quit();
+
+private:
+    void Boot();
+
+    ClientOptions options;
+    std::unique_ptr<DrawList> overlay;
+    int bootCount = 0;
+    bool isPaused = false;
+};
+
+/// Reads "540x960". Throws for anything else.
+glm::ivec2 ParseScreenSize(std::string_view text);
+
+}  // namespace vm

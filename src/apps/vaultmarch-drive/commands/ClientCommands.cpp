@@ -1,0 +1,68 @@
+// What the client is started with, and what happens to it from outside.
+#include "apps/vaultmarch-drive/Driver.h"
+#include "engine/assets/Assets.h"
+#include "engine/device/Device.h"
+#include "engine/render/Screen.h"
+
+namespace vm {
+namespace {
+
+void Mount(Driver& driver, Arguments& arguments) {
+    driver.RequireNotStarted();
+    Assets::Mount(driver.ScriptFolder / arguments.Take("a folder").Text);
+}
+
+void Scene(Driver& driver, Arguments& arguments) {
+    driver.RequireNotStarted();
+    driver.Options.FirstScene = arguments.Take("a scene's name").Text;
+}
+
+void Size(Driver& driver, Arguments& arguments) {
+    const glm::ivec2 size = ParseScreenSize(arguments.Take("WIDTHxHEIGHT").Text);
+    Screen::SetSize(size.x, size.y);
+    if (driver.HasStarted()) driver.Step();
+}
+
+void Link(Driver& driver, Arguments& arguments) {
+    const std::string link = arguments.Take("a link").Text;
+    if (driver.HasStarted()) {
+        Application::ActivateDeepLink(link);
+    } else {
+        driver.Options.DeepLink = link;
+    }
+}
+
+void Run(Driver& driver, Arguments& arguments) {
+    driver.RunSeconds(arguments.TakeNumber("seconds"));
+}
+
+void Pause(Driver& driver, Arguments& arguments) {
+    driver.Game().SetPaused(true);
+}
+
+void Resume(Driver& driver, Arguments& arguments) {
+    driver.Game().SetPaused(false);
+}
+
+void Restart(Driver& driver, Arguments& arguments) {
+    driver.Game().Restart(arguments.IsEmpty() ? "" : arguments.Take("a link").Text);
+}
+
+void ExpectError(Driver& driver, Arguments& arguments) {
+    driver.ExpectError(arguments.Take("a part of the error's text").Text);
+}
+
+const bool kRegistered = RegisterCommands({
+    {"mount", &Mount},
+    {"scene", &Scene},
+    {"size", &Size},
+    {"link", &Link},
+    {"run", &Run},
+    {"pause", &Pause},
+    {"resume", &Resume},
+    {"restart", &Restart},
+    {"expect-error", &ExpectError},
+});
+
+}  // namespace
+}  // namespace vm
