@@ -2,6 +2,9 @@
 
 #include "core/Schedule.h"
 #include "core/Time.h"
+#include "engine/animation/Tween.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Stage.h"
 
 namespace vm {
@@ -9,6 +12,7 @@ namespace vm {
 void StepFrame(double seconds) {
     Stage& stage = Stage::Current();
     Time::BeginFrame(seconds);
+    Input::BeginFrame();
     Timers::RunDue();
     MainThread::Drain();
 
@@ -16,10 +20,12 @@ void StepFrame(double seconds) {
         stage.FixedUpdate();
     }
     stage.Update();
+    Tween::StepAll();
     MainThread::Drain();
 
     stage.LateUpdate();
     stage.Sweep();
+    Audio::Step();
 }
 
 }  // namespace vm

@@ -90,7 +90,8 @@ bool Arguments::TakeKeyword(std::string_view keyword) {
 }
 
 double Arguments::TakeOption(std::string_view keyword, double fallback) {
-    const auto found = std::ranges::find_if(words, [&](const Word& word) { return IsKeyword(word, keyword); });
+    const auto found =
+        std::ranges::find_if(words, [&](const Word& word) { return IsKeyword(word, keyword); });
     if (found == words.end()) return fallback;
     const std::string what = fmt::format("a number after {}", keyword);
     if (found + 1 == words.end()) throw Error("expected {}", what);

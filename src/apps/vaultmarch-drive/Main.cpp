@@ -42,7 +42,8 @@ bool PlayScript(const Options& options) {
     if (isPiped) return driver.Play(std::cin, "standard input");
 
     std::ifstream script(options.Script);
-    if (!script || std::filesystem::is_directory(options.Script)) throw Error("Cannot read {}", options.Script);
+    if (!script || std::filesystem::is_directory(options.Script))
+        throw Error("Cannot read {}", options.Script);
     driver.ScriptFolder = std::filesystem::path(options.Script).parent_path();
     return driver.Play(script, options.Script);
 }
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
     vm::Options options;
     CLI::App app("Plays a script against the real client, on a virtual clock and with no display.");
     app.footer("docs/journeys.md lists the commands.");
-    CLI::Option* script = app.add_option("script", options.Script, "The script's file, or - for standard input");
+    CLI::Option* script =
+        app.add_option("script", options.Script, "The script's file, or - for standard input");
     app.add_option("--profile", options.Game.ProfileFolder, "The profile to play on; by default a fresh one")
         ->type_name("DIR");
     app.add_option("--seed", options.Game.Seed, "One seed gives one run; by default 1")->type_name("N");

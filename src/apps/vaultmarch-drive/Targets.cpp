@@ -58,7 +58,8 @@ void CollectObjects(const Ref<GameObject>& object, std::span<const std::string> 
 std::vector<Sighting> FindOnScreen(const Word& target) {
     std::vector<Sighting> sightings;
     if (target.IsQuoted) {
-        for (const VisibleText& text : FindTexts(target.Text)) sightings.push_back({text.Object, text.ScreenRect});
+        for (const VisibleText& text : FindTexts(target.Text))
+            sightings.push_back({text.Object, text.ScreenRect});
     } else {
         for (const Ref<GameObject>& object : FindObjects(target.Text)) {
             if (const auto rect = Ui::ScreenRectOf(object)) sightings.push_back({object, *rect});

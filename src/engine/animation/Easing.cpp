@@ -2,8 +2,8 @@
 
 namespace vm {
 
-VM_ENUM(Ease, Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InBack, OutBack,
-        OutElastic, OutBounce);
+VM_ENUM(Ease, Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InBack,
+        OutBack, OutElastic, OutBounce);
 
 namespace {
 

@@ -75,7 +75,8 @@ Tween Tween::Run(const Owner& owner, float seconds, Callback<void(float)> apply)
 }
 
 Tween Tween::Move(const Ref<GameObject>& object, Vec3 position, float seconds) {
-    return RunFromCurrent(object, &GameObject::Position, &GameObject::SetPosition, seconds, Towards(position));
+    return RunFromCurrent(object, &GameObject::Position, &GameObject::SetPosition, seconds,
+                          Towards(position));
 }
 
 Tween Tween::LocalMove(const Ref<GameObject>& object, Vec3 localPosition, float seconds) {
@@ -89,8 +90,9 @@ Tween Tween::Scale(const Ref<GameObject>& object, Vec3 localScale, float seconds
 }
 
 Tween Tween::RotateBy(const Ref<GameObject>& object, Vec3 degrees, float seconds) {
-    return RunFromCurrent(object, &GameObject::LocalRotation, &GameObject::SetLocalRotation, seconds,
-                          [degrees](Quat start, float progress) { return start * Euler(degrees * progress); });
+    return RunFromCurrent(
+        object, &GameObject::LocalRotation, &GameObject::SetLocalRotation, seconds,
+        [degrees](Quat start, float progress) { return start * Euler(degrees * progress); });
 }
 
 Tween Tween::Punch(const Ref<GameObject>& object, float strength, float seconds) {

@@ -128,7 +128,8 @@ SoundHandle Audio::PlayNamed(std::string_view database, std::string_view name) {
         Log::Error("There is no sound {} in sounds/{}", name, database);
         return {};
     }
-    const Ref<PlayingSound> sound = Start(clip, {.Group = Assets::Find<AudioMixerGroup>("sounds/groups/Sfx")});
+    const Ref<PlayingSound> sound =
+        Start(clip, {.Group = Assets::Find<AudioMixerGroup>("sounds/groups/Sfx")});
     sound->IsNamed = true;
     return SoundHandle(sound);
 }

@@ -37,7 +37,8 @@ float FrequencyOf(std::string_view word) {
         !(accidental.empty() || accidental == "#" || accidental == "b")) {
         throw Error("expected a note such as C4, F#3 or 440, not {}", word);
     }
-    const int aboveA4 = static_cast<int>(semitone) - 9 + (accidental == "#") - (accidental == "b") + 12 * (octave - 4);
+    const int aboveA4 =
+        static_cast<int>(semitone) - 9 + (accidental == "#") - (accidental == "b") + 12 * (octave - 4);
     return 440 * std::exp2(static_cast<float>(aboveA4) / 12);
 }
 
@@ -45,7 +46,8 @@ float FrequencyOf(std::string_view word) {
 class Oscillator {
 public:
     explicit Oscillator(const SynthVoice& voice)
-        : wave(voice.Wave), smoothing(voice.LowPass > 0 ? 1 - std::exp(-2 * kPi * voice.LowPass / kRate) : 1) {}
+        : wave(voice.Wave),
+          smoothing(voice.LowPass > 0 ? 1 - std::exp(-2 * kPi * voice.LowPass / kRate) : 1) {}
 
     float Next(float frequency) {
         phase += frequency / kRate;
@@ -83,7 +85,8 @@ void AddNote(std::span<float> samples, const SynthVoice& voice, float frequency,
     for (float at = 0; float& sample : samples) {
         const float swell = std::min(1.f, (at + 1) / (voice.Attack * kRate + 1));
         const float release = std::min(1.f, (count - at) / (kReleaseSeconds * kRate));
-        sample += oscillator.Next(frequency) * voice.Volume * swell * release * std::pow(1 - at / count, voice.Decay);
+        sample += oscillator.Next(frequency) * voice.Volume * swell * release *
+                  std::pow(1 - at / count, voice.Decay);
         frequency *= glide;
         ++at;
     }

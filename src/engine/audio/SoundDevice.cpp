@@ -24,7 +24,8 @@ std::vector<Sint16> Resample(const std::vector<float>& samples, float pitch) {
 }
 
 int MixVolumeOf(const SoundSettings& settings) {
-    return RoundToInt(Clamp01(settings.Volume * (settings.Group ? settings.Group->Gain() : 1)) * MIX_MAX_VOLUME);
+    return RoundToInt(Clamp01(settings.Volume * (settings.Group ? settings.Group->Gain() : 1)) *
+                      MIX_MAX_VOLUME);
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ SoundDevice::~SoundDevice() {
 }
 
 void SoundDevice::Start(const Ref<PlayingSound>& sound) {
-    const auto free = std::ranges::find(channels, nullptr);
+    const auto free = std::find(channels.begin(), channels.end(), nullptr);
     if (free == channels.end()) return;
     std::vector<Sint16> samples = Resample(SamplesOf(sound->Clip), sound->Settings.Pitch);
     if (samples.empty()) return;

@@ -30,8 +30,9 @@ void StartVideo(GlSurface::Kind kind) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || FellBackOnNoDisplay()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        throw Error("There is no display to open a window on. Start the game from a desktop, or play it without "
-                    "one through vaultmarch-drive.");
+        throw Error(
+            "There is no display to open a window on. Start the game from a desktop, or play it without "
+            "one through vaultmarch-drive.");
     }
 }
 

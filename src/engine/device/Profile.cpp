@@ -37,7 +37,9 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail() const { throw Error("Cannot write {}: {}", path.string(), std::strerror(errno)); }
+    [[noreturn]] void Fail() const {
+        throw Error("Cannot write {}: {}", path.string(), std::strerror(errno));
+    }
 
     fs::path path;
     int descriptor;
@@ -51,7 +53,8 @@ ProcessState<std::map<std::string, std::string>> filesInMemory;
 
 fs::path Profile::DefaultFolder() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "vaultmarch";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/vaultmarch";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return fs::path(home) / ".local/share/vaultmarch";
     throw Error("There is no home folder to keep the profile in. Name a folder with --profile.");
 }
 
@@ -63,9 +66,10 @@ void Profile::Open(const fs::path& folder) {
 
     auto file = std::make_unique<PrivateFile>(folder / "lock", O_RDWR);
     if (!file->TryLock()) {
-        throw Error("The profile {} is in use by another Vaultmarch. Close that one, or name another folder "
-                    "with --profile.",
-                    folder.string());
+        throw Error(
+            "The profile {} is in use by another Vaultmarch. Close that one, or name another folder "
+            "with --profile.",
+            folder.string());
     }
     lock = std::move(file);
     openFolder = fs::absolute(folder);

@@ -18,17 +18,34 @@ constexpr std::int64_t kMouse = -1;
 constexpr int kFrameHeight = 48;
 
 constexpr std::pair<int, Key> kKeys[] = {
-    {SDL_SCANCODE_ESCAPE, Key::Escape}, {SDL_SCANCODE_AC_BACK, Key::Escape},
-    {SDL_SCANCODE_RETURN, Key::Enter}, {SDL_SCANCODE_KP_ENTER, Key::Enter},
-    {SDL_SCANCODE_BACKSPACE, Key::Backspace}, {SDL_SCANCODE_DELETE, Key::Delete},
-    {SDL_SCANCODE_TAB, Key::Tab}, {SDL_SCANCODE_SPACE, Key::Space},
-    {SDL_SCANCODE_LSHIFT, Key::Shift}, {SDL_SCANCODE_RSHIFT, Key::Shift},
-    {SDL_SCANCODE_LEFT, Key::Left}, {SDL_SCANCODE_RIGHT, Key::Right},
-    {SDL_SCANCODE_UP, Key::Up}, {SDL_SCANCODE_DOWN, Key::Down},
-    {SDL_SCANCODE_HOME, Key::Home}, {SDL_SCANCODE_END, Key::End},
-    {SDL_SCANCODE_W, Key::W}, {SDL_SCANCODE_A, Key::A}, {SDL_SCANCODE_S, Key::S}, {SDL_SCANCODE_D, Key::D},
-    {SDL_SCANCODE_Q, Key::Q}, {SDL_SCANCODE_E, Key::E}, {SDL_SCANCODE_F, Key::F}, {SDL_SCANCODE_R, Key::R},
-    {SDL_SCANCODE_I, Key::I}, {SDL_SCANCODE_J, Key::J}, {SDL_SCANCODE_K, Key::K}, {SDL_SCANCODE_L, Key::L},
+    {SDL_SCANCODE_ESCAPE, Key::Escape},
+    {SDL_SCANCODE_AC_BACK, Key::Escape},
+    {SDL_SCANCODE_RETURN, Key::Enter},
+    {SDL_SCANCODE_KP_ENTER, Key::Enter},
+    {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+    {SDL_SCANCODE_DELETE, Key::Delete},
+    {SDL_SCANCODE_TAB, Key::Tab},
+    {SDL_SCANCODE_SPACE, Key::Space},
+    {SDL_SCANCODE_LSHIFT, Key::Shift},
+    {SDL_SCANCODE_RSHIFT, Key::Shift},
+    {SDL_SCANCODE_LEFT, Key::Left},
+    {SDL_SCANCODE_RIGHT, Key::Right},
+    {SDL_SCANCODE_UP, Key::Up},
+    {SDL_SCANCODE_DOWN, Key::Down},
+    {SDL_SCANCODE_HOME, Key::Home},
+    {SDL_SCANCODE_END, Key::End},
+    {SDL_SCANCODE_W, Key::W},
+    {SDL_SCANCODE_A, Key::A},
+    {SDL_SCANCODE_S, Key::S},
+    {SDL_SCANCODE_D, Key::D},
+    {SDL_SCANCODE_Q, Key::Q},
+    {SDL_SCANCODE_E, Key::E},
+    {SDL_SCANCODE_F, Key::F},
+    {SDL_SCANCODE_R, Key::R},
+    {SDL_SCANCODE_I, Key::I},
+    {SDL_SCANCODE_J, Key::J},
+    {SDL_SCANCODE_K, Key::K},
+    {SDL_SCANCODE_L, Key::L},
 };
 
 constexpr std::pair<int, Key> kPadButtons[] = {
@@ -109,10 +126,13 @@ void Window::ReadWindowEvent(const SDL_Event& event) {
 
 void Window::ReadPointerEvent(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_MOUSEMOTION: return Input::InjectPointerMove(kMouse, ToScreen(event.motion.x, event.motion.y));
+        case SDL_MOUSEMOTION:
+            return Input::InjectPointerMove(kMouse, ToScreen(event.motion.x, event.motion.y));
         case SDL_MOUSEWHEEL: return Input::InjectWheel({event.wheel.preciseX, event.wheel.preciseY});
-        case SDL_FINGERDOWN: return Input::InjectPointerDown(event.tfinger.fingerId, PositionOf(event.tfinger));
-        case SDL_FINGERMOTION: return Input::InjectPointerMove(event.tfinger.fingerId, PositionOf(event.tfinger));
+        case SDL_FINGERDOWN:
+            return Input::InjectPointerDown(event.tfinger.fingerId, PositionOf(event.tfinger));
+        case SDL_FINGERMOTION:
+            return Input::InjectPointerMove(event.tfinger.fingerId, PositionOf(event.tfinger));
         case SDL_FINGERUP: return Input::InjectPointerUp(event.tfinger.fingerId, PositionOf(event.tfinger));
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -120,7 +140,8 @@ void Window::ReadPointerEvent(const SDL_Event& event) {
             if (event.button.button == SDL_BUTTON_RIGHT) Input::InjectKey(Key::MouseRight, isDown);
             if (event.button.button != SDL_BUTTON_LEFT) return;
             const Vec2 position = ToScreen(event.button.x, event.button.y);
-            return isDown ? Input::InjectPointerDown(kMouse, position) : Input::InjectPointerUp(kMouse, position);
+            return isDown ? Input::InjectPointerDown(kMouse, position)
+                          : Input::InjectPointerUp(kMouse, position);
         }
     }
 }
@@ -137,7 +158,7 @@ void Window::ReadKeyboardEvent(const SDL_Event& event) {
 void Window::ReadControllerEvent(const SDL_Event& event) {
     const auto pullTrigger = [](bool& isPulled, Key key, float value) {
         if (isPulled != (value > 0.5f)) Input::InjectKey(key, !isPulled);
- isPulled = value > 0.5f;
+        isPulled = value > 0.5f;
     };
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED: SDL_GameControllerOpen(event.cdevice.which); return;
@@ -155,8 +176,10 @@ void Window::ReadControllerEvent(const SDL_Event& event) {
         case SDL_CONTROLLER_AXIS_LEFTY: return Input::InjectPadAxis(PadAxis::LeftY, -value);
         case SDL_CONTROLLER_AXIS_RIGHTX: return Input::InjectPadAxis(PadAxis::RightX, value);
         case SDL_CONTROLLER_AXIS_RIGHTY: return Input::InjectPadAxis(PadAxis::RightY, -value);
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return pullTrigger(isTriggerPulled[0], Key::PadLeftTrigger, value);
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return pullTrigger(isTriggerPulled[1], Key::PadRightTrigger, value);
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return pullTrigger(isTriggerPulled[0], Key::PadLeftTrigger, value);
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return pullTrigger(isTriggerPulled[1], Key::PadRightTrigger, value);
     }
 }
 

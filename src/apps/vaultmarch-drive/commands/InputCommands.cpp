@@ -91,8 +91,12 @@ void PressKeys(Driver& driver, Arguments& arguments) {
     driver.Step();
 }
 
-const bool kRegistered = RegisterCommands(
-    {{"tap", &Tap}, {"hold", &Hold}, {"drag", &Drag}, {"wheel", &Wheel}, {"type", &Type}, {"key", &PressKeys}});
+const bool kRegistered = RegisterCommands({{"tap", &Tap},
+                                           {"hold", &Hold},
+                                           {"drag", &Drag},
+                                           {"wheel", &Wheel},
+                                           {"type", &Type},
+                                           {"key", &PressKeys}});
 
 }  // namespace
 }  // namespace vm

@@ -12,13 +12,15 @@ constexpr double kWaitSeconds = 30;
 void Wait(Driver& driver, Arguments& arguments) {
     const double limit = arguments.TakeOption("within", kWaitSeconds);
     const std::vector<Word> targets = arguments.TakeAll("a text or an object");
-    if (!driver.RunUntil([&] { return IsAnyShown(targets); }, limit)) throw Error("not shown within {} s", limit);
+    if (!driver.RunUntil([&] { return IsAnyShown(targets); }, limit))
+        throw Error("not shown within {} s", limit);
 }
 
 void Gone(Driver& driver, Arguments& arguments) {
     const double limit = arguments.TakeOption("within", kWaitSeconds);
     const std::vector<Word> targets = arguments.TakeAll("a text or an object");
-    if (!driver.RunUntil([&] { return !IsAnyShown(targets); }, limit)) throw Error("still shown after {} s", limit);
+    if (!driver.RunUntil([&] { return !IsAnyShown(targets); }, limit))
+        throw Error("still shown after {} s", limit);
 }
 
 void Texts(Driver& driver, Arguments& arguments) {
@@ -36,7 +38,8 @@ void PrintTree(const Ref<GameObject>& object, int depth) {
     }
     if (!classes.empty()) line += fmt::format(" [{}]", fmt::join(classes, ", "));
     if (const auto rect = Ui::ScreenRectOf(object)) {
-        line += fmt::format(" {:.0f}x{:.0f} at {}", rect->Width(), rect->Height(), DescribePoint(rect->Center()));
+        line +=
+            fmt::format(" {:.0f}x{:.0f} at {}", rect->Width(), rect->Height(), DescribePoint(rect->Center()));
     }
     fmt::print("{}\n", line);
     for (const Ptr<GameObject>& child : object->ChildList()) PrintTree(child, depth + 1);
