@@ -1,13 +1,20 @@
 // The effects that do one thing, once: hurt, heal, move, fire, summon, apply a status, change a cooldown.
 #pragma once
 
-#include "game/combat/definitions/EasingFunction.h"
+#include "engine/animation/Easing.h"
 #include "game/combat/definitions/effects/EffectConfig.h"
 
 namespace vm {
 
 class EnemySO;
 class InteractableSO;
+
+/// A curve that is authored by its name, such as "ease-out-quad".
+struct NamedEasing : EasingFunction {
+    explicit NamedEasing(std::string_view name) : EasingFunction(EasingFunctionFactory::Create(name)) {}
+
+    void Read(const Value& authored, Reader&) { *this = NamedEasing(authored.AsString()); }
+};
 
 /// Hurts for a multiple of the caster's damage.
 class DamageEffect : public Kind<"damage", EffectConfig> {
@@ -95,7 +102,7 @@ public:
     bool isPool = false;
     bool isRadial = false;
     TunableFloat speed;
-    Ptr<EasingFunction> speedEasing = New<Linear>();
+    NamedEasing speedEasing{"linear"};
     TunableFloat lifetimeOverride;
     bool canBeReflected = true;
     TunableFloat radialRadius;
