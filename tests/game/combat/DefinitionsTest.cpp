@@ -20,7 +20,8 @@ template <class Family>
 std::multimap<std::string, std::string> KindsOf() {
     std::multimap<std::string, std::string> kinds;
     for (const TypeInfo* type : TypeInfo::All()) {
-        if (type->Create && type->IsA(typeid(Family))) kinds.emplace(type->Create().As<Family>()->Type(), type->Name);
+        if (type->Create && type->IsA(typeid(Family)))
+            kinds.emplace(type->Create().As<Family>()->Type(), type->Name);
     }
     return kinds;
 }
@@ -43,7 +44,8 @@ protected:
         for (const auto& loaded : Await(LoadAllAsync(definitions))) {
             if constexpr (std::is_same_v<T, PerkSO> || std::is_same_v<T, StatusEffectSO>) {
                 const bool isHidden = loaded->Config->Address().starts_with("Design/Statuses/Passive/");
-                EXPECT_TRUE(isHidden || (loaded->displayIcon() && !loaded->displayTitle().empty())) << loaded->Config->Address();
+                EXPECT_TRUE(isHidden || (loaded->displayIcon() && !loaded->displayTitle().empty()))
+                    << loaded->Config->Address();
             }
             if constexpr (std::is_same_v<T, AbilitySO>) LoadNested(loaded->Config->effects);
             if constexpr (std::is_same_v<T, StatusEffectSO>) LoadNested(loaded->Config->statusEffects);
@@ -100,12 +102,15 @@ TEST_F(CombatDefinitionsTest, TheCastTimeIsThatOfTheLongestEffect) {
         {"{OnHitBuffEffect: {effects: [{DelayEffect: {time: 5}}]}}", 0},
     };
     for (const auto& [effects, seconds] : cases) {
-        EXPECT_FLOAT_EQ(DefineAbility("effects: [" + effects + "]")->GetCastTime(0.25f), seconds + 0.25f) << effects;
+        EXPECT_FLOAT_EQ(DefineAbility("effects: [" + effects + "]")->GetCastTime(0.25f), seconds + 0.25f)
+            << effects;
     }
 }
 
 TEST_F(CombatDefinitionsTest, OnlyCirclesReportAnImpactRadius) {
-    const std::pair<std::string, float> cases[] = {{"WedgeZoneTargeting", 0}, {"TargetZoneCircleTargeting", 4}, {"RandomTargetsAroundMeLineTargeting", 4}};
+    const std::pair<std::string, float> cases[] = {{"WedgeZoneTargeting", 0},
+                                                   {"TargetZoneCircleTargeting", 4},
+                                                   {"RandomTargetsAroundMeLineTargeting", 4}};
     for (const auto& [shape, radius] : cases) {
         const auto effect = DefineEffect("{HealEffect: {targeting: {" + shape + ": {radius: 4}}}}");
         EXPECT_EQ(effect->targeting->GetImpactRadius(), radius) << shape;
@@ -134,7 +139,8 @@ TEST_F(CombatDefinitionsTest, AStatusTriggerNeedsItsTargeting) {
     const std::string status = "statusEffect: Design/Statuses/Burning";
     EXPECT_THROW(Await(DefineEffect("{OnStatusHitBuffEffect: {" + status + "}}")->LoadAsync()), Error);
     const auto complete = DefineEffect("{OnStatusHitBuffEffect: {targeting: SelfTargeting, " + status + "}}");
-    EXPECT_EQ(Await(complete->LoadAsync()).As<LoadedStatusEffectListEffect>()->StatusEffect->displayTitle(), "Burning");
+    EXPECT_EQ(Await(complete->LoadAsync()).As<LoadedStatusEffectListEffect>()->StatusEffect->displayTitle(),
+              "Burning");
 }
 
 TEST_F(CombatDefinitionsTest, APerkLoadsItsRowsInOrderAndFollowsASharedConstant) {
@@ -174,7 +180,8 @@ TEST_F(CombatDefinitionsTest, AMonstersLastIndexIsItsDeathAbility) {
 }
 
 TEST_F(CombatDefinitionsTest, AProjectileFallsBackToTheAbilitysAttachPoint) {
-    const auto pawn = GameObject::Create("Pawn"), hand = GameObject::Create("Hand"), fixed = GameObject::Create("Fixed");
+    const auto pawn = GameObject::Create("Pawn"), hand = GameObject::Create("Hand"),
+               fixed = GameObject::Create("Fixed");
     const AttachPointMap points{{Location::LeftHand, hand}};
     AbilityFXConfig fx;
     EXPECT_EQ(fx.getProjectileAttachPointWithRefs(points, pawn), pawn);
@@ -204,11 +211,14 @@ TEST_F(CombatDefinitionsTest, ASkinArmsBothHandsAlikeAndAttachesAbilitiesToTheRi
     EXPECT_EQ(made[0]->Parent(), left);
     EXPECT_EQ(made[2]->Parent(), right);
     EXPECT_EQ(points[Location::Weapon], made[2]->Find("Tip"));
-    const auto intensity = [&](int index) { return made[index]->GetComponent<Renderable>()->GetFloat("_Shell_Intensity"); };
+    const auto intensity = [&](int index) {
+        return made[index]->GetComponent<Renderable>()->GetFloat("_Shell_Intensity");
+    };
     EXPECT_GT(intensity(1), 0);
     EXPECT_EQ(intensity(1), intensity(3));
 
-    const auto handless = Define<AbilityVisualsSO>("test/Handless", "AbilityVisualsSO: {weaponAppearanceRefs: [test/Knife]}");
+    const auto handless =
+        Define<AbilityVisualsSO>("test/Handless", "AbilityVisualsSO: {weaponAppearanceRefs: [test/Knife]}");
     EXPECT_TRUE(handless->CreateWeaponInstance(left, right, {}, points).empty());
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("left AND/OR right handed")));
 }

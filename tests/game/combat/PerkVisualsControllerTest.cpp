@@ -16,8 +16,10 @@ protected:
 };
 
 TEST_F(PerkVisualsControllerTest, ALevelReplacesTheOneBeforeAndStopsAtTheLast) {
-    const auto perk = DefinePerk("Levels", "abilityNdxs: [0], additiveModification: {channelIncreaseDuration: 9}, "
-                                           "modifyLevels: [{channelIncreaseDuration: 1}, {channelIncreaseDuration: 3}]");
+    const auto perk =
+        DefinePerk("Levels",
+                   "abilityNdxs: [0], additiveModification: {channelIncreaseDuration: 9}, "
+                   "modifyLevels: [{channelIncreaseDuration: 1}, {channelIncreaseDuration: 3}]");
     for (const float seconds : {1.f, 3.f, 3.f}) {
         record.AddPerk(perk);
         EXPECT_EQ(record.GetAdditionalCastTime(0), seconds);
@@ -26,8 +28,10 @@ TEST_F(PerkVisualsControllerTest, ALevelReplacesTheOneBeforeAndStopsAtTheLast) {
 }
 
 TEST_F(PerkVisualsControllerTest, AnAdditivePerkAddsUpButItsReachDoesNot) {
-    const auto perk = DefinePerk("Additive", "abilityNdxs: [2, -1], additiveModification: "
-                                             "{increaseAbilityRange: 1, increaseReticleSize: 2, maxAutoRange: 5, gapCloseMinDistance: 3}");
+    const auto perk = DefinePerk(
+        "Additive",
+        "abilityNdxs: [2, -1], additiveModification: "
+        "{increaseAbilityRange: 1, increaseReticleSize: 2, maxAutoRange: 5, gapCloseMinDistance: 3}");
     for (int pick = 0; pick < 3; ++pick) record.AddPerk(perk);
     record.AddPerk(Assets::Get<PerkSO>("Design/Perks/Might"));
     record.AddPerk(DefinePerk("Idle", "abilityNdxs: [2]"));
@@ -51,7 +55,8 @@ TEST_F(PerkVisualsControllerTest, ASwapCountsAtOnceAndItsLoadedFormLastsAsLongAs
         EXPECT_FALSE(record.GetLoadedAbilityModification(AbilityIndex::kPotion));
         Await(load);
     }
-    EXPECT_EQ(record.GetLoadedAbilityModification(AbilityIndex::kPotion)->AbilitySwapHandle->displayTitle(), "Shared Elixir");
+    EXPECT_EQ(record.GetLoadedAbilityModification(AbilityIndex::kPotion)->AbilitySwapHandle->displayTitle(),
+              "Shared Elixir");
     EXPECT_GT(Assets::OpenHandleCount(), 0);
 
     record.AddPerkAsync(Assets::Get<PerkSO>("Design/Perks/Might")).FireAndForget();
@@ -69,12 +74,14 @@ TEST_F(PerkVisualsControllerTest, AnEarlierPerkOnTheSameAbilityHidesASwap) {
 TEST_F(PerkVisualsControllerTest, ExtraCastEffectsAreSpawnedAtTheirAttachPoints) {
     Build("GameOperationsDirector: {SpawnedObjectRoot: self, IsMapTest: true}");
     Assets::Add("test/Glow", "tag: Glow");
-    record.AddPerk(DefinePerk("Glowing", "abilityNdxs: [0], additiveModification: "
-                                         "{additionalFx: {attachPointRef: Feet, onCastFxTemplateRef: test/Glow}}"));
+    record.AddPerk(DefinePerk("Glowing",
+                              "abilityNdxs: [0], additiveModification: "
+                              "{additionalFx: {attachPointRef: Feet, onCastFxTemplateRef: test/Glow}}"));
     record.AddPerk(DefinePerk("Plain", "abilityNdxs: [0], additiveModification: {additionalFx: {}}"));
     const auto pawn = GameObject::Create("Pawn"), feet = GameObject::Create("Feet");
 
-    const auto spawned = record.PlayAdditionalManagedCastFX(0, {{AttachPointReferenceLocation::Feet, feet}}, pawn, kWhite, -1);
+    const auto spawned =
+        record.PlayAdditionalManagedCastFX(0, {{AttachPointReferenceLocation::Feet, feet}}, pawn, kWhite, -1);
     ASSERT_EQ(spawned.size(), 1u);
     EXPECT_EQ(spawned[0]->Parent(), feet);
 }

@@ -171,6 +171,7 @@ class BaseStatusEffectListEffect : public OnTriggerApplyEffectListEffect {
 public:
     Asset<StatusEffectSO> statusEffect;
 
+    std::string_view Type() const override = 0;
     Task<Ptr<LoadedEffect>> LoadAsync() const override;
 };
 
