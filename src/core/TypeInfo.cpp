@@ -35,6 +35,12 @@ Value FieldsOf(const Value& authored) {
     return authored.IsString() ? Value() : authored.AsDict().begin()->Value;
 }
 
+/// A field that is named for a keyword has its trailing underscore in C++ only.
+std::string_view KeyOf(const FieldInfo& field) {
+    const std::string_view name = field.Name;
+    return name.ends_with('_') ? name.substr(0, name.size() - 1) : name;
+}
+
 }  // namespace
 
 VM_DESCRIBE(Object, void) {}
@@ -115,7 +121,7 @@ const ActionInfo* TypeInfo::FindAction(std::string_view name, int argumentCount)
 
 bool TypeInfo::ReadField(void* instance, const DictEntry& entry, Reader& reader) const {
     for (const FieldInfo& field : Fields) {
-        if (entry.Key != field.Name) continue;
+        if (entry.Key != KeyOf(field)) continue;
         field.Read(field.Locate(instance), entry.Value, reader);
         return true;
     }
@@ -134,8 +140,8 @@ void TypeInfo::ReadFields(void* instance, const Value& authored, Reader& reader)
     }
     for (const TypeInfo* type = this; type; type = type->Base()) {
         for (const FieldInfo& field : type->Fields) {
-            if (!field.IsRequired || authored[field.Name].HasValue()) continue;
-            reader.Report(authored, fmt::format("{}.{}: this field is required", Name, field.Name));
+            if (!field.IsRequired || authored[KeyOf(field)].HasValue()) continue;
+            reader.Report(authored, fmt::format("{}.{}: this field is required", Name, KeyOf(field)));
         }
     }
 }
