@@ -16,6 +16,7 @@ constexpr float kMeasuringEm = 1000;
 /// Glyphs are drawn at this size, and their distance fields kept at half of it.
 constexpr float kDrawingEm = 96;
 
+constexpr float kLineHeight = 1.2f;
 constexpr float kEmojiAdvance = 1.2f;
 constexpr Rect kEmojiBounds{{0.02f, -0.22f}, {1.18f, 0.94f}};
 constexpr int kEmojiPixelsInText = 64;
@@ -112,11 +113,11 @@ const Font& Font::Get(FontWeight weight) {
 }
 
 float Font::Ascent() const {
-    return static_cast<float>(TTF_FontAscent(face->Measuring.get())) / kMeasuringEm;
+    return (kLineHeight + CapHeight()) / 2;
 }
 
 float Font::Descent() const {
-    return static_cast<float>(-TTF_FontDescent(face->Measuring.get())) / kMeasuringEm;
+    return (kLineHeight - CapHeight()) / 2;
 }
 
 float Font::CapHeight() const {

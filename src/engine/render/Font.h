@@ -22,7 +22,7 @@ public:
     static const Font& Get(FontWeight weight);
     ~Font();
 
-    /// How far a line reaches above and below its baseline; both are positive.
+    /// How far a line reaches above and below its baseline; both are positive. Capitals sit in its middle.
     float Ascent() const;
     float Descent() const;
     float LineHeight() const { return Ascent() + Descent(); }

@@ -57,7 +57,7 @@ struct Renderer::Passes {
         glBindBufferBase(GL_UNIFORM_BUFFER, 0, Uniforms.Name());
     }
 
-    int DrawSolids(const WorldQueue::InstancesByShape& instances) {
+    int DrawSolids(const WorldQueue::InstancesByMesh& instances) {
         glEnable(GL_CULL_FACE);
         const int callCount = Solids.Draw(instances);
         glDisable(GL_CULL_FACE);

@@ -32,6 +32,18 @@ enum class Shape {
 
 constexpr int kSolidShapeCount = static_cast<int>(Shape::Quad);
 
+/// Round solids come in several grades; each is drawn in the one that suits its size in pixels.
+enum class MeshGrade { Coarse, Medium, Fine };
+
+constexpr int kSolidMeshCount = kSolidShapeCount * 3;
+
+/// Which mesh draws a solid. The meshes are in the order of the shapes.
+constexpr int MeshIndex(Shape shape, MeshGrade grade) {
+    const bool isRound = shape == Shape::Sphere || shape == Shape::Dome || shape == Shape::Cylinder ||
+                         shape == Shape::Capsule || shape == Shape::Torus;
+    return static_cast<int>(shape) * 3 + (isRound ? static_cast<int>(grade) : 0);
+}
+
 constexpr bool IsFlat(Shape shape) {
     return shape >= Shape::Quad;
 }

@@ -3,7 +3,9 @@
 namespace vm {
 namespace {
 
-constexpr int kRoundSides = 10;
+/// By grade: the sides of a round solid, and the steps in a quarter of a circle up it.
+constexpr int kSidesAround[] = {7, 11, 24};
+constexpr int kQuarterSteps[] = {2, 3, 6};
 constexpr float kBevel = 0.18f;
 
 /// A point of the outline that is turned about the y axis, as (radius, height).
@@ -19,27 +21,21 @@ Vec3 Turned(Vec2 point, float turns) {
     return {point.x * std::sin(angle), point.y, point.x * std::cos(angle)};
 }
 
-/// Points of a circle, by their angle above the level in degrees.
-std::vector<ProfilePoint> Arc(Vec2 center, Vec2 radii, std::initializer_list<float> angles) {
-    std::vector<ProfilePoint> points;
-    for (const float degrees : angles) {
-        const Vec2 direction(std::cos(glm::radians(degrees)), std::sin(glm::radians(degrees)));
-        points.push_back({center + direction * radii, glm::normalize(direction / radii)});
-    }
-    return points;
-}
-
-/// Adds solids to the meshes. Triangles may be given either way round.
+/// Adds one solid to the meshes. Triangles may be given either way round.
 class MeshBuilder {
 public:
-    explicit MeshBuilder(SolidMeshes& meshes) : vertices(meshes.Vertices), indices(meshes.Indices) {}
+    MeshBuilder(SolidMeshes& meshes, MeshGrade grade)
+        : vertices(meshes.Vertices),
+          indices(meshes.Indices),
+          roundSides(kSidesAround[static_cast<int>(grade)]),
+          quarterSteps(kQuarterSteps[static_cast<int>(grade)]) {}
 
     void Add(Shape shape) {
         switch (shape) {
             case Shape::Box: return AddFaceted({{kCorner, -0.5f}, {kCorner, 0.5f}}, 4, 0.5f);
             case Shape::RoundBox: return AddRoundBox();
-            case Shape::Sphere: return AddSmooth(Arc(Vec2(0), Vec2(0.5f), {-90, -45, -12, 15, 42, 66, 90}));
-            case Shape::Dome: return AddCapped(Arc({0, -0.5f}, {0.5f, 1}, {0, 30, 60, 90}));
+            case Shape::Sphere: return AddSmooth(Arc(Vec2(0), Vec2(0.5f), -1, 1));
+            case Shape::Dome: return AddCapped(Arc({0, -0.5f}, {0.5f, 1}, 0, 1));
             case Shape::Cylinder: return AddCapped({{{0.5f, -0.5f}, {1, 0}}, {{0.5f, 0.5f}, {1, 0}}});
             case Shape::Cone: return AddFaceted({{0.5f, -0.5f}, {0, 0.5f}}, 8, 0.5f);
             case Shape::Pyramid: return AddFaceted({{kCorner, -0.5f}, {0, 0.5f}}, 4, 0.5f);
@@ -47,7 +43,7 @@ public:
             case Shape::Wedge: return AddWedge();
             case Shape::Gem: return AddFaceted({{0, -0.5f}, {0.5f, 0.1f}, {0, 0.5f}}, 6, 0);
             case Shape::Rock: return AddRock();
-            case Shape::Torus: return AddSmooth(Arc({0.39f, 0}, {0.11f, 0.5f}, {-90, 0, 90, 180, 270}), 14);
+            case Shape::Torus: return AddTorus();
             case Shape::Tiles:
                 return AddFace({{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}},
                                -kUp);
@@ -111,7 +107,19 @@ private:
         AddFace(lower);
     }
 
-    void AddSmooth(const std::vector<ProfilePoint>& profile, int sides = kRoundSides) {
+    /// A part of an ellipse, between two angles above the level in quarter turns.
+    std::vector<ProfilePoint> Arc(Vec2 center, Vec2 radii, int from, int to) const {
+        std::vector<ProfilePoint> points;
+        for (int step = from * quarterSteps; step <= to * quarterSteps; ++step) {
+            const float angle = static_cast<float>(step) / static_cast<float>(quarterSteps) * kPi / 2;
+            const Vec2 direction(std::cos(angle), std::sin(angle));
+            points.push_back({center + direction * radii, glm::normalize(direction / radii)});
+        }
+        return points;
+    }
+
+    void AddSmooth(const std::vector<ProfilePoint>& profile) {
+        const int sides = roundSides;
         const int first = NextVertex();
         for (const ProfilePoint& point : profile) {
             const std::vector<Vec3> positions = Ring(point.Position, sides, 0);
@@ -131,20 +139,27 @@ private:
     void AddCapped(const std::vector<ProfilePoint>& profile) {
         AddSmooth(profile);
         for (const Vec2& end : {profile.front().Position, profile.back().Position}) {
-            if (end.x > 0.01f) AddFace(Ring(end, kRoundSides, 0));
+            if (end.x > 0.01f) AddFace(Ring(end, roundSides, 0));
         }
     }
 
     void AddCapsule() {
         // The halves are a little apart even at size 1, or the side between them would have no triangles.
         constexpr float kEndHeight = 0.49f;
-        std::vector<ProfilePoint> profile = Arc({0, kEndHeight - 0.5f}, {0.5f, kEndHeight}, {-90, -45, 0});
-        for (const ProfilePoint& point : Arc({0, 0.5f - kEndHeight}, {0.5f, kEndHeight}, {0, 30, 60, 90})) {
+        std::vector<ProfilePoint> profile = Arc({0, kEndHeight - 0.5f}, {0.5f, kEndHeight}, -1, 0);
+        for (const ProfilePoint& point : Arc({0, 0.5f - kEndHeight}, {0.5f, kEndHeight}, 0, 1)) {
             profile.push_back(point);
         }
         for (ProfilePoint& point : profile)
             point.RigidHeight = point.Position.y - std::copysign(0.5f, point.Position.y);
-        AddSmooth(profile, 8);
+        AddSmooth(profile);
+    }
+
+    void AddTorus() {
+        // Its tube is thin, and needs far fewer steps than its ring.
+        quarterSteps /= 2;
+        roundSides += 4;
+        AddSmooth(Arc({0.39f, 0}, {0.11f, 0.5f}, -1, 3));
     }
 
     void AddWedge() {
@@ -206,17 +221,23 @@ private:
 
     std::vector<SolidVertex>& vertices;
     std::vector<std::uint16_t>& indices;
+    int roundSides;
+    int quarterSteps;
 };
 
 }  // namespace
 
 SolidMeshes SolidMeshes::Build() {
     SolidMeshes meshes;
-    MeshBuilder builder(meshes);
-    for (int shape = 0; shape < kSolidShapeCount; ++shape) {
-        const int first = static_cast<int>(meshes.Indices.size());
-        builder.Add(static_cast<Shape>(shape));
-        meshes.Ranges[shape] = {first, static_cast<int>(meshes.Indices.size()) - first};
+    for (int number = 0; number < kSolidShapeCount; ++number) {
+        const auto shape = static_cast<Shape>(number);
+        for (const MeshGrade grade : {MeshGrade::Coarse, MeshGrade::Medium, MeshGrade::Fine}) {
+            Range& range = meshes.Ranges[MeshIndex(shape, grade)];
+            if (range.Count > 0) continue;
+            range.First = static_cast<int>(meshes.Indices.size());
+            MeshBuilder(meshes, grade).Add(shape);
+            range.Count = static_cast<int>(meshes.Indices.size()) - range.First;
+        }
     }
     return meshes;
 }

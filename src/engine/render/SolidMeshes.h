@@ -28,7 +28,8 @@ struct SolidMeshes {
 
     std::vector<SolidVertex> Vertices;
     std::vector<std::uint16_t> Indices;
-    std::array<Range, kSolidShapeCount> Ranges;
+    /// By MeshIndex.
+    std::array<Range, kSolidMeshCount> Ranges;
 };
 
 }  // namespace vm

@@ -18,6 +18,11 @@ constexpr float kStar = 3;
 constexpr float kDecalLift = 0.015f;
 /// Decals whose heights differ by less keep the order in which they came.
 constexpr float kDecalHeightStep = 0.004f;
+constexpr float kLargestCoarsePixels = 22;
+constexpr float kLargestMediumPixels = 72;
+/// Pure light would bleach to white on a bright floor, so additive shapes also cover a part of what is
+/// behind.
+constexpr float kAdditiveCover = 0.55f;
 constexpr Rect kWholeShape{{-1, -1}, {1, 1}};
 
 float OutlineOf(Shape shape) {
@@ -25,10 +30,12 @@ float OutlineOf(Shape shape) {
     return shape == Shape::Star ? kStar : kRound;
 }
 
-/// With premultiplied colours, one that covers nothing adds its light: all materials share one blend mode.
+/// With premultiplied colours, one that covers less than it shines adds light: all materials share one blend
+/// mode.
 std::uint32_t PackForBlending(Color color, Material material) {
     const Color premultiplied = Premultiplied(color.WithAlpha(std::min(color.a, 1.f)));
-    return Pack(material == Material::Additive ? premultiplied.WithAlpha(0) : premultiplied);
+    return Pack(material == Material::Additive ? premultiplied.WithAlpha(premultiplied.a * kAdditiveCover)
+                                               : premultiplied);
 }
 
 bool IsLevel(const FlatPlacement& placement) {
@@ -64,6 +71,7 @@ void WorldQueue::LookThrough(const Camera& camera, Vec2 pixels) {
     pixelScale = projection[1][1] * pixels.y / 2;
 
     const Mat4 rows = glm::transpose(viewProjection);
+    divisorRow = rows[3];
     for (int side = 0; side < 6; ++side) {
         const Vec4 plane = rows[3] + (side % 2 == 0 ? rows[side / 2] : -rows[side / 2]);
         frustum[side] = plane / glm::length(Vec3(plane));
@@ -76,7 +84,15 @@ bool WorldQueue::Sees(Vec3 center, float radius) const {
 }
 
 float WorldQueue::PixelsPerUnitAt(Vec3 point) const {
-    return pixelScale / std::max((viewProjection * Vec4(point, 1)).w, 0.01f);
+    return pixelScale / std::max(glm::dot(divisorRow, Vec4(point, 1)), 0.01f);
+}
+
+MeshGrade WorldQueue::GradeFor(const Mat4& placement) const {
+    const float width =
+        std::sqrt(std::max(glm::dot(placement[0], placement[0]), glm::dot(placement[2], placement[2])));
+    const float pixels = width * PixelsPerUnitAt(placement[3]);
+    if (pixels < kLargestCoarsePixels) return MeshGrade::Coarse;
+    return pixels < kLargestMediumPixels ? MeshGrade::Medium : MeshGrade::Fine;
 }
 
 FlatPlacement WorldQueue::Facing(Vec3 center, Vec2 size, float angle) const {
@@ -97,7 +113,7 @@ void WorldQueue::AddSolid(Shape shape, const Mat4& placement, const Surface& sur
         return Vec4(axisX[index], placement[1][index], placement[2][index], placement[3][index]);
     };
     const bool isOpaque = surface.Tint.a >= 1 && surface.Material < Material::Transparent;
-    (isOpaque ? opaque : seeThrough)[static_cast<int>(shape)].push_back(
+    (isOpaque ? opaque : seeThrough)[MeshIndex(shape, GradeFor(placement))].push_back(
         {{row(0), row(1), row(2)},
          Pack(surface.Tint),
          Pack(surface.Flash),

@@ -33,7 +33,7 @@ struct RibbonPoint {
     Color Tint;
 };
 
-/// What one camera sees, sorted into the few batches that it is drawn in: solids by shape, then flat shapes
+/// What one camera sees, sorted into the few batches that it is drawn in: solids by mesh, then flat shapes
 /// from the ground up, see-through solids, whatever faces the camera, and canvases. It needs no GL context.
 class WorldQueue {
 public:
@@ -46,7 +46,7 @@ public:
         /// Its material's number, and a floor's tile size.
         Vec2 Finish;
     };
-    using InstancesByShape = std::array<std::vector<Instance>, kSolidShapeCount>;
+    using InstancesByMesh = std::array<std::vector<Instance>, kSolidMeshCount>;
 
     /// A corner of a flat shape, as the shader takes it.
     struct FlatVertex {
@@ -81,8 +81,8 @@ public:
     void AddRibbon(std::span<const RibbonPoint> points, float softness, Material material);
     void AddCanvas(CanvasRenderable& canvas);
 
-    const InstancesByShape& Opaque() const { return opaque; }
-    const InstancesByShape& SeeThrough() const { return seeThrough; }
+    const InstancesByMesh& Opaque() const { return opaque; }
+    const InstancesByMesh& SeeThrough() const { return seeThrough; }
     /// The level flat shapes, lowest first.
     const std::vector<Flat>& Decals() const { return decals; }
     const std::vector<Flat>& Billboards() const { return billboards; }
@@ -100,6 +100,7 @@ private:
     void SortDecals();
     void DrawCanvases(const Camera& camera);
     float PixelsPerUnitAt(Vec3 point) const;
+    MeshGrade GradeFor(const Mat4& placement) const;
 
     Mat4 viewProjection{1};
     std::array<Vec4, 6> frustum;
@@ -107,11 +108,12 @@ private:
     Vec3 right = kRight;
     Vec3 up = kUp;
     Vec3 forward = kForward;
-    /// Pixels to the unit where the perspective divisor is 1.
+    /// What gives a point's perspective divisor, and the pixels to the unit where that is 1.
+    Vec4 divisorRow{0};
     float pixelScale = 1;
 
-    InstancesByShape opaque;
-    InstancesByShape seeThrough;
+    InstancesByMesh opaque;
+    InstancesByMesh seeThrough;
     std::vector<Flat> decals;
     std::vector<Flat> billboards;
     std::vector<QueuedCanvas> canvases;

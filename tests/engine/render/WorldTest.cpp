@@ -20,12 +20,14 @@ protected:
         WorldQueue queue;
         queue.Collect(*camera, Screen::Size());
         std::vector<float> places;
-        for (const auto& box : queue.Opaque()[static_cast<int>(Shape::Box)]) places.push_back(box.Rows[0].w);
+        for (const auto& box : queue.Opaque()[MeshIndex(Shape::Box, MeshGrade::Coarse)])
+            places.push_back(box.Rows[0].w);
         return places;
     }
 
     Ref<Camera> camera =
-        Build("{position: [0, 10, -10], rotation: [45, 0, 0], Camera: {HiddenLayers: [Map]}}")->GetComponent<Camera>();
+        Build("{position: [0, 10, -10], rotation: [45, 0, 0], Camera: {HiddenLayers: [Map]}}")
+            ->GetComponent<Camera>();
 };
 
 TEST_F(WorldTest, ScreenPointsAgreeWithWhatIsDrawnAndLeadBack) {
@@ -44,7 +46,8 @@ TEST_F(WorldTest, ScreenPointsAgreeWithWhatIsDrawnAndLeadBack) {
 }
 
 TEST_F(WorldTest, OnlyWhatIsEnabledInViewAndOnAShownLayerIsDrawn) {
-    const Ref<GameObject> wall = Build("MeshRenderer: {Shapes: [[Box, 0, 1, white, {repeat: 3, step: [40, 0, 0]}]]}");
+    const Ref<GameObject> wall =
+        Build("MeshRenderer: {Shapes: [[Box, 0, 1, white, {repeat: 3, step: [40, 0, 0]}]]}");
     Build("MeshRenderer: {Shapes: [[Box, [2, 0, 0], 1, white, {mirror: true}]]}");
     Build("{position: [1, 0, -40], MeshRenderer: {Shapes: [[Box, 0, 1]]}}");
     Build("{layer: Map, MeshRenderer: {Shapes: [[Box, 0, 1]]}}");
@@ -65,7 +68,8 @@ TEST_F(WorldTest, ABrokenRowIsReportedWithItsLine) {
 }
 
 TEST_F(WorldTest, ACopyHasMaterialValuesOfItsOwn) {
-    const auto original = Build("MeshRenderer: {Values: {_Color_team: black, _Shell_Intensity: 2}}")->GetComponent<Renderable>();
+    const auto original = Build("MeshRenderer: {Values: {_Color_team: black, _Shell_Intensity: 2}}")
+                              ->GetComponent<Renderable>();
     const Ref<Renderable> copy = Instantiate(original);
     copy->SetColor("_Color_team", kClear);
     EXPECT_EQ(original->GetColor("_Color_team"), kBlack);

@@ -93,17 +93,17 @@ SolidPass::SolidPass()
                           sizeof(Instance));
 }
 
-int SolidPass::Draw(const WorldQueue::InstancesByShape& instances) {
+int SolidPass::Draw(const WorldQueue::InstancesByMesh& instances) {
     geometry.Bind();
     int callCount = 0;
     // Floors come last, when most of what hides them is in the depth buffer.
-    for (int shape = 0; shape < kSolidShapeCount; ++shape) {
-        if (instances[shape].empty()) continue;
-        (static_cast<Shape>(shape) == Shape::Tiles ? tiles : plain).Use();
-        instanceBuffer.Fill(std::span(instances[shape]));
-        glDrawElementsInstanced(GL_TRIANGLES, ranges[shape].Count, GL_UNSIGNED_SHORT,
-                                BufferOffset(ranges[shape].First * sizeof(std::uint16_t)),
-                                static_cast<GLsizei>(instances[shape].size()));
+    for (int mesh = 0; mesh < kSolidMeshCount; ++mesh) {
+        if (instances[mesh].empty()) continue;
+        (mesh == MeshIndex(Shape::Tiles, MeshGrade::Coarse) ? tiles : plain).Use();
+        instanceBuffer.Fill(std::span(instances[mesh]));
+        glDrawElementsInstanced(GL_TRIANGLES, ranges[mesh].Count, GL_UNSIGNED_SHORT,
+                                BufferOffset(ranges[mesh].First * sizeof(std::uint16_t)),
+                                static_cast<GLsizei>(instances[mesh].size()));
         ++callCount;
     }
     return callCount;

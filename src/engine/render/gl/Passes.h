@@ -40,19 +40,19 @@ private:
     Geometry geometry;
 };
 
-/// Draws solids, one call for each shape.
+/// Draws solids, one call for each mesh.
 class SolidPass {
 public:
     SolidPass();
 
-    int Draw(const WorldQueue::InstancesByShape& instances);
+    int Draw(const WorldQueue::InstancesByMesh& instances);
 
 private:
     Program plain = SolidProgram();
     Program tiles = TilesProgram();
     Geometry geometry;
     Buffer instanceBuffer{GL_ARRAY_BUFFER};
-    std::array<SolidMeshes::Range, kSolidShapeCount> ranges;
+    std::array<SolidMeshes::Range, kSolidMeshCount> ranges;
 };
 
 /// Draws flat shapes in their order, one call unless their pictures lie on several pages.

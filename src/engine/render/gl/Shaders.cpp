@@ -116,7 +116,7 @@ void main() {
     } else if (material >= kTransparent) {
         opacity *= 0.5 + 0.5 * edge;
     }
-    shade = vec4(mix(color, aFlash.rgb, aFlash.a) * opacity, material == kAdditive ? 0.0 : opacity);
+    shade = vec4(mix(color, aFlash.rgb, aFlash.a) * opacity, material == kAdditive ? opacity * 0.4 : opacity);
     fogOffset = fogOffsetOf(world);
     gl_Position = viewProjection * vec4(world, 1.0);
 #ifdef TILES
