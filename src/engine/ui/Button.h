@@ -32,11 +32,10 @@ protected:
 
 private:
     Routine AnimatePress();
-    void SetDip(float scale);
 
     RoutineHandle animation;
     double pressedAt = 0;
-    float dip = 1;
+    ScaleFactor dip;
     bool isHeld = false;
     bool isSpent = false;
 };

@@ -11,7 +11,7 @@ class Canvas final : public UiComponent {
 public:
     /// Higher is drawn later and touched first. A nested canvas without one keeps its parent's.
     std::optional<int> SortingOrder;
-    /// Its children stand at places in the world, face the main camera, and take no touches.
+    /// Its children stand at places in the world, face the main camera, and take no touches or masks.
     bool InWorld = false;
     /// For a canvas in the world: the length of one UI unit there.
     float WorldUnitsPerUnit = 0.02f;
@@ -28,7 +28,6 @@ private:
     friend class UiTree;
 
     void OnCreate() override;
-    void OnDestroy() override;
     bool IsRoot() const;
     void FitToScreen();
 
@@ -43,6 +42,9 @@ public:
     bool Interactable = true;
     /// When false, touches pass through.
     bool BlocksTouches = true;
+
+    /// Whether every group at and above the object is interactable.
+    static bool AllowInteraction(Ref<GameObject> object);
 
     void SetAlpha(float alpha) { Alpha = alpha; }
     void SetInteractable(bool isInteractable) { Interactable = isInteractable; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene/BetterEvent.h"
+#include "engine/ui/RectTransform.h"
 
 namespace vm {
 
@@ -23,7 +24,7 @@ public:
 protected:
     virtual void Pose(float time) = 0;
     /// Scales the object by a factor on top of whatever else scales it.
-    void SetScaleFactor(float factor);
+    void SetScaleFactor(float factor) { scale.Set(*GetObject(), factor); }
 
 private:
     void OnEnable() override;
@@ -31,7 +32,8 @@ private:
     Routine Run();
 
     RoutineHandle playing;
-    float scaleFactor = 1;
+    ScaleFactor scale;
+    bool isPosed = false;
 };
 
 /// Swells and springs back: a counter that changed.

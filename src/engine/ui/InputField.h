@@ -7,6 +7,7 @@
 namespace vm {
 
 class Label;
+enum class Key;
 
 /// Decides, character by character, what may be typed.
 class InputValidator : public Object {
@@ -58,13 +59,13 @@ protected:
 
 private:
     friend struct detail::Description<InputField>;
-    friend class PointerRouter;
+    friend class InputRouter;
 
     void ReadKeyboard();
     void Erase(int index);
     void Change(std::string text, int newCaret);
     void Refresh();
-    void PlaceCaret(const std::u32string& shown, int index);
+    void Press(Key key);
 
     static inline Ref<InputField> focused;
 

@@ -6,6 +6,7 @@
 namespace vm {
 
 struct TextLayout;
+struct TextStyle;
 
 /// Text in a rectangle. It is shaped again only when the text, the style or the room changes.
 /// Text that does not fit shrinks down to MinFontSize, and is then cut with an ellipsis.
@@ -50,11 +51,13 @@ private:
     void OnEnable() override { GetRectTransform().InvalidateLayout(); }
     void Replace(std::string text, bool isLiteral);
     void Invalidate();
-    Ptr<TextLayout> Shape(std::string_view text, float fontSize, float width) const;
+    TextStyle Style() const;
     const TextLayout& Natural(float width);
     const TextLayout& Fitted(Vec2 room);
-    Ptr<TextLayout> Shortened(float fontSize, Vec2 room) const;
-    Rect BoundsIn(const Rect& area);
+    /// The top left corner of the text.
+    Vec2 OriginIn(const Rect& area);
+    /// The middle of the line in front of a character, or after the last.
+    Vec2 CaretPosition(int index);
 
     /// Holds the translation once the Term has been looked up.
     mutable std::string Text;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Signal.h"
+#include "engine/animation/Tween.h"
 #include "engine/ui/RectTransform.h"
 
 namespace vm {
@@ -41,8 +42,6 @@ private:
     friend struct detail::Description<ProgressBar>;
 
     void OnEnable() override { Refresh(); }
-    void OnDisable() override;
-    Routine Animate();
     void Show(float value);
     void Refresh();
 
@@ -50,7 +49,7 @@ private:
     float Max = 1;
     float Value = 0;
     float target = 0;
-    RoutineHandle animation;
+    Tween animation;
 };
 
 }  // namespace vm

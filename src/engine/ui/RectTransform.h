@@ -10,6 +10,7 @@ namespace vm {
 
 class Canvas;
 class CanvasGroup;
+class Control;
 class Graphic;
 class Layout;
 class Mask;
@@ -36,6 +37,9 @@ enum class Anchor {
 
 /// Where an anchor lies in a rectangle, from (0, 0) at the bottom left to (1, 1).
 Vec2 AnchorPoint(Anchor anchor);
+
+/// The upright rectangle around a transformed one.
+Rect BoundsOf(const Rect& rect, const Mat4& transform);
 
 /// The axes on which a rectangle takes the size of its text or of its laid-out children.
 enum class Fit { None, Width, Height, Both };
@@ -81,10 +85,10 @@ public:
     /// From the anchor to the pivot.
     Vec2 AnchoredPosition();
     void SetAnchoredPosition(Vec2 position);
-    Vec2 GetAnchorMin() const { return AnchorMin; }
-    Vec2 GetAnchorMax() const { return AnchorMax; }
+    Vec2 GetAnchorMin() const { return AnchorMin.value_or(Vec2(0)); }
+    Vec2 GetAnchorMax() const { return AnchorMax.value_or(Vec2(1)); }
     void SetAnchors(Vec2 min, Vec2 max);
-    Vec2 GetPivot() const { return Pivot; }
+    Vec2 GetPivot() const { return Pivot.value_or(Vec2(0.5f)); }
     void SetPivot(Vec2 pivot);
     /// A shift on top of the anchored position, which layout leaves alone. For transitions and effects.
     void SetOffset(Vec2 shift);
@@ -116,7 +120,8 @@ private:
         Ref<vm::Layout> Layout;
         Ref<IContentSize> Content;
         std::vector<Ref<Graphic>> Graphics;
-        bool HandlesPointer = false;
+        Ref<vm::Control> Control;
+        std::vector<Ref<Component>> PointerHandlers;
     };
 
     void OnEnable() override;
@@ -134,6 +139,10 @@ private:
     void LayOut(const Rect& parent);
     void FitToContent(const Rect& parent);
     bool Fits(int axis) const { return Fit == vm::Fit::Both || static_cast<int>(Fit) == axis + 1; }
+    bool Stretches(int axis) const { return GetAnchorMin()[axis] != GetAnchorMax()[axis]; }
+    /// The layout of its parent, if that places it.
+    RectTransform* Arranger() const;
+    void ResolveAnchors();
     void SetSizeOn(int axis, float length);
 
     // As authored. Size, Position, the anchors and the pivot go on to hold the current values; on an axis
@@ -143,9 +152,9 @@ private:
     vm::Fit Fit = vm::Fit::None;
     Vec2 Size{0};
     Vec2 Position{0};
-    Vec2 AnchorMin{0};
-    Vec2 AnchorMax{1};
-    Vec2 Pivot{0.5f};
+    std::optional<Vec2> AnchorMin;
+    std::optional<Vec2> AnchorMax;
+    std::optional<Vec2> Pivot;
 
     /// The local position that it last gave its object. Any other was set from outside.
     Vec2 placedAt{0};
@@ -155,6 +164,16 @@ private:
     Vec2 arrangedSize{-1};
     bool needsLayout = true;
     Parts parts;
+};
+
+/// A factor on an object's scale that can be taken off again, so that several animations can share the object.
+class ScaleFactor {
+public:
+    float Get() const { return factor; }
+    void Set(GameObject& object, float newFactor);
+
+private:
+    float factor = 1;
 };
 
 /// The base of the components that work on their object's rectangle.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/Tween.h"
 #include "engine/scene/BetterEvent.h"
 #include "engine/ui/RectTransform.h"
 
@@ -42,19 +43,17 @@ public:
 
 protected:
     virtual void WillShow() {}
-    virtual void DidHide() {}
-    void OnDisable() override;
 
 private:
     Ref<GameObject> Switched() const { return Content ? Content : GetObject(); }
     void Open(bool isAnimated);
     void Close(bool isAnimated);
     void Move(bool isAnimated);
-    Routine Animate();
     void Arrive();
-    void Pose();
+    void Pose(float newPresence);
 
-    RoutineHandle animation;
+    Tween animation;
+    ScaleFactor popScale;
     /// From 0, gone, to 1.
     float presence = 1;
     bool isHiding = false;
@@ -76,11 +75,10 @@ public:
     void Dismiss();
 
 private:
-    friend class PointerRouter;
+    friend class InputRouter;
 
     static void AdvanceQueue();
     void WillShow() override;
-    void DidHide() override { AdvanceQueue(); }
 };
 
 }  // namespace vm

@@ -1,0 +1,141 @@
+#include "engine/ui/InputField.h"
+
+#include "core/Describe.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+
+namespace vm {
+
+VM_DESCRIBE(InputValidator, void) {}
+
+VM_DESCRIBE(InputField, UiComponent) {
+    VM_REQUIRED(TextLabel);
+    VM_FIELDS(Text, Placeholder, Caret, CharacterLimit, Validator, Interactable);
+    VM_FIELDS(OnValueChanged, OnSubmit, OnCancel, OnEndEdit);
+    VM_ACTIONS(SetText, Clear, SetInteractable, Focus, Unfocus, Submit, Cancel);
+}
+
+namespace {
+
+int CharacterCount(std::string_view text) {
+    return static_cast<int>(Text::Decode(text).size());
+}
+
+}  // namespace
+
+void InputField::SetText(const std::string& text) {
+    const std::string kept = CharacterLimit > 0 ? Text::Truncate(text, CharacterLimit) : text;
+    Change(kept, CharacterCount(kept));
+}
+
+void InputField::SetInteractable(bool isInteractable) {
+    Interactable = isInteractable;
+    if (!Interactable) Unfocus();
+}
+
+void InputField::OnPointerClick(const PointerEvent&) {
+    if (CanvasGroup::AllowInteraction(GetObject())) Focus();
+}
+
+void InputField::Focus() {
+    if (IsFocused() || !Interactable || !IsActiveAndEnabled()) return;
+    if (focused) focused->Unfocus();
+    focused = this;
+    Input::SetTextEntry(true);
+    Change(Text, CharacterCount(Text));
+}
+
+void InputField::Unfocus() {
+    if (!IsFocused()) return;
+    focused = nullptr;
+    Input::SetTextEntry(false);
+    Refresh();
+    OnEndEdit.Invoke();
+}
+
+void InputField::Submit() {
+    Unfocus();
+    OnSubmit.Invoke();
+}
+
+void InputField::Cancel() {
+    Unfocus();
+    OnCancel.Invoke();
+}
+
+void InputField::Type(const std::string& typed) {
+    std::u32string characters = Text::Decode(Text);
+    int position = std::min(caret, static_cast<int>(characters.size()));
+    for (char32_t character : Text::Decode(typed)) {
+        if (character < ' ') continue;
+        if (Validator) character = Validator->Validate(Text::Encode(characters), position, character);
+        if (character == 0) continue;
+        if (CharacterLimit > 0 && Text::Length(Text::Encode(characters + character)) > CharacterLimit) break;
+        characters.insert(position++, 1, character);
+    }
+    Change(Text::Encode(characters), position);
+}
+
+void InputField::ReadKeyboard() {
+    for (const Keystroke& keystroke : Input::Keystrokes()) {
+        if (!IsFocused()) return;
+        keystroke.Text.empty() ? Press(keystroke.Pressed) : Type(keystroke.Text);
+    }
+    const bool isCaretLit = std::fmod(Time::Unscaled() - caretMovedAt, 1.0) < 0.6;
+    if (Caret && IsFocused()) Caret->GetObject()->SetActive(isCaretLit);
+}
+
+void InputField::Press(Key key) {
+    switch (key) {
+        case Key::Enter: return Submit();
+        case Key::Escape: return Cancel();
+        case Key::Backspace: return Erase(caret - 1);
+        case Key::Delete: return Erase(caret);
+        case Key::Left: return Change(Text, caret - 1);
+        case Key::Right: return Change(Text, caret + 1);
+        case Key::Home: return Change(Text, 0);
+        case Key::End: return Change(Text, CharacterCount(Text));
+        default: return;
+    }
+}
+
+void InputField::Erase(int index) {
+    if (index >= 0 && index < CharacterCount(Text)) Change(Text::Encode(Text::Decode(Text).erase(index, 1)), index);
+}
+
+void InputField::Change(std::string text, int newCaret) {
+    const bool isChanged = text != Text;
+    Text = std::move(text);
+    caret = std::clamp(newCaret, 0, CharacterCount(Text));
+    caretMovedAt = Time::Unscaled();
+    Refresh();
+    if (isChanged) OnValueChanged.Invoke();
+}
+
+void InputField::Refresh() {
+    if (Placeholder) Placeholder->SetActive(Text.empty());
+    if (Caret) Caret->GetObject()->SetActive(IsFocused());
+    if (!TextLabel) return;
+    if (!IsFocused()) return TextLabel->SetPlainText(Text);
+
+    // A line that is too long shows the stretch around the caret.
+    std::u32string shown = Text::Decode(Text);
+    int shownCaret = caret;
+    const float room = TextLabel->GetRectTransform().Width();
+    while (!TextLabel->Wrap && !shown.empty() && TextLabel->WidthOf(Text::Encode(shown)) > room) {
+        if (std::ssize(shown) > shownCaret) {
+            shown.pop_back();
+        } else {
+            shown.erase(0, 1);
+            --shownCaret;
+        }
+    }
+    TextLabel->SetPlainText(Text::Encode(shown));
+    if (Caret) {
+        Caret->GetObject()->SetPosition(
+            TextLabel->GetObject()->TransformPoint({TextLabel->CaretPosition(shownCaret), 0}));
+    }
+}
+
+}  // namespace vm

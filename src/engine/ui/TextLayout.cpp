@@ -1,0 +1,192 @@
+#include "engine/ui/TextLayout.h"
+
+#include <charconv>
+
+#include "core/Text.h"
+
+namespace vm {
+namespace {
+
+constexpr float kLineHeight = 1.22f;
+constexpr float kShrinkStep = 0.94f;
+/// Keeps a text that was given exactly the room it asked for from wrapping or shrinking.
+constexpr float kTolerance = 0.5f;
+
+/// A character with what the markup says of it.
+struct Letter {
+    char32_t Character = 0;
+    float Scale = 1;
+    FontWeight Weight = FontWeight::Bold;
+    std::optional<Color> Tint;
+};
+
+using Letters = std::span<const Letter>;
+
+/// The tags that are open, the innermost last.
+class OpenTags {
+public:
+    explicit OpenTags(const TextStyle& style) : style(style) {}
+
+    /// False for anything that is not one of our tags, which then shows as it was written.
+    bool Apply(std::string_view tag) {
+        if (tag == "b") return Open(weights, std::optional(FontWeight::Black));
+        if (tag.starts_with("size=")) return Open(scales, ScaleOf(tag.substr(5)));
+        if (tag.starts_with("color=")) return Open(colors, Color::FromHex(Text::Replace(tag.substr(6), "\"", "")));
+        if (tag == "/b") return Close(weights);
+        if (tag == "/size") return Close(scales);
+        if (tag == "/color") return Close(colors);
+        return false;
+    }
+
+    Letter Style(char32_t character) const {
+        return {character, scales.empty() ? 1 : scales.back(), weights.empty() ? style.Weight : weights.back(),
+                colors.empty() ? std::nullopt : std::optional(colors.back())};
+    }
+
+private:
+    template <class T>
+    static bool Open(std::vector<T>& stack, std::optional<T> value) {
+        if (value) stack.push_back(*value);
+        return value.has_value();
+    }
+    template <class T>
+    static bool Close(std::vector<T>& stack) {
+        if (!stack.empty()) stack.pop_back();
+        return true;
+    }
+
+    std::optional<float> ScaleOf(std::string_view size) const {
+        float number = 0;
+        std::from_chars(size.data(), size.data() + size.size(), number);
+        if (!(number > 0)) return std::nullopt;
+        return std::min(number / (size.ends_with('%') ? 100 : style.Size), 8.f);
+    }
+
+    const TextStyle& style;
+    std::vector<FontWeight> weights;
+    std::vector<float> scales;
+    std::vector<Color> colors;
+};
+
+std::vector<Letter> Parse(std::string_view text, const TextStyle& style) {
+    const std::u32string characters = Text::Decode(text);
+    OpenTags tags(style);
+    std::vector<Letter> letters;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const std::size_t end = style.HasMarkup && characters[i] == '<' ? characters.find('>', i) : text.npos;
+        if (end != text.npos && tags.Apply(Text::Encode(characters.substr(i + 1, end - i - 1)))) {
+            i = end;
+        } else {
+            letters.push_back(tags.Style(characters[i]));
+        }
+    }
+    return letters;
+}
+
+/// In ems of the whole text.
+float AdvanceOf(Letters letters, std::size_t index) {
+    const Letter& letter = letters[index];
+    const Font& font = Font::Get(letter.Weight);
+    const bool isLast = index + 1 == letters.size();
+    const float kerning = isLast ? 0 : font.Kerning(letter.Character, letters[index + 1].Character);
+    return (font.Advance(letter.Character) + kerning) * letter.Scale;
+}
+
+/// How many of the letters go on the first line, its trailing space or line break included.
+std::size_t LineLength(Letters letters, float widthInEms) {
+    std::size_t afterSpace = 0;
+    float pen = 0;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        if (letters[i].Character == '\n') return i + 1;
+        pen += AdvanceOf(letters, i);
+        if (letters[i].Character == ' ') {
+            afterSpace = i + 1;
+        } else if (pen > widthInEms && i > 0) {
+            return afterSpace > 0 ? afterSpace : i;
+        }
+    }
+    return letters.size();
+}
+
+/// Adds the line around x = 0, by its alignment.
+void AddLine(TextLayout& layout, Letters line, const TextStyle& style) {
+    const float size = layout.FontSize * std::ranges::max(line, {}, &Letter::Scale).Scale;
+    const float baseline = -layout.Size.y - size * (kLineHeight + Font::Get(style.Weight).CapHeight()) / 2;
+    float pen = 0, width = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const Letter& letter = line[i];
+        layout.Glyphs.push_back({letter.Character, letter.Weight, {pen, baseline}, layout.FontSize * letter.Scale});
+        layout.Colors.push_back(letter.Tint);
+        pen += AdvanceOf(line, i) * layout.FontSize;
+        if (letter.Character != ' ' || !style.Wraps) width = pen;
+    }
+    for (PlacedGlyph& glyph : std::span(layout.Glyphs).last(line.size())) {
+        glyph.Position.x -= width * style.Alignment;
+    }
+    layout.Size = {std::max(layout.Size.x, width), layout.Size.y + size * kLineHeight};
+    ++layout.LineCount;
+}
+
+TextLayout Set(Letters letters, const TextStyle& style, float size, float width) {
+    TextLayout layout;
+    layout.FontSize = size;
+    const float widthInEms = style.Wraps ? (width + kTolerance) / size : INFINITY;
+    while (!letters.empty()) {
+        const Letters line = letters.first(LineLength(letters, widthInEms));
+        letters = letters.subspan(line.size());
+        AddLine(layout, line, style);
+        layout.BreaksWord |= !letters.empty() && line.back().Character > ' ';
+    }
+    for (PlacedGlyph& glyph : layout.Glyphs) glyph.Position.x += layout.Size.x * style.Alignment;
+    return layout;
+}
+
+bool FitsIn(const TextLayout& layout, Vec2 room) {
+    // A single line needs no room for the gap between lines.
+    const float height = layout.LineCount > 1 ? layout.Size.y : layout.Size.y / kLineHeight;
+    return layout.Size.x <= room.x + kTolerance && height <= room.y + kTolerance;
+}
+
+/// The longest start of the letters that fits together with an ellipsis.
+TextLayout Shortened(Letters letters, const TextStyle& style, Vec2 room) {
+    const auto cutAt = [&](std::size_t count) {
+        std::vector<Letter> kept(letters.begin(), letters.begin() + count + 1);
+        kept.back().Character = U'…';
+        return Set(kept, style, style.MinSize, room.x);
+    };
+    room.y = std::max(room.y, style.MinSize);
+    std::size_t fits = 0, tooMany = letters.size();
+    while (tooMany - fits > 1) {
+        const std::size_t middle = (fits + tooMany) / 2;
+        (FitsIn(cutAt(middle), room) ? fits : tooMany) = middle;
+    }
+    return cutAt(fits);
+}
+
+}  // namespace
+
+TextLayout TextLayout::Natural(std::string_view text, const TextStyle& style, float width) {
+    return Set(Parse(text, style), style, style.Size, width);
+}
+
+TextLayout TextLayout::Fitted(std::string_view text, const TextStyle& style, Vec2 room) {
+    const std::vector<Letter> letters = Parse(text, style);
+    std::optional<TextLayout> withBrokenWord;
+    for (float size = style.Size;; size = std::max(size * kShrinkStep, style.MinSize)) {
+        const bool isSmallest = size <= style.MinSize;
+        TextLayout layout = Set(letters, style, size, room.x);
+        if (letters.empty() || FitsIn(layout, {room.x, isSmallest ? std::max(room.y, size) : room.y})) {
+            if (!layout.BreaksWord) return layout;
+            if (!withBrokenWord) withBrokenWord = std::move(layout);
+        }
+        if (isSmallest) return withBrokenWord ? *withBrokenWord : Shortened(letters, style, room);
+    }
+}
+
+std::string TextLayout::WithoutMarkup(std::string_view text) {
+    std::u32string characters;
+    for (const Letter& letter : Parse(text, {.HasMarkup = true})) characters += letter.Character;
+    return Text::Encode(characters);
+}
+
+}  // namespace vm

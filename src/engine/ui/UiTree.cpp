@@ -1,0 +1,160 @@
+#include "engine/ui/UiTree.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "core/ProcessState.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace vm {
+namespace {
+
+ProcessState<std::vector<Ref<Canvas>>> canvases;
+
+template <class T>
+bool IsOn(const Ref<T>& component) {
+    return component && component->IsEnabled();
+}
+
+Rect WholeScreen() {
+    return {Vec2(0), Screen::Size()};
+}
+
+/// The node's area, widened by the bands on either side of its column.
+Rect BledArea(const UiNode& node) {
+    const Vec2 band(node.Column.Min.x / Canvas::ScaleFactor(), 0);
+    return {node.Area.Min - band, node.Area.Max + band};
+}
+
+/// Turns and scales what is under the object, around its position, to face the camera.
+Mat4 Billboard(const GameObject& object, const Camera& camera, float scale) {
+    const Quat turn = camera.GetObject()->Rotation() * glm::inverse(object.Rotation());
+    const Mat4 facing = glm::scale(glm::translate(Mat4(1), object.Position()) * glm::mat4_cast(turn), Vec3(scale));
+    return glm::translate(facing, -object.Position());
+}
+
+}  // namespace
+
+void UiTree::Register(const Ref<Canvas>& canvas) {
+    canvases->push_back(canvas);
+}
+
+std::vector<Ref<Canvas>> UiTree::Roots() {
+    std::erase_if(*canvases, [](const Ref<Canvas>& canvas) { return !canvas; });
+    std::vector<Ref<Canvas>> roots;
+    for (const Ref<Canvas>& canvas : *canvases) {
+        if (canvas->GetObject()->IsActiveInHierarchy() && canvas->IsRoot()) roots.push_back(canvas);
+    }
+    return roots;
+}
+
+void UiTree::LayOut() {
+    for (const Ref<Canvas>& canvas : Roots()) {
+        canvas->FitToScreen();
+        canvas->GetRectTransform().LayOut({});
+    }
+}
+
+std::vector<UiNode> UiTree::ScreenNodes() {
+    std::vector<UiNode> nodes;
+    for (const Ref<Canvas>& canvas : Roots()) {
+        if (canvas->InWorld) continue;
+        UiNode root;
+        root.Masked = WholeScreen();
+        root.Column = canvas->GetRectTransform().ScreenRect();
+        Collect(*canvas->GetObject(), Mat4(1), root, nodes);
+    }
+    std::ranges::stable_sort(nodes, {}, &UiNode::Order);
+    return nodes;
+}
+
+std::vector<UiNode> UiTree::WorldNodes(Canvas& canvas, const Camera& camera) {
+    UiNode root;
+    root.Rectangle = &canvas.GetRectTransform();
+    if (!Inherit(root)) return {};
+
+    const Vec3 forward = camera.GetObject()->Forward();
+    std::vector<Ref<GameObject>> children = canvas.GetObject()->Children();
+    std::erase_if(children, [](const Ref<GameObject>& child) { return !child->IsActiveSelf(); });
+    std::ranges::stable_sort(children, std::greater(),
+                             [&](const Ref<GameObject>& child) { return glm::dot(child->Position(), forward); });
+    std::vector<UiNode> nodes;
+    for (const Ref<GameObject>& child : children) {
+        Collect(*child, Billboard(*child, camera, canvas.WorldUnitsPerUnit), root, nodes);
+    }
+    return nodes;
+}
+
+void UiTree::Collect(const GameObject& object, const Mat4& base, UiNode node, std::vector<UiNode>& nodes) {
+    if (RectTransform* rectangle = RectTransform::On(object)) {
+        node.Rectangle = rectangle;
+        if (!Inherit(node)) return;
+        node.Transform = base * object.LocalToWorld();
+        node.Area = rectangle->GetRect();
+        nodes.push_back(node);
+        if (IsOn(rectangle->GetParts().Mask)) {
+            node.Masked = node.Masked.Intersection(BoundsOf(node.Area, node.Transform));
+        }
+    }
+    for (const Ptr<GameObject>& child : object.ChildList()) {
+        if (child->IsActiveSelf()) Collect(*child, base, node, nodes);
+    }
+}
+
+bool UiTree::Inherit(UiNode& node) {
+    const RectTransform::Parts& parts = node.Rectangle->GetParts();
+    if (const Ref<Canvas>& canvas = parts.Canvas) {
+        if (!canvas->IsEnabled()) return false;
+        if (canvas->SortingOrder) {
+            node.Order = {*canvas->SortingOrder, canvas->lift};
+            node.Masked = WholeScreen();
+        }
+    }
+    if (IsOn(parts.Group)) {
+        node.Alpha *= parts.Group->Alpha;
+        node.TakesTouches &= parts.Group->BlocksTouches;
+    }
+    if (parts.Control) node.IsGrey |= parts.Control->GreysOut && !parts.Control->Interactable;
+    return node.Alpha > 0;
+}
+
+bool UiTree::StopsTouch(const UiNode& node, Vec2 point) {
+    if (!node.TakesTouches || !node.Masked.Contains(point)) return false;
+    const RectTransform::Parts& parts = node.Rectangle->GetParts();
+    bool stops = std::ranges::any_of(parts.PointerHandlers, IsOn<Component>);
+    bool bleeds = false;
+    for (const Ref<Graphic>& graphic : parts.Graphics) {
+        if (!IsOn(graphic) || !graphic->BlocksTouches) continue;
+        stops = true;
+        bleeds |= graphic->Bleeds;
+    }
+    if (!stops || (!bleeds && !node.Column.Contains(point))) return false;
+    return (bleeds ? BledArea(node) : node.Area).Contains(node.Rectangle->ScreenToLocal(point));
+}
+
+void UiTree::Draw(const UiNode& node, DrawList& list, bool isClipped) {
+    for (const Ref<Graphic>& graphic : node.Rectangle->GetParts().Graphics) {
+        if (!IsOn(graphic) || graphic->Color.a <= 0) continue;
+        const Rect area = graphic->Bleeds ? BledArea(node) : node.Area;
+        const Rect clip = graphic->Bleeds ? node.Masked : node.Clip();
+        // Shadows and outlines reach a little past the area.
+        const Rect reach = BoundsOf(area.Expanded(16), node.Transform);
+        if (isClipped && reach.Intersection(clip).IsEmpty()) continue;
+
+        list.Save();
+        if (isClipped) {
+            list.SetTransform(Mat4(1));
+            list.Clip(clip);
+        }
+        list.SetTransform(node.Transform);
+        list.MultiplyOpacity(node.Alpha);
+        list.SetGreyscale(node.IsGrey ? 1 : 0);
+        graphic->Draw(list, area);
+        list.Restore();
+    }
+}
+
+}  // namespace vm

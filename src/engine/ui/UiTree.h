@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/ui/RectTransform.h"
+
+namespace vm {
+
+class Camera;
+class DrawList;
+
+/// One visible UI object, with all that it inherits from above. It lasts only until game code next runs.
+struct UiNode {
+    RectTransform* Rectangle = nullptr;
+    /// From its own space to the screen, or to the world.
+    Mat4 Transform{1};
+    Rect Area;
+    /// What the masks above leave of the screen, and the part of the screen that its canvas keeps to.
+    Rect Masked;
+    Rect Column;
+    float Alpha = 1;
+    bool IsGrey = false;
+    bool TakesTouches = true;
+    /// The sorting order, then the lift among equals.
+    std::pair<int, int> Order;
+
+    Ref<GameObject> GetObject() const { return Rectangle->GetObject(); }
+    Rect Clip() const { return Masked.Intersection(Column); }
+};
+
+/// The walks over the canvases. For the toolkit's own use.
+class UiTree {
+public:
+    static void Register(const Ref<Canvas>& canvas);
+    static void LayOut();
+    /// What is visible on the screen canvases, in drawing order.
+    static std::vector<UiNode> ScreenNodes();
+    /// What is visible on a canvas in the world, turned to the camera, the far ones first.
+    static std::vector<UiNode> WorldNodes(Canvas& canvas, const Camera& camera);
+    /// The active canvases that are under no other.
+    static std::vector<Ref<Canvas>> Roots();
+
+    static bool StopsTouch(const UiNode& node, Vec2 point);
+    static void Draw(const UiNode& node, DrawList& list, bool isClipped);
+
+private:
+    static void Collect(const GameObject& object, const Mat4& base, UiNode node, std::vector<UiNode>& nodes);
+    static bool Inherit(UiNode& node);
+};
+
+}  // namespace vm
