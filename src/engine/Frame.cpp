@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Stage.h"
+#include "engine/ui/Ui.h"
 
 namespace vm {
 
@@ -15,6 +16,7 @@ void StepFrame(double seconds) {
     Input::BeginFrame();
     Timers::RunDue();
     MainThread::Drain();
+    Ui::DispatchInput();
 
     for (int steps = stage.TakeFixedSteps(Time::Delta()); steps > 0; --steps) {
         stage.FixedUpdate();
@@ -25,6 +27,7 @@ void StepFrame(double seconds) {
 
     stage.LateUpdate();
     stage.Sweep();
+    Ui::UpdateLayout();
     Audio::Step();
 }
 

@@ -42,7 +42,8 @@ void UiEffect::Stop() {
 
 Routine UiEffect::Run() {
     isPosed = true;
-    for (float elapsed = -Delay; Duration > 0 && (Loops || elapsed < Duration); elapsed += Time::UnscaledDelta()) {
+    for (float elapsed = -Delay; Duration > 0 && (Loops || elapsed < Duration);
+         elapsed += Time::UnscaledDelta()) {
         Pose(std::fmod(std::max(elapsed, 0.f) / Duration, 1.f));
         co_await NextFrame();
     }

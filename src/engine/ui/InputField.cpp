@@ -101,7 +101,8 @@ void InputField::Press(Key key) {
 }
 
 void InputField::Erase(int index) {
-    if (index >= 0 && index < CharacterCount(Text)) Change(Text::Encode(Text::Decode(Text).erase(index, 1)), index);
+    if (index >= 0 && index < CharacterCount(Text))
+        Change(Text::Encode(Text::Decode(Text).erase(index, 1)), index);
 }
 
 void InputField::Change(std::string text, int newCaret) {

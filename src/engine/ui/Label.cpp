@@ -129,7 +129,8 @@ Vec2 Label::CaretPosition(int index) {
 void Label::Draw(DrawList& list, const Rect& area) {
     const Vec2 origin = OriginIn(area);
     std::vector<PlacedGlyph>& glyphs = fitted->Glyphs;
-    for (std::size_t i = 0; i < glyphs.size(); ++i) glyphs[i].Tint = fitted->Colors[i].value_or(Color.WithAlpha(1));
+    for (std::size_t i = 0; i < glyphs.size(); ++i)
+        glyphs[i].Tint = fitted->Colors[i].value_or(Color.WithAlpha(1));
 
     const float shrink = fitted->FontSize / Style().Size;
     list.MultiplyOpacity(Color.a);

@@ -101,7 +101,8 @@ private:
         pointer.Delta = position - std::exchange(pointer.Position, position);
         const float travel = glm::distance(position, pointer.StartPosition) / Canvas::ScaleFactor();
         pointer.HasMoved |= travel > TouchDetector::kMoveThreshold;
-        std::ranges::replace_if(Detector.Touches, [&](const PointerEvent& each) { return each.Id == pointer.Id; }, pointer);
+        std::ranges::replace_if(
+            Detector.Touches, [&](const PointerEvent& each) { return each.Id == pointer.Id; }, pointer);
 
         if (pointer.HasMoved) Tell(Detector.OnPointerMove, pointer);
         if (press.Dragged.empty()) TryBeginDrag(press);
@@ -110,11 +111,12 @@ private:
 
     static void TryBeginDrag(Press& press) {
         const PointerEvent& pointer = press.Pointer;
-        const Handlers<IDragHandler> handlers =
-            Nearest<IDragHandler>(pointer.Target, [&](IDragHandler& each) { return each.WantsDrag(pointer); });
+        const Handlers<IDragHandler> handlers = Nearest<IDragHandler>(
+            pointer.Target, [&](IDragHandler& each) { return each.WantsDrag(pointer); });
         if (handlers.empty()) return;
         const bool keepsPress = std::ranges::any_of(press.Pressed, [&](const Ref<IPointerHandler>& pressed) {
-            return std::ranges::any_of(handlers, [&](const Ref<IDragHandler>& each) { return each == pressed; });
+            return std::ranges::any_of(handlers,
+                                       [&](const Ref<IDragHandler>& each) { return each == pressed; });
         });
         if (!keepsPress && !pointer.HasMoved) return;
         if (!keepsPress) {

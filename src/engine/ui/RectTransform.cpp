@@ -162,7 +162,8 @@ Rect RectTransform::ParentRect() const {
 
 Vec2 RectTransform::SizeIn(const Rect& parent) const {
     const Vec2 anchored = glm::max(parent.Size() * (GetAnchorMax() - GetAnchorMin()) + Size, 0.f);
-    return {assignedSize.x < 0 ? anchored.x : assignedSize.x, assignedSize.y < 0 ? anchored.y : assignedSize.y};
+    return {assignedSize.x < 0 ? anchored.x : assignedSize.x,
+            assignedSize.y < 0 ? anchored.y : assignedSize.y};
 }
 
 Vec2 RectTransform::AnchorIn(const Rect& parent) const {
@@ -303,7 +304,8 @@ void RectTransform::LayOutBelow(const GameObject& object, const Rect& rect) {
 
 Rect BoundsOf(const Rect& rect, const Mat4& transform) {
     const Vec2 center = transform * Vec4(rect.Center(), 0, 1);
-    const Vec2 size = glm::abs(Vec2(transform[0])) * rect.Width() + glm::abs(Vec2(transform[1])) * rect.Height();
+    const Vec2 size =
+        glm::abs(Vec2(transform[0])) * rect.Width() + glm::abs(Vec2(transform[1])) * rect.Height();
     return Rect::Around(center, size);
 }
 

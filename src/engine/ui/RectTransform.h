@@ -166,7 +166,8 @@ private:
     Parts parts;
 };
 
-/// A factor on an object's scale that can be taken off again, so that several animations can share the object.
+/// A factor on an object's scale that can be taken off again, so that several animations can share the
+/// object.
 class ScaleFactor {
 public:
     float Get() const { return factor; }

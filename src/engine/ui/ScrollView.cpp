@@ -94,7 +94,8 @@ void ScrollView::OnBeginDrag(const PointerEvent& pointer) {
 
 void ScrollView::OnDrag(const PointerEvent& pointer) {
     if (draggingPointer != pointer.Id) return;
-    const Vec2 moved = Viewport().ScreenToLocal(pointer.Position) - Viewport().ScreenToLocal(pointer.Position - pointer.Delta);
+    const Vec2 moved = Viewport().ScreenToLocal(pointer.Position) -
+                       Viewport().ScreenToLocal(pointer.Position - pointer.Delta);
     pulledTo += Horizontal ? -moved.x : moved.y;
     ScrollTo(pulledTo - Overshoot(pulledTo) * (1 - kElasticity));
 }

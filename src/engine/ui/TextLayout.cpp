@@ -31,7 +31,8 @@ public:
     bool Apply(std::string_view tag) {
         if (tag == "b") return Open(weights, std::optional(FontWeight::Black));
         if (tag.starts_with("size=")) return Open(scales, ScaleOf(tag.substr(5)));
-        if (tag.starts_with("color=")) return Open(colors, Color::FromHex(Text::Replace(tag.substr(6), "\"", "")));
+        if (tag.starts_with("color="))
+            return Open(colors, Color::FromHex(Text::Replace(tag.substr(6), "\"", "")));
         if (tag == "/b") return Close(weights);
         if (tag == "/size") return Close(scales);
         if (tag == "/color") return Close(colors);
@@ -39,7 +40,8 @@ public:
     }
 
     Letter Style(char32_t character) const {
-        return {character, scales.empty() ? 1 : scales.back(), weights.empty() ? style.Weight : weights.back(),
+        return {character, scales.empty() ? 1 : scales.back(),
+                weights.empty() ? style.Weight : weights.back(),
                 colors.empty() ? std::nullopt : std::optional(colors.back())};
     }
 
@@ -115,7 +117,8 @@ void AddLine(TextLayout& layout, Letters line, const TextStyle& style) {
     float pen = 0, width = 0;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const Letter& letter = line[i];
-        layout.Glyphs.push_back({letter.Character, letter.Weight, {pen, baseline}, layout.FontSize * letter.Scale});
+        layout.Glyphs.push_back(
+            {letter.Character, letter.Weight, {pen, baseline}, layout.FontSize * letter.Scale});
         layout.Colors.push_back(letter.Tint);
         pen += AdvanceOf(line, i) * layout.FontSize;
         if (letter.Character != ' ' || !style.Wraps) width = pen;

@@ -46,8 +46,8 @@ void AddWorldTexts(Canvas& canvas, const Camera& camera, Nodes screenNodes, std:
         const Vec3 max = camera.WorldToScreenPoint(node.Transform * Vec4(bounds.Max, 0, 1));
         const Rect rect = Rect{min, max}.Intersection({Vec2(0), Screen::Size()});
         if (min.z <= 0 || rect.IsEmpty()) continue;
-        texts.push_back(
-            {label->VisibleText(), rect, node.GetObject(), IsCovered(node.GetObject(), screenNodes, rect.Center())});
+        texts.push_back({label->VisibleText(), rect, node.GetObject(),
+                         IsCovered(node.GetObject(), screenNodes, rect.Center())});
     }
 }
 
@@ -76,9 +76,11 @@ std::vector<VisibleText> Ui::VisibleTexts() {
     for (Nodes rest = nodes; !rest.empty(); rest = rest.subspan(1)) {
         const UiNode& node = rest.front();
         const Ref<Label> label = LegibleLabel(node);
-        const Rect rect = label ? BoundsOf(label->TextBounds(), node.Transform).Intersection(node.Clip()) : Rect();
+        const Rect rect =
+            label ? BoundsOf(label->TextBounds(), node.Transform).Intersection(node.Clip()) : Rect();
         if (rect.IsEmpty()) continue;
-        texts.push_back({label->VisibleText(), rect, node.GetObject(), IsCovered(node.GetObject(), rest, rect.Center())});
+        texts.push_back(
+            {label->VisibleText(), rect, node.GetObject(), IsCovered(node.GetObject(), rest, rect.Center())});
     }
     return texts;
 }
@@ -99,7 +101,8 @@ bool Ui::Reaches(const Ref<GameObject>& object, Vec2 point) {
     const std::vector<UiNode> nodes = UiTree::ScreenNodes();
     const Nodes rest = From(nodes, object);
     if (rest.empty()) return false;
-    return rest.front().TakesTouches && rest.front().Clip().Contains(point) && !IsCovered(object, rest, point);
+    return rest.front().TakesTouches && rest.front().Clip().Contains(point) &&
+           !IsCovered(object, rest, point);
 }
 
 }  // namespace vm

@@ -32,7 +32,8 @@ Rect BledArea(const UiNode& node) {
 /// Turns and scales what is under the object, around its position, to face the camera.
 Mat4 Billboard(const GameObject& object, const Camera& camera, float scale) {
     const Quat turn = camera.GetObject()->Rotation() * glm::inverse(object.Rotation());
-    const Mat4 facing = glm::scale(glm::translate(Mat4(1), object.Position()) * glm::mat4_cast(turn), Vec3(scale));
+    const Mat4 facing =
+        glm::scale(glm::translate(Mat4(1), object.Position()) * glm::mat4_cast(turn), Vec3(scale));
     return glm::translate(facing, -object.Position());
 }
 
@@ -79,8 +80,9 @@ std::vector<UiNode> UiTree::WorldNodes(Canvas& canvas, const Camera& camera) {
     const Vec3 forward = camera.GetObject()->Forward();
     std::vector<Ref<GameObject>> children = canvas.GetObject()->Children();
     std::erase_if(children, [](const Ref<GameObject>& child) { return !child->IsActiveSelf(); });
-    std::ranges::stable_sort(children, std::greater(),
-                             [&](const Ref<GameObject>& child) { return glm::dot(child->Position(), forward); });
+    std::ranges::stable_sort(children, std::greater(), [&](const Ref<GameObject>& child) {
+        return glm::dot(child->Position(), forward);
+    });
     std::vector<UiNode> nodes;
     for (const Ref<GameObject>& child : children) {
         Collect(*child, Billboard(*child, camera, canvas.WorldUnitsPerUnit), root, nodes);

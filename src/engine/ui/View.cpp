@@ -107,7 +107,8 @@ void View::Arrive() {
 void View::Pose(float newPresence) {
     presence = newPresence;
     if (Transition == vm::Transition::None) return;
-    const Ref<CanvasGroup> group = RectTransform::Of(Switched())->GetObject()->GetOrAddComponent<CanvasGroup>();
+    const Ref<CanvasGroup> group =
+        RectTransform::Of(Switched())->GetObject()->GetOrAddComponent<CanvasGroup>();
     group->Alpha = Eased(Ease::OutQuad, presence);
     group->BlocksTouches = !isHiding;
 
