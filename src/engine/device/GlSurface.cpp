@@ -1,6 +1,9 @@
 #include "engine/device/GlSurface.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
+
+#include "core/Text.h"
 
 namespace {
 bool hasLoadedDrivers = false;
@@ -13,6 +16,13 @@ extern "C" int __lsan_is_turned_off() {
 
 namespace vm {
 namespace {
+
+constexpr int kSampleCount = 4;
+
+bool IsSoftwareRenderer() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return !name || Text::Contains(name, "llvmpipe") || Text::Contains(name, "softpipe");
+}
 
 /// With no display to be found, SDL falls back on a driver that shows nothing.
 bool FellBackOnNoDisplay() {
@@ -49,23 +59,39 @@ GlSurface::GlSurface(Kind kind, int width, int height) {
     }
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
-    window = SDL_CreateWindow("Vaultmarch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                              SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window) context = SDL_GL_CreateContext(window);
-    if (!context) {
+    // Smooth edges cost a graphics card nothing, but a software renderer cannot afford them.
+    const bool isSmooth =
+        kind == Kind::Window && TryOpen(width, height, kSampleCount) && !IsSoftwareRenderer();
+    if (!isSmooth && !TryOpen(width, height, 0)) {
         const std::string reason = SDL_GetError();
         Release();
         throw Error("The graphics driver offers no OpenGL ES 3.0 ({}).", reason);
     }
+    SDL_ShowWindow(window);
+}
+
+bool GlSurface::TryOpen(int width, int height, int sampleCount) {
+    Close();
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, sampleCount > 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, sampleCount);
+    window = SDL_CreateWindow(
+        "Vaultmarch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    if (window) context = SDL_GL_CreateContext(window);
+    return context != nullptr;
 }
 
 GlSurface::~GlSurface() {
     Release();
 }
 
+void GlSurface::Close() {
+    if (context) SDL_GL_DeleteContext(std::exchange(context, nullptr));
+    if (window) SDL_DestroyWindow(std::exchange(window, nullptr));
+}
+
 void GlSurface::Release() {
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
+    Close();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -18,6 +18,8 @@ public:
     SDL_Window* Handle() const { return window; }
 
 private:
+    bool TryOpen(int width, int height, int sampleCount);
+    void Close();
     void Release();
 
     SDL_Window* window = nullptr;

@@ -219,7 +219,7 @@ ParticleSystem::Pose ParticleSystem::PoseOf(const Particle& particle) const {
 }
 
 void ParticleSystem::Submit(WorldQueue& queue) const {
-    if (particles.empty()) return;
+    if (particles.empty() || isOnCanvas) return;
     const Mat4& toWorld = GetObject()->LocalToWorld();
     const float scale = LargestScale(toWorld);
     const Color tint = OverallTint();
@@ -249,6 +249,11 @@ void ParticleSystem::SubmitPose(const Pose& pose, WorldQueue& queue) const {
     } else {
         queue.AddFlat(Shape, ShapeDetail::Of(Shape), placement, surface);
     }
+}
+
+void ParticleSystem::MoveToCanvas() {
+    isOnCanvas = true;
+    WorldSpace = false;
 }
 
 void ParticleSystem::DrawFlat(DrawList& list) const {

@@ -75,8 +75,15 @@ void CameraView::Draw(DrawList& list, const Rect& area) {
     if (Camera && Camera->IsActiveAndEnabled() && !area.IsEmpty()) list.AddView(area, *Camera, Color);
 }
 
+void ParticleView::OnCreate() {
+    Graphic::OnCreate();
+    for (const Ref<ParticleSystem>& particles : GetObject()->GetComponents<ParticleSystem>())
+        particles->MoveToCanvas();
+}
+
 void ParticleView::Draw(DrawList& list, const Rect&) {
-    if (const Ref<ParticleSystem> particles = GetComponent<ParticleSystem>()) particles->DrawFlat(list);
+    for (const Ref<ParticleSystem>& particles : GetObject()->GetComponents<ParticleSystem>())
+        particles->DrawFlat(list);
 }
 
 }  // namespace vm

@@ -69,6 +69,9 @@ public:
 class ParticleView final : public Graphic {
 public:
     void Draw(DrawList& list, const Rect& area) override;
+
+private:
+    void OnCreate() override;
 };
 
 }  // namespace vm
