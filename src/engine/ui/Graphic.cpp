@@ -44,7 +44,10 @@ void AddGloss(DrawList& list, const Rect& face, float radius, float opacity) {
 }  // namespace
 
 void Image::Draw(DrawList& list, const Rect& area) {
-    if (Sprite && !area.IsEmpty()) list.AddSprite(area, *Sprite, {Color, PreserveAspect, {FillAmount, Fill}});
+    if (!Sprite || area.IsEmpty()) return;
+    const ShaderValues::Common& material = Values.GetCommon();
+    const vm::Color tint = Color * material.Tint * kWhite.WithAlpha(material.Intensity);
+    list.AddSprite(area, *Sprite, {tint, PreserveAspect, {FillAmount, Fill}});
 }
 
 void Panel::Draw(DrawList& list, const Rect& area) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
 #include "engine/ui/RectTransform.h"
 
 namespace vm {
@@ -27,6 +28,8 @@ public:
     bool PreserveAspect = true;
     FillMethod Fill = FillMethod::Left;
     float FillAmount = 1;
+    /// Its material's values, of which "_TintColor" and "_Shell_Intensity" show.
+    ShaderValues Values;
 
     void SetSprite(Asset<vm::Sprite> sprite) { Sprite = std::move(sprite); }
     void SetFillAmount(float amount) { FillAmount = amount; }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "core/Value.h"
+#include "online/Sinks.h"
 
 /// The one gateway for usage analytics. Events also go, as text, to install attribution. Parameters are
 /// integers, floating numbers or text; a null one is left out.
 namespace vm::AnalyticsManager {
 
 /// What the attribution service calls these two parameters.
-constexpr const char* PARAM_REVENUE = "revenue";
-constexpr const char* PARAM_CURRENCY = "currency";
+constexpr const char* PARAM_REVENUE = Attribution::kRevenueParameter;
+constexpr const char* PARAM_CURRENCY = Attribution::kCurrencyParameter;
 
 void LogEvent(const std::string& name, const Dict& parameters = {});
 void LogEvent(const std::string& name, const std::string& parameter, const std::string& value);

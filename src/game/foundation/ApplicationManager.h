@@ -91,22 +91,21 @@ private:
     void OnStart() override;
     void Update() override;
 
-    void TakeOverFrom(const ApplicationManager& old);
+    void TakeOverFrom(ApplicationManager& old);
     void ShowError(const std::string& message);
     void HandleExits();
-    void ShowErrorPopup(const std::string& message);
 
     void NextInitializer();
     void FinishInitializers();
     void HandleStepAborted(const std::string& message);
-    void ShowStepText(std::string_view text);
+    void ShowStepText(const std::string& text);
     void ShowProgress(float progressOfStep);
 
     Action BeginSceneLoad(const std::string& name, Action onLoaded);
     bool AnswerForCurrentScene(const Action& onLoaded) const;
     void QueueScene(std::string name, Action onLoaded);
     void LoadHeadOfQueue();
-    void HandleActiveSceneChanged(const std::string& previous, const std::string& active);
+    void HandleActiveSceneChanged();
     void AdvanceQueue();
     void ForceLoadScene();
 

@@ -1,5 +1,6 @@
 #include "game/foundation/DevelopmentAids.h"
 
+#include "game/foundation/ApplicationConstants.h"
 #include "game/foundation/EventManager.h"
 
 namespace vm {
@@ -22,6 +23,17 @@ VM_DESCRIBE(TimeScaleOverride, PCGBehaviour) {
 
 void TimeScaleOverride::Update() {
     if (overrideEnabled) Time::SetScale(timeScale);
+}
+
+VM_DESCRIBE(PCGDevSettingsSO, PCGSerializedAsset) {
+    VM_FIELDS(OverrideURL);
+}
+
+std::optional<std::string> PCGDevSettingsSO::TryGetOverrideURL() {
+    if (!ApplicationConstants::DevelopmentBuild) return std::nullopt;
+    const auto settings = Assets::Find<PCGDevSettingsSO>(kAddress);
+    if (!settings || settings->OverrideURL.empty()) return std::nullopt;
+    return settings->OverrideURL;
 }
 
 }  // namespace vm

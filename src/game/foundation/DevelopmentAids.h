@@ -25,4 +25,15 @@ private:
     void Update() override;
 };
 
+/// A developer's own settings. They are optional, and only development builds look for them.
+class PCGDevSettingsSO : public PCGSerializedAsset {
+public:
+    static constexpr const char* kAddress = "Design/DevSettings";
+
+    /// The game server to use instead of the matchmaker's.
+    std::string OverrideURL;
+
+    static std::optional<std::string> TryGetOverrideURL();
+};
+
 }  // namespace vm

@@ -1,6 +1,7 @@
 #include "game/foundation/EventManager.h"
 
 #include "engine/scene/Scenes.h"
+#include "game/foundation/util/GameUtils.h"
 
 namespace vm {
 
@@ -27,7 +28,7 @@ void EventManager::TriggerEvent(std::string_view name, const EventData& data) {
         const auto& events = instance()->eventDictionary;
         if (const auto event = events.find(name); event != events.end()) event->second.Invoke(data);
     } catch (const std::exception& failure) {
-        Log::Error("Exception triggering event: {}: {}", name, failure.what());
+        GameUtils::LogException(failure, fmt::format("Exception triggering event: {}", name));
     }
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <map>
-
 #include "core/Task.h"
 #include "core/Value.h"
 
@@ -36,7 +34,8 @@ public:
     const FixedRemoteConfigEntry* TryGetFixedConfig(std::string_view key) const;
 
 private:
-    Task<> FetchAndActivate();
+    void HandleFetchEnded(const Task<>& fetch);
+    void Activate() const;
     void LogValues(std::string_view prefix, std::string_view label) const;
 
     bool developerMode = false;

@@ -5,8 +5,7 @@
 
 namespace vm {
 
-class RectTransform;
-class Renderer;
+class Renderable;
 
 /// The layers that the bodies of characters are on.
 namespace CharacterLayers {
@@ -45,12 +44,7 @@ std::string MillisToTimeString(int milliseconds);
 /// Rounded down to a whole second.
 double ConvertToUnixTimestampSeconds(DateTime time);
 
-bool IsRendererOnCharacterLayer(const Ref<Renderer>& renderer);
-
-/// The pixels that the on-screen keyboard covers.
-int GetKeyboardHeight();
-/// The same in the units of a rectangle that is as tall as the screen.
-int GetRelativeKeyboardHeight(const Ref<RectTransform>& rect);
+bool IsRendererOnCharacterLayer(const Ref<Renderable>& renderer);
 
 }  // namespace GameUtils
 }  // namespace vm

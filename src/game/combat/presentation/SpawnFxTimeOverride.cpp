@@ -1,0 +1,9 @@
+#include "game/combat/presentation/SpawnFxTimeOverride.h"
+
+namespace vm {
+
+VM_DESCRIBE(SpawnFxTimeOverride, PCGBehaviour) {
+    VM_FIELDS(DelaySeconds);
+}
+
+}  // namespace vm

@@ -1,0 +1,15 @@
+#include "game/foundation/ApplicationConstants.h"
+
+namespace vm::ApplicationConstants {
+
+const char* const PCGRegionListURL = VM_STARTUP_URL;
+const char* const PCGRegionListURLBackup = VM_STARTUP_URL_BACKUP;
+const char* const PCGRegionListURLBackup2 = VM_STARTUP_URL_BACKUP2;
+const char* const PCGRegionListURLBackup3 = VM_STARTUP_URL_BACKUP3;
+const char* const PCGLinkURL = VM_LINK_URL;
+const char* const AttributionDevKey = VM_ATTRIBUTION_DEV_KEY;
+const char* const AttributionAppId = VM_ATTRIBUTION_APP_ID;
+const char* const ProgressiveAdUnitId = VM_PROGRESSIVE_AD_UNIT_ID;
+const char* const VictoryAdUnitId = VM_VICTORY_AD_UNIT_ID;
+
+}  // namespace vm::ApplicationConstants

@@ -1,0 +1,85 @@
+#include "game/foundation/ui/TooltipUIController.h"
+
+#include "engine/ui/Label.h"
+#include "engine/ui/Pointer.h"
+#include "game/economy/RewardContracts.h"
+
+namespace vm {
+
+VM_DESCRIBE(TooltipUIController, PCGBehaviour) {
+    VM_FIELDS(ItemToUseForTooltip, targetTransform, TitleText, TypeText, DescriptionText, Icon,
+              IconBackground, UseLongPress, UseMultiTouch, OnShowEvent, OnHideEvent);
+}
+
+void TooltipUIController::OnCreate() {
+    if (ItemToUseForTooltip) UpdateView(ItemToUseForTooltip.Share());
+}
+
+void TooltipUIController::OnEnable() {
+    TouchDetector& touches = TouchDetector::Get();
+    (UseLongPress ? touches.OnLongTap : touches.OnPointerDown).Add({this, &TooltipUIController::HandlePress});
+    touches.OnPointerUp.Add({this, &TooltipUIController::HandlePointerUp});
+    touches.OnPointerMove.Add({this, &TooltipUIController::HandlePointerUp});
+}
+
+void TooltipUIController::OnDisable() {
+    HideTooltip();
+    TouchDetector& touches = TouchDetector::Get();
+    for (auto* signal :
+         {&touches.OnLongTap, &touches.OnPointerDown, &touches.OnPointerUp, &touches.OnPointerMove}) {
+        signal->RemoveAllOf(this);
+    }
+}
+
+void TooltipUIController::UpdateView(Ptr<const IDisplayableItem> item) {
+    displayableItem = item;
+    isDisabled = !item;
+    if (!item) return;
+    UpdateView(item->displayTitle(), item->displayType(), item->displayDescription(),
+               item->displayIconReward(), item->displayIconBackgroundReward());
+}
+
+void TooltipUIController::UpdateView(Ptr<const IDisplayableItem> item,
+                                     const Ref<TooltipUIController>& sharedPanel) {
+    UpdateView(std::move(item));
+    tooltipOverride = sharedPanel;
+}
+
+void TooltipUIController::UpdateView(const std::string& title, const std::string& type,
+                                     const std::string& description, const Asset<Sprite>& icon,
+                                     const Asset<Sprite>& iconBackground) {
+    if (TitleText) TitleText->SetText(title);
+    if (TypeText) TypeText->SetText(type);
+    if (DescriptionText) DescriptionText->SetText(description);
+    if (Icon) Icon->SetSprite(icon);
+    if (IconBackground) IconBackground->SetSprite(iconBackground);
+}
+
+void TooltipUIController::HandlePress(const PointerEvent& pointer) {
+    if (!UseMultiTouch && !TouchDetector::Get().IsPrimary(pointer)) return;
+    if (touchId || isDisabled || !targetTransform) return;
+    if (!pointer.Target || !pointer.Target->IsUnder(targetTransform)) return;
+    ShowTooltip();
+    touchId = pointer.Id;
+}
+
+void TooltipUIController::HandlePointerUp(const PointerEvent& pointer) {
+    if (UseMultiTouch && pointer.Id != touchId && TouchDetector::Get().TouchCount() > 1) return;
+    HideTooltip();
+}
+
+void TooltipUIController::ShowTooltip() {
+    if (tooltipOverride) {
+        tooltipOverride->UpdateView(displayableItem);
+        tooltipOverride->OnShowEvent.Invoke();
+    } else {
+        OnShowEvent.Invoke();
+    }
+}
+
+void TooltipUIController::HideTooltip() {
+    if (!std::exchange(touchId, std::nullopt)) return;
+    (tooltipOverride ? tooltipOverride->OnHideEvent : OnHideEvent).Invoke();
+}
+
+}  // namespace vm
