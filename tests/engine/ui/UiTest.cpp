@@ -1,0 +1,268 @@
+#include "engine/ui/Ui.h"
+
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Effects.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ProgressBar.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/View.h"
+#include "support/GameTest.h"
+
+namespace vm {
+namespace {
+
+using testing::ElementsAre;
+
+class UiTest : public GameTest {
+protected:
+    ~UiTest() override { Screen::SetSize(540, 960); }
+
+    /// A screen canvas with these children, laid out.
+    void Show(const std::string& children) {
+        canvas = Build("{Canvas: {}, children: [" + children + "]}");
+        Step();
+    }
+    template <class T>
+    Ref<T> Get(std::string_view name) const {
+        return canvas->Find(name)->GetComponent<T>();
+    }
+    /// Left, bottom, width and height on the screen.
+    std::array<int, 4> Box(std::string_view name) const {
+        const Rect rect = Get<RectTransform>(name)->ScreenRect();
+        return {RoundToInt(rect.Min.x), RoundToInt(rect.Min.y), RoundToInt(rect.Width()), RoundToInt(rect.Height())};
+    }
+    void Touch(Vec2 from, Vec2 to, int frames = 1) {
+        Input::InjectPointerDown(0, from);
+        Step();
+        for (int frame = 1; frame <= frames; ++frame) {
+            Input::InjectPointerMove(0, Lerp(from, to, static_cast<float>(frame) / static_cast<float>(frames)));
+            Step();
+        }
+        Input::InjectPointerUp(0, to);
+        Step();
+    }
+    void Tap(std::string_view name, int frames = 1) {
+        const Vec2 point = Get<RectTransform>(name)->ScreenRect().Center();
+        Touch(point, point, frames);
+    }
+    void Press(Key key) {
+        Input::InjectKey(key, true);
+        Input::InjectKey(key, false);
+        RunFrames(2);
+    }
+    void Count(BetterEvent& event, int& count) {
+        event.Add({this, [&count] { ++count; }});
+    }
+
+    Ref<GameObject> canvas;
+};
+
+TEST_F(UiTest, AnchorsAndMarginsPlaceRectangles) {
+    const std::pair<std::string, std::array<int, 4>> cases[] = {
+        {"{Margin: [10, 20, 30, 40]}", {10, 40, 500, 900}},
+        {"{Size: [100, 60]}", {220, 450, 100, 60}},
+        {"{Size: [0, 60]}", {0, 450, 540, 60}},
+        {"{Anchor: TopRight, Size: 50, Margin: 10}", {480, 900, 50, 50}},
+        {"{Anchor: FillBottom, Size: [99, 80], Margin: [20, 0], Position: [0, 5]}", {20, 5, 500, 80}},
+        {"{AnchorMin: [0.5, 0], AnchorMax: [1, 0.25]}", {270, 0, 270, 240}},
+    };
+    for (const auto& [fields, box] : cases) {
+        Show("{name: A, RectTransform: " + fields + "}");
+        EXPECT_EQ(Box("A"), box) << fields;
+    }
+}
+
+TEST_F(UiTest, TheColumnScalesWithTheWindowAndStaysCentred) {
+    Show("{name: A, RectTransform: {}}");
+    Screen::SetSize(720, 1600);
+    Step();
+    EXPECT_THAT(Box("A"), ElementsAre(0, 0, 720, 1600));
+    EXPECT_NEAR(Get<RectTransform>("A")->Height(), 1200, 0.01);
+    Screen::SetSize(1000, 480);
+    Step();
+    EXPECT_THAT(Box("A"), ElementsAre(365, 0, 270, 480));
+}
+
+TEST_F(UiTest, MovingTheObjectMovesTheAnchoredPositionAlsoInCopies) {
+    Show("{name: A, RectTransform: {Anchor: Top, Size: 50}}");
+    canvas->Find("A")->SetLocalPosition({10, 400, 0});
+    Step();
+    EXPECT_EQ(Get<RectTransform>("A")->AnchoredPosition(), Vec2(10, -80));
+    EXPECT_EQ(Instantiate(Get<RectTransform>("A"), canvas)->AnchoredPosition(), Vec2(10, -80));
+}
+
+TEST_F(UiTest, LayoutsShareRoomAndFollowTheirChildren) {
+    Show(R"({name: Column, RectTransform: {Anchor: FillTop, Fit: Height}, ColumnLayout: {Spacing: 10, Padding: 20},
+      children: [
+        {name: Row, RowLayout: {}, children: [
+          {name: Fixed, RectTransform: {Size: [100, 40]}}, {name: One, RectTransform: {}},
+          {name: Three, RectTransform: {Flex: 3}}]},
+        {name: Grid, GridLayout: {Columns: 2, CellSize: [0, 30], Align: TopLeft}, children: [
+          {name: A, RectTransform: {}}, {name: B, RectTransform: {}}, {name: C, RectTransform: {}}]}]})");
+    EXPECT_THAT(Box("Three"), ElementsAre(220, 900, 300, 40));
+    EXPECT_THAT(Box("C"), ElementsAre(20, 830, 250, 30));
+    EXPECT_EQ(Get<RectTransform>("Column")->Height(), 150);
+
+    Destroy(canvas->Find("A"));
+    Get<RectTransform>("Fixed")->SetHeight(50);
+    Get<RectTransform>("Column")->RebuildLayout();
+    EXPECT_THAT(Box("C"), ElementsAre(270, 850, 250, 30));
+    EXPECT_EQ(Get<RectTransform>("Column")->Height(), 130);
+}
+
+TEST_F(UiTest, LabelsWrapKeepInsideTheirRoomAndLeavePlayersMarkupAlone) {
+    Show("{name: A, RectTransform: {Size: [120, 30]}, Label: {Wrap: true}}");
+    const Ref<Label> label = Get<Label>("A");
+    label->SetText("<b>1</b> <size=50%><color=#ff0000>2</color></size> <3>");
+    EXPECT_EQ(label->VisibleText(), "1 2 <3>");
+    EXPECT_EQ(label->LineCount(), 1);
+    label->SetPlainText("<b>1</b>");
+    EXPECT_EQ(label->VisibleText(), "<b>1</b>");
+
+    label->SetText("wandering monsters everywhere " + std::string(200, 'x'));
+    EXPECT_GT(label->LineCount(), 10);
+    EXPECT_LE(label->TextBounds().Width(), 121);
+    EXPECT_LE(label->TextBounds().Height(), 31);
+}
+
+TEST_F(UiTest, AButtonClicksOnlyWhenTappedAndUsable) {
+    Show("{name: Group, CanvasGroup: {}, children: [{name: A, use: ui/kit/Button}]}");
+    int clicks = 0, longClicks = 0;
+    Count(Get<Button>("A")->OnClick, clicks);
+    Count(Get<Button>("A")->OnLongClick, longClicks);
+    Tap("A");
+    EXPECT_EQ(clicks, 1);
+
+    Touch({270, 480}, {270, 100});
+    Tap("A", 40);
+    Get<CanvasGroup>("Group")->Interactable = false;
+    Tap("A");
+    RunSeconds(0.2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(longClicks, 1);
+    EXPECT_EQ(canvas->Find("A")->LocalScale(), Vec3(1));
+}
+
+TEST_F(UiTest, DraggingAListCancelsThePressCoastsAndSpringsBack) {
+    Show(R"({name: List, use: ui/kit/ScrollList, with: {items: [
+        {name: A, use: ui/kit/Button, RectTransform: {Size: [0, 5000]}}]}})");
+    const Ref<ScrollView> list = Get<ScrollView>("List");
+    int clicks = 0;
+    Count(Get<Button>("A")->OnClick, clicks);
+
+    Touch({270, 600}, {270, 400}, 10);
+    EXPECT_GT(list->VerticalNormalizedPosition(), 1);
+    RunSeconds(1.5);
+    EXPECT_EQ(list->VerticalNormalizedPosition(), 1);
+
+    Touch({270, 400}, {270, 600}, 10);
+    RunSeconds(1);
+    EXPECT_GT(list->Content->AnchoredPosition().y, 300);
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiTest, TextsAndTouchesRespectMasksOpacityAndOrder) {
+    Show(R"({name: Top, Canvas: {SortingOrder: 5}, RectTransform: {Size: 50}, Panel: {}},
+        {Panel: {}, children: [{Label: {Text: Under}}]},
+        {Mask: {}, RectTransform: {Size: 99}, children: [
+          {name: Cut, RectTransform: {Size: 99, Position: [0, 200]}, Button: {}, Label: {Text: Cut}}]},
+        {CanvasGroup: {Alpha: 0}, Label: {Text: Faded}},
+        {Canvas: {enabled: false}, Label: {Text: Hidden}})");
+    const std::vector<VisibleText> texts = Ui::VisibleTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].Text, "Under");
+    EXPECT_TRUE(texts[0].IsCovered);
+    EXPECT_EQ(Ui::HitTest({270, 480})->Name(), "Top");
+    EXPECT_NE(Ui::HitTest({270, 680})->Name(), "Cut");
+}
+
+TEST_F(UiTest, TextInTheWorldFacesTheCameraWhereItStands) {
+    Build("{Camera: {}, position: [0, 10, -10], rotation: [45, 0, 0]}");
+    Build("{Canvas: {InWorld: true}, children: [{position: [2, 0, 0], RectTransform: {Size: 99}, Label: {Text: Hit}}]}");
+    Step();
+    const std::vector<VisibleText> texts = Ui::VisibleTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    const Vec2 expected = Camera::Main()->WorldToScreenPoint({2, 0, 0});
+    EXPECT_LT(glm::distance(texts[0].ScreenRect.Center(), expected), 1);
+}
+
+TEST_F(UiTest, QueuedPopupsTakeTurnsAndTheBackKeyDismissesThem) {
+    Show("{name: A, use: ui/kit/Dialog}, {name: B, use: ui/kit/Dialog, with: {dismissable: false}}");
+    const Ref<Popup> first = Get<Popup>("A"), second = Get<Popup>("B");
+    EXPECT_FALSE(Popup::IsAnyVisible());
+    first->Enqueue();
+    second->Enqueue();
+    EXPECT_TRUE(first->IsShown());
+    EXPECT_FALSE(second->IsShown());
+
+    for (int presses = 0; presses < 2; ++presses) {
+        Press(Key::Escape);
+        RunSeconds(0.5);
+        EXPECT_FALSE(first->IsVisible());
+        EXPECT_TRUE(second->IsShown());
+    }
+}
+
+TEST_F(UiTest, AViewShownAgainOnItsWayOutStays) {
+    Show("{name: A, View: {Transition: Pop}}");
+    const Ref<View> view = Get<View>("A");
+    int hidden = 0;
+    Count(view->OnHidden, hidden);
+    view->Hide();
+    EXPECT_FALSE(view->IsShown());
+    RunFrames(4);
+    view->Show();
+    RunSeconds(1);
+    EXPECT_TRUE(view->IsVisible());
+    EXPECT_EQ(hidden, 0);
+    EXPECT_EQ(view->GetObject()->LocalScale(), Vec3(1));
+}
+
+TEST_F(UiTest, AnInputFieldEditsByCharactersWithinItsLimit) {
+    struct NoDigits : InputValidator {
+        char32_t Validate(const std::string&, int, char32_t typed) const override {
+            return typed >= '0' && typed <= '9' ? 0 : typed;
+        }
+    };
+    Show("{name: A, use: ui/kit/InputField, with: {limit: 5}}");
+    const Ref<InputField> field = Get<InputField>("A");
+    field->Validator = New<NoDigits>();
+    Tap("A");
+    Input::InjectText("a1é💎b💎");
+    Step();
+    EXPECT_EQ(field->GetText(), "aé💎b");
+    Press(Key::Left);
+    Press(Key::Backspace);
+    EXPECT_EQ(field->GetText(), "aéb");
+    Touch({5, 5}, {5, 5});
+    EXPECT_FALSE(Input::IsTextEntry());
+}
+
+TEST_F(UiTest, ABarAnimatesAndSurvivesAnEmptyRange) {
+    Show("{name: A, use: ui/kit/ValueBar, with: {max: 2000}}");
+    const Ref<ProgressBar> bar = Get<ProgressBar>("A");
+    bar->SetValue(1500);
+    EXPECT_EQ(bar->GetValue(), 0);
+    RunSeconds(bar->Duration + 0.1);
+    EXPECT_EQ(bar->ValueLabel->GetText(), "1,500/2,000");
+    EXPECT_NEAR(bar->Fill->Width(), 535 * 0.75, 0.1);
+    bar->SetMax(0);
+    EXPECT_EQ(bar->Progress(), 0);
+}
+
+TEST_F(UiTest, EffectsThatOverlapOrAreCutShortLeaveTheScaleAsItWas) {
+    Show("{name: A, scale: 2, PopEffect: {}, PunchEffect: {}}");
+    Get<PunchEffect>("A")->Play();
+    RunFrames(3);
+    EXPECT_NE(canvas->Find("A")->LocalScale(), Vec3(2));
+    canvas->Find("A")->SetActive(false);
+    EXPECT_NEAR(canvas->Find("A")->LocalScale().x, 2, 0.002);
+}
+
+}  // namespace
+}  // namespace vm
