@@ -1,5 +1,3 @@
-#include "engine/ui/Ui.h"
-
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -10,6 +8,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Ui.h"
 #include "engine/ui/View.h"
 #include "support/GameTest.h"
 
@@ -34,13 +33,15 @@ protected:
     /// Left, bottom, width and height on the screen.
     std::array<int, 4> Box(std::string_view name) const {
         const Rect rect = Get<RectTransform>(name)->ScreenRect();
-        return {RoundToInt(rect.Min.x), RoundToInt(rect.Min.y), RoundToInt(rect.Width()), RoundToInt(rect.Height())};
+        return {RoundToInt(rect.Min.x), RoundToInt(rect.Min.y), RoundToInt(rect.Width()),
+                RoundToInt(rect.Height())};
     }
     void Touch(Vec2 from, Vec2 to, int frames = 1) {
         Input::InjectPointerDown(0, from);
         Step();
         for (int frame = 1; frame <= frames; ++frame) {
-            Input::InjectPointerMove(0, Lerp(from, to, static_cast<float>(frame) / static_cast<float>(frames)));
+            Input::InjectPointerMove(0,
+                                     Lerp(from, to, static_cast<float>(frame) / static_cast<float>(frames)));
             Step();
         }
         Input::InjectPointerUp(0, to);
@@ -97,7 +98,8 @@ TEST_F(UiTest, MovingTheObjectMovesTheAnchoredPositionAlsoInCopies) {
 }
 
 TEST_F(UiTest, LayoutsShareRoomAndFollowTheirChildren) {
-    Show(R"({name: Column, RectTransform: {Anchor: FillTop, Fit: Height}, ColumnLayout: {Spacing: 10, Padding: 20},
+    Show(
+        R"({name: Column, RectTransform: {Anchor: FillTop, Fit: Height}, ColumnLayout: {Spacing: 10, Padding: 20},
       children: [
         {name: Row, RowLayout: {}, children: [
           {name: Fixed, RectTransform: {Size: [100, 40]}}, {name: One, RectTransform: {}},
@@ -183,7 +185,9 @@ TEST_F(UiTest, TextsAndTouchesRespectMasksOpacityAndOrder) {
 
 TEST_F(UiTest, TextInTheWorldFacesTheCameraWhereItStands) {
     Build("{Camera: {}, position: [0, 10, -10], rotation: [45, 0, 0]}");
-    Build("{Canvas: {InWorld: true}, children: [{position: [2, 0, 0], RectTransform: {Size: 99}, Label: {Text: Hit}}]}");
+    Build(
+        "{Canvas: {InWorld: true}, children: [{position: [2, 0, 0], RectTransform: {Size: 99}, Label: {Text: "
+        "Hit}}]}");
     Step();
     const std::vector<VisibleText> texts = Ui::VisibleTexts();
     ASSERT_EQ(texts.size(), 1u);
