@@ -13,6 +13,7 @@ namespace vm {
 
 class AnimationClip;
 class AnimatorController;
+class AnimatorStateBehaviour;
 class Rig;
 struct AnimationEvent;
 struct AnimatorState;
@@ -30,9 +31,6 @@ public:
     float Speed = 1;
     bool UseUnscaledTime = false;
     Signal<const AnimationEvent&> EventFired;
-
-    Animator();
-    ~Animator() override;
 
     void SetBool(const std::string& name, bool value);
     void SetFloat(const std::string& name, float value);
@@ -89,15 +87,16 @@ private:
     bool IsDue(const AnimatorTransition& transition);
     bool TestsTrigger(const AnimatorTransition& transition) const;
     void CrossFade(const AnimatorState& state, float seconds);
-    void Advance(Playback& playback, float seconds) const;
+    float PaceOf(const AnimatorState& state) const;
+    void Tell(const AnimatorState* state, void (AnimatorStateBehaviour::*hook)(Animator&) const);
     void FinishFade();
     void Pose();
-    void FireEvents(const Playback& before, double until);
+    void FireEvents(const Playback& played, double since);
     void Dispatch(const AnimationEvent& event);
 
     std::map<std::string, Parameter, std::less<>> parameters;
-    std::unique_ptr<Rig> rig;
-    std::unique_ptr<AnimatorState> soleState;
+    Ptr<Rig> rig;
+    Ptr<AnimatorState> soleState;
     Playback current;
     Playback next;
     float fadeElapsed = 0;

@@ -5,7 +5,7 @@
 
 namespace vm {
 
-class PhysicsWorld;
+class ColliderProxy;
 
 /// A volume on its object's layer, which follows the object's place and scale.
 class Collider : public Component {
@@ -93,9 +93,10 @@ public:
     void AddImpulse(Vec3 impulse);
     /// It has come to rest. Being enabled, moved or pushed wakes it.
     bool IsSleeping() const { return isSleeping; }
+    void OnRead() override;
 
 private:
-    friend class PhysicsWorld;
+    friend class ColliderProxy;
 
     void OnDisable() override;
 

@@ -1,0 +1,228 @@
+#include "engine/animation/Animator.h"
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/Rig.h"
+
+namespace vm {
+namespace {
+
+/// Reads the argument of an event, which can only be plain text or a number.
+class ArgumentReader : public Reader {
+    Object* Resolve(const Value& name, const std::type_info&, bool (*)(Object&)) override { Refuse(name); }
+    std::string ResolveLater(const Value& name, const std::type_info&, bool (*)(Object&)) override { Refuse(name); }
+    std::vector<Object*> ResolveTargets(const Value& name) override { Refuse(name); }
+    Color NamedColor(const std::string& name) override { Refuse(name); }
+    void CheckTerm(const Value&) override {}
+    void Report(const Value&, const std::string& problem) override { throw Error(problem); }
+
+    [[noreturn]] static void Refuse(const Value& name) { throw Error("An event cannot refer to {}", name); }
+};
+
+bool Holds(const AnimatorConditions::Test& test, float value) {
+    using enum AnimatorConditions::Comparison;
+    switch (test.Compare) {
+        case Equal: return value == test.Operand;
+        case NotEqual: return value != test.Operand;
+        case Less: return value < test.Operand;
+        case Greater: break;
+    }
+    return value > test.Operand;
+}
+
+}  // namespace
+
+VM_DESCRIBE(Animator, Component) {
+    VM_FIELDS(Controller, Clip, ClipOverrides, Speed, UseUnscaledTime);
+    VM_ACTIONS(SetBool, SetFloat, SetInteger, SetTrigger, ResetTrigger, Play);
+}
+
+void Animator::SetBool(const std::string& name, bool value) {
+    SetFloat(name, value);
+}
+
+void Animator::SetFloat(const std::string& name, float value) {
+    parameters[name] = {value};
+}
+
+void Animator::SetInteger(const std::string& name, int value) {
+    SetFloat(name, static_cast<float>(value));
+}
+
+void Animator::SetTrigger(const std::string& name) {
+    parameters[name] = {.Value = 1, .IsTrigger = true};
+}
+
+void Animator::ResetTrigger(const std::string& name) {
+    parameters.erase(name);
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const auto found = parameters.find(name);
+    return found == parameters.end() ? 0 : found->second.Value;
+}
+
+void Animator::SetController(const Asset<AnimatorController>& controller) {
+    if (std::exchange(Controller, controller) != controller) Restart();
+}
+
+void Animator::Play(const std::string& stateName) {
+    const AnimatorState* state = Controller ? Controller->FindState(stateName) : soleState.Get();
+    if (state && state->Name == stateName) CrossFade(*state, 0);
+}
+
+void Animator::Rebind() {
+    if (const Ptr<Rig> old = std::exchange(rig, nullptr)) old->Release();
+}
+
+std::string Animator::CurrentStateName() const {
+    return current.State ? current.State->Name : "";
+}
+
+std::string Animator::NextStateName() const {
+    return next.State ? next.State->Name : "";
+}
+
+float Animator::Playback::Passes() const {
+    return static_cast<float>(Time / (Clip ? Clip->Length : 1));
+}
+
+void Animator::OnEnable() {
+    if (!IsInitialized()) Restart();
+}
+
+void Animator::OnDisable() {
+    // Disabling only the animator freezes it where it is.
+    if (GetObject()->IsActiveInHierarchy()) return;
+    parameters.clear();
+    current = next = {};
+    Rebind();
+}
+
+void Animator::LateUpdate() {
+    if (Controller && IsInitialized()) TakeDueTransition();
+    if (!IsInitialized()) return;
+
+    const float seconds = (UseUnscaledTime ? Time::UnscaledDelta() : Time::Delta()) * std::max(Speed, 0.f);
+    Playback& leading = Leading();
+    const double since = std::exchange(leading.Time, leading.Time + seconds * PaceOf(*leading.State));
+    const Playback played = leading;
+    fadeElapsed += seconds;
+    if (fadeElapsed >= fadeSeconds) FinishFade();
+
+    Pose();
+    Tell(played.State, &AnimatorStateBehaviour::OnStateUpdate);
+    FireEvents(played, since);
+}
+
+void Animator::Restart() {
+    current = next = {};
+    if (!IsActiveAndEnabled()) return;
+    if (Controller && !Controller->States.empty()) {
+        CrossFade(Controller->States.front(), 0);
+    } else if (Clip) {
+        if (!soleState) soleState = New<AnimatorState>();
+        *soleState = {.Name = Clip->Name(), .Clip = Clip};
+        CrossFade(*soleState, 0);
+    }
+}
+
+Animator::Playback Animator::Begin(const AnimatorState& state) const {
+    const auto overridden = ClipOverrides.find(state.Name);
+    return {&state, overridden == ClipOverrides.end() ? state.Clip : overridden->second};
+}
+
+void Animator::TakeDueTransition() {
+    const AnimatorState& state = *Leading().State;
+    const auto take = [this](const AnimatorTransition& transition) {
+        for (const AnimatorConditions::Test& test : transition.When.Tests) {
+            const auto found = parameters.find(test.Parameter);
+            if (found != parameters.end() && found->second.IsTrigger) parameters.erase(found);
+        }
+        if (const AnimatorState* target = Controller->FindState(transition.To)) CrossFade(*target, transition.Fade);
+    };
+    for (const AnimatorTransition& transition : Controller->AnyState) {
+        if (IsDue(transition) && (transition.To != state.Name || TestsTrigger(transition))) return take(transition);
+    }
+    for (const AnimatorTransition& transition : state.Transitions) {
+        if (IsDue(transition)) return take(transition);
+    }
+}
+
+bool Animator::IsDue(const AnimatorTransition& transition) {
+    if (transition.ExitTime && Leading().Passes() < *transition.ExitTime) return false;
+    for (const AnimatorConditions::Test& test : transition.When.Tests) {
+        if (!Holds(test, GetFloat(test.Parameter))) return false;
+    }
+    return true;
+}
+
+bool Animator::TestsTrigger(const AnimatorTransition& transition) const {
+    return std::ranges::any_of(transition.When.Tests, [this](const AnimatorConditions::Test& test) {
+        const auto found = parameters.find(test.Parameter);
+        return found != parameters.end() && found->second.IsTrigger;
+    });
+}
+
+void Animator::CrossFade(const AnimatorState& state, float seconds) {
+    FinishFade();
+    next = Begin(state);
+    fadeElapsed = 0;
+    fadeSeconds = seconds;
+    if (rig) rig->BeginFade();
+    if (seconds <= 0) FinishFade();
+    Tell(&state, &AnimatorStateBehaviour::OnStateEnter);
+}
+
+float Animator::PaceOf(const AnimatorState& state) const {
+    const auto factor = parameters.find(state.SpeedParameter);
+    return std::max(state.Speed * (factor == parameters.end() ? 1 : factor->second.Value), 0.f);
+}
+
+void Animator::Tell(const AnimatorState* state, void (AnimatorStateBehaviour::*hook)(Animator&) const) {
+    if (!state) return;
+    for (const Ptr<AnimatorStateBehaviour>& behaviour : state->Behaviours) ((*behaviour).*hook)(*this);
+}
+
+void Animator::FinishFade() {
+    if (!next.State) return;
+    const Playback left = std::exchange(current, std::exchange(next, {}));
+    Tell(left.State, &AnimatorStateBehaviour::OnStateExit);
+}
+
+void Animator::Pose() {
+    if (!IsInitialized()) return;
+    if (!rig) rig = New<Rig>(GetObject());
+    const Playback playback = Leading();
+    const bool loops = playback.Clip && playback.Clip->Loop;
+    const double time = loops ? std::fmod(playback.Time, playback.Clip->Length) : playback.Time;
+    // Switching a bone on runs hooks, which may drop the rig.
+    Ptr<Rig>(rig)->Pose(playback.Clip, static_cast<float>(time), next.State ? fadeElapsed / fadeSeconds : 1);
+}
+
+void Animator::FireEvents(const Playback& played, double since) {
+    if (!played.Clip || played.Clip->Events.empty()) return;
+    const AnimationClip& clip = *played.Clip;
+    const double lastPass = clip.Loop ? std::floor(played.Time / clip.Length) : 0;
+    // After a long frame, the passes that were skipped whole stay silent.
+    for (double pass = std::max(lastPass - 1, 0.0); pass <= lastPass; ++pass) {
+        for (const AnimationEvent& event : clip.Events) {
+            const double time = pass * clip.Length + event.Time;
+            if (time >= since && time < played.Time && IsActiveAndEnabled()) Dispatch(event);
+        }
+    }
+}
+
+void Animator::Dispatch(const AnimationEvent& event) {
+    EventFired.Invoke(event);
+    const List arguments = event.Argument.empty() ? List() : List{Value(event.Argument)};
+    ArgumentReader reader;
+    for (const Ptr<Component>& component : std::vector(GetObject()->Components())) {
+        Component& receiver = *component;
+        const TypeInfo* type = TypeInfo::Find(typeid(receiver));
+        const ActionInfo* action = type ? type->FindAction(event.FunctionName, arguments.Count()) : nullptr;
+        if (action) action->Bind(arguments, reader)->Invoke(receiver);
+    }
+}
+
+}  // namespace vm

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+
+namespace vm {
+
+class AnimationClip;
+struct Keyframes;
+
+/// The bones below one animator, as far as its clips move them. It looks each up once, and writes only what
+/// a clip drives, so that code is free to move the rest.
+class Rig {
+public:
+    explicit Rig(Ref<GameObject> root) : root(std::move(root)) {}
+
+    /// Takes the present pose as the one to fade from.
+    void BeginFade();
+    /// Poses the bones at a time of the clip, which may be none. Below a weight of 1, part of the way there.
+    void Pose(const Asset<AnimationClip>& clip, float time, float weight);
+    /// Puts everything back as it was found.
+    void Release();
+
+private:
+    enum class Property { Position, Rotation, Scale, Active, Field };
+
+    /// One property of one bone.
+    struct Channel {
+        Ref<Object> Target;
+        Property Kind;
+        /// Inside the target, for a field.
+        float* Field = nullptr;
+
+        bool IsDriven = false;
+        Vec3 Rest{0};
+        Quat RestRotation;
+        /// In a clip's terms: what leaves the bone at rest, what a fade starts from, and what was written.
+        Vec3 Neutral{0};
+        Vec3 From{0};
+        Vec3 Value{0};
+
+        void Capture();
+        void Write(Vec3 value);
+    };
+
+    /// The keys for each channel; null, or beyond the end, for those that the clip leaves alone.
+    using Binding = std::vector<const Keyframes*>;
+
+    const Binding& BindingOf(const Asset<AnimationClip>& clip);
+    void Bind(Binding& binding, const Keyframes& keys, Channel channel);
+    void BindField(Binding& binding, const Keyframes& keys, const GameObject& bone, std::string_view name);
+
+    Ref<GameObject> root;
+    std::vector<Channel> channels;
+    std::map<Asset<AnimationClip>, Binding> bindings;
+};
+
+}  // namespace vm
