@@ -5,6 +5,7 @@
 #include "engine/animation/Tween.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Stage.h"
 #include "engine/ui/Ui.h"
 
@@ -20,6 +21,7 @@ void StepFrame(double seconds) {
 
     for (int steps = stage.TakeFixedSteps(Time::Delta()); steps > 0; --steps) {
         stage.FixedUpdate();
+        Physics::Step();
     }
     stage.Update();
     Tween::StepAll();

@@ -66,7 +66,8 @@ void AnimationEvents::Read(const Value& authored, Reader& reader) {
     for (const auto& [time, value] : authored.AsDict()) {
         const std::string& call = value.AsString();
         const size_t open = call.find('(');
-        if (open != call.npos && !call.ends_with(')')) throw Error("expected Name or Name(text), not {}", call);
+        if (open != call.npos && !call.ends_with(')'))
+            throw Error("expected Name or Name(text), not {}", call);
         const std::string argument = open == call.npos ? "" : call.substr(open + 1, call.size() - open - 2);
         push_back({Value(time).AsFloat(), call.substr(0, open), argument});
     }
@@ -80,7 +81,8 @@ void AnimationClip::OnRead() {
             Fit(*keys, Length, bone);
         }
         for (auto& [field, keys] : track.Fields) {
-            if (!TypeInfo::Find(field.substr(0, field.find('.')))) throw Error("expected Class.Field, not {}", field);
+            if (!TypeInfo::Find(field.substr(0, field.find('.'))))
+                throw Error("expected Class.Field, not {}", field);
             Fit(keys, Length, bone);
         }
     }

@@ -10,7 +10,9 @@ namespace {
 /// Reads the argument of an event, which can only be plain text or a number.
 class ArgumentReader : public Reader {
     Object* Resolve(const Value& name, const std::type_info&, bool (*)(Object&)) override { Refuse(name); }
-    std::string ResolveLater(const Value& name, const std::type_info&, bool (*)(Object&)) override { Refuse(name); }
+    std::string ResolveLater(const Value& name, const std::type_info&, bool (*)(Object&)) override {
+        Refuse(name);
+    }
     std::vector<Object*> ResolveTargets(const Value& name) override { Refuse(name); }
     Color NamedColor(const std::string& name) override { Refuse(name); }
     void CheckTerm(const Value&) override {}
@@ -139,10 +141,12 @@ void Animator::TakeDueTransition() {
             const auto found = parameters.find(test.Parameter);
             if (found != parameters.end() && found->second.IsTrigger) parameters.erase(found);
         }
-        if (const AnimatorState* target = Controller->FindState(transition.To)) CrossFade(*target, transition.Fade);
+        if (const AnimatorState* target = Controller->FindState(transition.To))
+            CrossFade(*target, transition.Fade);
     };
     for (const AnimatorTransition& transition : Controller->AnyState) {
-        if (IsDue(transition) && (transition.To != state.Name || TestsTrigger(transition))) return take(transition);
+        if (IsDue(transition) && (transition.To != state.Name || TestsTrigger(transition)))
+            return take(transition);
     }
     for (const AnimatorTransition& transition : state.Transitions) {
         if (IsDue(transition)) return take(transition);

@@ -26,8 +26,10 @@ namespace {
 using Comparison = AnimatorConditions::Comparison;
 
 AnimatorConditions::Test ParseTest(const std::string& text) {
-    constexpr std::pair<std::string_view, Comparison> kSigns[] = {
-        {"==", Comparison::Equal}, {"!=", Comparison::NotEqual}, {"<", Comparison::Less}, {">", Comparison::Greater}};
+    constexpr std::pair<std::string_view, Comparison> kSigns[] = {{"==", Comparison::Equal},
+                                                                  {"!=", Comparison::NotEqual},
+                                                                  {"<", Comparison::Less},
+                                                                  {">", Comparison::Greater}};
     for (const auto& [sign, comparison] : kSigns) {
         const size_t at = text.find(sign);
         if (at == text.npos) continue;

@@ -67,7 +67,9 @@ void Rig::Pose(const Asset<AnimationClip>& clip, float time, float weight) {
         if (!channel.IsDriven) channel.Capture();
 
         const bool isSwitch = channel.Kind == Property::Active;
-        const Vec3 value = !keys ? channel.Neutral : isSwitch ? keys->Held(time) : keys->Sample(time, clip->Easing);
+        const Vec3 value = !keys      ? channel.Neutral
+                           : isSwitch ? keys->Held(time)
+                                      : keys->Sample(time, clip->Easing);
         channel.IsDriven = keys || weight < 1;
         channel.Write(weight < 1 && !isSwitch ? glm::mix(channel.From, value, weight) : value);
     }

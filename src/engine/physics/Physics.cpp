@@ -26,7 +26,8 @@ std::vector<Ref<Collider>> Physics::OverlapSphere(Vec3 center, float radius, con
     return PhysicsWorld::Current().Overlap(center, radius, layers);
 }
 
-std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const LayerMask& layers) {
+std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                           const LayerMask& layers) {
     return SphereCast(origin, 0, direction, maxDistance, layers);
 }
 

@@ -130,14 +130,16 @@ private:
         isDynamic = shouldBeDynamic;
         volume = MakeVolume(shape);
 
-        btRigidBody::btRigidBodyConstructionInfo setup(isDynamic ? rigidbody->Mass : 0, nullptr, volume.get());
+        btRigidBody::btRigidBodyConstructionInfo setup(isDynamic ? rigidbody->Mass : 0, nullptr,
+                                                       volume.get());
         setup.m_startWorldTransform = TakePlace();
         // The library multiplies these of the two sides, so the body's alone count.
         setup.m_friction = isDynamic ? rigidbody->Friction : 1;
         setup.m_restitution = isDynamic ? rigidbody->Bounciness : 1;
         setup.m_linearSleepingThreshold = kSleepSpeed;
         setup.m_angularSleepingThreshold = kSleepSpin;
-        if (isDynamic && !rigidbody->FreezeRotation) volume->calculateLocalInertia(setup.m_mass, setup.m_localInertia);
+        if (isDynamic && !rigidbody->FreezeRotation)
+            volume->calculateLocalInertia(setup.m_mass, setup.m_localInertia);
         Body = std::make_unique<btRigidBody>(setup);
         Body->setUserPointer(this);
         world.addRigidBody(Body.get());
@@ -183,7 +185,8 @@ struct Touching : btCollisionWorld::ContactResultCallback {
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* first, int, int,
                              const btCollisionObjectWrapper* second, int, int) override {
-        const btCollisionObject* other = (first->getCollisionObject() == Probe ? second : first)->getCollisionObject();
+        const btCollisionObject* other =
+            (first->getCollisionObject() == Probe ? second : first)->getCollisionObject();
         if (point.getDistance() < 0) Found.insert(ColliderProxy::Of(other).Source);
         return 0;
     }
@@ -308,7 +311,8 @@ void PhysicsWorld::TellTriggerListeners() {
         if (!overlaps.contains(pair)) TellBoth(pair, &TriggerListener::OnTriggerExit);
     }
     for (const Pair& pair : overlaps) {
-        TellBoth(pair, before.contains(pair) ? &TriggerListener::OnTriggerStay : &TriggerListener::OnTriggerEnter);
+        TellBoth(pair,
+                 before.contains(pair) ? &TriggerListener::OnTriggerStay : &TriggerListener::OnTriggerEnter);
     }
 }
 
@@ -328,11 +332,13 @@ std::optional<RaycastHit> PhysicsWorld::Cast(Vec3 from, Vec3 to, float radius, c
     if (proxies.empty() || !(length > SIMD_EPSILON)) return std::nullopt;
     SyncForQuery();
     if (radius <= 0) {
-        Filtered<btCollisionWorld::ClosestRayResultCallback> closest(SolidOn(layers), ToBullet(from), ToBullet(to));
+        Filtered<btCollisionWorld::ClosestRayResultCallback> closest(SolidOn(layers), ToBullet(from),
+                                                                     ToBullet(to));
         simulation->World.rayTest(ToBullet(from), ToBullet(to), closest);
         return HitOf(closest, closest.m_collisionObject, length);
     }
-    Filtered<btCollisionWorld::ClosestConvexResultCallback> closest(SolidOn(layers), ToBullet(from), ToBullet(to));
+    Filtered<btCollisionWorld::ClosestConvexResultCallback> closest(SolidOn(layers), ToBullet(from),
+                                                                    ToBullet(to));
     const btSphereShape ball(radius);
     simulation->World.convexSweepTest(&ball, ToBullet(from, Quat()), ToBullet(to, Quat()), closest);
     return HitOf(closest, closest.m_hitCollisionObject, length);

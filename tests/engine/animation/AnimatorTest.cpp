@@ -13,7 +13,8 @@ using testing::HasSubstr;
 class AnimatorTest : public GameTest {
 protected:
     AnimatorTest() {
-        animator->EventFired.Add({this, [this](const AnimationEvent& event) { events.push_back(event.FunctionName); }});
+        animator->EventFired.Add(
+            {this, [this](const AnimationEvent& event) { events.push_back(event.FunctionName); }});
     }
 
     Ref<AnimatorController> controller = Define<AnimatorController>("test/Hero", R"yaml(
@@ -103,7 +104,8 @@ TEST_F(AnimatorTest, DeactivationResetsItAndOverridesAndSwapsTakeHold) {
     EXPECT_EQ(arm->LocalScale(), Vec3(2));
     EXPECT_EQ(animator->CurrentClip()->Length, 3);
 
-    animator->SetController(Define<AnimatorController>("test/Other", "AnimatorController: {States: {Sit: {}}}"));
+    animator->SetController(
+        Define<AnimatorController>("test/Other", "AnimatorController: {States: {Sit: {}}}"));
     EXPECT_EQ(animator->CurrentStateName(), "Sit");
 }
 

@@ -15,7 +15,8 @@ int CountCycles(std::span<const float> samples) {
 }
 
 TEST_F(AudioTest, NotesSoundAtTheirPitchAndTime) {
-    const auto clip = Define<AudioClip>("test/Tune", "AudioClip: {Voices: [{Notes: A4 - | . Bb2, Step: 0.5}]}");
+    const auto clip =
+        Define<AudioClip>("test/Tune", "AudioClip: {Voices: [{Notes: A4 - | . Bb2, Step: 0.5}]}");
     EXPECT_FLOAT_EQ(clip->Length(), 2);
     const std::vector<float> samples = clip->Synthesize();
     const size_t step = AudioClip::kSampleRate / 2;
@@ -25,8 +26,8 @@ TEST_F(AudioTest, NotesSoundAtTheirPitchAndTime) {
 }
 
 TEST_F(AudioTest, ALoopThatIsSwitchedOffEndsWithItsPass) {
-    const auto source =
-        Build("AudioSource: {Loop: true, Pitch: 2, Clip: {Voices: [{Notes: A4, Step: 2}]}}")->GetComponent<AudioSource>();
+    const auto source = Build("AudioSource: {Loop: true, Pitch: 2, Clip: {Voices: [{Notes: A4, Step: 2}]}}")
+                            ->GetComponent<AudioSource>();
     RunSeconds(2.5);
     source->SetLoop(false);
     RunSeconds(0.4);

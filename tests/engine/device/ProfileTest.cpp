@@ -40,7 +40,8 @@ TEST_F(ProfileTest, WhatWasSavedOutlastsAKill) {
     EXPECT_EQ(Device::UniqueIdentifier(), identifier);
     EXPECT_EQ(Secrets::Get("Token"), "hush");
     EXPECT_THAT(*Profile::ReadFile("preferences.json"), Not(HasSubstr("hush")));
-    EXPECT_EQ(fs::status(folder / "secrets.json").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(folder / "secrets.json").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(ProfileTest, DamagedPreferencesAreSetAsideAndReported) {
@@ -69,7 +70,8 @@ TEST_F(ProfileTest, AProfileThatAnotherHasIsRefused) {
 using ApplicationTest = GameTest;
 
 TEST_F(ApplicationTest, OpensOnlyAddresses) {
-    for (const char* url : {"https://a.example/?q=$(x) y", "mailto:a@b.example", "--help", "/bin/sh", "", "-a:b"}) {
+    for (const char* url :
+         {"https://a.example/?q=$(x) y", "mailto:a@b.example", "--help", "/bin/sh", "", "-a:b"}) {
         Application::OpenUrl(url);
     }
     EXPECT_THAT(Application::OpenedUrls(), ElementsAre("https://a.example/?q=$(x) y", "mailto:a@b.example"));

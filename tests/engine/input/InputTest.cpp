@@ -11,7 +11,8 @@ TEST_F(InputTest, ADoubleClickBetweenTwoFramesLosesNothing) {
         Input::InjectPointerDown(-1, {10, 20});
         Input::InjectPointerUp(-1, {12, 20});
     }
-    for (const TouchPhase phase : {TouchPhase::Began, TouchPhase::Ended, TouchPhase::Began, TouchPhase::Ended}) {
+    for (const TouchPhase phase :
+         {TouchPhase::Began, TouchPhase::Ended, TouchPhase::Began, TouchPhase::Ended}) {
         Step();
         ASSERT_EQ(Input::Touches().size(), 1u);
         EXPECT_EQ(Input::Touches()[0].Phase, phase);

@@ -22,7 +22,7 @@ protected:
 
 TEST_F(PhysicsTest, SpheresTouchAtRealPlacesAndByLayer) {
     const std::pair<Vec3, bool> cases[] = {
-        {{0, 0, 4.01f}, true},    {{0, 0, 3.99f}, false},   {{0, 1, 5}, true},
+        {{0, 0, 4.01f}, true},     {{0, 0, 3.99f}, false},     {{0, 1, 5}, true},
         {{2.34f, 0, 4.16f}, true}, {{2.37f, 0, 4.13f}, false}, {{0, 2.6f, 5}, false},
     };
     for (const auto& [center, touches] : cases) {
