@@ -14,7 +14,7 @@ VM_ENUM(Fit, None, Width, Height, Both);
 
 VM_DESCRIBE(RectTransform, Component) {
     VM_FIELDS(Anchor, Size, Position, Margin, Fit, Flex, IgnoreLayout, AnchorMin, AnchorMax, Pivot);
-    VM_FIELDS(placedAt);  // So that a copy does not take its original's place for a move.
+    VM_FIELDS(placedAt, turnsAboutMiddle);  // Not for authors: a copy needs them to stand where it should.
     VM_ACTIONS(SetWidth, SetHeight, RebuildLayout);
 }
 
@@ -105,6 +105,7 @@ void RectTransform::ResolveAnchors() {
     for (const int axis : {0, 1}) {
         if (!Anchor && (Size[axis] != 0 || Fits(axis))) span.Min[axis] = span.Max[axis] = 0.5f;
     }
+    turnsAboutMiddle = !Pivot;
     if (!Pivot) Pivot = AnchorMin ? Vec2(0.5f) : span.Center();
     if (!AnchorMax) AnchorMax = AnchorMin.value_or(span.Max);
     if (!AnchorMin) AnchorMin = span.Min;
@@ -221,6 +222,7 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
 void RectTransform::SetPivot(Vec2 pivot) {
     const Vec2 position = AnchoredPosition();
     Pivot = pivot;
+    turnsAboutMiddle = false;
     arrangedSize = Vec2(-1);
     InvalidateLayout();
     SetAnchoredPosition(position);
@@ -232,16 +234,23 @@ void RectTransform::SetOffset(Vec2 shift) {
     SetAnchoredPosition(position);
 }
 
+Vec2 RectTransform::CentringIn(const Rect& parent) const {
+    if (!turnsAboutMiddle || GetPivot() == Vec2(0.5f)) return Vec2(0);
+    const Vec3 middle(SizeIn(parent) * (0.5f - GetPivot()), 0);
+    return middle - GetObject()->LocalRotation() * (GetObject()->LocalScale() * middle);
+}
+
 void RectTransform::AdoptMove(const Rect& parent) {
     const Vec2 current = GetObject()->LocalPosition();
     if (current == placedAt) return;
-    Position = current - offset - AnchorIn(parent);
+    Position = current - offset - centring - AnchorIn(parent);
     placedAt = current;
 }
 
 void RectTransform::Place(const Rect& parent) {
     AdoptMove(parent);
-    const Vec2 place = AnchorIn(parent) + Position + offset;
+    centring = CentringIn(parent);
+    const Vec2 place = AnchorIn(parent) + Position + offset + centring;
     if (place == placedAt) return;
     placedAt = place;
     GetObject()->SetLocalPosition({place, GetObject()->LocalPosition().z});

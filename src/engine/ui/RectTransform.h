@@ -134,6 +134,7 @@ private:
     Rect ParentRect() const;
     Vec2 SizeIn(const Rect& parent) const;
     Vec2 AnchorIn(const Rect& parent) const;
+    Vec2 CentringIn(const Rect& parent) const;
     void AdoptMove(const Rect& parent);
     void Place(const Rect& parent);
     void LayOut(const Rect& parent);
@@ -159,6 +160,10 @@ private:
     /// The local position that it last gave its object. Any other was set from outside.
     Vec2 placedAt{0};
     Vec2 offset{0};
+    /// With a pivot that only follows from its anchor, it still turns and scales about its middle, by this
+    /// shift.
+    bool turnsAboutMiddle = false;
+    Vec2 centring{0};
     /// What a layout, a canvas or its content made it; negative on an axis that its anchors decide.
     Vec2 assignedSize{-1};
     Vec2 arrangedSize{-1};

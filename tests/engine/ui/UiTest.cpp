@@ -78,6 +78,13 @@ TEST_F(UiTest, AnchorsAndMarginsPlaceRectangles) {
     }
 }
 
+TEST_F(UiTest, ARectangleInACornerScalesAboutItsMiddleUnlessGivenAPivot) {
+    Show(R"({name: A, scale: 0.5, RectTransform: {Anchor: BottomLeft, Size: 100}},
+            {name: B, scale: 0.5, RectTransform: {Anchor: BottomLeft, Size: 100, Pivot: 0}})");
+    EXPECT_THAT(Box("A"), ElementsAre(25, 25, 50, 50));
+    EXPECT_THAT(Box("B"), ElementsAre(0, 0, 50, 50));
+}
+
 TEST_F(UiTest, TheColumnScalesWithTheWindowAndStaysCentred) {
     Show("{name: A, RectTransform: {}}");
     Screen::SetSize(720, 1600);
