@@ -1,6 +1,5 @@
 #include "game/combat/definitions/PerkVisualsController.h"
-#include "game/foundation/GameOperationsDirector.h"
-#include "support/GameTest.h"
+#include "support/BootedTest.h"
 
 namespace vm {
 namespace {
@@ -72,7 +71,7 @@ TEST_F(PerkVisualsControllerTest, AnEarlierPerkOnTheSameAbilityHidesASwap) {
 }
 
 TEST_F(PerkVisualsControllerTest, ExtraCastEffectsAreSpawnedAtTheirAttachPoints) {
-    Build("GameOperationsDirector: {SpawnedObjectRoot: self, IsMapTest: true}");
+    PlaceBootServices();
     Assets::Add("test/Glow", "tag: Glow");
     record.AddPerk(DefinePerk("Glowing",
                               "abilityNdxs: [0], additiveModification: "
