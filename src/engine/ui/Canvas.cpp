@@ -17,6 +17,7 @@ VM_DESCRIBE(CanvasGroup, UiComponent) {
     VM_ACTIONS(SetAlpha, SetInteractable, SetBlocksTouches);
 }
 VM_DESCRIBE(Mask, UiComponent) {}
+VM_DESCRIBE(KeepOnScreen, UiComponent) {}
 
 /// Hands a canvas in the world to the cameras. The canvas adds it to its own object.
 class WorldCanvasRenderer final : public CanvasRenderable {
@@ -57,16 +58,28 @@ bool Canvas::IsRoot() const {
 }
 
 void Canvas::FitToScreen() {
+    if (InWorld) return;
     RectTransform& rectangle = GetRectTransform();
-    if (InWorld) {
-        rectangle.assignedSize = Vec2(0);
-        return;
-    }
     const float scale = ScaleFactor();
     const Vec2 window = Screen::Size() / scale;
     rectangle.assignedSize = {FillsWindow ? window.x : Screen::kReferenceSize.x, window.y};
     rectangle.SetAnchoredPosition(Screen::Size() / 2.f);
     if (GetObject()->LocalScale() != Vec3(scale)) GetObject()->SetLocalScale(Vec3(scale));
+}
+
+void KeepOnScreen::LateUpdate() {
+    constexpr float kMargin = 6;
+    RectTransform& rectangle = GetRectTransform();
+    const std::vector<Ref<Canvas>> roots = UiTree::Roots();
+    const auto root = std::ranges::find_if(
+        roots, [this](const Ref<Canvas>& canvas) { return GetObject()->IsUnder(canvas->GetObject()); });
+    if (root == roots.end()) return;
+
+    rectangle.SetOffset(Vec2(0));
+    const Rect room = (*root)->GetRectTransform().ScreenRect().Expanded(-kMargin * Canvas::ScaleFactor());
+    const Rect box = rectangle.ScreenRect();
+    const Vec2 shift = glm::max(room.Min - box.Min, 0.f) + glm::min(room.Max - box.Max, 0.f);
+    rectangle.SetOffset(shift / Canvas::ScaleFactor());
 }
 
 bool CanvasGroup::AllowInteraction(Ref<GameObject> object) {

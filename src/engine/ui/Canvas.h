@@ -12,6 +12,7 @@ public:
     /// Higher is drawn later and touched first. A nested canvas without one keeps its parent's.
     std::optional<int> SortingOrder;
     /// Its children stand at places in the world, face the main camera, and take no touches or masks.
+    /// With a Size of its own it stands there as one piece instead.
     bool InWorld = false;
     /// For a canvas in the world: the length of one UI unit there.
     float WorldUnitsPerUnit = 0.02f;
@@ -53,5 +54,10 @@ public:
 
 /// Cuts off what is drawn and touched below its object at its rectangle.
 class Mask final : public UiComponent {};
+
+/// Nudges its rectangle back inside the screen, as a tooltip near an edge needs.
+class KeepOnScreen final : public UiComponent {
+    void LateUpdate() override;
+};
 
 }  // namespace vm

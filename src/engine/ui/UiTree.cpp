@@ -75,7 +75,15 @@ std::vector<UiNode> UiTree::ScreenNodes() {
 std::vector<UiNode> UiTree::WorldNodes(Canvas& canvas, const Camera& camera) {
     UiNode root;
     root.Rectangle = &canvas.GetRectTransform();
-    if (!Inherit(root)) return {};
+    std::vector<UiNode> nodes;
+    const auto add = [&](const GameObject& piece) {
+        Collect(piece, Billboard(piece, camera, canvas.WorldUnitsPerUnit), root, nodes);
+    };
+    if (!root.Rectangle->GetRect().IsEmpty()) {
+        add(*canvas.GetObject());
+        return nodes;
+    }
+    if (!Inherit(root)) return nodes;
 
     const Vec3 forward = camera.GetObject()->Forward();
     std::vector<Ref<GameObject>> children = canvas.GetObject()->Children();
@@ -83,10 +91,7 @@ std::vector<UiNode> UiTree::WorldNodes(Canvas& canvas, const Camera& camera) {
     std::ranges::stable_sort(children, std::greater(), [&](const Ref<GameObject>& child) {
         return glm::dot(child->Position(), forward);
     });
-    std::vector<UiNode> nodes;
-    for (const Ref<GameObject>& child : children) {
-        Collect(*child, Billboard(*child, camera, canvas.WorldUnitsPerUnit), root, nodes);
-    }
+    for (const Ref<GameObject>& child : children) add(*child);
     return nodes;
 }
 
