@@ -1,10 +1,9 @@
-#include "game/foundation/ApplicationManager.h"
-
 #include "engine/device/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/View.h"
 #include "game/foundation/ApplicationConstants.h"
+#include "game/foundation/ApplicationManager.h"
 #include "game/foundation/GameOperationsDirector.h"
 #include "online/Sinks.h"
 #include "support/BootedTest.h"

@@ -1,6 +1,5 @@
-#include "game/foundation/GameOperationsDirector.h"
-
 #include "engine/render/ParticleSystem.h"
+#include "game/foundation/GameOperationsDirector.h"
 #include "game/foundation/PerfAnalysisManager.h"
 #include "support/BootedTest.h"
 

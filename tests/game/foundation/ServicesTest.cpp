@@ -58,7 +58,8 @@ TEST_F(ServicesTest, GlobalParametersAreAddedOnce) {
 TEST_F(ServicesTest, AnalyticsGetsTypedValuesAndAttributionTheirText) {
     AnalyticsManager::LogEvent("won", {{"count", 5}, {"share", 2.5}, {"none", nullptr}, {"flag", true}});
     AnalyticsManager::LogAnalyticsOnlyEvent("quiet", {});
-    EXPECT_EQ(Analytics::Recorded().Events.front().Parameters, (Dict{{"count", 5}, {"share", 2.5}, {"flag", "True"}}));
+    EXPECT_EQ(Analytics::Recorded().Events.front().Parameters,
+              (Dict{{"count", 5}, {"share", 2.5}, {"flag", "True"}}));
     ASSERT_EQ(Attribution::Recorded().Events.size(), 1u);
     EXPECT_EQ(Attribution::Recorded().Events.front().Parameters,
               (Dict{{"count", "5"}, {"share", "2.5"}, {"flag", "True"}}));
@@ -67,7 +68,8 @@ TEST_F(ServicesTest, AnalyticsGetsTypedValuesAndAttributionTheirText) {
 
 TEST_F(ServicesTest, RemoteValuesSurviveAFailedFetchAndYieldToOverrides) {
     RemoteConfigManager config;
-    config.Initialize(true, {{"LOUD", "TRUE"}, {"WORD", "yes"}, {"BIG", 0x1'0000'0005}, {"REMOTE_X", "false"}},
+    config.Initialize(true,
+                      {{"LOUD", "TRUE"}, {"WORD", "yes"}, {"BIG", 0x1'0000'0005}, {"REMOTE_X", "false"}},
                       {{.Key = "REMOTE_X", .BoolVal = true}, {.Key = "REMOTE_X", .StringVal = "second"}});
     bool hasEnded = false;
     config.FetchLatestConfig({this, [&] { hasEnded = true; }});
@@ -87,7 +89,8 @@ TEST_F(ServicesTest, NotificationsAreScheduledWithinFourWeeks) {
     EXPECT_THAT(TakeErrors(), ElementsAre(testing::StartsWith("Local notifications improperly configured")));
 
     notifications.Initialize("QTV");
-    for (const int seconds : {-5, 0, 2'419'200, 2'419'201}) notifications.ScheduleNotification(seconds, "Hi", "", seconds);
+    for (const int seconds : {-5, 0, 2'419'200, 2'419'201})
+        notifications.ScheduleNotification(seconds, "Hi", "", seconds);
     const auto& scheduled = LocalNotifications::Recorded().Scheduled;
     ASSERT_THAT(scheduled, ElementsAre(testing::Key(2'419'200)));
     EXPECT_EQ(scheduled.begin()->second.ChannelId, "pcgnotifQTV");

@@ -84,8 +84,9 @@ TEST_F(UiFrameworkTest, AViewTakesOverFromItsGroupAndMovesTheHighlight) {
 
 TEST_F(UiFrameworkTest, APopupIsFilledAndShownThroughItsReference) {
     const auto reference = Define<PopupReferenceAsset>("test/Ask", "PopupReferenceAsset:");
-    Show("{name: Old, use: ui/shell/GenericPopup, with: {reference: test/Ask}},"
-         "{name: New, use: ui/shell/GenericPopup, with: {reference: test/Ask}}");
+    Show(
+        "{name: Old, use: ui/shell/GenericPopup, with: {reference: test/Ask}},"
+        "{name: New, use: ui/shell/GenericPopup, with: {reference: test/Ask}}");
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Current: Old New: New")));
     root->Find("Old")->SetActive(false);
 
