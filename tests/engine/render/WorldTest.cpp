@@ -113,5 +113,22 @@ TrailRenderer: {Lifetime: 5}
     EXPECT_EQ(effect->GetComponent<TrailRenderer>()->PositionCount(), 1);
 }
 
+TEST_F(WorldTest, ATrailReachesFromItsObjectBackOverItsLifetime) {
+    const Ref<GameObject> comet = Build("{position: [0, 0, -3], TrailRenderer: {Lifetime: 0.25}}");
+    for (int frame = 0; frame < 30; ++frame) {
+        comet->SetPosition(comet->Position() + kForward * 0.2f);
+        Step();
+    }
+    WorldQueue queue;
+    queue.Collect(*camera, Screen::Size());
+    ASSERT_FALSE(queue.Billboards().empty());
+    EXPECT_NEAR(queue.Billboards().front().Corners[0].Position.z, 3, 0.2f);
+    EXPECT_NEAR(queue.Billboards().back().Corners[2].Position.z, 0, 0.5f);
+
+    RunSeconds(0.3);
+    queue.Collect(*camera, Screen::Size());
+    EXPECT_TRUE(queue.Billboards().empty());
+}
+
 }  // namespace
 }  // namespace vm
