@@ -136,7 +136,7 @@ Vec3 DrawList::ToLocalEdge(Vec4 clipPlane) const {
 
 Vec2 DrawList::PixelSize(const Rect& rect) const {
     return rect.Size() * Vec2(glm::length(state.Transform[0]), glm::length(state.Transform[1])) *
-           pixelsPerUnit;
+           pixelScale.At(state.Transform[3]);
 }
 
 Color DrawList::Shaded(Color color) const {

@@ -75,6 +75,19 @@ struct TextEffects {
     float ShadowBlur = 0;
 };
 
+/// How many pixels a unit covers: the same everywhere on the screen, fewer far from a camera.
+struct PixelScale {
+    float Pixels = 1;
+    /// The row of the projection that gives a point's perspective divisor.
+    Vec4 Divisor{0, 0, 0, 1};
+
+    /// 0 behind the camera.
+    float At(Vec3 point) const {
+        const float divisor = glm::dot(Divisor, Vec4(point, 1));
+        return divisor > 0 ? Pixels / divisor : 0;
+    }
+};
+
 /// Collects boxes, sprites, text and camera views as batched triangles.
 class DrawList {
 public:
@@ -124,9 +137,8 @@ public:
     /// What the camera sees, with the rectangle's proportions, over its background (which may be clear).
     void AddView(const Rect& rect, const Camera& camera, Color tint = kWhite);
 
-    /// How many pixels one unit covers after the transform, which decides how finely sprites are rasterised.
-    /// 1 on the screen.
-    void SetPixelsPerUnit(float pixels) { pixelsPerUnit = pixels; }
+    /// Decides how finely sprites are rasterised. By default that of the screen.
+    void SetPixelScale(const PixelScale& scale) { pixelScale = scale; }
 
     const std::vector<Vertex>& Vertices() const { return vertices; }
     const std::vector<std::uint32_t>& Indices() const { return indices; }
@@ -157,7 +169,7 @@ private:
     State state;
     std::vector<State> saved;
     std::vector<Vec4> clipPlanes;
-    float pixelsPerUnit = 1;
+    PixelScale pixelScale;
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
     std::vector<Batch> batches;

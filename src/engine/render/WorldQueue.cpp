@@ -68,10 +68,9 @@ void WorldQueue::LookThrough(const Camera& camera, Vec2 pixels) {
     right = rotation * kRight;
     up = rotation * kUp;
     forward = rotation * kForward;
-    pixelScale = projection[1][1] * pixels.y / 2;
 
     const Mat4 rows = glm::transpose(viewProjection);
-    divisorRow = rows[3];
+    pixelScale = {projection[1][1] * pixels.y / 2, rows[3]};
     for (int side = 0; side < 6; ++side) {
         const Vec4 plane = rows[3] + (side % 2 == 0 ? rows[side / 2] : -rows[side / 2]);
         frustum[side] = plane / glm::length(Vec3(plane));
@@ -83,14 +82,10 @@ bool WorldQueue::Sees(Vec3 center, float radius) const {
                                [&](Vec4 plane) { return glm::dot(plane, Vec4(center, 1)) >= -radius; });
 }
 
-float WorldQueue::PixelsPerUnitAt(Vec3 point) const {
-    return pixelScale / std::max(glm::dot(divisorRow, Vec4(point, 1)), 0.01f);
-}
-
 MeshGrade WorldQueue::GradeFor(const Mat4& placement) const {
     const float width =
         std::sqrt(std::max(glm::dot(placement[0], placement[0]), glm::dot(placement[2], placement[2])));
-    const float pixels = width * PixelsPerUnitAt(placement[3]);
+    const float pixels = width * pixelScale.At(placement[3]);
     if (pixels < kLargestCoarsePixels) return MeshGrade::Coarse;
     return pixels < kLargestMediumPixels ? MeshGrade::Medium : MeshGrade::Fine;
 }
@@ -128,7 +123,7 @@ void WorldQueue::AddFlat(Shape shape, const ShapeDetail& detail, const FlatPlace
 
 void WorldQueue::AddSprite(const Sprite& sprite, const FlatPlacement& placement, const Surface& surface) {
     const float side = 2 * std::max(glm::length(placement.Right), glm::length(placement.Up));
-    const AtlasRegion region = Atlas::Shared().Find(sprite, side * PixelsPerUnitAt(placement.Center));
+    const AtlasRegion region = Atlas::Shared().Find(sprite, side * pixelScale.At(placement.Center));
     AddQuad(placement, region.Uv, {kPicture, 0, 0, 0}, surface, region.Page);
 }
 
@@ -173,10 +168,8 @@ void WorldQueue::AddRibbon(std::span<const RibbonPoint> points, float softness, 
 }
 
 void WorldQueue::AddCanvas(CanvasRenderable& canvas) {
-    // A canvas has no bounds of its own; none in the world reaches further than this.
-    constexpr float kCanvasRadius = 4;
-    const Vec3 position = canvas.GetObject()->Position();
-    if (Sees(position, kCanvasRadius)) canvases.push_back({&canvas, glm::dot(position - eye, forward)});
+    // Never culled: what is on a canvas may stand anywhere.
+    canvases.push_back({&canvas, glm::dot(canvas.GetObject()->Position() - eye, forward)});
 }
 
 void WorldQueue::SortDecals() {
@@ -188,9 +181,9 @@ void WorldQueue::SortDecals() {
 void WorldQueue::DrawCanvases(const Camera& camera) {
     std::ranges::stable_sort(canvases, std::greater(), &QueuedCanvas::Depth);
     canvasList.Clear();
+    canvasList.SetPixelScale(pixelScale);
     for (const QueuedCanvas& queued : canvases) {
         if (!queued.Canvas) continue;
-        canvasList.SetPixelsPerUnit(PixelsPerUnitAt(queued.Canvas->GetObject()->Position()));
         canvasList.Save();
         queued.Canvas->Draw(canvasList, camera);
         canvasList.Restore();

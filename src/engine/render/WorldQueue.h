@@ -99,7 +99,6 @@ private:
                  std::optional<int> page);
     void SortDecals();
     void DrawCanvases(const Camera& camera);
-    float PixelsPerUnitAt(Vec3 point) const;
     MeshGrade GradeFor(const Mat4& placement) const;
 
     Mat4 viewProjection{1};
@@ -108,9 +107,7 @@ private:
     Vec3 right = kRight;
     Vec3 up = kUp;
     Vec3 forward = kForward;
-    /// What gives a point's perspective divisor, and the pixels to the unit where that is 1.
-    Vec4 divisorRow{0};
-    float pixelScale = 1;
+    PixelScale pixelScale;
 
     InstancesByMesh opaque;
     InstancesByMesh seeThrough;

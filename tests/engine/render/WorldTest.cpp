@@ -62,6 +62,18 @@ TEST_F(WorldTest, OnlyWhatIsEnabledInViewAndOnAShownLayerIsDrawn) {
     EXPECT_THAT(SeenBoxes(), ElementsAre(2, -2));
 }
 
+TEST_F(WorldTest, ACanvasOutOfViewStillShowsItsChildrenInView) {
+    Build(R"(
+position: [0, 0, -100]
+Canvas: {InWorld: true}
+children: [{name: Bar, position: [0, 0, 100], RectTransform: {Size: [70, 12]}, Panel: {}}]
+)");
+    Step();
+    WorldQueue queue;
+    queue.Collect(*camera, Screen::Size());
+    EXPECT_FALSE(queue.Canvases().Indices().empty());
+}
+
 TEST_F(WorldTest, ABrokenRowIsReportedWithItsLine) {
     Build("MeshRenderer:\n  Shapes:\n    - [Box, 0, 1]\n    - [Box, 0]");
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(":4: expected [shape, position, size")));
