@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# window.sh GAME DRIVER: works the gallery screen in a real window under Xvfb, with real mouse and key events.
+set -euo pipefail
+game=$1 driver=$2
+content=$(cd "$(dirname "$0")/../content" && pwd)
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; wait; rm -rf "$work"' EXIT
+unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
+export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=dummy
+readonly width=540 height=960
+play=("$game" --profile "$work/profile" --size "${width}x$height" --mount "$content" --scene Gallery)
+
+fail() { echo "FAILED: $*" >&2 && exit 1; }
+
+# eventually WHAT COMMAND...
+eventually() {
+    for _ in {1..600}; do
+        "${@:2}" && return
+        sleep 0.1
+    done
+    fail "$1"
+}
+
+# refuses MESSAGE [VARIABLE=VALUE...]
+refuses() {
+    if env "${@:2}" timeout 60 "${play[@]}" 2>"$work/refusal"; then fail "started in spite of: $1"; fi
+    grep -q "^vaultmarch: .*$1" "$work/refusal" || fail "did not say \"$1\" but: $(cat "$work/refusal")"
+}
+
+# The driver knows where the texts are, on the screen and in its dialog.
+"$driver" - >"$work/texts" <<SCRIPT
+mount "$content"
+scene Gallery
+run 1
+texts
+tap "Open"
+run 1
+texts
+SCRIPT
+place() { sed -nE "s/^  \"$1\" at ([0-9]+),([0-9]+)$/\1 \2/p" "$work/texts" | head -n 1; }
+click() { xdotool mousemove $(place "$1") click "${2:-1}"; }
+
+# A checksum of the row of pixels through a text. Xvfb keeps its screen at the end of a file.
+row() {
+    local x y
+    read -r x y < <(place "$1")
+    tail -c $(((height - y) * width * 4)) "$work/Xvfb_screen0" | { head -c $((width * 4)) && cat >/dev/null; } | cksum
+}
+row_is() { [[ $(row "$1") == "$2" ]]; }
+row_is_not() { ! row_is "$@"; }
+row_rests() { row_is "$1" "$(row "$1" && sleep 1)"; }
+
+# changes TEXT WHAT COMMAND...: the command must change the row through that text.
+changes() {
+    eventually "the screen never came to rest" row_rests "$1"
+    before=$(row "$1")
+    "${@:3}"
+    eventually "$2" row_is_not "$1" "$before"
+}
+
+refuses "no display"
+
+Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -fbdir "$work" -nolisten tcp -noreset 3>"$work/display" &
+eventually "Xvfb did not start" test -s "$work/display"
+export DISPLAY=:$(<"$work/display")
+
+refuses "no OpenGL ES" SDL_OPENGL_ES_DRIVER=1 SDL_VIDEO_EGL_DRIVER=none SDL_VIDEO_GL_DRIVER=none
+
+start() {
+    "${play[@]}" &
+    player=$!
+}
+changes Ready "nothing was drawn" start
+refuses "is in use"
+xdotool windowfocus "$(xdotool search --name '^Vaultmarch$')"
+
+changes Ready "a click did not open the dialog" click Open
+xdotool key Escape
+eventually "Escape did not close the dialog" row_is Ready "$before"
+
+changes "Oak Shield" "the wheel did not scroll the list" click "Oak Shield" 5
+
+enter_name() { click "Name your hero" && sleep 0.5 && xdotool type Ada && xdotool key Return; }
+placeholder=$(row "Name your hero")
+changes Ready "Enter did not submit the field" enter_name
+eventually "the field never came to rest" row_rests "Name your hero"
+row_is_not "Name your hero" "$placeholder" || fail "typing did not reach the field"
+
+kill -TERM "$player"
+wait "$player" || fail "the game did not end in good order"
+if grep -F '[error]' "$work/profile/vaultmarch.log"; then fail "errors were logged"; fi
