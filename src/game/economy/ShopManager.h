@@ -22,8 +22,8 @@ class ShopManager : public Object {
 public:
     static constexpr const char* ERROR_MATERIAL_EXCHANGE = "Shop20";
 
-    /// Gets no document in headless mode.
-    using DataCallback = Callback<void(std::optional<Dict>)>;
+    /// Gets an empty document in headless mode.
+    using DataCallback = Callback<void(Dict)>;
 
     /// A slot and where it is.
     struct Offering {
@@ -32,7 +32,7 @@ public:
         int SlotId = 0;
     };
 
-    void AssignRaw(std::optional<Dict> rawData) { rawShopData = std::move(rawData); }
+    void AssignRaw(Dict rawData) { rawShopData = std::move(rawData); }
     /// Calls back at once when there is a document.
     void GetShopData(DataCallback onComplete);
     /// Callers that ask while a fetch runs share it.
@@ -51,9 +51,10 @@ public:
     static void VerifyConfigField(const Dict& config, std::string_view fieldName);
 
 private:
-    void HandleShopData(std::optional<Dict> rawData);
+    void HandleShopData(Dict rawData);
 
-    std::optional<Dict> rawShopData;
+    /// Empty while there is none.
+    Dict rawShopData;
     std::vector<DataCallback> queuedCompletes;
 };
 

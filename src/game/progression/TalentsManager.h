@@ -32,6 +32,14 @@ struct TalentLoadoutData {
 /// Keeps the player's talent loadouts and carries out every change to talents.
 class TalentsManager : public Object {
 public:
+    static constexpr const char* kErrorCode_Equip = "T01";
+    static constexpr const char* kErrorCode_Upgrade = "T02";
+    static constexpr const char* kErrorCode_MarkSeen = "T03";
+    static constexpr const char* kErrorCode_CreateLoadout = "T04";
+    static constexpr const char* kErrorCode_RenameLoadout = "T05";
+    static constexpr const char* kErrorCode_EquipLoadout = "T06";
+    static constexpr const char* kErrorCode_DeleteLoadout = "T07";
+
     /// What the player document says of loadouts.
     struct ServerValues {
         explicit ServerValues(const Dict& playerData);

@@ -25,6 +25,22 @@ Asset<T> Requested(const std::vector<Asset<T>>& definitions, const Value& name) 
     return found;
 }
 
+/// One of the entries, each as likely as its `weight`. Null when none has a weight above 0.
+template <class Entry>
+const Entry* PickByWeight(Random& chance, const std::vector<Entry>& entries) {
+    int total = 0;
+    for (const Entry& entry : entries) total += std::max(entry.weight, 0);
+    int ticket = chance.Range(0, total);
+    for (const Entry& entry : entries) {
+        ticket -= std::max(entry.weight, 0);
+        if (ticket < 0) return &entry;
+    }
+    return nullptr;
+}
+
+/// Whether granting the item would give the player nothing.
+bool IsOwnedCosmetic(const IAwardable& item, const Dict& player);
+
 /// Takes a price from the player. Refuses the call when the player cannot pay it.
 void Spend(const Dict& player, const ShopCost& cost);
 /// Pays for a weapon's or talent's next level and grants its XP, or refuses. The reply has the item's new

@@ -93,6 +93,16 @@ auto LoadAllAsyncAsLookup(std::vector<Handle<X>> items)
     co_return co_await LoadValuesAsync(std::move(byIdentity));
 }
 
+/// The same, but missing items and repeats are left out.
+template <class X>
+auto LoadDistinctAsync(const std::vector<Asset<X>>& items) {
+    std::map<Asset<X>, Asset<X>> byIdentity;
+    for (const Asset<X>& item : items) {
+        if (item) byIdentity.emplace(item, item);
+    }
+    return LoadValuesAsync(std::move(byIdentity));
+}
+
 /// What the lookup holds for a definition. Throws RuntimeDataNotLoadedException when that is nothing.
 template <class X, class Loaded>
 Ptr<Loaded> GetLoaded(const LoadedLookup<X, Loaded>& lookup, const std::type_identity_t<Asset<X>>& config) {

@@ -1,0 +1,56 @@
+#include "core/Unicode.h"
+
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+
+#include "core/Error.h"
+
+namespace vm::Unicode {
+namespace {
+
+icu::UnicodeString ToIcu(std::u16string_view text) {
+    return {text.data(), static_cast<int32_t>(text.size())};
+}
+
+std::u16string FromIcu(const icu::UnicodeString& text) {
+    return {text.getBuffer(), static_cast<size_t>(text.length())};
+}
+
+std::u16string Normalize(std::u16string_view text, const icu::Normalizer2* (*form)(UErrorCode&)) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = form(status);
+    icu::UnicodeString normalized;
+    if (U_SUCCESS(status)) normalizer->normalize(ToIcu(text), normalized, status);
+    if (U_FAILURE(status)) throw Error("Cannot normalise text: {}", u_errorName(status));
+    return FromIcu(normalized);
+}
+
+}  // namespace
+
+std::u16string ToUtf16(std::string_view text) {
+    return FromIcu(icu::UnicodeString::fromUTF8({text.data(), static_cast<int32_t>(text.size())}));
+}
+
+std::string ToUtf8(std::u16string_view text) {
+    std::string bytes;
+    ToIcu(text).toUTF8String(bytes);
+    return bytes;
+}
+
+std::u16string Compose(std::u16string_view text) {
+    return Normalize(text, &icu::Normalizer2::getNFCInstance);
+}
+
+std::u16string DecomposeCompatibly(std::u16string_view text) {
+    return Normalize(text, &icu::Normalizer2::getNFKDInstance);
+}
+
+bool IsNonSpacingMark(char16_t unit) {
+    return u_charType(unit) == U_NON_SPACING_MARK;
+}
+
+bool IsSurrogatePairAt(std::u16string_view text, size_t position) {
+    return position + 1 < text.size() && U16_IS_LEAD(text[position]) && U16_IS_TRAIL(text[position + 1]);
+}
+
+}  // namespace vm::Unicode
