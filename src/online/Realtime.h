@@ -59,11 +59,15 @@ public:
     Subscription OnValue(Listener listener) const;
     /// Every child in the window, then each one that enters it.
     Subscription OnChildAdded(const KeyRange& range, Listener listener) const;
-    /// The key of each child that is deleted.
+    /// The key of each child that is deleted while there is a connection.
     Subscription OnChildRemoved(Listener listener) const;
 
 private:
-    Dict Request(std::string_view operation) const;
+    static Task<RealtimeOutcome> Transact(RealtimeRef node, Callback<bool(Value&)> body);
+
+    Dict Request(std::string_view operation, const Dict& arguments = {}) const;
+    Dict ByFullPath(const Dict& children) const;
+    Task<> Write(const Dict& valuesByPath) const;
 
     std::string instance;
     std::string path;

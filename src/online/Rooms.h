@@ -15,6 +15,15 @@ public:
     using OnlineError::OnlineError;
 };
 
+/// A command and its payload, in either direction.
+struct RoomMessage {
+    std::string Type;
+    Value Payload;
+};
+
+std::string EncodeRoomMessage(std::string_view type, const Value& payload);
+RoomMessage DecodeRoomMessage(const List& frame);
+
 /// This client's seat in a room. It stays connected until it is left or closed, whoever holds it.
 class RoomConnection : public Object {
 public:
@@ -38,10 +47,9 @@ public:
 private:
     friend class RoomClient;
 
-    /// False once the connection has ended.
-    bool Update(double seconds);
-    void FinishJoin(const Dict& answer);
-    void Dispatch(const std::string& message);
+    void Update(double seconds);
+    void AwaitJoin();
+    void Dispatch(const std::string& bytes);
     void End(int code);
 
     Ptr<Channel> channel;
@@ -63,6 +71,8 @@ public:
 
     /// Raised for every room that any client joins.
     static Signal<Ptr<RoomConnection>>& RoomAdded();
+    /// Part of Online::Update.
+    static void UpdateRooms(double seconds);
 
     Joining JoinOrCreate(const std::string& roomName, const Dict& options) const;
     Joining Create(const std::string& roomName, const Dict& options) const;

@@ -24,6 +24,9 @@ struct KeyRange {
 
 namespace Tree {
 
+/// The most keys from the root to any value.
+constexpr std::size_t kDeepest = 32;
+
 /// Splits at "/". Throws for a key that is too long or holds a control character or one of . $ # [ ]
 TreePath ParsePath(std::string_view path);
 bool StartsWith(const TreePath& path, const TreePath& start);

@@ -5,7 +5,7 @@
 
 namespace vm {
 
-class LocalNetwork;
+class UnreliableNetwork;
 
 /// A GameTest whose client has joined an embedded backend, which lives in memory and is stepped each frame.
 /// Development commands are switched on.
@@ -23,7 +23,7 @@ protected:
     Dict StoredPlayer(const std::string& uid);
 
     Backend backend;
-    Ptr<LocalNetwork> network;
+    Ptr<UnreliableNetwork> network;
 };
 
 }  // namespace vm

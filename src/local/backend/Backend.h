@@ -11,7 +11,9 @@
 namespace vm {
 
 class BackendSession;
+class HostedRoom;
 class RoomHost;
+struct BackendCommand;
 
 /// Accounts, commands, both databases and rooms, behind either form of the network.
 class Backend : public NetworkService {
@@ -33,7 +35,8 @@ public:
 
     /// The latest letters, oldest first.
     const std::vector<OutgoingMail>& Outbox() const { return outbox; }
-    RoomHost& Rooms() { return *rooms; }
+    /// The open room of that type whose key option has that value, or none.
+    Ptr<HostedRoom> FindRoom(const std::string& typeName, const Value& key) const;
 
     void Accept(std::string_view path, Ptr<Channel> channel) override;
     HttpResponse Get(std::string_view path) override;
@@ -42,9 +45,9 @@ public:
     Random Chance;
 
 private:
-    friend class BackendSession;
-
-    std::optional<Dict> ReplyInsteadOf(const std::string& uid, const std::string& name, const Dict& request);
+    std::optional<Dict> ReplyInsteadOf(const BackendCommand& command, const std::string& uid,
+                                       const Dict& request) const;
+    void Publish(const StoreChanges& changes);
     Dict StartupDocument() const;
     void Post(const OutgoingMail& mail);
     void RunJobs();
@@ -55,6 +58,7 @@ private:
     std::vector<Ptr<BackendSession>> sessions;
     std::vector<OutgoingMail> outbox;
     std::vector<double> nextJobTimes;
+    std::int64_t lastSessionId = 0;
 };
 
 }  // namespace vm

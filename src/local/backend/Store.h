@@ -11,7 +11,28 @@
 namespace vm {
 
 class Database;
-struct StoreChanges;
+
+/// Letters and digits from seeded chance. Not a secret.
+std::string RandomId(Random& chance, int length);
+
+/// A write to a realtime tree.
+struct NodeChange {
+    std::string Instance;
+    TreePath Path;
+};
+
+/// A document that was written or deleted.
+struct DocumentChange {
+    std::string Collection;
+    std::string Id;
+    std::optional<Dict> Data;
+};
+
+/// What a transaction has changed, for those who listen.
+struct StoreChanges {
+    std::vector<DocumentChange> Documents;
+    std::vector<NodeChange> Nodes;
+};
 
 /// The backend's state inside one transaction, free of access rules. The documents that it hands out are
 /// live: edit them in place, and they are saved when the transaction commits.
@@ -36,10 +57,12 @@ public:
     /// A copy of a realtime node; absent when there is none.
     Value ReadNode(const std::string& instance, std::string_view path);
     Dict ReadChildren(const std::string& instance, std::string_view path, const KeyRange& range);
+    std::vector<std::string> ChildKeys(const std::string& instance, std::string_view path,
+                                       const KeyRange& range);
     /// Null removes the node.
     void WriteNode(const std::string& instance, std::string_view path, const Value& value);
 
-    /// Letters and digits from seeded chance. Not a secret.
+    /// A RandomId.
     std::string NewId(int length = 20);
 
     /// Writes the edited documents, and tells what the transaction has changed.
@@ -64,26 +87,7 @@ private:
 
     Database& database;
     std::map<std::pair<std::string, std::string>, OpenDocument> documents;
-    std::vector<struct NodeChange> nodeChanges;
-};
-
-/// A write to a realtime tree.
-struct NodeChange {
-    std::string Instance;
-    TreePath Path;
-};
-
-/// A document that was written or deleted.
-struct DocumentChange {
-    std::string Collection;
-    std::string Id;
-    std::optional<Dict> Data;
-};
-
-/// What a transaction has changed, for those who listen.
-struct StoreChanges {
-    std::vector<DocumentChange> Documents;
-    std::vector<NodeChange> Nodes;
+    std::vector<NodeChange> nodeChanges;
 };
 
 }  // namespace vm

@@ -1,0 +1,203 @@
+#include "local/backend/Store.h"
+
+#include "core/Codec.h"
+#include "core/Text.h"
+#include "local/backend/Database.h"
+
+namespace vm {
+namespace {
+
+/// Well inside the limits of a frame, so that nothing stored can close the connection of one who reads it.
+constexpr CodecLimits kDocumentLimits{.Bytes = 1 << 20, .Depth = 32};
+
+/// Asking for a player's document does not make a player.
+bool IsUnusedPlayer(const std::string& collection, const Dict& data) {
+    return collection == Store::kPlayers && data.IsEmpty();
+}
+
+// A tree is stored as its leaves. Each key of a leaf's path ends with a character that sorts before any in a
+// key, so that the rows are in key order and the leaves of one node are one range.
+constexpr char kKeyEnd = '\1';
+constexpr char kPastKeyEnd = '\2';
+
+std::string PrefixOf(std::span<const std::string> path) {
+    std::string prefix;
+    for (const std::string& key : path) prefix += key + kKeyEnd;
+    return prefix;
+}
+
+std::string EndOf(std::string prefix) {
+    prefix.back() = kPastKeyEnd;
+    return prefix;
+}
+
+void InsertLeaves(Database& database, const std::string& instance, const std::string& prefix,
+                  const Value& stored, std::size_t depth) {
+    if (depth > Tree::kDeepest) throw ValueError("The realtime value is nested too deeply");
+    if (stored.IsDict()) {
+        for (const auto& [key, child] : stored.AsDict()) {
+            InsertLeaves(database, instance, prefix + key + kKeyEnd, child, depth + 1);
+        }
+    } else if (stored.HasValue()) {
+        database.Run("INSERT INTO leaves VALUES (?, ?, ?)",
+                     {instance, prefix, Blob{MessagePack::Encode(stored)}});
+    }
+}
+
+Value ReadStored(Database& database, const std::string& instance, const std::string& prefix) {
+    const auto leaves = database.Run(
+        "SELECT path, data FROM leaves WHERE instance = ? AND path >= ? AND path < ? ORDER BY path",
+        {instance, prefix, EndOf(prefix)});
+    Dict root;
+    for (const Database::Row& leaf : leaves) {
+        if (leaf[0] == prefix) return MessagePack::Decode(leaf[1]);
+        TreePath keys =
+            Text::Split(leaf[0].substr(prefix.size(), leaf[0].size() - prefix.size() - 1), kKeyEnd);
+        Dict parent = root;
+        for (const std::string& key : std::span(keys).first(keys.size() - 1)) parent = parent.EnsureDict(key);
+        parent.Set(keys.back(), MessagePack::Decode(leaf[1]));
+    }
+    return root.IsEmpty() ? Value() : root;
+}
+
+}  // namespace
+
+Store::Store(Database& database, const ServerSettings& settings, Random& chance)
+    : Now(Time::UtcNow()),
+      Settings(settings),
+      Chance(chance),
+      Accounts(*this, database),
+      database(database) {}
+
+Store::OpenDocument& Store::Open(const std::string& collection, const std::string& id) {
+    if (const auto found = documents.find({collection, id}); found != documents.end()) return found->second;
+    OpenDocument document;
+    if (auto bytes =
+            database.One("SELECT data FROM documents WHERE collection = ? AND id = ?", {collection, id})) {
+        document = {*bytes, MessagePack::Decode(*bytes).AsDict()};
+    }
+    return documents[{collection, id}] = std::move(document);
+}
+
+Dict Store::Player(const std::string& uid) {
+    return Ensure(kPlayers, uid);
+}
+
+std::optional<Dict> Store::Find(const std::string& collection, const std::string& id) {
+    return Open(collection, id).Data;
+}
+
+Dict Store::Ensure(const std::string& collection, const std::string& id) {
+    std::optional<Dict>& data = Open(collection, id).Data;
+    return data ? *data : data.emplace();
+}
+
+void Store::Put(const std::string& collection, const std::string& id, Dict data) {
+    Open(collection, id).Data = std::move(data);
+}
+
+void Store::Delete(const std::string& collection, const std::string& id) {
+    Open(collection, id).Data.reset();
+}
+
+std::set<std::string> Store::IdsIn(const std::string& collection) {
+    std::set<std::string> ids;
+    for (const auto& row : database.Run("SELECT id FROM documents WHERE collection = ?", {collection})) {
+        ids.insert(row[0]);
+    }
+    for (const auto& [name, document] : documents) {
+        if (name.first == collection) ids.insert(name.second);
+    }
+    return ids;
+}
+
+std::vector<DocumentSnapshot> Store::All(const std::string& collection) {
+    std::vector<DocumentSnapshot> found;
+    for (const std::string& id : IdsIn(collection)) {
+        const std::optional<Dict> data = Find(collection, id);
+        if (data && !IsUnusedPlayer(collection, *data)) found.push_back({id, true, *data});
+    }
+    return found;
+}
+
+std::vector<DocumentSnapshot> Store::Query(const DocumentQuery& query) {
+    std::vector<DocumentSnapshot> found = All(query.Collection);
+    std::erase_if(found, [&](const DocumentSnapshot& other) { return !query.Matches(other.Id, other.Data); });
+    return found;
+}
+
+Value Store::ReadNode(const std::string& instance, std::string_view path) {
+    return Tree::FromStored(ReadStored(database, instance, PrefixOf(Tree::ParsePath(path))));
+}
+
+std::vector<std::string> Store::ChildKeys(const std::string& instance, std::string_view path,
+                                          const KeyRange& range) {
+    const std::string prefix = PrefixOf(Tree::ParsePath(path));
+    const std::string from = prefix + range.StartAt + kKeyEnd;
+    const std::string to = range.EndAt.empty() ? EndOf(prefix) : prefix + range.EndAt + kPastKeyEnd;
+    std::vector<std::string> keys;
+    for (const Database::Row& leaf :
+         database.Run("SELECT path FROM leaves WHERE instance = ? AND path >= ? AND path < ? ORDER BY path",
+                      {instance, from, to})) {
+        std::string key = leaf[0].substr(prefix.size(), leaf[0].find(kKeyEnd, prefix.size()) - prefix.size());
+        if (keys.empty() || keys.back() != key) keys.push_back(std::move(key));
+    }
+    if (range.First > 0 && std::ssize(keys) > range.First) keys.resize(range.First);
+    if (range.Last > 0 && std::ssize(keys) > range.Last) keys.erase(keys.begin(), keys.end() - range.Last);
+    return keys;
+}
+
+Dict Store::ReadChildren(const std::string& instance, std::string_view path, const KeyRange& range) {
+    Dict children;
+    for (const std::string& key : ChildKeys(instance, path, range)) {
+        children.Set(key, ReadNode(instance, fmt::format("{}/{}", path, key)));
+    }
+    return children;
+}
+
+void Store::WriteNode(const std::string& instance, std::string_view pathText, const Value& value) {
+    const TreePath path = Tree::ParsePath(pathText);
+    const std::string prefix = PrefixOf(path);
+    const Value stored = Tree::ToStored(FillServerTimestamps(value, Now.UnixMilliseconds));
+    database.Run("DELETE FROM leaves WHERE instance = ? AND path >= ? AND path < ?",
+                 {instance, prefix, EndOf(prefix)});
+    for (std::size_t length = 1; stored.HasValue() && length < path.size(); ++length) {
+        // A leaf that gets a child stops being one.
+        database.Run("DELETE FROM leaves WHERE instance = ? AND path = ?",
+                     {instance, PrefixOf(std::span(path).first(length))});
+    }
+    InsertLeaves(database, instance, prefix, stored, path.size());
+    nodeChanges.push_back({instance, path});
+}
+
+std::string Store::NewId(int length) {
+    return RandomId(Chance, length);
+}
+
+std::string RandomId(Random& chance, int length) {
+    constexpr std::string_view kAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    std::string id(length, ' ');
+    for (char& character : id) character = chance.Pick(kAlphabet);
+    return id;
+}
+
+StoreChanges Store::Flush() {
+    StoreChanges changes{.Nodes = std::exchange(nodeChanges, {})};
+    for (auto& [name, document] : documents) {
+        const auto& [collection, id] = name;
+        const bool exists = document.Data && !IsUnusedPlayer(collection, *document.Data);
+        std::string bytes = exists ? MessagePack::Encode(*document.Data) : "";
+        if (bytes == document.Bytes) continue;
+        if (exists) {
+            MessagePack::Decode(bytes, kDocumentLimits);  // Throws for one beyond the limits.
+            database.Run("REPLACE INTO documents VALUES (?, ?, ?)", {collection, id, Blob{bytes}});
+        } else {
+            database.Run("DELETE FROM documents WHERE collection = ? AND id = ?", {collection, id});
+        }
+        document.Bytes = std::move(bytes);
+        changes.Documents.push_back({collection, id, document.Data});
+    }
+    return changes;
+}
+
+}  // namespace vm

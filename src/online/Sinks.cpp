@@ -1,0 +1,149 @@
+#include "online/Sinks.h"
+
+#include <charconv>
+
+#include "core/ProcessState.h"
+#include "core/Schedule.h"
+
+namespace vm {
+namespace {
+
+constexpr std::size_t kRecordsKept = 1000;
+constexpr std::string_view kLinkParameter = "?link=";
+
+/// The deep links that wait for a listener.
+struct OpenedLinks {
+    std::vector<std::string> Waiting;
+    Signal<const std::string&> Received;
+};
+
+ProcessState<Analytics::Record> analytics;
+ProcessState<Attribution::Record> attribution;
+ProcessState<CrashReports::Record> crashReports;
+ProcessState<Signal<const std::string&>> pushTokenReceived;
+ProcessState<LocalNotifications::Record> notifications;
+ProcessState<OpenedLinks> links;
+
+template <class T>
+void Append(std::deque<T>& records, T record) {
+    if (records.size() == kRecordsKept) records.pop_front();
+    records.push_back(std::move(record));
+}
+
+std::string PercentEncode(std::string_view text) {
+    std::string encoded;
+    for (const unsigned char byte : text) {
+        const bool isPlain = std::isalnum(byte) || byte == '.' || byte == '-';
+        encoded += isPlain ? std::string(1, static_cast<char>(byte)) : fmt::format("%{:02X}", byte);
+    }
+    return encoded;
+}
+
+std::string PercentDecode(std::string_view text) {
+    std::string decoded;
+    while (!text.empty()) {
+        unsigned char byte = 0;
+        const bool isEscape = text.size() >= 3 && text[0] == '%' &&
+                              std::from_chars(&text[1], text.data() + 3, byte, 16).ptr == text.data() + 3;
+        decoded += isEscape ? static_cast<char>(byte) : text[0];
+        text.remove_prefix(isEscape ? 3 : 1);
+    }
+    return decoded;
+}
+
+void DeliverWaitingLinks() {
+    if (links->Received.IsEmpty()) return;
+    for (const std::string& link : std::exchange(links->Waiting, {})) links->Received.Invoke(link);
+}
+
+}  // namespace
+
+void Analytics::LogEvent(std::string_view name, const Dict& parameters) {
+    Append(analytics->Events, {std::string(name), parameters.Clone()});
+}
+void Analytics::SetUserId(std::string_view id) {
+    analytics->UserId = id;
+}
+void Analytics::SetUserProperty(std::string_view name, std::string_view value) {
+    analytics->UserProperties.Set(name, value);
+}
+const Analytics::Record& Analytics::Recorded() {
+    return *analytics;
+}
+
+void Attribution::SendEvent(std::string_view name, const Dict& values) {
+    Append(attribution->Events, {std::string(name), values.Clone()});
+}
+void Attribution::SetCustomerUserId(std::string_view id) {
+    attribution->CustomerUserId = id;
+}
+const Attribution::Record& Attribution::Recorded() {
+    return *attribution;
+}
+
+void CrashReports::Log(std::string_view line) {
+    Append(crashReports->Lines, std::string(line));
+}
+void CrashReports::LogException(std::string_view message) {
+    Append(crashReports->Exceptions, std::string(message));
+}
+void CrashReports::SetUserId(std::string_view id) {
+    crashReports->UserId = id;
+}
+void CrashReports::SetCustomKey(std::string_view key, std::string_view value) {
+    crashReports->CustomKeys.Set(key, value);
+}
+const CrashReports::Record& CrashReports::Recorded() {
+    return *crashReports;
+}
+
+void Push::Start() {
+    Timers::NextFrame([] { pushTokenReceived->Invoke("this-device"); });
+}
+Signal<const std::string&>& Push::TokenReceived() {
+    return *pushTokenReceived;
+}
+
+void LocalNotifications::RegisterChannel(const ChannelInfo& channel) {
+    notifications->Channels[channel.Id] = channel;
+}
+void LocalNotifications::Schedule(int id, const Notification& notification) {
+    if (!notifications->Channels.contains(notification.ChannelId)) {
+        throw Error("There is no notification channel \"{}\"", notification.ChannelId);
+    }
+    notifications->Scheduled[id] = notification;
+}
+void LocalNotifications::Cancel(int id) {
+    notifications->Scheduled.erase(id);
+}
+void LocalNotifications::CancelAll() {
+    notifications->Scheduled.clear();
+}
+const LocalNotifications::Record& LocalNotifications::Recorded() {
+    return *notifications;
+}
+
+void DynamicLinks::AddListener(Callback<void(const std::string&)> onDeepLink) {
+    links->Received.Add(std::move(onDeepLink));
+    Timers::NextFrame(&DeliverWaitingLinks);
+}
+void DynamicLinks::RemoveListener(const Callback<void(const std::string&)>& onDeepLink) {
+    links->Received.Remove(onDeepLink);
+}
+
+Task<std::string> DynamicLinks::GetShortLink(std::string prefix, std::string deepLink) {
+    co_await NextFrame();
+    co_return fmt::format("{}{}{}{}", prefix, prefix.ends_with('/') ? "" : "/", kLinkParameter,
+                          PercentEncode(deepLink));
+}
+
+bool DynamicLinks::Open(std::string_view link) {
+    const std::size_t start = link.find(kLinkParameter);
+    if (!link.starts_with("https://") || start == link.npos) return false;
+    const std::string_view rest = link.substr(start + kLinkParameter.size());
+    links->Waiting.push_back(PercentDecode(rest.substr(0, rest.find_first_of("&#"))));
+    Timers::NextFrame(&DeliverWaitingLinks);
+    return true;
+}
+
+}  // namespace vm

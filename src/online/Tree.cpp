@@ -1,0 +1,103 @@
+#include "online/Tree.h"
+
+#include "core/Text.h"
+
+namespace vm {
+namespace {
+
+constexpr std::size_t kLongestKey = 256;
+
+using SortedChildren = std::map<std::string, Value>;
+
+void CheckKey(std::string_view key) {
+    const auto isForbidden = [](unsigned char character) {
+        return character < ' ' || std::string_view("/.$#[]").find(character) != std::string_view::npos;
+    };
+    if (key.empty() || key.size() > kLongestKey || std::ranges::any_of(key, isForbidden)) {
+        throw ValueError("Invalid key in a realtime path");
+    }
+}
+
+Value ToNode(const SortedChildren& children) {
+    Dict node;
+    for (const auto& [key, child] : children) node.Set(key, child);
+    return node.IsEmpty() ? Value() : node;
+}
+
+bool IsListShaped(const Dict& node) {
+    for (int index = 0; index < node.Count(); ++index) {
+        if (!node.Contains(std::to_string(index))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+KeyRange KeyRange::FromWire(const Dict& wire) {
+    return {wire.GetString("startAt"), wire.GetString("endAt"), wire.GetInt("first"), wire.GetInt("last")};
+}
+
+Dict KeyRange::ToWire() const {
+    return {{"startAt", StartAt}, {"endAt", EndAt}, {"first", First}, {"last", Last}};
+}
+
+TreePath Tree::ParsePath(std::string_view path) {
+    TreePath keys = Text::Split(path, '/');
+    if (keys.empty() || keys.size() > kDeepest) throw ValueError("Invalid length of a realtime path");
+    std::ranges::for_each(keys, CheckKey);
+    return keys;
+}
+
+bool Tree::StartsWith(const TreePath& path, const TreePath& start) {
+    return path.size() >= start.size() && std::equal(start.begin(), start.end(), path.begin());
+}
+
+Value Tree::ToStored(const Value& value) {
+    SortedChildren children;
+    if (value.IsDict()) {
+        for (const auto& [key, child] : value.AsDict()) {
+            CheckKey(key);
+            children[key] = ToStored(child);
+        }
+    } else if (value.IsList()) {
+        for (int index = 0; const Value& child : value.AsList()) {
+            children[std::to_string(index++)] = ToStored(child);
+        }
+    } else if (value.HasValue()) {
+        return value;
+    }
+    return ToNode(children);
+}
+
+Value Tree::FromStored(const Value& stored) {
+    if (!stored.IsDict()) return stored;
+    const Dict node = stored.AsDict();
+    if (IsListShaped(node)) {
+        List list;
+        for (int index = 0; index < node.Count(); ++index) list.Add(FromStored(node[std::to_string(index)]));
+        return list;
+    }
+    Dict dict;
+    for (const auto& [key, child] : node) dict.Set(key, FromStored(child));
+    return dict;
+}
+
+Value Tree::At(const Value& stored, std::span<const std::string> path) {
+    if (path.empty()) return stored;
+    return stored.IsDict() ? At(stored[path.front()], path.subspan(1)) : Value();
+}
+
+Value Tree::With(const Value& stored, std::span<const std::string> path, const Value& storedNode) {
+    if (path.empty()) return storedNode;
+    SortedChildren children;
+    if (stored.IsDict()) {
+        for (const auto& [key, child] : stored.AsDict()) children[key] = child;
+    } else if (storedNode.IsAbsent()) {
+        return stored;
+    }
+    Value& child = children[path.front()];
+    child = With(child, path.subspan(1), storedNode);
+    return ToNode(children);
+}
+
+}  // namespace vm
