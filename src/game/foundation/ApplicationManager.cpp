@@ -8,9 +8,12 @@
 #include "engine/ui/View.h"
 #include "game/foundation/AnalyticsManager.h"
 #include "game/foundation/ApplicationConstants.h"
+#include "game/foundation/DevelopmentAids.h"
 #include "game/foundation/GameOperationsDirector.h"
 #include "game/foundation/localization/LocalizationUtilities.h"
 #include "game/foundation/util/GameUtils.h"
+#include "game/match/connection/InternetAndGeoManager.h"
+#include "game/player/PlayerManager.h"
 
 namespace vm {
 namespace {
@@ -73,6 +76,7 @@ void ApplicationManager::OnCreate() {
         button->OnClick.Add({this, &ApplicationManager::InitializeSystems});
     }
     if (Director().ErrorPopup) Director().ErrorPopup->HideInstantly();
+    if (ApplicationConstants::DevelopmentBuild) AotErrorMonitor::Begin();
 }
 
 void ApplicationManager::TakeOverFrom(ApplicationManager& old) {
@@ -163,7 +167,8 @@ bool ApplicationManager::ReloadGameScene(Action onLoaded) {
 bool ApplicationManager::LoadMainScene(Action onLoaded) {
     if (currentScene == SceneNames::kMain) return AnswerForCurrentScene(onLoaded);
     const Action finish = BeginSceneLoad(SceneNames::kMain, std::move(onLoaded));
-    QueueScene(SceneNames::kMain, finish);
+    PlayerManager::inst->RetrievePlayerData({this, [this, finish] { QueueScene(SceneNames::kMain, finish); }},
+                                            {this, &ApplicationManager::HandleCatastrophicFailure});
     return true;
 }
 
@@ -256,7 +261,12 @@ void ApplicationManager::HandleExits() {
     }
 
     if (Director().ErrorPopup && Director().ErrorPopup->IsVisible()) return;
-    if (reloadAfterError) ReloadGame();
+    if (!InternetAndGeoManager::HasInternetAccess()) {
+        HandleCatastrophicFailure(
+            GameUtils::ErrorWithCode(ApplicationConstants::ErrorGenericConnection, "App00."));
+    } else if (reloadAfterError) {
+        ReloadGame();
+    }
 }
 
 void ApplicationManager::ShowError(const std::string& message) {

@@ -36,4 +36,11 @@ public:
     static std::optional<std::string> TryGetOverrideURL();
 };
 
+/// Watches the log for types that a serializer lacks ahead-of-time support for, and tells the crash reporter.
+namespace AotErrorMonitor {
+
+/// Only the first call counts.
+void Begin();
+
+}  // namespace AotErrorMonitor
 }  // namespace vm

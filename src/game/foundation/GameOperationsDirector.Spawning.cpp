@@ -6,6 +6,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/combat/presentation/SpawnFxTimeOverride.h"
 #include "game/combat/presentation/TextFloatFx.h"
+#include "game/player/PlayerManager.h"
 
 namespace vm {
 namespace {
@@ -34,6 +35,7 @@ std::optional<float> LifetimeOf(const Ref<GameObject>& effect) {
 Ref<GameObject> GameOperationsDirector::Spawn(const Template<GameObject>& original, Vec3 position,
                                               Quat rotation, int layer) {
     if (!original) return nullptr;
+    if (PlayerManager::inst && !PlayerManager::inst->PerfAnalysis().FilterSpawn(original)) return nullptr;
     const Ref<GameObject> root = GetRootForLayer(layer);
     if (!root) {
         Log::Error("Cannot spawn {}: there is no spawn layer {}", original->Name(), layer);

@@ -8,6 +8,7 @@
 #include "engine/ui/View.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/foundation/util/GameUtils.h"
+#include "game/player/PlayerManager.h"
 
 namespace vm {
 namespace {
@@ -67,6 +68,15 @@ Routine GameOperationsDirector::routineDelayedAction(Ref<GameObject> callingObje
                                                      Action action) {
     co_await Seconds(delay);
     RunDelayed(callingObject, delay, action);
+}
+
+void GameOperationsDirector::RunActionAfterCommands(Action action) {
+    StartRoutine(routineActionAfterCommands(std::move(action)));
+}
+
+Routine GameOperationsDirector::routineActionAfterCommands(Action action) {
+    while (PlayerManager::inst->AreCommandsPending()) co_await NextFrame();
+    action();
 }
 
 void GameOperationsDirector::InstantiateAsyncThreadSafe(const Ref<GameObject>& callingObject,

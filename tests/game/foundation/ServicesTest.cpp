@@ -1,5 +1,7 @@
 #include "engine/device/Preferences.h"
 #include "game/foundation/AnalyticsManager.h"
+#include "game/foundation/DevelopmentAids.h"
+#include "game/foundation/Initializers.h"
 #include "game/foundation/RemoteConfigManager.h"
 #include "game/foundation/services/DynamicLinkHandler.h"
 #include "game/foundation/services/NotificationsManager.h"
@@ -105,6 +107,27 @@ TEST_F(ServicesTest, TournamentStampsAreKeptAsTicks) {
     EXPECT_EQ(notifications.GetTournamentWeekNotificationDateTimeTicks(), -1);
     notifications.ClearTournamentNotifcationPrefs();
     EXPECT_EQ(notifications.GetTournamentDayNotificationDateTimeTicks(), -1);
+}
+
+TEST_F(ServicesTest, WithoutThePlayerServiceEachStepAbortsWithItsCode) {
+    const std::pair<const char*, const char*> steps[] = {{"CombinedInitializer:", " Code Fire01."},
+                                                         {"AssetInitializer:", " Code Asset00."},
+                                                         {"AuthInitializer:", " Code Auth00."},
+                                                         {"PlayerInitializer:", " Code Initial05."}};
+    for (const auto& [yaml, code] : steps) {
+        std::string message;
+        Build(yaml)->GetComponent<BaseInitializer>()->Initialize(
+            [] { ADD_FAILURE(); }, {this, [&](std::string text) { message = text; }});
+        EXPECT_THAT(message, testing::EndsWith(code));
+    }
+    EXPECT_EQ(TakeErrors().size(), 2u);
+}
+
+TEST_F(ServicesTest, AnAotFailureInTheLogIsReportedOnce) {
+    AotErrorMonitor::Begin();
+    AotErrorMonitor::Begin();
+    Log::Info("Reading 'save' as 'Loadout' failed due to missing AOT support");
+    EXPECT_THAT(CrashReports::Recorded().Lines, ElementsAre("AOT failure for type Loadout"));
 }
 
 TEST_F(ServicesTest, ALinkIsTakenOnceAndOfferedFiveTimesAtMost) {

@@ -1,4 +1,5 @@
 #include "engine/device/Device.h"
+#include "engine/device/Preferences.h"
 #include "engine/input/Input.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -139,6 +140,20 @@ TEST_F(UiFrameworkTest, TheBackKeyUnwindsScreensAndThenAsksToQuit) {
     EXPECT_FALSE(Application::IsQuitting());
     Scenes::Find("QuitPopup/Quit")->GetComponent<Button>()->Click();
     EXPECT_TRUE(Application::IsQuitting());
+}
+
+TEST_F(UiFrameworkTest, AToggleStoresItsSettingAndAnEnablerOnlyReadsOne) {
+    Preferences::SetInt("Loud", 5);
+    Show(R"(
+        {name: Switch, use: ui/kit/Toggle, with: {onTurnedOff: [self.SetVariableEnabled(false)]},
+         PreferenceSetter: {VariableName: Loud, VariableToggle: self, OnVariableFalse: [Root.Note(quiet)]}},
+        {name: Hint, PreferenceEnabler: {VariableName: Hints, DefaultValue: true, OnVariableTrue: [Root.Note(hints)]}})");
+    EXPECT_EQ(Preferences::GetInt("Loud"), 1);
+    EXPECT_FALSE(Preferences::HasKey("Hints"));
+
+    Get<Toggle>("Switch")->SetOn(false);
+    EXPECT_EQ(Preferences::GetInt("Loud", -1), 0);
+    EXPECT_THAT(TakeNotes(), ElementsAre("hints", "quiet"));
 }
 
 TEST_F(UiFrameworkTest, AnEventAssetReachesEnabledListenersOnly) {

@@ -17,6 +17,7 @@ public:
     bool GetValue() const;
     /// Stores nothing.
     bool Peek() const;
+    void Store(bool isOn) const;
 
 private:
     std::string variableName;
