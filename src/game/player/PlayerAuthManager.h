@@ -75,6 +75,7 @@ private:
     Action onInitialized;
     MessageCallback onAbort;
     Subscription valueRef;
+    bool holdsRecord = false;
     bool initialized = false;
     DateTime lastChangedAt = Time::UtcNow();
 };

@@ -328,6 +328,8 @@ private:
         bool IsSimple = false;
     };
 
+    static constexpr double kReadinessPollSeconds = 0.1;
+
     void OnCreate() override;
     void Update() override;
     void OnApplicationPause(bool isPaused) override { Pause(isPaused); }
