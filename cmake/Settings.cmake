@@ -10,6 +10,7 @@ vm_setting(VM_STARTUP_URL https://prod.vaultmarch.example/startup.json "The star
 vm_setting(VM_STARTUP_URL_BACKUP https://prod-backup.vaultmarch.example/startup.json "Its first fallback")
 vm_setting(VM_STARTUP_URL_BACKUP2 https://static.vaultmarch.example/startup.json "Its second fallback")
 vm_setting(VM_STARTUP_URL_BACKUP3 https://prod-mirror.vaultmarch.example/startup.json "Its third fallback")
+vm_setting(VM_DATABASE_PREFIX vaultmarch- "What the names of the realtime database instances begin with")
 vm_setting(VM_LINK_URL https://link.vaultmarch.example "The domain of invite links")
 vm_setting(VM_ATTRIBUTION_DEV_KEY 0000000000000000000000 "The attribution service's developer key")
 vm_setting(VM_ATTRIBUTION_APP_ID 1000000000 "The store's id of the application")

@@ -6,6 +6,7 @@ const char* const PCGRegionListURL = VM_STARTUP_URL;
 const char* const PCGRegionListURLBackup = VM_STARTUP_URL_BACKUP;
 const char* const PCGRegionListURLBackup2 = VM_STARTUP_URL_BACKUP2;
 const char* const PCGRegionListURLBackup3 = VM_STARTUP_URL_BACKUP3;
+const char* const RealtimeDatabasePrefix = VM_DATABASE_PREFIX;
 const char* const PCGLinkURL = VM_LINK_URL;
 const char* const AttributionDevKey = VM_ATTRIBUTION_DEV_KEY;
 const char* const AttributionAppId = VM_ATTRIBUTION_APP_ID;

@@ -20,6 +20,7 @@ extern const char* const PCGRegionListURL;
 extern const char* const PCGRegionListURLBackup;
 extern const char* const PCGRegionListURLBackup2;
 extern const char* const PCGRegionListURLBackup3;
+extern const char* const RealtimeDatabasePrefix;
 extern const char* const PCGLinkURL;
 extern const char* const AttributionDevKey;
 extern const char* const AttributionAppId;

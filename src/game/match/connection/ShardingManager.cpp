@@ -1,25 +1,16 @@
 #include "game/match/connection/ShardingManager.h"
 
-#include "core/Text.h"
+#include "core/Unicode.h"
 #include "game/foundation/ApplicationConstants.h"
 
 namespace vm {
 namespace {
 
-std::u16string ToUtf16(std::string_view text) {
-    std::u16string units;
-    for (const char32_t character : Text::Decode(text.substr(0, text.find('\0')))) {
-        if (character > 0xffff) units += static_cast<char16_t>(0xd800 + ((character - 0x10000) >> 10));
-        units += static_cast<char16_t>(character > 0xffff ? 0xdc00 + (character & 0x3ff) : character);
-    }
-    return units;
-}
-
 /// Fixed for good: stored data lies in the shard that it picks.
 std::int32_t HashOf(std::string_view id) {
     std::uint32_t lanes[] = {5381, 5381};
     int lane = 0;
-    for (const char16_t unit : ToUtf16(id)) {
+    for (const char16_t unit : Unicode::ToUtf16(id.substr(0, id.find('\0')))) {
         lanes[lane] = lanes[lane] * 33 ^ unit;
         lane = 1 - lane;
     }

@@ -1,0 +1,204 @@
+// The player's document, name, equipment, reward roads and popups.
+#include "core/Pattern.h"
+#include "game/economy/CurrencySO.h"
+#include "game/economy/RewardSO.h"
+#include "game/player/PlayerConfigSO.h"
+#include "game/progression/CosmeticSO.h"
+#include "game/progression/Ladder.h"
+#include "game/progression/Levelling.h"
+#include "game/progression/TierSO.h"
+#include "game/progression/WeaponSO.h"
+#include "local/backend/NewPlayer.h"
+#include "local/backend/Rewards.h"
+#include "local/backend/Shop.h"
+#include "local/backend/Store.h"
+
+namespace vm {
+namespace {
+
+constexpr double kRenameCooldownSeconds = 60 * 60;
+constexpr int kSimulatedMatchTrophies = 30;
+
+/// The document as the client gets it.
+Dict UserOf(const CommandCall& call) {
+    const Dict user = call.Player().Clone();
+    user.Remove("popups");
+    user.Set("tms", call.Db.Now.UnixMilliseconds);
+    return user;
+}
+
+/// What the backend notes about a player that the client has no copy of.
+Dict Bookkeeping(const CommandCall& call) {
+    return call.Db.Ensure("bookkeeping", call.Uid);
+}
+
+Dict GetAllPopups(CommandCall& call) {
+    return {{"popups", call.Player().GetList("popups")}};
+}
+
+Dict GetUserInitData(CommandCall& call) {
+    EnsurePlayer(call.Db, call.Uid);
+    const Dict reply = GetAllPopups(call);
+    reply.Set("shop", CurrentShop(call.Db, call.Uid));
+    reply.Set("user", UserOf(call));
+    return reply;
+}
+
+Dict MarkPopupsSeen(CommandCall& call) {
+    const List seen = call.Request.GetList("popups");
+    List unseen;
+    for (const Value& popup : call.Player().GetList("popups")) {
+        // A type that the client does not know comes back as null.
+        const auto isSame = [&](const Value& other) {
+            return other["id"].ToString() == popup["id"].ToString() &&
+                   (other["type"].IsNull() || other["type"] == popup["type"]);
+        };
+        if (std::ranges::none_of(seen, isSame)) unseen.Add(popup);
+    }
+    call.Player().Set("popups", unseen.IsEmpty() ? Value() : unseen);
+    return {};
+}
+
+Dict MarkPromptToRateSeen(CommandCall& call) {
+    Bookkeeping(call).Set("ratePromptSeen", true);
+    return {};
+}
+
+Dict MarkTierSeen(CommandCall& call) {
+    const Dict player = call.Player();
+    const int tier = call.Request["tier"].AsInt();
+    Require(tier <= player.GetInt("tierHighest"), "That tier has not been reached");
+    player.Set("tierSeen", std::max(tier, player.GetInt("tierSeen")));
+    return {};
+}
+
+bool IsValidNickname(const std::string& name) {
+    const PlayerConfigSO& config = *ContentRoot().player;
+    const int length = Text::Length(name);
+    return length >= config.minNameLength && length <= config.maxNameLength &&
+           Pattern(config.nameRegex.Get()).IsMatch(name);
+}
+
+Dict UpdateNickname(CommandCall& call) {
+    const std::string name = call.Request["nickname"].AsString();
+    if (!IsValidNickname(name)) throw Refusal::With({{"failure", "invalid"}});
+    if (call.Db.Now.SecondsSince(Bookkeeping(call).GetDateTime("renamedAt")) < kRenameCooldownSeconds) {
+        throw Refusal::With({{"failure", "cooldown"}});
+    }
+    Bookkeeping(call).Set("renamedAt", call.Db.Now);
+    call.Player().Set("nickname", name);
+    return {};
+}
+
+Asset<WeaponSO> OwnedWeapon(const CommandCall& call) {
+    const Asset<WeaponSO> weapon = Requested(ContentRoot().weapons, call.Request["weapon"]);
+    Require(Levelling::IsOwned(*weapon, call.Player()), "That weapon is not owned");
+    return weapon;
+}
+
+Asset<CosmeticSO> OwnedCosmetic(const CommandCall& call, std::string_view key) {
+    const Asset<CosmeticSO> cosmetic = Requested(ContentRoot().cosmetics, call.Request[key]);
+    Require(cosmetic->IsOwnedBy(call.Player()), "That cosmetic is not owned");
+    return cosmetic;
+}
+
+Dict EquipWeapon(CommandCall& call) {
+    call.Player().Set("currentWeapon", OwnedWeapon(call)->Name());
+    return {};
+}
+
+Dict MarkWeaponSeen(CommandCall& call) {
+    Levelling::StateOf(*Requested(ContentRoot().weapons, call.Request["weapon"]), call.Player()).Set("seen", true);
+    return {};
+}
+
+Dict UpgradeWeapon(CommandCall& call) {
+    return UpgradeItem(call.Player(), *OwnedWeapon(call));
+}
+
+Dict EquipEmote(CommandCall& call) {
+    const Asset<CosmeticSO> emote = OwnedCosmetic(call, "emote");
+    Require(emote->category == CosmeticSO::kEmote, "That is no emote");
+    call.Player().GetList("currentEmotes").Set(call.Request["ndx"].AsInt(), emote->Name());
+    return {};
+}
+
+Dict EquipOutfit(CommandCall& call) {
+    const Asset<CosmeticSO> piece = OwnedCosmetic(call, "item");
+    Require(piece->category != CosmeticSO::kEmote, "An emote cannot be worn");
+    call.Player().EnsureDict("currentOutfit").Set(piece->category, piece->Name());
+    return {};
+}
+
+Dict DisableTimedCosmetic(CommandCall& call) {
+    const Value state = call.Player()["timedCosmetics"][call.Request["timedCosmetic"].AsString()];
+    Require(state.IsDict(), "That cosmetic is not owned");
+    state.AsDict().Set("disabled", call.Request["disabled"].AsBool());
+    return {};
+}
+
+Dict CollectStepReward(CommandCall& call) {
+    const Dict player = call.Player();
+    const Asset<RewardRowListSO> road = Requested(ContentRoot().rewardRows, call.Request["rewardList"]);
+    const auto found =
+        std::ranges::find(road->steps, call.Request["step"].AsString(), [](const auto& step) { return step->id; });
+    const std::optional<int> tier = Ladder::NumberOfRoad(*ContentRoot().global, road);
+    Require(found != road->steps.end() && tier, "Unknown step");
+    const RewardStep& step = **found;
+    Require(Ladder::IsStepComplete(player, *road, step, *tier), "That step is not complete");
+    Require(!Ladder::HasCollectedStep(player, *road, step), "That step was collected before");
+    Ladder::MarkStepCollected(player, *road, step);
+    return GrantReward(call.Db, player, *step.reward->awardable(), step.count);
+}
+
+Dict DebugSimulateMatch(CommandCall& call) {
+    const bool isWin = call.Request["win"].AsBool();
+    Ladder::RecordMatch(*ContentRoot().global, call.Player(), isWin,
+                        isWin ? kSimulatedMatchTrophies : -kSimulatedMatchTrophies);
+    const Asset<RewardSO> chest = ContentRoot().rewards.at(0);
+    if (isWin) GrantReward(call.Db, call.Player(), *chest, 1);
+    return {{"data", UserOf(call)}, {"chestType", isWin ? chest->Name() : ""}};
+}
+
+/// Moves the player to the first trophy of a tier.
+void MoveToTier(const Dict& player, int number) {
+    const GlobalConfigSO& global = *ContentRoot().global;
+    const int tier = std::clamp(number, 1, static_cast<int>(global.tierSOOrder.size()));
+    const int trophies = Ladder::TierAt(global, tier)->trophyRequirementForTier;
+    player.SetAll({{"tier", tier},
+                   {"tierHighest", std::max(tier, player.GetInt("tierHighest"))},
+                   {"trophies", trophies},
+                   {"trophiesHighest", std::max(trophies, player.GetInt("trophiesHighest"))}});
+}
+
+Dict DebugAction(CommandCall& call) {
+    const Dict player = call.Player();
+    const std::string action = call.Request["action"].AsString();
+    if (action == "tierup" || action == "tierdown") {
+        MoveToTier(player, player.GetInt("tier") + (action == "tierup" ? 1 : -1));
+    } else if (action == "grantgold" || action == "grantgems") {
+        Wallet::Add(player, action == "grantgold" ? CurrencySO::Type_Gold : CurrencySO::Type_Gem, 10'000);
+    } else {
+        throw Refusal("Unknown action");
+    }
+    return {};
+}
+
+const CommandSet kCommands{{"getUserInitData", GetUserInitData},
+                           {"getAllPopups", GetAllPopups},
+                           {"markPopupsSeen", MarkPopupsSeen},
+                           {"markPromptToRateSeen", MarkPromptToRateSeen},
+                           {"markTierSeen", MarkTierSeen},
+                           {"updateNickname", UpdateNickname},
+                           {"equipWeapon", EquipWeapon},
+                           {"markWeaponSeen", MarkWeaponSeen},
+                           {"upgradeWeapon", UpgradeWeapon},
+                           {"equipEmote", EquipEmote},
+                           {"equipOutfit", EquipOutfit},
+                           {"disableTimedCosmetic", DisableTimedCosmetic},
+                           {"collectStepReward", CollectStepReward},
+                           {"debugSimulateMatch", DebugSimulateMatch, CommandAccess::Development},
+                           {"debugAction", DebugAction, CommandAccess::Development}};
+
+}  // namespace
+}  // namespace vm
