@@ -12,7 +12,8 @@ using LocalizationUtilities::TryGetTranslation;
 
 constexpr std::string_view kBannedMark = "Player15";
 
-/// The text of a failure, which comes as it is or as a dictionary's "message". Empty unless it says something.
+/// The text of a failure, which comes as it is or as a dictionary's "message". Empty unless it says
+/// something.
 std::string FailureText(const Value& failure, const std::string& logMessage) {
     try {
         const std::string text = (failure.IsString() ? failure : failure["message"]).AsString();
@@ -37,8 +38,8 @@ void HandleError(const Value& error, std::string_view context) {
     const std::string text = FailureText(error, fmt::format("Exception handling generic error {}", context));
     if (Text::Contains(text, kBannedMark)) return ApplicationManager::inst->HandlePlayerBanned();
     if (text.empty()) return FailWithCode("Up001");
-    ApplicationManager::inst->HandleCatastrophicFailure(Localization::Translate(ApplicationConstants::ErrorGeneric) +
-                                                        " " + TryGetTranslation(text));
+    ApplicationManager::inst->HandleCatastrophicFailure(
+        Localization::Translate(ApplicationConstants::ErrorGeneric) + " " + TryGetTranslation(text));
 }
 
 }  // namespace
@@ -68,7 +69,8 @@ bool HandleForceRestart(const Dict& reply, std::string_view context) {
 
 void ShowPopup(const Dict& reply) {
     if (!reply.Contains("popup")) return;
-    ApplicationManager::inst->ShowSimpleError(TryGetTranslation(reply.GetString("popup")), reply.GetBool("popupReload"));
+    ApplicationManager::inst->ShowSimpleError(TryGetTranslation(reply.GetString("popup")),
+                                              reply.GetBool("popupReload"));
 }
 
 void FailWithCode(std::string_view code) {

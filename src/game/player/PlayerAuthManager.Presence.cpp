@@ -62,7 +62,8 @@ void PlayerAuthManager::setValueRef() {
 void PlayerAuthManager::handleValueChanged(const RealtimeEvent& event) {
     if (!event.Error.empty()) {
         Log::Error("{}", event.Error);
-        const std::string message = GameUtils::ErrorWithCode(ApplicationConstants::ErrorGenericConnection, "Auth71.");
+        const std::string message =
+            GameUtils::ErrorWithCode(ApplicationConstants::ErrorGenericConnection, "Auth71.");
         if (!AbortPendingCheck(message)) ApplicationManager::inst->ReloadGame();
         return;
     }

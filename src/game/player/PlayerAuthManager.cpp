@@ -76,7 +76,8 @@ void PlayerAuthManager::Relogin(Action onInitialized, MessageCallback onAbort) {
 }
 
 void PlayerAuthManager::AwaitStartupSignIn(const Task<Ptr<AuthUser>>& signIn, std::string canceledCode,
-                                           std::string failedCode, Action onInitialized, MessageCallback onAbort) {
+                                           std::string failedCode, Action onInitialized,
+                                           MessageCallback onAbort) {
     const auto onEnded = [=, this](const Task<Ptr<AuthUser>>& ended) {
         if (!ended.IsSucceeded()) {
             GameUtils::LogProduction("Sign-in failed: " + MessageOf(ended.Failure()));
@@ -88,7 +89,8 @@ void PlayerAuthManager::AwaitStartupSignIn(const Task<Ptr<AuthUser>>& signIn, st
     signIn.Then({this, onEnded});
 }
 
-void PlayerAuthManager::GenerateLoginEmail(const std::string& email, Action onComplete, MessageCallback onError) {
+void PlayerAuthManager::GenerateLoginEmail(const std::string& email, Action onComplete,
+                                           MessageCallback onError) {
     userEmail = email;
     const auto onReply = [=](const Dict& reply) {
         reply.Contains("err") ? onError(ReplyError(reply, "Auth21.")) : onComplete();
@@ -102,7 +104,8 @@ void PlayerAuthManager::GenerateLinkEmail(const std::string& email, bool newsOk,
     const auto onReply = [=](const Dict& reply) {
         if (reply.Contains("err")) return onError(ReplyError(reply, "Auth11."));
         if (!reply.Contains("invalid")) return onComplete();
-        Log::Error("The address belongs to another player: {}", Json::Write(reply["data"], Json::Layout::Indented));
+        Log::Error("The address belongs to another player: {}",
+                   Json::Write(reply["data"], Json::Layout::Indented));
         onErrorOtherUser(reply.GetDict("data"));
     };
     PlayerManager::inst->GenerateLinkEmail(email, newsOk, {this, onReply});
@@ -110,13 +113,18 @@ void PlayerAuthManager::GenerateLinkEmail(const std::string& email, bool newsOk,
 
 void PlayerAuthManager::LoginPCGId(const std::string& linkCode, Action onComplete, MessageCallback onError) {
     const CodeFailures failures{"The code you entered does not match our records.", "Auth22.", "Auth25."};
-    const auto onReply = [=, this](const Dict& reply) { HandleCodeReply(reply, failures, onComplete, onError); };
+    const auto onReply = [=, this](const Dict& reply) {
+        HandleCodeReply(reply, failures, onComplete, onError);
+    };
     PlayerManager::inst->LoginEmail(linkCode, userEmail, {this, onReply});
 }
 
-void PlayerAuthManager::ConnectPCGId(const std::string& linkCode, Action onComplete, MessageCallback onError) {
+void PlayerAuthManager::ConnectPCGId(const std::string& linkCode, Action onComplete,
+                                     MessageCallback onError) {
     const CodeFailures failures{Localization::Translate("Auth_Error_InvalidCode"), "Auth12.", "Auth15."};
-    const auto onReply = [=, this](const Dict& reply) { HandleCodeReply(reply, failures, onComplete, onError); };
+    const auto onReply = [=, this](const Dict& reply) {
+        HandleCodeReply(reply, failures, onComplete, onError);
+    };
     PlayerManager::inst->LinkEmail(linkCode, userEmail, {this, onReply});
 }
 
@@ -125,8 +133,9 @@ void PlayerAuthManager::HandleCodeReply(const Dict& reply, const CodeFailures& f
     if (reply.Contains("invalid")) return onError(failures.InvalidText);
     if (!reply.Contains("authToken")) return onError(ReplyError(reply, failures.ErrorCode));
     userPersistentAuthToken = reply.GetString("persistentToken");
-    StartRoutine(signInUserWithAuthToken(reply.GetString("authToken"), std::move(onComplete),
-                                         Unowned([code = failures.SignInCode] { ControlReplies::FailWithCode(code); })));
+    StartRoutine(signInUserWithAuthToken(
+        reply.GetString("authToken"), std::move(onComplete),
+        Unowned([code = failures.SignInCode] { ControlReplies::FailWithCode(code); })));
 }
 
 Routine PlayerAuthManager::signInUserWithAuthToken(std::string authToken, Action onComplete, Action onAbort) {

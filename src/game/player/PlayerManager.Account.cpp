@@ -31,15 +31,19 @@ void PlayerManager::GenerateLoginEmail(const std::string& email, ReplyCallback o
 }
 
 void PlayerManager::GenerateLinkEmail(const std::string& email, bool newsOk, ReplyCallback onComplete) {
-    if (checkInitialized({})) SendAtOnce("generateLinkEmail", {{"email", email}, {"newsOk", newsOk}}, onComplete);
+    if (checkInitialized({}))
+        SendAtOnce("generateLinkEmail", {{"email", email}, {"newsOk", newsOk}}, onComplete);
 }
 
-void PlayerManager::LinkEmail(const std::string& linkCode, const std::string& email, ReplyCallback onComplete) {
+void PlayerManager::LinkEmail(const std::string& linkCode, const std::string& email,
+                              ReplyCallback onComplete) {
     if (checkInitialized({})) SendAtOnce("linkEmail", {{"linkCode", linkCode}, {"email", email}}, onComplete);
 }
 
-void PlayerManager::LoginEmail(const std::string& linkCode, const std::string& email, ReplyCallback onComplete) {
-    if (checkInitialized({})) SendAtOnce("loginEmail", {{"linkCode", linkCode}, {"email", email}}, onComplete);
+void PlayerManager::LoginEmail(const std::string& linkCode, const std::string& email,
+                               ReplyCallback onComplete) {
+    if (checkInitialized({}))
+        SendAtOnce("loginEmail", {{"linkCode", linkCode}, {"email", email}}, onComplete);
 }
 
 void PlayerManager::MarkUserForDeletion(Action onComplete) {

@@ -51,7 +51,8 @@ void PlayerManager::GetFriendInvite(MessageCallback onComplete) {
 
 void PlayerManager::RemoveFriend(const std::string& friendUid, Action onComplete) {
     if (!checkInitialized(onComplete)) return;
-    SendAtOnce("removeFriend", WithRemoteVars({{"friend", friendUid}}), ReportThen("friend_remove", {}, onComplete));
+    SendAtOnce("removeFriend", WithRemoteVars({{"friend", friendUid}}),
+               ReportThen("friend_remove", {}, onComplete));
 }
 
 void PlayerManager::MarkPromptToRateSeen(Action onComplete) {
@@ -141,8 +142,9 @@ void PlayerManager::EquipOutfit(const Asset<CosmeticSO>& cosmetic, Action onComp
     if (oldItem == cosmetic->Name()) return;
     outfit.Set(cosmetic->category, cosmetic->Name());
     EventManager::TriggerEvent("OutfitChanged");
-    const Dict report{
-        {"cosmetic_id", cosmetic->Name()}, {"cosmetic_category", cosmetic->category}, {"old_cosmetic_id", oldItem}};
+    const Dict report{{"cosmetic_id", cosmetic->Name()},
+                      {"cosmetic_category", cosmetic->category},
+                      {"old_cosmetic_id", oldItem}};
     SendBlocking("equipOutfit", {{"item", cosmetic->Name()}}, ReportThen("outfit_equip", report, onComplete));
 }
 
@@ -165,13 +167,15 @@ void PlayerManager::MarkGearSeen(const Asset<WeaponSO>& weaponConfig, Action onC
     if (!IsWeaponNew(name)) return onComplete();
     GetWeaponState(name).Set("seen", true);
     EventManager::TriggerEvent("PlayerDataUpdated");
-    SendAtOnce("markWeaponSeen", {{"weapon", name}}, ReportThen("weapon_mark_seen", {{"weapon", name}}, onComplete));
+    SendAtOnce("markWeaponSeen", {{"weapon", name}},
+               ReportThen("weapon_mark_seen", {{"weapon", name}}, onComplete));
 }
 
 void PlayerManager::DebugAction(const std::string& action, const std::string& param) {
     if (!ApplicationConstants::DevelopmentBuild || !checkInitialized({})) return;
-    SendBlocking("debugAction", {{"action", action}, {"param", param}},
-                 ReportThen("debug_action", {{"action", action}}, [] { ApplicationManager::inst->ReloadGame(); }));
+    SendBlocking(
+        "debugAction", {{"action", action}, {"param", param}},
+        ReportThen("debug_action", {{"action", action}}, [] { ApplicationManager::inst->ReloadGame(); }));
 }
 
 void PlayerManager::DebugSimulatMatch(bool didWin, MessageCallback onComplete) {

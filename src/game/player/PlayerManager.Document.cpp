@@ -35,14 +35,15 @@ void ShowPopup(const PopupsManager::Popup& popup) {
 
 void PlayerManager::RetrievePlayerData(Action onComplete, MessageCallback onFailure) {
     CallBackend("getUserInitData", {}).Then({this, [this, onComplete, onFailure](const Task<Value>& call) {
-        Dict reply;
-        try {
-            reply = call.Result().AsDict();
-        } catch (const std::exception&) {
-            return FailRetrieval(std::current_exception(), onFailure);
-        }
-        ProcessRetrievedPlayerData(reply, onComplete, onFailure);
-    }});
+                                                 Dict reply;
+                                                 try {
+                                                     reply = call.Result().AsDict();
+                                                 } catch (const std::exception&) {
+                                                     return FailRetrieval(std::current_exception(),
+                                                                          onFailure);
+                                                 }
+                                                 ProcessRetrievedPlayerData(reply, onComplete, onFailure);
+                                             }});
 }
 
 void PlayerManager::ProcessRetrievedPlayerData(const Dict& retrievedData, Action onComplete,
@@ -93,7 +94,8 @@ void PlayerManager::ProcessRetrievedShopData(const Dict& retrievedData) {
     ShopState().Set("lastShopId", retrievedData["shopId"]);
     ShopState().Set("bundles", retrievedData["bundles"]);
     shopVersion = retrievedData.GetString("version");
-    if (ApplicationConstants::DevelopmentBuild) GameUtils::LogDev(Json::Write(retrievedData, Json::Layout::Indented));
+    if (ApplicationConstants::DevelopmentBuild)
+        GameUtils::LogDev(Json::Write(retrievedData, Json::Layout::Indented));
 }
 
 Routine PlayerManager::ensureConfigLoad(Dict retrievedData, Action onComplete, MessageCallback onFailure) {
@@ -104,7 +106,8 @@ Routine PlayerManager::ensureConfigLoad(Dict retrievedData, Action onComplete, M
         co_await handlePostConfigAndPlayerInitialization(retrievedData);
     } catch (const std::exception& failure) {
         GameUtils::LogException(failure, "Exception post config and player initialization");
-        co_return onFailure(GameUtils::ErrorWithCode(ApplicationConstants::ErrorGenericConnection, "Initial04."));
+        co_return onFailure(
+            GameUtils::ErrorWithCode(ApplicationConstants::ErrorGenericConnection, "Initial04."));
     }
     if (PlayerAuthManager::inst) PlayerAuthManager::inst->UpdateLastConnectedAt();
     EventManager::TriggerEvent("PlayerInitialized");

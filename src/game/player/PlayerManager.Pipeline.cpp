@@ -26,7 +26,8 @@ bool RunOrFail(std::string_view logMessage, std::string_view functionName, std::
 
 void ReportFailedCall(const std::string& functionName, const std::string& failure, bool networkError) {
     Log::Error("{} failed: {}", functionName, failure);
-    const bool isConnection = networkError || Text::Contains(failure, "Internet connection appears to be offline");
+    const bool isConnection =
+        networkError || Text::Contains(failure, "Internet connection appears to be offline");
     ApplicationManager::inst->HandleCatastrophicFailure(Localization::Translate(
         isConnection ? ApplicationConstants::ErrorGenericConnection : ApplicationConstants::ErrorGeneric));
 }
@@ -63,7 +64,8 @@ void PlayerManager::CallUpdateCommand(const std::string& command, bool shouldBlo
     });
 }
 
-Task<Dict> PlayerManager::QueueUpdateAsync(std::string functionName, Dict requestData, QueueUpdateOptions options) {
+Task<Dict> PlayerManager::QueueUpdateAsync(std::string functionName, Dict requestData,
+                                           QueueUpdateOptions options) {
     const TaskSource<Dict> reply;
     if (!options.IgnorePlayerData && !rawPlayerData) {
         reply.SetFailure(PlayerDataUnavailableException());
@@ -121,14 +123,15 @@ void PlayerManager::processNextCommand() {
 
 void PlayerManager::StartCommand(Command command) {
     ++commandsInProgress;
-    CallBackend(command.FunctionName, command.Data)
-        .Then({this, [this, command](const Task<Value>& call) { FinishCommand(command, call); }});
+    CallBackend(command.FunctionName, command.Data).Then({this, [this, command](const Task<Value>& call) {
+                                                              FinishCommand(command, call);
+                                                          }});
 }
 
 Task<Value> PlayerManager::CallBackend(const std::string& functionName, const Dict& request) const {
     GameUtils::InsertGlobalRequestParams(request);
-    return Functions::Call(shardingManager ? shardingManager->GetCommandShardedName(functionName) : functionName,
-                           request);
+    return Functions::Call(
+        shardingManager ? shardingManager->GetCommandShardedName(functionName) : functionName, request);
 }
 
 void PlayerManager::FinishCommand(const Command& command, const Task<Value>& call) {

@@ -23,7 +23,8 @@ constexpr int kFallbackTier = 3;
 constexpr int kTrophiesPastLastTier = 100;
 
 template <class T>
-Asset<T> FindOrLog(const std::vector<Asset<T>>& definitions, std::string_view name, std::string_view complaint) {
+Asset<T> FindOrLog(const std::vector<Asset<T>>& definitions, std::string_view name,
+                   std::string_view complaint) {
     Asset<T> found = FindByName(definitions, name);
     if (!found) Log::Error("{}{}", complaint, name);
     return found;
@@ -62,7 +63,8 @@ Asset<CurrencySO> PlayerManager::GetCurrencyByName(std::string_view name) const 
 
 std::vector<Asset<CurrencySO>> PlayerManager::GetCurrenciesByWalletSetName(std::string_view setName) const {
     std::vector<Asset<CurrencySO>> currencies = contentRoot->currencies;
-    std::erase_if(currencies, [&](const Asset<CurrencySO>& each) { return each->walletCurrencySetName != setName; });
+    std::erase_if(currencies,
+                  [&](const Asset<CurrencySO>& each) { return each->walletCurrencySetName != setName; });
     return currencies;
 }
 
@@ -97,8 +99,8 @@ Asset<RewardSO> PlayerManager::GetRewardConfig(std::string_view name) const {
     return FindOrLog(contentRoot->rewards, name, "Could not find reward with name: ");
 }
 
-Asset<IDisplayableRewardLoadable> PlayerManager::GetDisplayableRewardLoadable(std::string_view itemType,
-                                                                              std::string_view itemName) const {
+Asset<IDisplayableRewardLoadable> PlayerManager::GetDisplayableRewardLoadable(
+    std::string_view itemType, std::string_view itemName) const {
     if (itemType == "WeaponSO") return GetWeaponConfigById(itemName);
     if (itemType == "CosmeticSO") return GetCosmeticByName(itemName);
     if (itemType == "CurrencySO") return GetCurrencyByName(itemName);
@@ -114,7 +116,8 @@ Ptr<LoadedWeapon> PlayerManager::GetLoadedWeaponById(std::string_view name) cons
         return {};
     }
     for (const LoadedUIConfigGear::Group& group : gear.Result()->Gear) {
-        const auto found = std::ranges::find(group.weapons, name, [](const auto& each) { return each->name(); });
+        const auto found =
+            std::ranges::find(group.weapons, name, [](const auto& each) { return each->name(); });
         if (found != group.weapons.end()) return *found;
     }
     return {};

@@ -66,7 +66,8 @@ std::string PlayerManager::NewTransactionId() {
     return Value(static_cast<float>(Time::Now())).ToString();
 }
 
-void PlayerManager::RaiseResourceUpdatedEvent(const ResourceSource& source, const IAwardable& resource, int delta) {
+void PlayerManager::RaiseResourceUpdatedEvent(const ResourceSource& source, const IAwardable& resource,
+                                              int delta) {
     AnalyticsManager::LogEvent("resource_updated",
                                SourceParameters(source, {{"resource_type", resource.analyticsType()},
                                                          {"resource_name", resource.name()},
@@ -110,7 +111,8 @@ void PlayerManager::ConfirmGrant(const Grant& grant, const ResourceSource& sourc
     RaiseResourcesChanged();
 }
 
-void PlayerManager::RewardVictoryVideoWatch(const Asset<IAwardable>& reward, int quantity, Action onComplete) {
+void PlayerManager::RewardVictoryVideoWatch(const Asset<IAwardable>& reward, int quantity,
+                                            Action onComplete) {
     if (!checkInitialized(onComplete)) return;
     SendVideoWatch("rewardVictoryVideoWatch", {}, ApplyGrant(reward, quantity), std::nullopt, onComplete);
 }
@@ -119,7 +121,8 @@ void PlayerManager::RewardProgressiveVideoWatch(int rewardNdx, const Asset<IAwar
                                                 Action onComplete) {
     if (!checkInitialized(onComplete)) return;
     ShopState().Set("lastVideoNdx", GetEarnedVideoRewardNdx() + 1);
-    SendVideoWatch("rewardVideoWatch", {{"rewardsId", ShopState()["lastVideoShopId"]}, {"rewardNdx", rewardNdx}},
+    SendVideoWatch("rewardVideoWatch",
+                   {{"rewardsId", ShopState()["lastVideoShopId"]}, {"rewardNdx", rewardNdx}},
                    ApplyGrant(reward, quantity), rewardNdx, onComplete);
 }
 
@@ -128,7 +131,8 @@ void PlayerManager::SendVideoWatch(const std::string& functionName, const Dict& 
     const auto onReply = [=, this](const Dict& reply) {
         ResourceSource source{NewTransactionId(), "video_reward_victory"};
         if (rewardNdx) {
-            source = {source.TransId, "video_reward", "", reply.At("slot").AsString(), std::to_string(*rewardNdx)};
+            source = {source.TransId, "video_reward", "", reply.At("slot").AsString(),
+                      std::to_string(*rewardNdx)};
         }
         ConfirmGrant(grant, source, reply);
         GetRawData().Set("w", reply.GetInt("w"));
@@ -145,8 +149,10 @@ void PlayerManager::SendVideoWatch(const std::string& functionName, const Dict& 
 }
 
 void PlayerManager::SendShopPurchase(int sectionId, int slotId, ReplyCallback onReply) {
-    const Dict request{
-        {"version", shopVersion}, {"shopId", ShopState()["lastShopId"]}, {"section", sectionId}, {"slot", slotId}};
+    const Dict request{{"version", shopVersion},
+                       {"shopId", ShopState()["lastShopId"]},
+                       {"section", sectionId},
+                       {"slot", slotId}};
     SendBlocking("purchaseShopItem", WithRemoteVars(request), std::move(onReply));
 }
 
@@ -189,8 +195,8 @@ void PlayerManager::CollectStep(const Asset<RewardRowListSO>& rewardRowList, con
     const auto onReply = [=, this, road = rewardRowList->Name(), step = stepConfig.id](const Dict& reply) {
         const ResourceSource source{NewTransactionId(), "reward_collect", "", road, step};
         ConfirmGrant(grant, source, reply);
-        AnalyticsManager::LogEvent("reward_collect",
-                                   {{"trans_id", source.TransId}, {"reward_list", road}, {"reward_step", step}});
+        AnalyticsManager::LogEvent(
+            "reward_collect", {{"trans_id", source.TransId}, {"reward_list", road}, {"reward_step", step}});
         onComplete();
     };
     SendBlocking("collectStepReward", {{"rewardList", rewardRowList->Name()}, {"step", stepConfig.id}},
@@ -219,9 +225,10 @@ void PlayerManager::ConfirmGearUpgrade(const Asset<WeaponSO>& weapon, const Upgr
     const std::string level = std::to_string(reply["weapons"][weapon->Name()]["level"].AsInt());
     const ResourceSource source{NewTransactionId(), "weapon_level", "", weapon->Name(), level};
     RecordUpgradeCosts(source, *weapon, step);
-    if (weapon->Name() == GetCurrentEquippedWeapon()) AnalyticsManager::SetUserProperty("current_weapon_level", level);
-    AnalyticsManager::LogEvent("weapon_level",
-                               {{"trans_id", source.TransId}, {"weapon", weapon->Name()}, {"weapon_level", level}});
+    if (weapon->Name() == GetCurrentEquippedWeapon())
+        AnalyticsManager::SetUserProperty("current_weapon_level", level);
+    AnalyticsManager::LogEvent(
+        "weapon_level", {{"trans_id", source.TransId}, {"weapon", weapon->Name()}, {"weapon_level", level}});
     RecordXpEarned(source, step.XpReward, playerLevelBefore);
 }
 

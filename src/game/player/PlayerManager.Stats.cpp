@@ -128,17 +128,20 @@ bool PlayerManager::CanUptierWeapon(const Asset<WeaponSO>& weapon) const {
 
 float PlayerManager::getBonusPercentIncreaseForType(const std::type_info& perkKind) const {
     const std::string loadoutId = GetWeaponState(GetCurrentEquippedWeapon()).GetString("talents");
-    const Ptr<TalentLoadoutData> loadout = talentsManager ? talentsManager->GetLoadoutForId(loadoutId) : nullptr;
+    const Ptr<TalentLoadoutData> loadout =
+        talentsManager ? talentsManager->GetLoadoutForId(loadoutId) : nullptr;
     if (!loadout) return 0;
     float bonus = 0;
     for (const auto& slots : {loadout->Offense, loadout->Defense}) {
         for (const std::string& name : slots) {
             const Asset<TalentSO> talent = name.empty() ? nullptr : GetTalentConfigById(name);
-            if (!talent || !talent->passiveBasePerk || *talent->passiveBasePerk->GetType().Type != perkKind) continue;
+            if (!talent || !talent->passiveBasePerk || *talent->passiveBasePerk->GetType().Type != perkKind)
+                continue;
             const Asset<PerkSO> additive = talent->passiveAdditivePerk;
             const float perLevel = additive ? additive->displayablePercentIncrease() / 100 : 0;
             const auto levelsGained = static_cast<float>(GetTalentState(name).GetInt("level") - 1);
-            bonus = perLevel * levelsGained + (talent->passiveBasePerk->displayablePercentIncrease() / 100 + bonus);
+            bonus = perLevel * levelsGained +
+                    (talent->passiveBasePerk->displayablePercentIncrease() / 100 + bonus);
         }
     }
     return bonus;

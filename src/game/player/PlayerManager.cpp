@@ -56,7 +56,8 @@ void PlayerManager::OnCreate() {
 
 void PlayerManager::InitializeRemoteConfig() {
     remoteConfigManager = New<RemoteConfigManager>();
-    remoteConfigManager->Initialize(ApplicationConstants::DevelopmentBuild, RemoteConfigDefaults(), fixedRemoteConfig);
+    remoteConfigManager->Initialize(ApplicationConstants::DevelopmentBuild, RemoteConfigDefaults(),
+                                    fixedRemoteConfig);
 }
 
 Routine PlayerManager::StartHeadless() {
@@ -101,7 +102,8 @@ Task<> PlayerManager::LoadContentRoot() {
 }
 
 void PlayerManager::handlePostUserInitialization() {
-    shardingManager = New<ShardingManager>(InternetAndGeoManager::inst->RemoteStartupConfig.value(), GetUID());
+    shardingManager =
+        New<ShardingManager>(InternetAndGeoManager::inst->RemoteStartupConfig.value(), GetUID());
 }
 
 Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData) {

@@ -21,7 +21,8 @@ Task<Ptr<LoadedGlobalConfig>> LoadUnlessCanceled(Asset<GlobalConfigSO> config, C
 }  // namespace
 
 void PlayerRuntimeDataCache::LoadUIConfigGear(std::vector<GearGroup> gear) {
-    uiConfigGearTask = LoadedUIConfigGear::FromConfigAsync(std::move(gear), Renew(uiConfigGearTaskCancellation));
+    uiConfigGearTask =
+        LoadedUIConfigGear::FromConfigAsync(std::move(gear), Renew(uiConfigGearTaskCancellation));
 }
 
 void PlayerRuntimeDataCache::LoadGlobalConfig(const Asset<GlobalConfigSO>& config) {

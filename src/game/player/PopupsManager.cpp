@@ -28,7 +28,8 @@ PopupsManager::Popup PopupsManager::Popup::Parse(const Value& raw) {
 
 Dict PopupsManager::Popup::Serialize() const {
     List locations;
-    for (const PopupLocation location : Locations) locations.Add(SerializableLocations[static_cast<int>(location)]);
+    for (const PopupLocation location : Locations)
+        locations.Add(SerializableLocations[static_cast<int>(location)]);
     return {{"type", SerializableTypes[static_cast<int>(Type)]},
             {"id", Id ? Value(*Id) : nullptr},
             {"locations", locations}};
@@ -45,7 +46,8 @@ void PopupsManager::AssignRaw(const Value& rawData) {
 
 std::vector<PopupsManager::Popup> PopupsManager::GetUnseen(PopupLocation location) const {
     std::vector<Popup> unseen = popups;
-    std::erase_if(unseen, [&](const Popup& popup) { return std::ranges::count(popup.Locations, location) == 0; });
+    std::erase_if(unseen,
+                  [&](const Popup& popup) { return std::ranges::count(popup.Locations, location) == 0; });
     return unseen;
 }
 

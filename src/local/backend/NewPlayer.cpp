@@ -94,8 +94,10 @@ Dict EnsurePlayer(Store& db, const std::string& uid) {
     for (const auto& [currency, amount] : start.currencies) Wallet::Add(player, currency->Name(), amount);
     GiveWeapon(player, start);
     GiveCosmetics(player, start);
-    for (const Asset<RewardRowListSO>& road : ContentRoot().rewardRows) Ladder::EnsureRoadRecord(player, *road);
-    if (db.Settings.Switches.GetBool("pastTutorial")) Ladder::RecordMatch(*ContentRoot().global, player, true, 0);
+    for (const Asset<RewardRowListSO>& road : ContentRoot().rewardRows)
+        Ladder::EnsureRoadRecord(player, *road);
+    if (db.Settings.Switches.GetBool("pastTutorial"))
+        Ladder::RecordMatch(*ContentRoot().global, player, true, 0);
     return player;
 }
 

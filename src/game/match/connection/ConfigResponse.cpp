@@ -13,7 +13,8 @@ ConfigResponse ConfigResponse::Parse(std::string_view json) {
                           .rtdbPostfix = document.GetString("rtdbPostfix"),
                           .message = document.GetString("message")};
     if (config.message.empty()) config.regions = document.At("regions").AsDict();
-    for (const auto& [name, copies] : document.GetDict("functionShards")) config.functionShards[name] = copies.AsInt();
+    for (const auto& [name, copies] : document.GetDict("functionShards"))
+        config.functionShards[name] = copies.AsInt();
     return config;
 }
 

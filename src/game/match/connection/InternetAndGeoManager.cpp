@@ -155,10 +155,12 @@ void InternetAndGeoManager::MeasureRegions() {
     const Ptr<RegionChoice> choice = New<RegionChoice>();
     choice->pending = regions.Count();
     if (regions.IsEmpty()) Report(*choice, "", kNoAnswerTime);
-    for (const auto& [region, address] : regions) StartRoutine(MeasureRegion(choice, region, address.ToString()));
+    for (const auto& [region, address] : regions)
+        StartRoutine(MeasureRegion(choice, region, address.ToString()));
 }
 
-Routine InternetAndGeoManager::MeasureRegion(Ptr<RegionChoice> choice, std::string region, std::string address) {
+Routine InternetAndGeoManager::MeasureRegion(Ptr<RegionChoice> choice, std::string region,
+                                             std::string address) {
     const float time = co_await PerformMeasureHttpTime(address);
     GameUtils::LogDev(fmt::format("Region: {} Ping: {}", region, time));
     RegionPingTimes.Set(region, time);

@@ -18,7 +18,8 @@ std::int32_t HashOf(std::string_view id) {
 }
 
 RealtimeRef Instance(const std::string& postfix, int shard) {
-    const std::string name = ApplicationConstants::RealtimeDatabasePrefix + postfix + ApplicationConstants::Environment;
+    const std::string name =
+        ApplicationConstants::RealtimeDatabasePrefix + postfix + ApplicationConstants::Environment;
     return RealtimeRef(shard == 0 ? name : fmt::format("{}-{}", name, shard));
 }
 
@@ -43,7 +44,8 @@ RealtimeRef ShardingManager::GetRealtimeDBInstanceForPartyGuid(std::string_view 
 }
 
 RealtimeRef ShardingManager::GetRealtimeDBInstanceForCustomMatchGuid(std::string_view customMatchId) const {
-    return Instance(config.rtdbPartyPostfix + "custommatch-", ShardOf(customMatchId, config.customMatchShards));
+    return Instance(config.rtdbPartyPostfix + "custommatch-",
+                    ShardOf(customMatchId, config.customMatchShards));
 }
 
 RealtimeRef ShardingManager::GetRealtimeDBInstanceForChat(int shard) const {

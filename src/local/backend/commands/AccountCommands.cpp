@@ -24,7 +24,8 @@ std::string LinkPurpose(const CommandCall& call) {
 }
 
 Dict MailCode(CommandCall& call, const std::string& email, const std::string& purpose) {
-    if (!call.Db.Accounts.MailCode(email, purpose)) RefuseWith("Too many codes were requested. Try again later.");
+    if (!call.Db.Accounts.MailCode(email, purpose))
+        RefuseWith("Too many codes were requested. Try again later.");
     return {};
 }
 
@@ -45,11 +46,13 @@ Account RequireAccountOf(CommandCall& call, const std::string& email) {
 }
 
 void RequireLinkable(CommandCall& call, const std::string& email) {
-    if (!call.Db.Accounts.Find(call.Uid).value().Email.empty()) RefuseWith("This account has an address already.");
+    if (!call.Db.Accounts.Find(call.Uid).value().Email.empty())
+        RefuseWith("This account has an address already.");
     const std::optional<Account> owner = call.Db.Accounts.FindByEmail(email);
     if (!owner) return;
     const Dict other = call.Db.Player(owner->Uid);
-    const Dict summary{{"nickname", other["nickname"]}, {"level", other["level"]}, {"trophies", other["trophies"]}};
+    const Dict summary{
+        {"nickname", other["nickname"]}, {"level", other["level"]}, {"trophies", other["trophies"]}};
     throw Refusal::With({{"invalid", true}, {"data", summary}});
 }
 
@@ -82,7 +85,8 @@ Dict LoginEmail(CommandCall& call) {
 
 Dict ReloginEmail(CommandCall& call) {
     AccountBook& accounts = call.Db.Accounts;
-    const std::optional<Account> holder = accounts.Redeem(call.Request.GetString("token"), TokenKind::Persistent);
+    const std::optional<Account> holder =
+        accounts.Redeem(call.Request.GetString("token"), TokenKind::Persistent);
     const std::optional<Account> owner = accounts.FindByEmail(call.Request.GetString("email"));
     if (!holder || !owner || holder->Uid != owner->Uid) RefuseWith("Please log in again.");
     return {{"authToken", accounts.IssueToken(holder->Uid, TokenKind::Custom)}};

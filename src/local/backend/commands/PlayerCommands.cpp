@@ -108,7 +108,8 @@ Dict EquipWeapon(CommandCall& call) {
 }
 
 Dict MarkWeaponSeen(CommandCall& call) {
-    Levelling::StateOf(*Requested(ContentRoot().weapons, call.Request["weapon"]), call.Player()).Set("seen", true);
+    Levelling::StateOf(*Requested(ContentRoot().weapons, call.Request["weapon"]), call.Player())
+        .Set("seen", true);
     return {};
 }
 
@@ -140,8 +141,8 @@ Dict DisableTimedCosmetic(CommandCall& call) {
 Dict CollectStepReward(CommandCall& call) {
     const Dict player = call.Player();
     const Asset<RewardRowListSO> road = Requested(ContentRoot().rewardRows, call.Request["rewardList"]);
-    const auto found =
-        std::ranges::find(road->steps, call.Request["step"].AsString(), [](const auto& step) { return step->id; });
+    const auto found = std::ranges::find(road->steps, call.Request["step"].AsString(),
+                                         [](const auto& step) { return step->id; });
     const std::optional<int> tier = Ladder::NumberOfRoad(*ContentRoot().global, road);
     Require(found != road->steps.end() && tier, "Unknown step");
     const RewardStep& step = **found;
