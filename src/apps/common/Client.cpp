@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "apps/common/Connectivity.h"
 #include "core/ProcessState.h"
 #include "core/Random.h"
 #include "engine/Frame.h"
@@ -12,6 +13,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Ui.h"
+#include "online/LocalNetwork.h"
+#include "online/Online.h"
+#include "online/Sinks.h"
 
 namespace vm {
 
@@ -19,11 +23,14 @@ Client::Client(ClientOptions clientOptions)
     : options(std::move(clientOptions)), overlay(std::make_unique<DrawList>()) {
     Profile::Open(options.ProfileFolder);
     Log::OpenFile(Profile::Folder() / "vaultmarch.log");
+    connectivity =
+        std::make_unique<Connectivity>(options.Server, Profile::Folder() / "backend", options.Seed);
     Boot();
 }
 
 Client::~Client() {
     ResetProcessState();
+    connectivity.reset();
     Profile::Close();
 }
 
@@ -31,12 +38,14 @@ void Client::Boot() {
     // Another seed for every start, or a restarted client would make up the same ids again.
     Random::Shared() = Random(options.Seed + bootCount++);
     isPaused = false;
-    if (!options.DeepLink.empty()) Application::ActivateDeepLink(options.DeepLink);
+    connectivity->Join();
+    if (!options.DeepLink.empty()) OpenLink(options.DeepLink);
     Scenes::LoadAsync(options.FirstScene);
 }
 
 void Client::Step(double seconds) {
     Time::AdvanceVirtualClock(seconds);
+    connectivity->Step();
     if (!isPaused) StepFrame(seconds);
 }
 
@@ -53,7 +62,14 @@ void Client::SetPaused(bool shouldPause) {
     if (shouldPause) Preferences::Save();
 }
 
+void Client::OpenLink(const std::string& link) {
+    if (!DynamicLinks::Open(link)) Application::ActivateDeepLink(link);
+}
+
 void Client::Restart(std::string deepLink) {
+    // A killed client says no goodbye, whatever its objects try on their way out.
+    connectivity->GetNetwork().DropConnections();
+    Online::Join(nullptr, {});
     ResetProcessState();
     options.DeepLink = std::move(deepLink);
     Boot();

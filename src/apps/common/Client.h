@@ -7,6 +7,7 @@
 
 namespace vm {
 
+class Connectivity;
 class DrawList;
 class Renderer;
 
@@ -17,6 +18,8 @@ struct ClientOptions {
     std::string FirstScene = "Boot";
     /// The link that it is started with, or empty.
     std::string DeepLink;
+    /// The server to join; empty embeds the stand-ins.
+    std::string Server;
 };
 
 /// The game, wired up and running on a profile, as the window and the driver both play it. The content is
@@ -32,16 +35,21 @@ public:
     void Step(double seconds);
     void Draw(Renderer& renderer);
     void SetPaused(bool isPaused);
+    /// A dynamic link or a deep link, as if the player had opened it.
+    void OpenLink(const std::string& link);
     /// Ends the game as if it were killed, and starts it afresh on the same profile.
     void Restart(std::string deepLink = {});
     /// Ends the game in good order.
     void Quit();
+
+    Connectivity& GetConnectivity() const { return *connectivity; }
 
 private:
     void Boot();
 
     ClientOptions options;
     std::unique_ptr<DrawList> overlay;
+    std::unique_ptr<Connectivity> connectivity;
     int bootCount = 0;
     bool isPaused = false;
 };

@@ -1,6 +1,7 @@
 #include "apps/vaultmarch-drive/Driver.h"
 
 #include <istream>
+#include <thread>
 
 #include "apps/vaultmarch-drive/Targets.h"
 #include "core/Text.h"
@@ -53,7 +54,7 @@ struct Driver::Darkroom {
 
 Driver::Driver(ClientOptions options) : Options(std::move(options)) {
     if (Options.ProfileFolder.empty()) Options.ProfileFolder = temporaryProfile = MakeTemporaryFolder();
-    Time::UseVirtualClock(kStartTime);
+    if (Options.Server.empty()) Time::UseVirtualClock(kStartTime);
     Log::MessageLogged().Add({this, &Driver::OnLogged});
 }
 
@@ -110,7 +111,13 @@ void Driver::RequireNotStarted() const {
 }
 
 void Driver::Step() {
-    Game().Step(1.0 / Application::TargetFrameRate());
+    double seconds = 1.0 / Application::TargetFrameRate();
+    if (!Time::IsVirtual()) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(lastStepTime + seconds - Time::Real()));
+        const double now = Time::Real();
+        seconds = now - std::exchange(lastStepTime, now);
+    }
+    Game().Step(seconds);
     ThrowIfErrorLogged();
 }
 

@@ -10,6 +10,7 @@
 #include "apps/common/Client.h"
 #include "apps/vaultmarch-drive/Arguments.h"
 #include "core/Log.h"
+#include "core/Time.h"
 
 namespace vm {
 
@@ -23,7 +24,7 @@ struct DriverCommand {
 
 bool RegisterCommands(std::initializer_list<DriverCommand> commands);
 
-/// Plays a script against the real client on the virtual clock.
+/// Plays a script against the real client on the virtual clock, or on the real one when it joins a server.
 class Driver : public Object {
 public:
     /// Without a profile folder it makes a fresh one, and removes it afterwards.
@@ -32,6 +33,7 @@ public:
 
     /// False after a failure, which it has told on standard error with the line and the texts on screen.
     bool Play(std::istream& script, const std::string& scriptName);
+    void RunLine(const std::string& line);
 
     /// The client, which starts when a command first needs it.
     Client& Game();
@@ -62,7 +64,6 @@ private:
         bool WasLogged = false;
     };
 
-    void RunLine(const std::string& line);
     void Finish();
     void OnLogged(LogLevel level, std::string_view message);
     void ThrowIfErrorLogged() const;
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<Darkroom> darkroom;
     std::vector<ExpectedError> expectedErrors;
     std::optional<std::string> unexpectedError;
+    double lastStepTime = Time::Real();
 };
 
 }  // namespace vm

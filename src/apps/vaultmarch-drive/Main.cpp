@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
         app.add_option("script", options.Script, "The script's file, or - for standard input");
     app.add_option("--profile", options.Game.ProfileFolder, "The profile to play on; by default a fresh one")
         ->type_name("DIR");
+    app.add_option("--server", options.Game.Server, "Join this server, and run on the real clock")
+        ->type_name("HOST:PORT");
     app.add_option("--seed", options.Game.Seed, "One seed gives one run; by default 1")->type_name("N");
     app.add_option("--size", options.Size, "The screen's size, by default 540x960")->type_name("WxH");
     app.add_option("--shots", options.ShotsFolder, "Where shots go; without it a script file's are skipped")

@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
     app.add_option("link", options.Game.DeepLink, "A link to open once the game is up");
     app.add_option("--profile", options.Game.ProfileFolder, "The folder that keeps this player's data")
         ->type_name("DIR");
+    app.add_option("--server", options.Game.Server, "Join this server instead of playing alone")
+        ->type_name("HOST:PORT");
     app.add_option("--size", options.Size, "The window's size, by default 540x960")->type_name("WxH");
     app.add_option("--mount", options.Mounts, "More content, over the game's own")
         ->type_name("DIR")

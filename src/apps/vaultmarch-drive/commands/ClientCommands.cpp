@@ -26,7 +26,7 @@ void Size(Driver& driver, Arguments& arguments) {
 void Link(Driver& driver, Arguments& arguments) {
     const std::string link = arguments.Take("a link").Text;
     if (driver.HasStarted()) {
-        Application::ActivateDeepLink(link);
+        driver.Game().OpenLink(link);
     } else {
         driver.Options.DeepLink = link;
     }

@@ -1,0 +1,41 @@
+// The network over real sockets: WebSocket and HTTP. Work is done only inside Poll, on the caller's thread.
+#pragma once
+
+#include "online/Network.h"
+
+namespace vm {
+
+/// The client's side. A secure endpoint must have a certificate that the system trusts, for its name.
+class SocketNetwork : public Network {
+public:
+    SocketNetwork();
+    /// Gives what is still being sent a moment to get out.
+    ~SocketNetwork() override;
+
+    Reachability GetReachability() override;
+    Ptr<Channel> Connect(const Endpoint& endpoint) override;
+    Ptr<HttpExchange> Get(const Endpoint& endpoint, double timeoutSeconds) override;
+    void Poll() override;
+
+private:
+    struct State;
+    std::unique_ptr<State> state;
+};
+
+/// Offers a service, which must outlive it, on a port. It speaks no TLS.
+class SocketServer {
+public:
+    /// Port 0 takes any free one. Throws when it cannot listen.
+    SocketServer(NetworkService& service, const Endpoint& address);
+    ~SocketServer();
+
+    Endpoint Address() const;
+    /// Waits at most so long for something to happen, then does all that is ready.
+    void Poll(double waitSeconds);
+
+private:
+    struct State;
+    std::unique_ptr<State> state;
+};
+
+}  // namespace vm
