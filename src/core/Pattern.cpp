@@ -7,8 +7,7 @@
 namespace vm {
 namespace {
 
-/// ICU counts the engine's steps and not the clock, so a run repeats exactly. One unit is about a
-/// millisecond.
+/// In rough milliseconds. ICU counts its own steps and not the clock, so a run repeats exactly.
 constexpr int kTimeLimit = 50;
 
 }  // namespace

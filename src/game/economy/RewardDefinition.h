@@ -43,8 +43,7 @@ public:
     int progressToNext() const override { return -1; }
 };
 
-/// The loaded form of a reward: it holds the icon and asks the definition for the rest, so it never goes
-/// stale.
+/// The loaded form of a reward: it holds the icon and asks the definition for the rest.
 template <class T>
 class LoadedRewardOf : public ILoadedDisplayableReward {
 public:

@@ -1,5 +1,5 @@
-// The rules of the trophy ladder and its reward roads, on definitions and a player document alone. Tiers are
-// numbered from 1.
+// The rules of the trophy ladder and its reward roads, on definitions and a player document alone.
+// Tiers are numbered from 1.
 #pragma once
 
 #include "game/economy/RewardRowListSO.h"

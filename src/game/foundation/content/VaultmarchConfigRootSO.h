@@ -105,8 +105,7 @@ public:
     std::vector<Asset<EventConfigSO>> events;
     std::vector<Asset<PromoCodeGroupSO>> promoGroups;
 
-    /// What a reward reference names, or none. Only weapons, cosmetics, currencies, chests and talents can
-    /// be.
+    /// The weapon, cosmetic, currency, chest or talent that a reward reference names, or none.
     Asset<RewardDefinition> FindReward(std::string_view type, std::string_view name) const;
 };
 
