@@ -5,8 +5,10 @@
 #include "game/foundation/ApplicationConstants.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/foundation/GameOperationsDirector.h"
+#include "online/LocalNetwork.h"
 #include "online/Sinks.h"
 #include "support/BootedTest.h"
+#include "support/PlayerTest.h"
 
 namespace vm {
 
@@ -32,7 +34,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-class ApplicationManagerTest : public GameTest {
+class ApplicationManagerTest : public OnlineTest {
 protected:
     ApplicationManagerTest() {
         Assets::Add("scenes/Load/Startup", R"(
@@ -192,6 +194,70 @@ TEST_F(ApplicationManagerTest, TheNetworkWaitNestsAndNeverGoesBelowZero) {
     EXPECT_TRUE(view->IsActiveSelf());
     Shell().PopNetworkWait();
     EXPECT_FALSE(view->IsActiveSelf());
+}
+
+/// The shell with the shipped steps and the player service.
+using StartupTest = PlayerTest;
+
+TEST_F(StartupTest, WithoutInternetTheStartUpWaitsForARetry) {
+    network->SetOffline(true);
+    Scenes::LoadAsync("Boot");
+    ASSERT_TRUE(RunUntil([] { return IsTextShown("Code App00."); }));
+    RunSeconds(2);
+    EXPECT_THAT(TakeErrors(), ElementsAre(testing::EndsWith("Code App00.")));
+
+    network->SetOffline(false);
+    GameOperationsDirector::inst->ErrorActionButton->Click();
+    AwaitMenu();
+}
+
+TEST_F(StartupTest, TheCombinedStepStandsInForFour) {
+    Assets::Add("scenes/Load/Startup", R"(
+        order: 100
+        children:
+          - {name: Shell, ApplicationManager: {orderedInitializers: [Internet, Combined, Enter]}}
+          - {name: Internet, InternetAndShardingInitializer: {}}
+          - {name: Combined, CombinedInitializer: {}}
+          - {name: Enter, SceneInitializer: {SceneName: Main}}
+    )");
+    StartGame();
+    EXPECT_TRUE(PlayerManager::IsInitialized());
+}
+
+TEST_F(StartupTest, TheWayBackToTheMenusFetchesThePlayerUnlessAReloadCutsIn) {
+    Assets::Add("scenes/Game", "children: []");
+    StartGame();
+    int arrivals = 0;
+    const auto playAndLeave = [&] {
+        ApplicationManager::inst->LoadGameScene();
+        RunSeconds(0.5);
+        Player().GetRawData().Set("stale", true);
+        ApplicationManager::inst->LoadMainScene({this, [&] { ++arrivals; }});
+    };
+
+    playAndLeave();
+    ASSERT_TRUE(RunUntil([&] { return arrivals == 1; }));
+    EXPECT_EQ(Scenes::ActiveName(), "Main");
+    EXPECT_FALSE(Player().GetRawData().Contains("stale"));
+
+    network->SetLatency(0.5);
+    playAndLeave();
+    ApplicationManager::inst->HandlePlayerBanned();
+    RunSeconds(5);
+    EXPECT_EQ(Scenes::ActiveName(), "Load");
+    EXPECT_EQ(arrivals, 1);
+}
+
+TEST_F(StartupTest, AnActionWaitsForPendingCommandsOnly) {
+    StartGame();
+    int runs = 0;
+    const Action count{this, [&] { ++runs; }};
+    GameOperationsDirector::inst->RunActionAfterCommands(count);
+    Player().GetAllPopups();
+    GameOperationsDirector::inst->RunActionAfterCommands(count);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(RunUntil([&] { return runs == 2; }));
+    EXPECT_FALSE(Player().AreCommandsPending());
 }
 
 }  // namespace
