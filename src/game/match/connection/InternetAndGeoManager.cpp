@@ -194,6 +194,8 @@ VM_DESCRIBE(InternetAndShardingInitializer, BaseInitializer) {}
 
 void InternetAndShardingInitializer::Initialize(Action onInitialized, AbortCallback) {
     onFetched = std::move(onInitialized);
+    // A retry checks again, or the shell would go by the failed check once more.
+    if (!InternetAndGeoManager::HasInternetAccess()) InternetAndGeoManager::inst->GenerateInternetReport({});
 }
 
 void InternetAndShardingInitializer::Update() {
