@@ -6,6 +6,8 @@
 
 namespace vm {
 
+class Camera;
+
 /// A point of view: its object's place and direction. Of those that are enabled, the one with the highest
 /// priority is shown, and of equals the one enabled last.
 class VirtualCamera : public Component {
@@ -21,16 +23,22 @@ public:
 private:
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;
 };
 
 /// Moves the Camera beside it to the live virtual camera, blending from one to the next, and shakes it.
 class CameraRig : public Component {
 public:
+    static inline Ref<CameraRig> inst;
+
     /// How far a gain of 1 throws the camera, and how many times a second.
     float NoiseAmplitude = 4;
     float NoiseFrequency = 9;
     float AmplitudeGain = 0;
     float FrequencyGain = 1;
+
+    /// The live camera calls it once a frame, after whatever moves that camera.
+    void Follow(const Ref<VirtualCamera>& view);
 
 private:
     /// Where a camera is and what it sees.
@@ -40,11 +48,11 @@ private:
         float FieldOfView = 0;
     };
 
-    void LateUpdate() override;
-    void BeginBlend(const Ref<VirtualCamera>& next);
+    void OnCreate() override;
     Vec3 NextShake();
 
     Ref<VirtualCamera> live;
+    Ref<Camera> camera;
     std::optional<Pose> shown;
     Pose blendStart;
     float blendRemaining = 0;
