@@ -3,6 +3,7 @@
 #include "core/ProcessState.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/scene/Scenes.h"
 #include "game/foundation/GameOperationsDirector.h"
 #include "game/match/TeamLineupData.h"
 
@@ -134,7 +135,7 @@ VM_DESCRIBE(PlayerFollow, PCGBehaviour) {
 
 void PlayerFollow::LateUpdate() {
     if (!player) {
-        // PLAYERLOOKUP
+        player = Scenes::Find("PlayerPawnVariant(Clone)");
         return;
     }
     if (trackPosition) GetObject()->SetPosition(player->Position());
