@@ -130,7 +130,7 @@ bool IsRendererOnCharacterLayer(const Ref<Renderable>& renderer) {
     if (!renderer) return false;
     const std::string& layer = renderer->GetObject()->Layer;
     return layer == CharacterLayers::kFriendly || layer == CharacterLayers::kHostile ||
-           layer == CharacterLayers::kPlayer;
+           layer == CharacterLayers::kTargeted;
 }
 
 }  // namespace vm::GameUtils

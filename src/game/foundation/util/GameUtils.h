@@ -12,7 +12,8 @@ namespace CharacterLayers {
 
 constexpr std::string_view kFriendly = "Friendly";
 constexpr std::string_view kHostile = "Hostile";
-constexpr std::string_view kPlayer = "Player";
+/// The hostile character that the local player targets.
+constexpr std::string_view kTargeted = "Targeted";
 
 }  // namespace CharacterLayers
 
