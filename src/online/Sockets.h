@@ -19,7 +19,7 @@ public:
 
 private:
     struct State;
-    std::unique_ptr<State> state;
+    std::shared_ptr<State> state;
 };
 
 /// Offers a service, which must outlive it, on a port. It speaks no TLS.
@@ -35,7 +35,7 @@ public:
 
 private:
     struct State;
-    std::unique_ptr<State> state;
+    std::shared_ptr<State> state;
 };
 
 }  // namespace vm
