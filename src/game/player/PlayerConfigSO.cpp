@@ -1,5 +1,7 @@
 #include "game/player/PlayerConfigSO.h"
 
+#include "core/Pattern.h"
+#include "core/Text.h"
 #include "game/progression/CosmeticSO.h"
 #include "game/progression/TalentSO.h"
 #include "game/progression/WeaponSO.h"
@@ -23,6 +25,14 @@ VM_DESCRIBE(PlayerConfigSO, PCGSerializedAsset) {
               brainFilenames);
     VM_FIELDS(lossesPerChest, maxDailyRewards, maxFriends, maxLoadouts, minNameLength, maxNameLength,
               nameRegex, talentSlotsByLevel, levelPower);
+}
+
+bool PlayerConfigSO::CanStartName(std::string_view text) const {
+    return Text::Length(text) <= maxNameLength && Pattern(nameRegex.Get()).IsMatch(text);
+}
+
+bool PlayerConfigSO::IsValidName(std::string_view name) const {
+    return Text::Length(name) >= minNameLength && CanStartName(name);
 }
 
 VM_DESCRIBE(PlayerBotProfileSO, PCGSerializedAsset) {

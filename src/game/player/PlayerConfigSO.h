@@ -72,6 +72,10 @@ public:
     std::vector<LevelTalents> talentSlotsByLevel;
     /// From level 1; the row count is the highest level.
     std::vector<LevelPower> levelPower;
+
+    /// It is short enough, and matches the pattern.
+    bool CanStartName(std::string_view text) const;
+    bool IsValidName(std::string_view name) const;
 };
 
 /// Who a bot player is, and what it wears and wields.

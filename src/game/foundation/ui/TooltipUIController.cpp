@@ -3,12 +3,13 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Pointer.h"
 #include "game/economy/RewardContracts.h"
+#include "game/economy/ui/DisplayableUIController.h"
 
 namespace vm {
 
 VM_DESCRIBE(TooltipUIController, PCGBehaviour) {
     VM_FIELDS(ItemToUseForTooltip, targetTransform, TitleText, TypeText, DescriptionText, Icon,
-              IconBackground, UseLongPress, UseMultiTouch, OnShowEvent, OnHideEvent);
+              IconBackground, DisplayableUIController, UseLongPress, UseMultiTouch, OnShowEvent, OnHideEvent);
 }
 
 void TooltipUIController::OnCreate() {
@@ -33,6 +34,7 @@ void TooltipUIController::OnDisable() {
 
 void TooltipUIController::UpdateView(Ptr<const IDisplayableItem> item) {
     displayableItem = item;
+    if (DisplayableUIController) DisplayableUIController->Initialize(displayableItem);
     isDisabled = !item;
     if (!item) return;
     UpdateView(item->displayTitle(), item->displayType(), item->displayDescription(),

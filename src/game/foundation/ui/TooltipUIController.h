@@ -4,6 +4,7 @@
 
 namespace vm {
 
+class DisplayableUIController;
 class IDisplayableItem;
 class Image;
 class Label;
@@ -22,6 +23,7 @@ public:
     Ref<Label> DescriptionText;
     Ref<Image> Icon;
     Ref<Image> IconBackground;
+    Ref<vm::DisplayableUIController> DisplayableUIController;
     bool UseLongPress = true;
     /// Any finger opens it, not only the primary one.
     bool UseMultiTouch = false;

@@ -1,5 +1,4 @@
 // The player's document, name, equipment, reward roads and popups.
-#include "core/Pattern.h"
 #include "game/economy/CurrencySO.h"
 #include "game/economy/RewardSO.h"
 #include "game/player/PlayerConfigSO.h"
@@ -72,16 +71,9 @@ Dict MarkTierSeen(CommandCall& call) {
     return {};
 }
 
-bool IsValidNickname(const std::string& name) {
-    const PlayerConfigSO& config = *ContentRoot().player;
-    const int length = Text::Length(name);
-    return length >= config.minNameLength && length <= config.maxNameLength &&
-           Pattern(config.nameRegex.Get()).IsMatch(name);
-}
-
 Dict UpdateNickname(CommandCall& call) {
     const std::string name = call.Request["nickname"].AsString();
-    if (!IsValidNickname(name)) throw Refusal::With({{"failure", "invalid"}});
+    if (!ContentRoot().player->IsValidName(name)) throw Refusal::With({{"failure", "invalid"}});
     if (call.Db.Now.SecondsSince(Bookkeeping(call).GetDateTime("renamedAt")) < kRenameCooldownSeconds) {
         throw Refusal::With({{"failure", "cooldown"}});
     }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "game/foundation/PCGBehaviour.h"
+
+namespace vm {
+
+class Label;
+class Popup;
+class ProgressBar;
+class UIDooberTarget;
+
+/// Ties the menus to the player: fills the header, queues the popups that are due, and routes deep links.
+/// Every reference is optional.
+class MenuUIController : public PCGBehaviour {
+public:
+    Ref<Label> PlayerNameText;
+    Ref<Label> PlayerLevelText;
+    Ref<Label> PlayerBaseDamageText;
+    Ref<Label> PlayerBaseHealthText;
+    Ref<Label> PlayerBaseArmorText;
+    Ref<ProgressBar> PlayerXPBar;
+    Ref<UIDooberTarget> PlayerXPDooberTarget;
+    Ref<Popup> LevelUpPopup;
+    Ref<Popup> NameChangePopup;
+
+    BetterEvent OnPlayerLevelMaxedEvent;
+    BetterEvent OnPlayerLevelNotMaxedEvent;
+    BetterEvent OnPlayerLevelChangedEvent;
+    BetterEvent OnPlayerXpChangedEvent;
+    BetterEvent OnShowEndOfContentEvent;
+    BetterEvent OnShouldPromptUserToUpdateNameEvent;
+    // Where deep links lead.
+    BetterEvent onShowShop;
+    BetterEvent onShowEvents;
+    BetterEvent onShowGear;
+    BetterEvent onShowNews;
+    BetterEvent onShowBattlePass;
+
+    void EquipWeapon(const std::string& weaponId);
+    void ReloadGame();
+
+private:
+    void OnEnable() override;
+    void OnStart() override;
+    void OnDisable() override;
+
+    void populatePlayerData();
+    void SetXpBarInstantly();
+    void PromptForNameIfDue();
+    void handlePlayerLevelChanged();
+    void ShowLevelUp();
+    void handlePlayerXpChanged();
+    void handleLaunchURL();
+    void onDeepLinkActivated(const std::string& url);
+};
+
+}  // namespace vm
