@@ -2,8 +2,8 @@
 
 namespace vm {
 
-VM_ENUM(Ease, Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InBack,
-        OutBack, OutElastic, OutBounce);
+VM_ENUM(Ease, Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InQuint,
+        OutQuint, InBack, OutBack, OutElastic, OutBounce);
 
 namespace {
 
@@ -40,6 +40,8 @@ float Eased(Ease ease, float t) {
         case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
         case Ease::InCubic: return t * t * t;
         case Ease::OutCubic: return 1 - Eased(Ease::InCubic, 1 - t);
+        case Ease::InQuint: return t * t * t * t * t;
+        case Ease::OutQuint: return 1 - Eased(Ease::InQuint, 1 - t);
         case Ease::InBack: return t * t * (t + kOvershoot * (t - 1));
         case Ease::OutBack: return 1 - Eased(Ease::InBack, 1 - t);
         case Ease::OutElastic: return t >= 1 ? 1 : 1 - std::exp2(-10 * t) * std::cos(t * 20 * kPi / 3);

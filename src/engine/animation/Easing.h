@@ -15,6 +15,8 @@ enum class Ease {
     InOutQuad,
     InCubic,
     OutCubic,
+    InQuint,
+    OutQuint,
     InBack,
     OutBack,
     OutElastic,

@@ -29,10 +29,11 @@ ProcessState<std::string> lastHandledURL;
 }  // namespace
 
 VM_DESCRIBE(MenuUIController, PCGBehaviour) {
-    VM_FIELDS(PlayerNameText, PlayerLevelText, PlayerBaseDamageText, PlayerBaseHealthText, PlayerBaseArmorText,
-              PlayerXPBar, PlayerXPDooberTarget, LevelUpPopup, NameChangePopup, OnPlayerLevelMaxedEvent,
-              OnPlayerLevelNotMaxedEvent, OnPlayerLevelChangedEvent, OnPlayerXpChangedEvent, OnShowEndOfContentEvent,
-              OnShouldPromptUserToUpdateNameEvent, onShowShop, onShowEvents, onShowGear, onShowNews, onShowBattlePass);
+    VM_FIELDS(PlayerNameText, PlayerLevelText, PlayerBaseDamageText, PlayerBaseHealthText,
+              PlayerBaseArmorText, PlayerXPBar, PlayerXPDooberTarget, LevelUpPopup, NameChangePopup,
+              OnPlayerLevelMaxedEvent, OnPlayerLevelNotMaxedEvent, OnPlayerLevelChangedEvent,
+              OnPlayerXpChangedEvent, OnShowEndOfContentEvent, OnShouldPromptUserToUpdateNameEvent,
+              onShowShop, onShowEvents, onShowGear, onShowNews, onShowBattlePass);
     VM_ACTIONS(EquipWeapon, ReloadGame);
 }
 
@@ -41,7 +42,8 @@ void MenuUIController::OnEnable() {
     EventManager::StartListening("XPChanged", {this, &MenuUIController::handlePlayerXpChanged});
     populatePlayerData();
     SetXpBarInstantly();
-    if (std::exchange(PlayerManager::inst->MarkShowEndOfContentOnNextRetrieve, false)) OnShowEndOfContentEvent.Invoke();
+    if (std::exchange(PlayerManager::inst->MarkShowEndOfContentOnNextRetrieve, false))
+        OnShowEndOfContentEvent.Invoke();
     PromptForNameIfDue();
     Application::DeepLinkActivated().Add({this, &MenuUIController::onDeepLinkActivated});
 }
@@ -96,7 +98,8 @@ void MenuUIController::PromptForNameIfDue() {
 }
 
 void MenuUIController::handlePlayerLevelChanged() {
-    GameOperationsDirector::inst->DelayedAction(GetObject(), kLevelUpDelay, {this, &MenuUIController::ShowLevelUp});
+    GameOperationsDirector::inst->DelayedAction(GetObject(), kLevelUpDelay,
+                                                {this, &MenuUIController::ShowLevelUp});
 }
 
 void MenuUIController::ShowLevelUp() {

@@ -48,14 +48,15 @@ void DisplayableUIController::Initialize(const Item& item) {
     ShowSprite(IconReward, rewardIcon);
     for (const Ref<Image>& image : IconRewards) ShowSprite(image, rewardIcon);
     ShowSprite(IconBackgroundLayer, item ? item->displayIconBackground() : DefaultIconBackgroundLayer);
-    ShowSprite(IconBackgroundLayerReward, item ? item->displayIconBackgroundReward() : DefaultIconBackgroundLayer);
+    ShowSprite(IconBackgroundLayerReward,
+               item ? item->displayIconBackgroundReward() : DefaultIconBackgroundLayer);
 }
 
 VM_DESCRIBE(DisplayableRewardUIController, DisplayableUIController) {
-    VM_FIELDS(QuantityText, QuantityContainer, Tooltip, StarContainer, StarController, RarityText, RarityBackground,
-              RarityHeaderBackground, ShopRarityBackground, LevelView, LevelText, MaxLevelView, ShowWhenProgressEvent,
-              ShowWhenProgressFullEvent, ShowWhenProgressMaxedEvent, ProgressProgressBar, ProgressValueText,
-              ProgressMaxValueText);
+    VM_FIELDS(QuantityText, QuantityContainer, Tooltip, StarContainer, StarController, RarityText,
+              RarityBackground, RarityHeaderBackground, ShopRarityBackground, LevelView, LevelText,
+              MaxLevelView, ShowWhenProgressEvent, ShowWhenProgressFullEvent, ShowWhenProgressMaxedEvent,
+              ProgressProgressBar, ProgressValueText, ProgressMaxValueText);
 }
 
 void DisplayableRewardUIController::Initialize(const Item& item, int quantity) {
@@ -111,7 +112,9 @@ void DisplayableRewardUIController::ShowLevel(const IDisplayableReward& reward) 
     ShowIf(LevelView, !isMaxed);
     ShowNumber(LevelText, reward.displayLevel());
     if (!isMaxed && reward.progressToNext() >= 0) {
-        (reward.progressCurrent() < reward.progressToNext() ? ShowWhenProgressEvent : ShowWhenProgressFullEvent).Invoke();
+        (reward.progressCurrent() < reward.progressToNext() ? ShowWhenProgressEvent
+                                                            : ShowWhenProgressFullEvent)
+            .Invoke();
     } else if (isMaxed && reward.displayLevel() > 0) {
         ShowWhenProgressMaxedEvent.Invoke();
     }
@@ -146,7 +149,8 @@ void DisplayableButtonUIController::OnCreate() {
     Button->OnLongClick.Add([] {});  // A long press is the tooltip's, and must not end as a click.
 }
 
-void DisplayableButtonUIController::Initialize(DisplayableUIController::Item newItem, ClickCallback newOnClick) {
+void DisplayableButtonUIController::Initialize(DisplayableUIController::Item newItem,
+                                               ClickCallback newOnClick) {
     item = std::move(newItem);
     onClick = std::move(newOnClick);
     Rebuild();

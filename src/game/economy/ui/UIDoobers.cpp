@@ -118,7 +118,8 @@ void UIDooberTarget::Arrive(const Ref<GameObject>& icon) {
         // Whole shares can fall short, so the last icon brings the rest.
         const int share = valueChanged / batchCount;
         const auto goal = static_cast<float>(finalValue);
-        progressBar->SetValueInstantly(isLast ? goal : std::min(goal, progressBar->GetValue() + static_cast<float>(share)));
+        progressBar->SetValueInstantly(
+            isLast ? goal : std::min(goal, progressBar->GetValue() + static_cast<float>(share)));
     }
     UIDooberController::inst->PlayFX(impactFX, GetObject());
 }

@@ -1,5 +1,5 @@
-// "Doobers" show a gain on its way: icons burst out of the button that caused it and home in on its counter, which
-// counts up as each arrives.
+// "Doobers" show a gain on its way: icons burst out of the button that caused it and home in on its counter,
+// which counts up as each arrives.
 #pragma once
 
 #include "game/foundation/PCGBehaviour.h"

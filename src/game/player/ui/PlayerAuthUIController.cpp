@@ -37,8 +37,8 @@ VM_DESCRIBE(PlayerAuthUIController, PCGBehaviour) {
               OnRegisterBadCode, OnRegisterFailedToVerifyCode, RegisterFailedToVerifyCodeReason);
     VM_ACTIONS(HandleViewShow, HandleViewShowLoggedIn, BackToIntro, SetStateLoginEmail, SetStateRegisterEmail,
                SetAuthState, GenerateLoginEmail, VerifyLoginCode, HandleLoginComplete, GenerateLinkEmail,
-               VerifyRegistrationCode, ReloadGame, CreateNewGuestAccount, MarkUserForDeletion, NotifyAbandonNotice,
-               NotifyAbandonNoticeConfirm);
+               VerifyRegistrationCode, ReloadGame, CreateNewGuestAccount, MarkUserForDeletion,
+               NotifyAbandonNotice, NotifyAbandonNoticeConfirm);
 }
 
 bool PlayerAuthUIController::isValidEmail(std::string_view text) {
@@ -110,7 +110,8 @@ void PlayerAuthUIController::VerifyLoginCode(const Ref<InputField>& field) {
         Failed(LoginFailedToVerifyCodeReason, &PlayerAuthUIController::OnLoginFailedToVerifyCode));
 }
 
-void PlayerAuthUIController::GenerateLinkEmail(const Ref<InputField>& field, const Ref<InputField>& confirmation,
+void PlayerAuthUIController::GenerateLinkEmail(const Ref<InputField>& field,
+                                               const Ref<InputField>& confirmation,
                                                const Ref<Toggle>& newsConsent) {
     const std::string email = TextOf(field);
     if (email != TextOf(confirmation)) return OnRegisterFailedEmailsDontMatch.Invoke();
@@ -124,8 +125,9 @@ void PlayerAuthUIController::GenerateLinkEmail(const Ref<InputField>& field, con
 
 void PlayerAuthUIController::ShowOtherPlayer(const Dict& summary) {
     OnWaitFinished.Invoke();
-    const std::string description = Text::Format("{0} level {1:N0} with {2:N0} trophies.", summary.GetString("nickname"),
-                                                 summary.GetInt("level"), summary.GetInt("trophies"));
+    const std::string description =
+        Text::Format("{0} level {1:N0} with {2:N0} trophies.", summary.GetString("nickname"),
+                     summary.GetInt("level"), summary.GetInt("trophies"));
     ShowPlainText(OtherPlayerSummary, summary.IsEmpty() ? "" : description);
     SetAuthState(AuthState::SwitchUsers, false);
 }
@@ -177,7 +179,8 @@ void PlayerAuthButtonUIController::Refresh() {
     const bool hasAddress = PlayerManager::inst->IsLoggedInAsPCGId();
     for (const Ref<GameObject>& object : VisibleWhenGuestObjects) ShowIf(object, !hasAddress);
     for (const Ref<GameObject>& object : VisibleWhenLoggedInObjects) ShowIf(object, hasAddress);
-    for (const Ref<Label>& label : ConnectedEmails) ShowPlainText(label, PlayerManager::inst->GetPCGIdEmail());
+    for (const Ref<Label>& label : ConnectedEmails)
+        ShowPlainText(label, PlayerManager::inst->GetPCGIdEmail());
 }
 
 VM_DESCRIBE(PlayerAuthAccountReminderPresenter, PCGBehaviour) {

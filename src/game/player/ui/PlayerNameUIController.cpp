@@ -53,7 +53,8 @@ VM_DESCRIBE(PlayerNameInputValidator, Object) {}
 
 char32_t PlayerNameInputValidator::Validate(const std::string& text, int position, char32_t character) const {
     const std::string candidate = Text::Encode(Text::Decode(text).insert(position, 1, character));
-    const bool isAllowed = PlayerManager::inst->GetPlayerConfig()->CanStartName(candidate) && Label::HasGlyph(character);
+    const bool isAllowed =
+        PlayerManager::inst->GetPlayerConfig()->CanStartName(candidate) && Label::HasGlyph(character);
     return isAllowed ? character : 0;
 }
 

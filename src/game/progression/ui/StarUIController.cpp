@@ -7,7 +7,8 @@ VM_DESCRIBE(StarUIController, PCGBehaviour) {
 }
 
 void StarUIController::SetValue(int rarity) {
-    for (int index = 0; index < std::ssize(StarObjects); ++index) StarObjects[index]->SetActive(index < rarity);
+    for (int index = 0; index < std::ssize(StarObjects); ++index)
+        StarObjects[index]->SetActive(index < rarity);
 }
 
 }  // namespace vm
