@@ -60,7 +60,8 @@ TEST_F(MenuTest, AGuestIsAskedForANameAfterTheSecondMatchAndRemindedWhenTheBacke
 
 TEST_F(MenuTest, XpReachesTheBarWithItsIconsAndTheLastOneMakesItExact) {
     const Ref<ProgressBar> bar = Scenes::FindComponent<MenuUIController>()->PlayerXPBar;
-    Player().GrantPlayerXp(7, [](int xp) { UIDooberController::inst->SpawnUIDoobers(xp, "PlayerXp", Scenes::Find("NavBar")); });
+    Player().GrantPlayerXp(
+        7, [](int xp) { UIDooberController::inst->SpawnUIDoobers(xp, "PlayerXp", Scenes::Find("NavBar")); });
     RunSeconds(1);
     EXPECT_EQ(Scenes::Find("DooberCanvas")->ChildCount(), 3);
     EXPECT_EQ(bar->GetValue(), 0);
@@ -74,7 +75,8 @@ TEST_F(MenuTest, WalletSlotsFollowTheCurrenciesThatTheyAreGiven) {
         children: [{name: A, Label: }, {name: B, Label: }])");
     const Asset<CurrencySO> gold = Player().GetCurrencyByName("Gold");
     row->GetComponent<CurrencyWalletHudController>()->SetupView({gold});
-    Player().HandlePredictiveCurrencySpend({.currency = gold, .amount = Player().GetCurrencyAmount(gold) - 12'500});
+    Player().HandlePredictiveCurrencySpend(
+        {.currency = gold, .amount = Player().GetCurrencyAmount(gold) - 12'500});
     EXPECT_EQ(row->Find("A")->GetComponent<Label>()->GetText(), "12,500");
     EXPECT_FALSE(row->Find("B")->IsActiveSelf());
 }
@@ -109,7 +111,8 @@ TEST(AccountScreenTest, TakesOnlyPlainAddressesAndSixDigitCodes) {
         EXPECT_FALSE(PlayerAuthUIController::isValidEmail(text)) << text;
     }
     EXPECT_TRUE(PlayerAuthUIController::isValidCode("004711"));
-    for (const char* text : {"12345", "1234567", "12a456"}) EXPECT_FALSE(PlayerAuthUIController::isValidCode(text)) << text;
+    for (const char* text : {"12345", "1234567", "12a456"})
+        EXPECT_FALSE(PlayerAuthUIController::isValidCode(text)) << text;
 }
 
 }  // namespace
