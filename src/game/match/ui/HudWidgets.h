@@ -1,0 +1,82 @@
+// Small widgets of the match screen. Their labels, images and objects are all optional.
+#pragma once
+
+#include "engine/assets/Localization.h"
+#include "game/foundation/PCGBehaviour.h"
+
+namespace vm {
+
+class Button;
+class Image;
+class Label;
+class LoadedWeapon;
+
+/// Counts down, in scaled time, whenever it is enabled.
+class CountdownUIController : public PCGBehaviour {
+public:
+    float Duration = 0;
+    int NumberDecimalDigits = 0;
+    bool RoundUp = true;
+    Ref<Label> Text;
+    BetterEvent OnStartEvent;
+    BetterEvent OnTrigger;
+    /// The seconds left at which OnCountdownFinal runs.
+    float FinalTimeRemainingValue = 3;
+    BetterEvent OnCountdownFinal;
+
+private:
+    void OnEnable() override;
+    void Update() override;
+    void Show(float seconds) const;
+
+    float elapsed = 0;
+    bool hasTriggered = false;
+    bool hasTriggeredCountdownFinal = false;
+};
+
+/// One player's card in the lineup before a match.
+class MatchLineupPlayerUIController : public PCGBehaviour {
+public:
+    Ref<Image> WeaponIcon;
+    Ref<Label> WeaponLevelText;
+    Ref<Label> PlayerNameText;
+    /// The guild's name.
+    Ref<Label> PlayerGuidText;
+    Ref<Label> PlayerTrophyText;
+    Ref<Label> PlayerRankText;
+    Ref<GameObject> FirstRankBackground, SecondRankBackground, ThirdRankBackground, OtherRankBackground;
+    BetterEvent ShowTrophy, ShowRank, ShowPlayer, ShowEmpty;
+
+    /// The weapon may be none. The rank counts from 0, and is -1 for none.
+    void Initialize(const std::string& playerName, const std::string& guildName,
+                    const Ptr<LoadedWeapon>& weapon, int weaponLevel, int trophies, int rank);
+    void InitializeEmpty() { ShowEmpty.Invoke(); }
+
+private:
+    void ShowStanding(int place);
+};
+
+/// Shows one of a list of hints, starting from a random one whenever it is enabled.
+class RandomHintUIController : public PCGBehaviour {
+public:
+    std::vector<Ref<Label>> HintTexts;
+    std::vector<Term> HintList;
+
+    void NextHint() { ShowHint(currentHint + 1); }
+    void PreviousHint() { ShowHint(currentHint - 1); }
+
+private:
+    void OnEnable() override;
+    /// Wraps round at both ends.
+    void ShowHint(int index);
+
+    int currentHint = 0;
+};
+
+/// For development: a list of buttons, each of which makes the map that it is labelled with the next to play.
+class MapSelectUIController : public PCGBehaviour {
+public:
+    void HandleMapItemTap(const Ref<Button>& button);
+};
+
+}  // namespace vm
