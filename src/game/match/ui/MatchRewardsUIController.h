@@ -1,0 +1,66 @@
+#pragma once
+
+#include "game/foundation/PCGBehaviour.h"
+
+namespace vm {
+
+class DisplayableRewardUIController;
+class Label;
+class ProgressBar;
+
+/// What the match earned, revealed section by section. The player document is still the one from before the
+/// match, so it gives the old values and the server's "reward" message the new ones.
+class MatchRewardsUIController : public PCGBehaviour {
+public:
+    using Labels = std::vector<Ref<Label>>;
+
+    Labels DeltaTrophiesTexts;
+    Labels CurrentTrophiesTexts;
+    Labels TrophiesToNextTexts;
+    std::vector<Ref<ProgressBar>> TrophiesProgressBars;
+    BetterEvent OnTrophiesShouldShow;
+    BetterEvent OnTrophiesShouldHide;
+    BetterEvent OnTrophiesGained;
+    BetterEvent OnTrophiesLost;
+    BetterEvent OnTierMax;
+
+    Labels DeltaTournamentPointsTexts;
+    Labels CurrentTournamentPointsTexts;
+    BetterEvent OnTournamentPointsShouldShow;
+    BetterEvent OnTournamentPointsShouldHide;
+    BetterEvent OnTournamentPointsGained;
+    BetterEvent OnTournamentPointsLost;
+    /// All of the player's points came from this match.
+    BetterEvent OnTournamentPointsFirst;
+
+    std::vector<Ref<DisplayableRewardUIController>> RewardUIControllers;
+    BetterEvent onRewardShouldShow;
+    BetterEvent onRewardShouldHide;
+    BetterEvent onRewardGained;
+    BetterEvent onRewardLimitReached;
+
+    // Each reveal comes its delay, in seconds, after the one before.
+    float TrophiesAwardedDelay = 0.5f;
+    BetterEvent OnAnimateShowTrophiesAwarded;
+    float TournamentPointsAwardedDelay = 0.25f;
+    BetterEvent OnAnimateShowTournamentPointsAwarded;
+    float RewardAwardedDelay = 0.25f;
+    BetterEvent OnAnimateShowRewardAwarded;
+
+    /// Only keeps the reward, until the player comes to this screen.
+    void Initialize(const Dict& reward);
+    /// Fills the screen and starts the reveals.
+    void OnWillShow();
+
+private:
+    void ShowTrophies(const Dict& reward);
+    void ShowTournamentPoints(const Value& tournament);
+    void ShowCurrency(const Dict& reward);
+    void RevealAfter(float delay, BetterEvent MatchRewardsUIController::* reveal);
+
+    std::optional<Dict> rewardData;
+    /// When the last reveal so far is due, counted from OnWillShow.
+    float revealTime = 0;
+};
+
+}  // namespace vm
