@@ -34,10 +34,6 @@ std::string ShortForm(const std::string& message) {
            Text::Encode(characters.substr(characters.size() - tailLength));
 }
 
-void ReportPopup(const char* title, const std::string& message) {
-    AnalyticsManager::LogEvent("popup_shown", {{"popup_title", title}, {"popup_msg", ShortForm(message)}});
-}
-
 void ShowPopup(const Ref<View>& popup, std::string_view name, std::string_view kind = "error") {
     if (popup) return popup->Show();
     Log::Error("The {} is empty. Please hookup an {} popup to GameOperationsDirector!", name, kind);
@@ -286,6 +282,10 @@ void ApplicationManager::ShowSimpleMessage(const std::string& message) {
     ReportPopup("Message", message);
     if (Director().MessageText) Director().MessageText->SetText(TryGetTranslation(message));
     ShowPopup(Director().MessagePopup, "MessagePopup", "message");
+}
+
+void ApplicationManager::ReportPopup(const std::string& title, const std::string& message) {
+    AnalyticsManager::LogEvent("popup_shown", {{"popup_title", title}, {"popup_msg", ShortForm(message)}});
 }
 
 void ApplicationManager::LaunchAppStore() {

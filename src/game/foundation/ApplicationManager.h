@@ -64,6 +64,8 @@ public:
     void HandleCatastrophicFailure(const std::string& message);
     void ShowSimpleError(const std::string& message, bool reloadAfterClose = false);
     void ShowSimpleMessage(const std::string& message);
+    /// Tells analytics that a popup was shown.
+    static void ReportPopup(const std::string& title, const std::string& message);
 
     /// Opens the address that came with the update exit.
     void LaunchAppStore();

@@ -4,6 +4,7 @@
 #include "game/foundation/ApplicationManager.h"
 #include "game/foundation/localization/LocalizationUtilities.h"
 #include "game/foundation/util/GameUtils.h"
+#include "game/match/connection/GameController.h"
 
 namespace vm::ControlReplies {
 namespace {
@@ -31,7 +32,11 @@ void HandleMaintenance(const std::string& message) {
 
 void HandleReload(const Dict& reply) {
     if (!reply.Contains("message")) return ApplicationManager::inst->ReloadGame();
-    ApplicationManager::inst->ShowSimpleError(TryGetTranslation(reply.GetString("message")), true);
+    const std::string message = TryGetTranslation(reply.GetString("message"));
+    // Only the menus have the simple popup.
+    if (!GameController::inst) return ApplicationManager::inst->ShowSimpleError(message, true);
+    GameController::inst->ShowSimplePopup(Localization::Translate("popup_title_generic_message"), message,
+                                          CommonUILoc::Reload(), "", [] { ApplicationManager::inst->ReloadGame(); });
 }
 
 void HandleError(const Value& error, std::string_view context) {

@@ -9,6 +9,7 @@
 #include "game/player/ControlReplies.h"
 #include "game/player/PlayerManager.h"
 #include "online/Auth.h"
+#include "game/social/PartyManager.h"
 
 namespace vm {
 namespace {
@@ -142,6 +143,7 @@ Routine PlayerAuthManager::signInUserWithAuthToken(std::string authToken, Action
     StoreCredentials(userEmail, userPersistentAuthToken);
     SetPresence(false);
     PlayerManager::inst->RemoveAuthListener();  // The change of user must not pass for a sign-out.
+    PartyManager::inst->LeaveParty();
     bool isSignedIn = false;
     try {
         const Ptr<AuthUser> user = co_await Auth::SignInWithCustomToken(authToken);
@@ -169,6 +171,7 @@ void PlayerAuthManager::ForgetCredentials() {
 void PlayerAuthManager::CreateNewGuestAccount() {
     SetPresence(false);
     ForgetCredentials();
+    PartyManager::inst->LeaveParty();  // While the player may still write to it.
     PlayerManager::inst->RemoveAuthListener();  // This sign-out is no failure.
     Auth::SignOut();
     ApplicationManager::inst->ReloadGame();

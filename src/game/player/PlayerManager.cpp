@@ -15,6 +15,7 @@
 #include "game/player/PopupsManager.h"
 #include "game/progression/TalentsManager.h"
 #include "online/Auth.h"
+#include "game/match/connection/RaidNetworkController.h"
 
 namespace vm {
 namespace {
@@ -33,6 +34,11 @@ Dict RemoteConfigDefaults() {
                   {"MAX_MATCH_START_LERP_DISTANCE_SQ", 75}};
     defaults.SetAll(RemoteLocalization::Defaults());
     return defaults;
+}
+
+void ReloadWithoutMatch(bool disallowCurrent) {
+    if (RaidNetworkController::inst) RaidNetworkController::inst->ClearReconnectInfo(disallowCurrent);
+    ApplicationManager::inst->ReloadGame();
 }
 
 }  // namespace
@@ -110,6 +116,7 @@ Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData
     const Dict document = GetRawData();
     talentsManager = New<TalentsManager>(*contentRoot, *uiConfig, TalentsManager::ServerValues(document));
     perfAnalysisManager.Configure(document["perf"]);
+    if (RaidNetworkController::inst) RaidNetworkController::inst->TrySetReconnectInfo(retrievedData["reconnect"]);
     co_return;
 }
 
@@ -120,12 +127,12 @@ void PlayerManager::Pause(bool pauseStatus) {
         return;
     }
     const auto minutesAway = static_cast<std::int64_t>(Time::UtcNow().SecondsSince(lastPauseTime) / 60);
-    if (minutesAway % 60 > kMostMinutesAway) ApplicationManager::inst->ReloadGame();
+    if (minutesAway % 60 > kMostMinutesAway) ReloadWithoutMatch(false);
 }
 
 bool PlayerManager::CheckBadContent() const {
     if (rawPlayerData && inst) return false;
-    if (!ContentTestMode) ApplicationManager::inst->ReloadGame();
+    if (!ContentTestMode) ReloadWithoutMatch(true);
     return true;
 }
 

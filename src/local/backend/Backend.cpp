@@ -131,7 +131,7 @@ Dict Backend::Call(const std::string& uid, const std::string& name, const Dict& 
     Dict reply;
     try {
         Transact([&](Store& store) {
-            CommandCall call{store, uid, request};
+            CommandCall call{store, uid, request, *this};
             reply = command->Run(call);
         });
     } catch (const Refusal& refusal) {

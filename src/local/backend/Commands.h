@@ -15,6 +15,8 @@
 
 namespace vm {
 
+class Backend;
+
 /// Turns a request down.
 class Refusal : public Error {
 public:
@@ -42,6 +44,8 @@ struct CommandCall {
     std::string Uid;
     /// Whatever the client sent. Reading it as the wrong type refuses the call.
     Dict Request;
+    /// For a look at the open rooms.
+    const Backend& Host;
 };
 
 enum class CommandAccess { SignedIn, Anyone, Development };
@@ -59,8 +63,6 @@ struct CommandSet {
     /// With or without a shard suffix. Null for an unknown name.
     static const BackendCommand* Find(std::string_view name);
 };
-
-class Backend;
 
 /// Registers work that the backend does by itself every so often, as a constant at namespace scope.
 struct BackendJob {

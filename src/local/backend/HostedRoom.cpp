@@ -16,6 +16,10 @@ std::map<std::string, RoomType>& RoomTypes() {
 
 }  // namespace
 
+double RoomSeat::SecondsStillHeld() const {
+    return state == State::Held ? std::max(expiry - Time::Real(), 0.0) : 0;
+}
+
 void RoomSeat::Send(std::string_view type, const Value& payload) {
     if (channel) channel->Send(EncodeRoomMessage(type, payload));
 }

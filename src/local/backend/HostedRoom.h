@@ -17,6 +17,8 @@ class Backend;
 class RoomSeat {
 public:
     bool IsConnected() const { return state == State::Connected; }
+    /// 0 unless the connection is lost and the seat is held.
+    double SecondsStillHeld() const;
     /// Does nothing while the player is away.
     void Send(std::string_view type, const Value& payload = {});
     /// Ends the connection. With kTryAgain or kAbnormal the seat is held; any other code gives it up.

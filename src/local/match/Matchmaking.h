@@ -1,5 +1,5 @@
 // Tickets become matches here, and the match room reads them. A match is recorded before any ticket names it,
-// and stays until it is retired or has been without a room for a minute.
+// and stays until it is retired or is a minute old and has no room.
 #pragma once
 
 #include <array>

@@ -13,6 +13,7 @@ class FogController;
 class InputField;
 class Popup;
 class TierMapSO;
+struct MatchRequest;
 
 enum class SimplePopupResult { SelectedPrimary, SelectedSecondary };
 
@@ -125,15 +126,15 @@ private:
                                 bool clearReconnectInfo);
     void ConnectWithReservations(int tierNum, int trophies, Uids uids, GotMatchCallback onGotMatchId,
                                  PlayErrorCallback matchmakeOrConnectError);
-    void startMatchmakingForMap(MatchmadePlay request);
-    void RequestTicket(const Ptr<MatchmadePlay>& play);
+    void startMatchmakingForMap(MatchRequest request, const GotMatchCallback& onGotMatchId,
+ const PlayErrorCallback& matchmakeOrConnectError);
     void JoinAsMember(const std::string& host, const std::string& matchId, Action initialConnectError);
-    std::string ChooseAddress(const std::string& host) const;
 
+    static std::string ChooseAddress(const std::string& host);
     static bool EnterMatchScene();
     static void FinalizeMatchmadeJoin();
     static void FinalizeMemberJoin();
-    static void EndConnecting();
+    static void ReportLoadFailed();
 
     static ProcessState<FlowState> flow;
 };

@@ -55,8 +55,9 @@ protected:
     void ConnectToServer(const Dict& connectData, std::string hostURL, const Value& roomData,
                          Action onConnect, CloseCallback closeCallback, Action onAuthError,
                          ConnectionType connectionType);
-    /// Makes a room that was just joined the current one.
-    void AdoptRoom(const Ptr<RoomConnection>& joined);
+    /// Makes the room the current one once it is joined. What `onJoined` throws counts as a failure.
+    void AwaitRoom(const Task<Ptr<RoomConnection>>& joining, Action onJoined,
+                   Callback<void(std::exception_ptr)> onFailed);
     virtual void FinalizeRoomSetup(const Action& onConnect, const std::string& hostURL,
                                    const std::string& matchID);
 
@@ -70,8 +71,9 @@ protected:
 private:
     static Task<Ptr<RoomConnection>> Join(RoomClient client, ConnectionType connectionType, Value roomData,
                                           Dict connectData);
-    void HandleConnectFailure(const std::string& message, const Action& onAuthError);
+    void HandleConnectFailure(const std::exception_ptr& failure, const Action& onAuthError);
 
+    void HandleRoomAdded(const Ptr<RoomConnection>& added);
     void HandleRoomError(int code, const std::string& message);
     void HandleRoomLeft(int code);
     void HandleMessage(const std::string& commandName, const Value& payload);
@@ -82,6 +84,7 @@ private:
     /// The ids of the server's analytics events that have been logged.
     std::set<std::string> sentEvents;
     Ptr<InternalReplay> internalReplay;
+    int joinsUnderWay = 0;
 };
 
 }  // namespace vm

@@ -74,8 +74,7 @@ private:
     void FinalizeRoomSetup(const Action& onConnect, const std::string& hostURL,
                            const std::string& matchID) override;
 
-    void FinishReconnect(const Task<Ptr<RoomConnection>>& joining, const ReconnectionInfo& info,
-                         const Action& onConnect);
+    void HandleReconnectFailure(const std::exception_ptr& failure, const ReconnectionInfo& info);
 
     std::optional<ReconnectionInfo> currentReconnectInfo;
     int xpCollected = 0;

@@ -11,6 +11,7 @@
 #include "local/backend/Rewards.h"
 #include "local/backend/Shop.h"
 #include "local/backend/Store.h"
+#include "local/match/Matchmaking.h"
 
 namespace vm {
 namespace {
@@ -40,6 +41,7 @@ Dict GetUserInitData(CommandCall& call) {
     const Dict reply = GetAllPopups(call);
     reply.Set("shop", CurrentShop(call.Db, call.Uid));
     reply.Set("user", UserOf(call));
+    reply.Set("reconnect", Matchmaking::ReconnectRecord(call));
     return reply;
 }
 
