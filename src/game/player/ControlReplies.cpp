@@ -36,7 +36,8 @@ void HandleReload(const Dict& reply) {
     // Only the menus have the simple popup.
     if (!GameController::inst) return ApplicationManager::inst->ShowSimpleError(message, true);
     GameController::inst->ShowSimplePopup(Localization::Translate("popup_title_generic_message"), message,
-                                          CommonUILoc::Reload(), "", [] { ApplicationManager::inst->ReloadGame(); });
+                                          CommonUILoc::Reload(), "",
+                                          [] { ApplicationManager::inst->ReloadGame(); });
 }
 
 void HandleError(const Value& error, std::string_view context) {

@@ -8,8 +8,8 @@
 #include "game/foundation/util/GameUtils.h"
 #include "game/player/ControlReplies.h"
 #include "game/player/PlayerManager.h"
-#include "online/Auth.h"
 #include "game/social/PartyManager.h"
+#include "online/Auth.h"
 
 namespace vm {
 namespace {
@@ -171,7 +171,7 @@ void PlayerAuthManager::ForgetCredentials() {
 void PlayerAuthManager::CreateNewGuestAccount() {
     SetPresence(false);
     ForgetCredentials();
-    PartyManager::inst->LeaveParty();  // While the player may still write to it.
+    PartyManager::inst->LeaveParty();           // While the player may still write to it.
     PlayerManager::inst->RemoveAuthListener();  // This sign-out is no failure.
     Auth::SignOut();
     ApplicationManager::inst->ReloadGame();

@@ -10,12 +10,12 @@
 #include "game/foundation/services/NotificationsManager.h"
 #include "game/foundation/util/GameUtils.h"
 #include "game/match/connection/InternetAndGeoManager.h"
+#include "game/match/connection/RaidNetworkController.h"
 #include "game/match/connection/ShardingManager.h"
 #include "game/player/PlayerRuntimeDataCache.h"
 #include "game/player/PopupsManager.h"
 #include "game/progression/TalentsManager.h"
 #include "online/Auth.h"
-#include "game/match/connection/RaidNetworkController.h"
 
 namespace vm {
 namespace {
@@ -116,7 +116,8 @@ Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData
     const Dict document = GetRawData();
     talentsManager = New<TalentsManager>(*contentRoot, *uiConfig, TalentsManager::ServerValues(document));
     perfAnalysisManager.Configure(document["perf"]);
-    if (RaidNetworkController::inst) RaidNetworkController::inst->TrySetReconnectInfo(retrievedData["reconnect"]);
+    if (RaidNetworkController::inst)
+        RaidNetworkController::inst->TrySetReconnectInfo(retrievedData["reconnect"]);
     co_return;
 }
 

@@ -1,5 +1,6 @@
 #include "game/social/PartyManager.h"
 
+#include "core/Text.h"
 #include "engine/device/Preferences.h"
 #include "game/foundation/ApplicationConstants.h"
 #include "game/foundation/util/GameUtils.h"

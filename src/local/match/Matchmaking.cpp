@@ -58,8 +58,12 @@ std::string Matchmaking::Record(Store& db, const MatchRecord& match) {
     }
     const std::string id = db.NewId();
     db.Put(kMatches, id,
-           {{"map", match.Map->Name()}, {"type", match.Type}, {"options", match.Options.Clone()}, {"teams", teams},
-            {"uids", uids}, {"ct", db.Now}});
+           {{"map", match.Map->Name()},
+            {"type", match.Type},
+            {"options", match.Options.Clone()},
+            {"teams", teams},
+            {"uids", uids},
+            {"ct", db.Now}});
     return id;
 }
 
@@ -81,7 +85,8 @@ bool Matchmaking::Retire(Store& db, const std::string& matchId) {
 
 // It is read off the living rooms, so a backend that was restarted offers no seat that it has lost.
 Value Matchmaking::ReconnectRecord(const CommandCall& call) {
-    for (const DocumentSnapshot& match : call.Db.Query(DocumentQuery::WhereContains(kMatches, "uids", call.Uid))) {
+    for (const DocumentSnapshot& match :
+         call.Db.Query(DocumentQuery::WhereContains(kMatches, "uids", call.Uid))) {
         const Ptr<HostedRoom> room = call.Host.FindRoom(kRoomName, match.Id);
         const Ptr<RoomSeat> seat = room ? room->FindSeat(call.Uid) : nullptr;
         const double secondsLeft = seat ? seat->SecondsStillHeld() : 0;

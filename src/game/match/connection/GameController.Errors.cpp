@@ -1,4 +1,6 @@
 // What is done when a connection to a match ends or cannot be made.
+#include "game/match/connection/GameController.h"
+
 #include "core/Schedule.h"
 #include "game/foundation/ApplicationConstants.h"
 #include "game/foundation/ApplicationManager.h"
@@ -6,7 +8,6 @@
 #include "game/foundation/localization/LocalizationUtilities.h"
 #include "game/foundation/util/GameUtils.h"
 #include "game/match/MatchController.h"
-#include "game/match/connection/GameController.h"
 #include "game/match/connection/RaidNetworkController.h"
 
 namespace vm {
@@ -61,7 +62,8 @@ private:
         Log::Info("Calling Reconnect Attempt");
         if (!MatchController::inst) {
             // The scene is still on its way. It may greet the dead room meanwhile, so it is loaded once more.
-            return Connection().Reconnect([] { ApplicationManager::inst->ReloadGameScene(); }, Unowned(*this));
+            return Connection().Reconnect([] { ApplicationManager::inst->ReloadGameScene(); },
+                                          Unowned(*this));
         }
         flow->IsHandlingError = true;
         const bool okToReload = Time::Real() > *flow->RetryStartTime + kRetryNoInternetTimeoutSeconds;
@@ -119,7 +121,8 @@ private:
 
     /// Null while the player may still try again.
     static const char* FinalErrorCode(const std::string& errorMessage) {
-        if (Text::Contains(errorMessage, "not found") && Text::Contains(errorMessage, "room")) return "Play21.";
+        if (Text::Contains(errorMessage, "not found") && Text::Contains(errorMessage, "room"))
+            return "Play21.";
         if (Text::Contains(errorMessage, "parsing")) return "Play24.";
         const bool hasSeat = Connection().DoWeHaveReconnectInfo();
         if (!IsRefusedRejoin(errorMessage)) return hasSeat ? nullptr : "Play23.";

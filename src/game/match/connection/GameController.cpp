@@ -4,6 +4,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
 #include "engine/ui/InputField.h"
+#include "game/combat/presentation/dungeon/Fog.h"
 #include "game/foundation/ApplicationConstants.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/foundation/EventManager.h"
@@ -72,7 +73,8 @@ struct GameController::MatchmadePlay : Object {
         : onGotMatchId(std::move(onGotMatchId)), onError(std::move(onError)) {}
 
     Action OnConnect() {
-        return Unowned([self = Share(this)] { self->onGotMatchId(self->host, self->matchId, &FinalizeMatchmadeJoin); });
+        return Unowned(
+            [self = Share(this)] { self->onGotMatchId(self->host, self->matchId, &FinalizeMatchmadeJoin); });
     }
     CloseCallback OnClose() {
         return getOnErrorAction(OnConnect(), Unowned([onError = onError] { onError(false); }));
@@ -81,8 +83,10 @@ struct GameController::MatchmadePlay : Object {
     void RequestTicket(MatchRequest request) {
         if (!PlayerManager::inst || PlayerManager::inst->GetUID().empty()) return;
         const Ptr<MatchmadePlay> self = Share(this);
-        request.OnSuccess = Unowned([self](const std::string& foundHost, const std::string& foundId,
-                                           const Dict& joinData) { self->Connect(foundHost, foundId, joinData); });
+        request.OnSuccess =
+            Unowned([self](const std::string& foundHost, const std::string& foundId, const Dict& joinData) {
+                self->Connect(foundHost, foundId, joinData);
+            });
         request.OnFail = Unowned([self] { self->Fail(); });
         request.OnCancel = Unowned([self] { self->Cancel(); });
         MatchmakerManager::inst->CreateMatchRequest(std::move(request));
@@ -119,8 +123,9 @@ private:
 ProcessState<GameController::FlowState> GameController::flow;
 
 VM_DESCRIBE(GameController, PCGBehaviour) {
-    VM_FIELDS(GenericPopup, overrideHostURL, onInitialLoadStart, onLoadingMatchmaking, onLoadingArena,
-              OnMatchmakingCanceled, onLoadFailed, onReturnFinish, onGotoShop, onGotoBattlePass);
+    VM_FIELDS(fogController, GenericPopup, overrideHostURL, onInitialLoadStart, onLoadingMatchmaking,
+              onLoadingArena, OnMatchmakingCanceled, onLoadFailed, onReturnFinish, onGotoShop,
+              onGotoBattlePass);
     VM_ACTIONS(HandleOnPlay, AttemptReconnect, HandleInternalReplayLoad, GotoShop, GotoBattlePass);
 }
 
@@ -143,6 +148,7 @@ void GameController::OnEnable() {
     if (overrideHostURL) overrideHostURL->SetText(flow->OverrideHost);
     // The menus were started on their own.
     if (!PlayerManager::inst) Instantiate(Assets::Get<GameObject>(kHeadlessPlayerTemplate));
+    if (fogController) fogController->SetPresetValues(fogController->defaultPresetIndex);
 
     if (ApplicationManager::inst && ApplicationManager::inst->isReturningFromMatch) {
         WelcomeBackFromMatch();
@@ -192,15 +198,18 @@ void GameController::HandleOnPlay() {
     ConnectWithReservations(player.GetCurrentTier(), player.GetTrophies(), {}, &FinalizeAtOnce, {});
 }
 
-void GameController::HandlePlayWithReservations(int tier, int trophies, Uids uids, GotMatchCallback onGotMatchId,
+void GameController::HandlePlayWithReservations(int tier, int trophies, Uids uids,
+                                                GotMatchCallback onGotMatchId,
                                                 PlayErrorCallback matchmakeOrConnectError) {
     SetupHandlePlay("", "", true);
     ConnectWithReservations(tier, trophies, std::move(uids), onGotMatchId, matchmakeOrConnectError);
 }
 
-void GameController::ConnectWithReservations(int tierNum, int trophies, Uids uids, GotMatchCallback onGotMatchId,
+void GameController::ConnectWithReservations(int tierNum, int trophies, Uids uids,
+                                             GotMatchCallback onGotMatchId,
                                              PlayErrorCallback matchmakeOrConnectError) {
-    startMatchmakingForMap(RequestForTier(tierNum, trophies, std::move(uids)), onGotMatchId, matchmakeOrConnectError);
+    startMatchmakingForMap(RequestForTier(tierNum, trophies, std::move(uids)), onGotMatchId,
+                           matchmakeOrConnectError);
     if (IsConnecting) onLoadingMatchmaking.Invoke();
 }
 
@@ -217,8 +226,8 @@ void GameController::HandleEventPlay(const Asset<TierMapSO>& map, const std::str
     startMatchmakingForMap(RequestForEvent(*map, eventId, stageId), &FinalizeAtOnce, {});
 }
 
-void GameController::HandleEventPartyPlay(const Asset<TierMapSO>& map, const std::string& eventId, int stageId,
-                                          Uids uids, GotMatchCallback onGotMatchId,
+void GameController::HandleEventPartyPlay(const Asset<TierMapSO>& map, const std::string& eventId,
+                                          int stageId, Uids uids, GotMatchCallback onGotMatchId,
                                           PlayErrorCallback matchmakeOrConnectError) {
     SetupHandlePlay(eventId, "", true);
     MatchRequest request = RequestForEvent(*map, eventId, stageId);
@@ -227,8 +236,8 @@ void GameController::HandleEventPartyPlay(const Asset<TierMapSO>& map, const std
     if (IsConnecting) onLoadingMatchmaking.Invoke();
 }
 
-void GameController::HandlePlayWithCustomMatch(const std::string& customMatchId, int tierNum, int trophies, Dict data,
-                                               Uids uids, GotMatchCallback onGotMatchId,
+void GameController::HandlePlayWithCustomMatch(const std::string& customMatchId, int tierNum, int trophies,
+                                               Dict data, Uids uids, GotMatchCallback onGotMatchId,
                                                PlayErrorCallback matchmakeOrConnectError) {
     SetupHandlePlay("", customMatchId, true);
     MatchRequest request = RequestForTier(tierNum, trophies, std::move(uids));
@@ -247,7 +256,8 @@ void GameController::startMatchmakingForMap(MatchRequest request, const GotMatch
     if (RaidNetworkController::inst->DoWeHaveReconnectInfo()) {
         return RaidNetworkController::inst->Reconnect(play->OnConnect(), play->OnClose());
     }
-    GameOperationsDirector::inst->RunActionAfterCommands({this, [play, request] { play->RequestTicket(request); }});
+    GameOperationsDirector::inst->RunActionAfterCommands(
+        {this, [play, request] { play->RequestTicket(request); }});
 }
 
 // Joins that need no ticket.
@@ -264,7 +274,8 @@ void GameController::HandleCustomMatchPlay(const std::string& customMatchId, con
     JoinAsMember(host, matchId, std::move(initialConnectError));
 }
 
-void GameController::JoinAsMember(const std::string& host, const std::string& matchId, Action initialConnectError) {
+void GameController::JoinAsMember(const std::string& host, const std::string& matchId,
+                                  Action initialConnectError) {
     IsConnecting = true;
     flow->IsHandlingError = false;
     const Dict joinData = MatchmakerManager::JoinDataFor(matchId);
@@ -275,8 +286,9 @@ void GameController::JoinAsMember(const std::string& host, const std::string& ma
     flow->RetryStartTime.reset();
 
     const auto connect = [=] {
-        RaidNetworkController::inst->ConnectToServer(joinData, address, &FinalizeMemberJoin,
-                                                     getOnErrorAction(&FinalizeMemberJoin, initialConnectError));
+        RaidNetworkController::inst->ConnectToServer(
+            joinData, address, &FinalizeMemberJoin,
+            getOnErrorAction(&FinalizeMemberJoin, initialConnectError));
     };
     GameOperationsDirector::inst->RunActionAfterCommands({this, connect});
 }
@@ -344,12 +356,14 @@ void GameController::ShowSimplePopup(const std::string& title, const std::string
     GenericPopup->Show();
 }
 
-void GameController::ShowSimpleConfirmation(const std::string& title, const std::string& message, Action onConfirm) {
+void GameController::ShowSimpleConfirmation(const std::string& title, const std::string& message,
+                                            Action onConfirm) {
     ShowSimplePopup(TryGetTranslation(title), TryGetTranslation(message), CommonUILoc::Confirm(),
                     CommonUILoc::Cancel(), std::move(onConfirm));
 }
 
-Task<SimplePopupResult> GameController::ShowSimplePopupAsync(const std::string& title, const std::string& message,
+Task<SimplePopupResult> GameController::ShowSimplePopupAsync(const std::string& title,
+                                                             const std::string& message,
                                                              const std::string& primaryLabel,
                                                              const std::string& secondaryLabel) {
     const TaskSource<SimplePopupResult> choice;

@@ -127,7 +127,7 @@ private:
     void ConnectWithReservations(int tierNum, int trophies, Uids uids, GotMatchCallback onGotMatchId,
                                  PlayErrorCallback matchmakeOrConnectError);
     void startMatchmakingForMap(MatchRequest request, const GotMatchCallback& onGotMatchId,
- const PlayErrorCallback& matchmakeOrConnectError);
+                                const PlayErrorCallback& matchmakeOrConnectError);
     void JoinAsMember(const std::string& host, const std::string& matchId, Action initialConnectError);
 
     static std::string ChooseAddress(const std::string& host);

@@ -36,7 +36,7 @@ void InternalReplay::Save(int index) const {
     const std::string file = FileOfSlot(index);
     try {
         Profile::WriteFile(file, Json::Write(messages));
-        Log::Info("Saving Replay to {}", (Profile::Folder() / file).string());
+        Log::Info("Saving Replay to {}", file);
     } catch (const std::exception& failure) {
         GameUtils::LogException(failure, "Could not save " + file);
     }
@@ -48,7 +48,7 @@ bool InternalReplay::Load(int index) {
         const std::optional<std::string> text = Profile::ReadFile(file);
         if (!text) throw Error("There is no such file");
         messages = Json::Parse(*text, kReplayLimits).AsList();
-        Log::Info("Loading Replay of {}", (Profile::Folder() / file).string());
+        Log::Info("Loading Replay of {}", file);
         return true;
     } catch (const std::exception& failure) {
         GameUtils::LogException(failure, "Could not load " + file);
@@ -69,7 +69,8 @@ void InternalReplayNetworkController::OnCreate() {
     DontDestroyOnLoad(GetObject());
 }
 
-void InternalReplayNetworkController::LoadReplay(int index, const Action& onConnect, CloseCallback closeCallback) {
+void InternalReplayNetworkController::LoadReplay(int index, const Action& onConnect,
+                                                 CloseCallback closeCallback) {
     onClose = std::move(closeCallback);
     IsFromLoad = GetInternalReplay()->Load(index);
     if (!IsFromLoad) return onClose("The replay cannot be read", false);

@@ -82,7 +82,8 @@ void MatchmakerManager::CreateForceMatchRequest(MatchRequest newRequest) {
     Begin(std::move(newRequest), analytics, &MatchmakerManager::WriteTicket);
 }
 
-void MatchmakerManager::Begin(MatchRequest newRequest, const Dict& analytics, void (MatchmakerManager::*makeTicket)()) {
+void MatchmakerManager::Begin(MatchRequest newRequest, const Dict& analytics,
+                              void (MatchmakerManager::*makeTicket)()) {
     request = std::move(newRequest);
     matchForce = ticketConsumed = attemptingToCancel = false;
     escalation.Stop();
@@ -111,8 +112,10 @@ void MatchmakerManager::SendTicketCommand() {
     const Dict parameters = TicketFields();
     GameUtils::LogProduction("MM: R " + parameters.GetString("region"));
     parameters.Set("pings", InternetAndGeoManager::inst->RegionPingTimes);
-    if (const std::optional<std::string> host = PCGDevSettingsSO::TryGetOverrideURL()) parameters.Set("host", *host);
-    PlayerManager::inst->CallUpdateCommand("createMatchTicket", true, parameters, kErrorCode_CreateMatchTicket,
+    if (const std::optional<std::string> host = PCGDevSettingsSO::TryGetOverrideURL())
+        parameters.Set("host", *host);
+    PlayerManager::inst->CallUpdateCommand("createMatchTicket", true, parameters,
+                                           kErrorCode_CreateMatchTicket,
                                            {this, &MatchmakerManager::HandleTicketReply});
 }
 
@@ -208,7 +211,8 @@ void MatchmakerManager::ConsumeTicket(const Dict& ticket) {
     AnalyticsManager::LogEvent("matchmake_success", "req_id", requestId);
     stopTicketListener();
     DeleteTicket();
-    // With the request goes its cancel callback: a late cancel finds no ticket, and must not pass for a success.
+    // With the request goes its cancel callback: a late cancel finds no ticket, and must not pass for a
+    // success.
     std::exchange(request, {}).OnSuccess(ticket.GetString("host"), matchId, joinData);
 }
 
@@ -221,7 +225,8 @@ void MatchmakerManager::CancelMatchRequest(bool forced) {
         stopTicketListener();
         return GameUtils::LogProduction("Empty Player");
     }
-    Documents::RunTransaction(kTickets, PlayerId(), &DeleteUnlessMatched).Then({this, &MatchmakerManager::FinishCancel});
+    Documents::RunTransaction(kTickets, PlayerId(), &DeleteUnlessMatched)
+        .Then({this, &MatchmakerManager::FinishCancel});
 }
 
 void MatchmakerManager::FinishCancel(const Task<bool>& deletion) {

@@ -64,13 +64,17 @@ void NetworkController::ConnectToServer(const Dict& connectData, std::string hos
                                         ConnectionType connectionType) {
     onClose = std::move(closeCallback);
     hostURL = SecureAddress(hostURL);
-    const auto finish = [=, this] { FinalizeRoomSetup(onConnect, hostURL, connectData.GetString("matchId")); };
-    const auto fail = [=, this](const std::exception_ptr& failure) { HandleConnectFailure(failure, onAuthError); };
+    const auto finish = [=, this] {
+        FinalizeRoomSetup(onConnect, hostURL, connectData.GetString("matchId"));
+    };
+    const auto fail = [=, this](const std::exception_ptr& failure) {
+        HandleConnectFailure(failure, onAuthError);
+    };
     AwaitRoom(Join(RoomClient(hostURL), connectionType, roomData, connectData), {this, finish}, {this, fail});
 }
 
-Task<Ptr<RoomConnection>> NetworkController::Join(RoomClient client, ConnectionType connectionType, Value roomData,
-                                                  Dict connectData) {
+Task<Ptr<RoomConnection>> NetworkController::Join(RoomClient client, ConnectionType connectionType,
+                                                  Value roomData, Dict connectData) {
     if (connectionType == ConnectionType::ConsumeSeat) {
         co_return co_await client.ConsumeSeatReservation(roomData.AsDict());
     }
@@ -81,7 +85,8 @@ Task<Ptr<RoomConnection>> NetworkController::Join(RoomClient client, ConnectionT
         try {
             co_return co_await (client.*join)(roomData.AsString(), connectData);
         } catch (const MatchmakeError& refusal) {
-            if (attempt == kMostJoinAttempts || !Text::Contains(refusal.what(), "seat reservation expired")) throw;
+            if (attempt == kMostJoinAttempts || !Text::Contains(refusal.what(), "seat reservation expired"))
+                throw;
             Log::Info("Seat reservation expired on attempt {}/{}, trying again", attempt, kMostJoinAttempts);
         }
     }
@@ -180,8 +185,8 @@ void NetworkController::Send(std::string_view type, const Value& data) {
     try {
         room->Send(type, data);
     } catch (const std::exception& failure) {
-        GameUtils::LogException(
-            failure, fmt::format("Exception sending message {}of type {}", data.HasValue() ? "(with data) " : "", type));
+        GameUtils::LogException(failure, fmt::format("Exception sending message {}of type {}",
+                                                     data.HasValue() ? "(with data) " : "", type));
     }
 }
 

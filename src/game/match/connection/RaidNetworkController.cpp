@@ -20,7 +20,8 @@ ProcessState<std::optional<ReconnectionInfo>> disallowedReconnectInfo;
 /// None for an offer that is incomplete or has run out.
 std::optional<ReconnectionInfo> ReadOffer(const Dict& offer) {
     const DateTime ttl = offer.At("ttl").AsDateTime();
-    const bool isComplete = offer["roomID"].HasValue() && offer["matchID"].HasValue() && offer["host"].HasValue();
+    const bool isComplete =
+        offer["roomID"].HasValue() && offer["matchID"].HasValue() && offer["host"].HasValue();
     if (!isComplete || PlayerManager::inst->ServerTime() >= ttl) return std::nullopt;
     return ReconnectionInfo{offer.GetString("matchID"), offer.GetString("host"), offer.GetString("roomID"),
                             offer.GetString("sessionID")};
@@ -49,12 +50,13 @@ void RaidNetworkController::OnCreate() {
 
 // Joining and leaving.
 
-void RaidNetworkController::ConnectToServer(const Dict& connectData, const std::string& hostURL, Action onConnect,
-                                            CloseCallback closeCallback) {
+void RaidNetworkController::ConnectToServer(const Dict& connectData, const std::string& hostURL,
+                                            Action onConnect, CloseCallback closeCallback) {
     Log::Info("Connecting to: {}", hostURL);
     GameUtils::InsertGlobalRequestParams(connectData);
     const auto connect = [=, this](ConnectionType type, const Action& onAuthError) {
-        NetworkController::ConnectToServer(connectData, hostURL, RoomName, onConnect, closeCallback, onAuthError, type);
+        NetworkController::ConnectToServer(connectData, hostURL, RoomName, onConnect, closeCallback,
+                                           onAuthError, type);
     };
     const Action giveUp = Unowned([closeCallback] { closeCallback("Opps, something went wrong.", false); });
     connect(ConnectionType::JoinOrCreate, {this, [=] { connect(ConnectionType::Create, giveUp); }});
@@ -87,7 +89,8 @@ void RaidNetworkController::Reconnect(Action onConnect, CloseCallback closeCallb
     AwaitRoom(RoomClient(address).Reconnect(info.RoomID, info.SessionID), {this, finish}, {this, fail});
 }
 
-void RaidNetworkController::HandleReconnectFailure(const std::exception_ptr& failure, const ReconnectionInfo& info) {
+void RaidNetworkController::HandleReconnectFailure(const std::exception_ptr& failure,
+                                                   const ReconnectionInfo& info) {
     GameUtils::LogException(failure, "Failed Reconnect Info: " + info.ToString());
     onClose("Cannot reconnect: " + MessageOf(failure), false);
 }
@@ -139,7 +142,8 @@ void RaidNetworkController::ClearReconnectInfo(bool disallowCurrent) {
 }
 
 std::optional<ReconnectionInfo> RaidNetworkController::TryGetReconnectInfo() const {
-    Log::Info("[~] Polling reconnect info: {}", currentReconnectInfo ? currentReconnectInfo->ToString() : "none");
+    Log::Info("[~] Polling reconnect info: {}",
+              currentReconnectInfo ? currentReconnectInfo->ToString() : "none");
     return currentReconnectInfo;
 }
 
@@ -150,16 +154,24 @@ std::string RaidNetworkController::GetLastHost() const {
 
 // The match's commands.
 
-void RaidNetworkController::UpdateDirection(bool isDodging, bool hadInput, float h, float v, float speed, float x,
-                                            float z, int ticks) {
-    Send("m", Dict{{"d", isDodging}, {"hadInput", hadInput}, {"h", h}, {"v", v}, {"s", speed}, {"x", x}, {"z", z},
-                   {"t", ticks}, {"ts", Time::Scale()}});
+void RaidNetworkController::UpdateDirection(bool isDodging, bool hadInput, float h, float v, float speed,
+                                            float x, float z, int ticks) {
+    Send("m", Dict{{"d", isDodging},
+                   {"hadInput", hadInput},
+                   {"h", h},
+                   {"v", v},
+                   {"s", speed},
+                   {"x", x},
+                   {"z", z},
+                   {"t", ticks},
+                   {"ts", Time::Scale()}});
 }
 
 void RaidNetworkController::PerformAbility(int ndx, float x, float z, float tx, float tz,
                                            const std::string& entityId, bool useLocation) {
     const int target = entityId.empty() ? kNoTarget : Value(entityId).AsInt();
-    Send("a", Dict{{"n", ndx}, {"x", x}, {"z", z}, {"tx", tx}, {"tz", tz}, {"l", useLocation}, {"e", target}});
+    Send("a",
+         Dict{{"n", ndx}, {"x", x}, {"z", z}, {"tx", tx}, {"tz", tz}, {"l", useLocation}, {"e", target}});
 }
 
 void RaidNetworkController::MakePerkChoice(int ndx) {

@@ -45,7 +45,8 @@ void ReconnectAndSceneInitializer::Initialize(Action onInitialized, AbortCallbac
         Log::Info("Init - Scene Complete");
     });
     if (!PartyManager::inst) return onAbort(ErrorWithCode(ApplicationConstants::ErrorGeneric, "Initial01."));
-    if (!RaidNetworkController::inst) return onAbort(ErrorWithCode(ApplicationConstants::ErrorGeneric, "Initial02."));
+    if (!RaidNetworkController::inst)
+        return onAbort(ErrorWithCode(ApplicationConstants::ErrorGeneric, "Initial02."));
 
     ReattachParty();
     if (const std::optional<ReconnectionInfo> info = RaidNetworkController::inst->TryGetReconnectInfo()) {
@@ -97,22 +98,25 @@ void ReconnectAndSceneInitializer::Rejoin(const ReconnectionInfo& info) {
 void ReconnectAndSceneInitializer::RequestFirstMatch() {
     Mark(&GameLoadProgress::isFirstMatch);
     const Asset<TierMapSO> map = GameController::GetMapConfig(1);
-    MatchmakerManager::inst->CreateMatchRequest({.MapName = map->Name(),
-                                                 .MatchmakeType = map->matchmakeType,
-                                                 .OnSuccess = {this, &ReconnectAndSceneInitializer::JoinFirstMatch},
-                                                 .OnFail = {this, [] { FailFirstMatch("MM00."); }},
-                                                 .OnCancel = {this, [] { FailFirstMatch("MM01."); }}});
+    MatchmakerManager::inst->CreateMatchRequest(
+        {.MapName = map->Name(),
+         .MatchmakeType = map->matchmakeType,
+         .OnSuccess = {this, &ReconnectAndSceneInitializer::JoinFirstMatch},
+         .OnFail = {this, [] { FailFirstMatch("MM00."); }},
+         .OnCancel = {this, [] { FailFirstMatch("MM01."); }}});
 }
 
-void ReconnectAndSceneInitializer::JoinFirstMatch(const std::string& host, const std::string&, const Dict& joinData) {
+void ReconnectAndSceneInitializer::JoinFirstMatch(const std::string& host, const std::string&,
+                                                  const Dict& joinData) {
     Mark(&GameLoadProgress::firstMatchMatchmakingDone);
     const auto giveUp = [enterMenus = EnterMenus()] {
         if (!HasNeverPlayed()) return enterMenus();
         RaidNetworkController::inst->ClearReconnectInfo(true);
         FailFirstMatch("Initial00.");
     };
-    RaidNetworkController::inst->ConnectToServer(joinData, "ws://" + host, EnterMatch(),
-                                                 GameController::getOnErrorAction(&ForgetSeat, Unowned(giveUp)));
+    RaidNetworkController::inst->ConnectToServer(
+        joinData, "ws://" + host, EnterMatch(),
+        GameController::getOnErrorAction(&ForgetSeat, Unowned(giveUp)));
 }
 
 void ReconnectAndSceneInitializer::Mark(bool GameLoadProgress::* flag) {

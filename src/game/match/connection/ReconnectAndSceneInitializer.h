@@ -7,8 +7,9 @@ namespace vm {
 struct ReconnectionInfo;
 struct SceneLoad;
 
-/// The last start-up step. It attaches to a stored party, then leaves "Load" for the match in which the player
-/// still has a seat, for a new player's first match, or for the menus. It completes once that scene is up.
+/// The last start-up step. It attaches to a stored party, then leaves "Load" for the match in which the
+/// player still has a seat, for a new player's first match, or for the menus. It completes once that scene is
+/// up.
 class ReconnectAndSceneInitializer : public BaseInitializer {
 public:
     void Initialize(Action onInitialized, AbortCallback onAbort) override;

@@ -1,5 +1,5 @@
-// Matchmaking tickets. Those for one map are seated together in the order they came. A match starts when it is
-// full or its oldest ticket has waited long enough; the seats that are left go to bots.
+// Matchmaking tickets. Those for one map are seated together in the order they came. A match starts when it
+// is full or its oldest ticket has waited long enough; the seats that are left go to bots.
 #include "game/match/TierMapSO.h"
 #include "game/progression/Ladder.h"
 #include "game/progression/TierSO.h"
@@ -51,7 +51,8 @@ bool HasUnlocked(const Dict& player, const Asset<TierMapSO>& map) {
 
 bool IsPlayable(Store& db, const std::string& uid, const Dict& ticket) {
     const Asset<TierMapSO> map = MapOf(ticket);
-    if (!map || ticket.GetString("type") != map->matchmakeType || !ticket.GetDict("options").IsEmpty()) return false;
+    if (!map || ticket.GetString("type") != map->matchmakeType || !ticket.GetDict("options").IsEmpty())
+        return false;
 
     const std::vector<std::string> players = PlayersOf(uid, ticket);
     if (std::ssize(players) > map->teamSize) return false;
@@ -131,7 +132,9 @@ Dict CreateMatchTicket(CommandCall& call) {
                       {"region", call.Request.GetString("region")},
                       {"options", call.Request.GetDict("options")}};
     if (!IsPlayable(call.Db, call.Uid, ticket)) throw Refusal::With({{"success", false}});
-    ticket.SetAll({{"ct", call.Db.Now}, {"force", false}, {"waitTime", WaitSeconds(call.Db, call.Uid, *MapOf(ticket))}});
+    ticket.SetAll({{"ct", call.Db.Now},
+                   {"force", false},
+                   {"waitTime", WaitSeconds(call.Db, call.Uid, *MapOf(ticket))}});
     call.Db.Put(kTickets, call.Uid, ticket);
     MatchWaitingTickets(call.Db);
     return {{"success", true}};
