@@ -19,6 +19,14 @@ inline void ShowNumber(const Ref<Label>& label, std::int64_t number) {
     if (label) label->SetNumber(number);
 }
 
+inline void ShowNumber(const std::vector<Ref<Label>>& labels, std::int64_t number) {
+    for (const Ref<Label>& label : labels) ShowNumber(label, number);
+}
+
+inline void ShowPlainText(const std::vector<Ref<Label>>& labels, const std::string& text) {
+    for (const Ref<Label>& label : labels) ShowPlainText(label, text);
+}
+
 inline void ShowSprite(const Ref<Image>& image, const Asset<Sprite>& sprite) {
     if (image) image->SetSprite(sprite);
 }

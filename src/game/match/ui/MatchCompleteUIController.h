@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/foundation/PCGBehaviour.h"
+#include "game/foundation/assets/AsyncSpriteAssigner.h"
 
 namespace vm {
 
@@ -9,6 +10,8 @@ class Image;
 class Label;
 class MatchStatsPerkUIController;
 class MatchStatsUIController;
+class PerkSO;
+class WeaponSO;
 
 /// The first results screen: the outcome, both teams' statistics and the local player's card. It shows only
 /// what the server's "complete" message says.
@@ -64,12 +67,12 @@ private:
     void ShowOutcome(int winner);
     /// Gives the rows of the team's players.
     std::vector<Ref<MatchStatsUIController>> ShowTeam(const List& entries, bool isLocalTeam);
-    Task<> ShowWeapon(std::string address);
-    Task<> ShowPerks(std::vector<std::string> addresses);
+    void ShowWeapon(const Asset<WeaponSO>& weapon);
+    void LoadPerks(const std::vector<std::string>& addresses);
+    void ShowPerk(const Asset<PerkSO>& perk, int position, int stackCount);
     void ShowStatistics(const Dict& entry);
 
-    /// Tells the loads of an earlier fill that they are too late.
-    int fillCount = 0;
+    AsyncSpriteAssigner spriteAssigner;
 };
 
 }  // namespace vm

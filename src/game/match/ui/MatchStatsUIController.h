@@ -2,6 +2,7 @@
 #pragma once
 
 #include "game/foundation/PCGBehaviour.h"
+#include "game/foundation/assets/AsyncSpriteAssigner.h"
 
 namespace vm {
 
@@ -12,6 +13,10 @@ class Label;
 class LoadedPerk;
 class PerkIconUIController;
 class ProgressBar;
+class WeaponSO;
+
+/// Loads the weapon that a player's entry names. One that cannot be loaded is logged.
+void LoadWeaponOf(const Dict& entry, const Ref<GameObject>& caller, Callback<void(Asset<WeaponSO>)> onLoaded);
 
 /// One player's row in the table of statistics. All but the background is optional.
 class MatchStatsUIController : public PCGBehaviour {
@@ -55,8 +60,10 @@ public:
 private:
     void ShowPlayer(const Dict& entry, int teamDamage);
     void ShowPlacement(const Dict& entry);
-    Task<> ShowWeapon(Dict entry);
+    void ShowWeapon(const Asset<WeaponSO>& weapon, int level, int rarity);
     Color BackgroundColor(int rowIndex, bool isLocalTeam) const;
+
+    AsyncSpriteAssigner spriteAssigner;
 };
 
 /// One perk that the local player picked, with a mark for how often it had been picked before.
