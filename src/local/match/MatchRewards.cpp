@@ -1,0 +1,70 @@
+#include "local/match/MatchRewards.h"
+
+#include "game/economy/CurrencySO.h"
+#include "game/progression/Ladder.h"
+#include "game/progression/TierSO.h"
+#include "local/backend/Rewards.h"
+#include "local/backend/Store.h"
+
+namespace vm {
+namespace {
+
+constexpr int kTrophiesForWin = 30;
+constexpr int kTrophiesForLoss = -10;
+constexpr int kMostRecentPlayers = 20;
+
+int TrophiesFor(MatchOutcome outcome) {
+    if (outcome == MatchOutcome::Tie) return 0;
+    return outcome == MatchOutcome::Win ? kTrophiesForWin : kTrophiesForLoss;
+}
+
+/// Whoever stays to the end gets something.
+int PayFor(const TierMapSO& map, MatchOutcome outcome) {
+    if (!map.rewardType || outcome == MatchOutcome::Deserted) return 0;
+    return outcome == MatchOutcome::Win ? map.rewardAmount : map.rewardAmount / 2;
+}
+
+void RaiseBests(const Dict& bests, const Hero::Score& score) {
+    const std::pair<const char*, int> records[] = {{"bestDamage", score.Damage},
+                                                   {"bestHealing", score.Healing},
+                                                   {"bestKills", score.Kills},
+                                                   {"bestPlayerKills", score.PlayerKills}};
+    for (const auto& [key, value] : records) bests.Set(key, std::max(bests.GetInt(key), value));
+}
+
+void NoteOtherPlayers(const List& recent, const Battle& battle, const Hero& hero) {
+    for (const Hero& other : battle.Heroes) {
+        if (other.Who.IsBot || &other == &hero) continue;
+        recent.Remove(other.Who.Uid);
+        recent.Insert(0, other.Who.Uid);
+    }
+    while (recent.Count() > kMostRecentPlayers) recent.RemoveAt(kMostRecentPlayers);
+}
+
+}  // namespace
+
+Dict SettleMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome outcome) {
+    const Dict player = db.Player(hero.Who.Uid);
+    const TierMapSO& map = *battle.Map;
+    const int tierBefore = player.GetInt("tier");
+    const int trophiesBefore = player.GetInt("trophies");
+    const bool isRanked = !map.singlePlayer && !Ladder::TierAt(battle.Rules, tierBefore)->ignoreTrophies;
+    const bool isWin = outcome == MatchOutcome::Win;
+    Ladder::RecordMatch(battle.Rules, player, isWin, isRanked ? TrophiesFor(outcome) : 0);
+
+    const int pay = PayFor(map, outcome);
+    if (pay > 0) Loot(player, db.Chance, db.Now).Grant(*map.rewardType, pay);
+    if (!map.singlePlayer) RaiseBests(player.EnsureDict("bests"), hero.Scored);
+    NoteOtherPlayers(player.EnsureList("recentUids"), battle, hero);
+    return {{"win", isWin},
+            {"showTrophies", isRanked},
+            {"trophies", player.GetInt("trophies")},
+            {"trophyDelta", player.GetInt("trophies") - trophiesBefore},
+            {"tier", player.GetInt("tier")},
+            {"uptier", player.GetInt("tier") > tierBefore},
+            {"rewardType", pay > 0 ? map.rewardType->Name() : ""},
+            {"rewardAmount", pay},
+            {"pass", Dict()}};
+}
+
+}  // namespace vm

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "local/match/Battle.h"
+
+namespace vm {
+
+class Store;
+
+/// How a match ended for one player.
+enum class MatchOutcome { Win, Tie, Loss, Deserted };
+
+/// Counts the match on the hero's player and pays for it. Gives the "reward" of the message of that name.
+Dict SettleMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome outcome);
+
+}  // namespace vm

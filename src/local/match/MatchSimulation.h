@@ -1,0 +1,65 @@
+#pragma once
+
+#include "game/match/MatchProgress.h"
+#include "local/match/Battle.h"
+
+namespace vm {
+
+/// One match from its lobby to its result, as messages in and messages out. It knows no connections, clocks or
+/// storage: the same entrants, seed and messages always give the same match.
+class MatchSimulation {
+public:
+    /// Bots take the seats that the players leave free.
+    MatchSimulation(const Asset<TierMapSO>& map, std::vector<Entrant> players, std::uint64_t seed);
+
+    /// Null for anyone who is not in the match.
+    Hero* FindHero(const std::string& uid);
+    /// The answer to "loaded": the join information, then the world as it is.
+    std::vector<MatchMessage> Greet(Hero& hero);
+    /// Throws for a malformed payload, before anything has changed.
+    void Receive(Hero& hero, const std::string& type, const Value& payload);
+    /// The commands of the development panel; the caller decides who may send them.
+    void ReceiveCheat(Hero& hero, const std::string& type, const Value& payload);
+    /// The hero's client is gone; a bot plays on until it is ready again.
+    void Release(Hero& hero);
+
+    /// A tenth of a second. Gives what has to be sent, the state included unless nobody watches.
+    std::vector<MatchMessage> Tick(bool isWatched = true);
+    /// What has to be sent before the next tick's.
+    std::vector<MatchMessage> TakeMessages() { return std::exchange(battle.Outbox, {}); }
+
+    MatchState State() const { return state; }
+    /// Of a finished match; -1 for a tie.
+    int Winner() const { return winner; }
+    const Battle& GetBattle() const { return battle; }
+
+private:
+    void Enter(MatchState next);
+    bool HasLasted(double seconds) const { return battle.HasCome(stateSince + seconds); }
+    int TeamCount() const { return battle.Map->singlePlayer ? 1 : 2; }
+    void Steer(Hero& hero);
+    void Relay(const Hero& hero, const std::string& emote);
+    void Cheat(Hero& hero, const Dict& cheat);
+    Dict Countdown() const;
+
+    void Advance();
+    void Play();
+    void OpenRiftsWhenDue();
+    /// The winner, once there is one.
+    std::optional<int> Judge() const;
+    int Leader() const;
+    void Finish(int winningTeam, bool isEarly = false);
+    void ForgetWhatWasSent();
+
+    Battle battle;
+    MatchState state = MatchState::Init;
+    double stateSince = 0;
+    int riftsOpened = 0;
+    double lastRiftAt = 0;
+    int winner = -1;
+    /// Made when the match ends, and sent after that tick's state.
+    Dict result;
+    bool isResultDue = false;
+};
+
+}  // namespace vm

@@ -1,0 +1,158 @@
+// Connects a match to its players' seats and to the store.
+#include "core/Log.h"
+#include "local/backend/Backend.h"
+#include "local/backend/Commands.h"
+#include "local/backend/HostedRoom.h"
+#include "local/backend/Store.h"
+#include "local/match/MatchRewards.h"
+#include "local/match/MatchSimulation.h"
+#include "local/match/Matchmaking.h"
+#include "local/match/Wire.h"
+
+namespace vm {
+namespace {
+
+constexpr int kRewardsFailed = 1;
+
+/// The room in which one match is played. It stays open until its last player has left.
+class RaidRoom : public HostedRoom {
+private:
+    /// What the room knows of one player.
+    struct Attendance {
+        /// Its present connection has had the join information.
+        bool IsGreeted = false;
+        bool HasDeserted = false;
+        std::optional<Dict> Reward;
+    };
+
+    void OnCreate(const std::string& uid, const Dict& options) override;
+    void Admit(const std::string& uid, const Dict& options) override;
+    void OnDrop(Ptr<RoomSeat> seat) override { Release(*seat); }
+    void OnRejoin(Ptr<RoomSeat> seat) override { Release(*seat); }
+    void OnLeave(Ptr<RoomSeat> seat, bool consented) override;
+    void OnMessage(Ptr<RoomSeat> seat, const std::string& type, const Value& payload) override;
+    void OnTick() override;
+
+    void Greet(RoomSeat& seat);
+    void Release(const RoomSeat& seat);
+    void Deliver(const std::vector<MatchMessage>& messages);
+    MatchOutcome OutcomeFor(const Hero& hero) const;
+    void Settle();
+    void SendReward(RoomSeat& seat);
+
+    std::string matchId;
+    std::optional<MatchSimulation> match;
+    /// By uid.
+    std::map<std::string, Attendance> players;
+    bool isSettled = false;
+};
+
+const RoomType kRaid{Matchmaking::kRoomName, RoomType::Make<RaidRoom>, Matchmaking::kRoomKey};
+
+void RaidRoom::OnCreate(const std::string& uid, const Dict& options) {
+    GetBackend().Transact([&](Store& db) {
+        const MatchRecord record = Matchmaking::MatchToJoin(db, uid, options);
+        std::vector<Entrant> entrants;
+        for (const int team : {0, 1}) {
+            for (const std::string& member : record.Teams[team]) {
+                if (!db.HasPlayer(member)) continue;
+                entrants.push_back(Roster::FromPlayer(member, db.Player(member), team, db.Now));
+                players[member];
+            }
+        }
+        matchId = record.Id;
+        match.emplace(record.Map, std::move(entrants), db.Chance.Next());
+    });
+}
+
+void RaidRoom::Admit(const std::string& uid, const Dict&) {
+    Require(players.contains(uid) && !players.at(uid).HasDeserted, "This match has no seat for that player");
+}
+
+void RaidRoom::OnLeave(Ptr<RoomSeat> seat, bool) {
+    Release(*seat);
+    if (match->State() != MatchState::Playing) return;
+    players.at(seat->Uid).HasDeserted = true;
+    if (Seats().empty()) Settle();
+}
+
+void RaidRoom::OnMessage(Ptr<RoomSeat> seat, const std::string& type, const Value& payload) {
+    if (type == "p") return seat->Send("p");
+    if (type == "loaded") return Greet(*seat);
+    Hero& hero = *match->FindHero(seat->Uid);
+    match->Receive(hero, type, payload);
+    if (GetBackend().Settings.AllowsDevelopmentCommands) match->ReceiveCheat(hero, type, payload);
+}
+
+void RaidRoom::OnTick() {
+    Deliver(match->Tick());
+    if (match->State() != MatchState::Finish || isSettled) return;
+    Settle();
+    for (const Ptr<RoomSeat>& seat : Seats()) {
+        if (players.at(seat->Uid).IsGreeted) SendReward(*seat);
+    }
+}
+
+void RaidRoom::Greet(RoomSeat& seat) {
+    // What is waiting to be sent is part of the world that the greeting tells, and must not come twice.
+    Release(seat);
+    Deliver(match->TakeMessages());
+    for (const MatchMessage& message : match->Greet(*match->FindHero(seat.Uid))) seat.Send(message.Type, message.Payload);
+    players.at(seat.Uid).IsGreeted = true;
+    if (isSettled) SendReward(seat);
+}
+
+void RaidRoom::Release(const RoomSeat& seat) {
+    players.at(seat.Uid).IsGreeted = false;
+    match->Release(*match->FindHero(seat.Uid));
+}
+
+void RaidRoom::Deliver(const std::vector<MatchMessage>& messages) {
+    for (const Ptr<RoomSeat>& seat : Seats()) {
+        if (!players.at(seat->Uid).IsGreeted) continue;
+        const Hero* hero = match->FindHero(seat->Uid);
+        for (const auto& [type, payload, to] : messages) {
+            if (to && to != hero) continue;
+            seat->Send(type, type == "s" && hero->IsLoading ? Wire::WithoutImpacts(payload.AsDict()) : payload);
+        }
+    }
+}
+
+MatchOutcome RaidRoom::OutcomeFor(const Hero& hero) const {
+    if (players.at(hero.Who.Uid).HasDeserted || match->State() != MatchState::Finish) return MatchOutcome::Deserted;
+    if (match->Winner() < 0) return MatchOutcome::Tie;
+    return match->Winner() == hero.Team ? MatchOutcome::Win : MatchOutcome::Loss;
+}
+
+/// Retiring the match and paying for it are one transaction, so no player is paid twice.
+void RaidRoom::Settle() {
+    isSettled = true;
+    const Battle& battle = match->GetBattle();
+    Log::Guard("Settling a match", [&] {
+        std::map<std::string, Dict> rewards;
+        GetBackend().Transact([&](Store& db) {
+            if (!Matchmaking::Retire(db, matchId)) return;
+            for (const Hero& hero : battle.Heroes) {
+                if (hero.Who.IsBot || !db.HasPlayer(hero.Who.Uid)) continue;
+                // A solo map that was broken off is simply played again.
+                if (battle.Map->singlePlayer && OutcomeFor(hero) == MatchOutcome::Deserted) continue;
+                rewards[hero.Who.Uid] = SettleMatch(db, battle, hero, OutcomeFor(hero));
+            }
+        });
+        for (const auto& [uid, reward] : rewards) {
+            reward.Set("matchId", matchId);
+            players.at(uid).Reward = reward;
+        }
+    });
+}
+
+void RaidRoom::SendReward(RoomSeat& seat) {
+    if (const std::optional<Dict>& reward = players.at(seat.Uid).Reward) {
+        seat.Send("reward", Dict{{"reward", *reward}});
+    } else {
+        seat.Send("error", Dict{{"code", kRewardsFailed}});
+    }
+}
+
+}  // namespace
+}  // namespace vm

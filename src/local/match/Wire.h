@@ -1,0 +1,58 @@
+// How a battle is told to clients. Positions in entity entries and in positional arguments are hundredths; in
+// named arguments they are plain.
+#pragma once
+
+#include "local/match/Battle.h"
+
+namespace vm {
+
+class ForecastEffect;
+
+namespace Wire {
+
+/// The animation and the effect of an ability's decisive moment.
+constexpr std::string_view kExecute = "ae";
+/// Its effect alone. A client swallows one for each lunge and leap that it has predicted.
+constexpr std::string_view kExecuteFx = "afe";
+
+/// What one blow did. Healing is a negative amount.
+struct Hit {
+    int Amount = 0;
+    bool IsKill = false;
+    bool IsCrit = false;
+};
+
+// Actions, which wait in a fighter's queue for the next state.
+void ShowCast(const Cast& cast, float seconds);
+void ShowExecute(const Cast& cast, std::string_view code);
+void ShowPoint(const Cast& cast, Vec2 point);
+void ShowLine(const Cast& cast, Vec2 from, Vec2 to);
+void ShowForecast(const Fighter& caster, int id, const ForecastEffect& effect, const std::vector<Cast>& spots);
+/// Also announces it. A shot without a template stays unseen.
+void ShowShot(Battle& battle, Shot& shot, const std::string& templateAddress);
+void ShowHit(const Cast& cast, const Fighter& target, const Hit& hit);
+void ShowBlock(const Fighter& blocker, const Fighter& dealer);
+void ShowStatusAdded(const Fighter& holder, const HeldStatus& status);
+void ShowStatusTick(const Fighter& holder, const HeldStatus& status);
+void ShowStatusEnded(const Fighter& holder, const HeldStatus& status);
+void ShowPush(const Hero& hero, Vec2 push);
+void ShowSync(const Hero& hero, int tick);
+void ShowDeath(const Hero& hero, const Hero* killer);
+void ShowRespawn(const Hero& hero, float lockSeconds);
+void ShowCrossing(const Hero& hero, float lockSeconds);
+
+Dict SpawnData(const Battle& battle, const Monster& monster);
+Dict SpawnData(const Trap& trap);
+MatchMessage PerkOffer(const Hero& hero);
+MatchMessage Pickups(const Hero& hero, const std::vector<Hero::Pickup>& pickups, bool forInvaders);
+/// All that a client needs which has just loaded, from the players on.
+std::vector<MatchMessage> World(const Battle& battle, const Hero& hero);
+/// The payload of "s".
+Dict State(const Battle& battle);
+/// The same without the impacts, which a client cannot play on pawns that it is still loading.
+Dict WithoutImpacts(const Dict& state);
+/// The payload of "complete". The winner of a tie is -1.
+Dict Result(const Battle& battle, int winner, double seconds);
+
+}  // namespace Wire
+}  // namespace vm
