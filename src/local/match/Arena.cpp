@@ -2,8 +2,8 @@
 
 #include "game/combat/definitions/EnemySO.h"
 #include "game/combat/definitions/InteractableSO.h"
-#include "game/combat/presentation/dungeon/Markers.h"
 #include "game/combat/presentation/dungeon/MapObjects.h"
+#include "game/combat/presentation/dungeon/Markers.h"
 
 namespace vm {
 namespace {
@@ -27,7 +27,8 @@ std::vector<Vec2> Shifted(std::vector<Vec2> points, Vec2 offset, Vec2 fallback) 
 Chamber::Nest ReadNest(const Spawner& spawner, const Room& room, Vec2 centre) {
     Chamber::Nest nest{.Template = spawner.Name(), .Position = centre + Vec2(spawner.x, spawner.y)};
     const auto zone = room.LocationNodes.find(spawner.spawnZone);
-    nest.Zone = Shifted(zone == room.LocationNodes.end() ? std::vector<Vec2>() : zone->second, centre, nest.Position);
+    nest.Zone =
+        Shifted(zone == room.LocationNodes.end() ? std::vector<Vec2>() : zone->second, centre, nest.Position);
     for (const Spawner::Wave& wave : spawner.waves) {
         std::vector<Asset<EnemySO>>& monsters = nest.Waves.emplace_back();
         for (const Spawner::Spawn& spawn : wave.spawns) {
@@ -40,16 +41,18 @@ Chamber::Nest ReadNest(const Spawner& spawner, const Room& room, Vec2 centre) {
 void ReadPlacements(Chamber& chamber, const Room& room, Vec2 centre) {
     const auto at = [&](const auto& marker) { return centre + Vec2(marker.x, marker.y); };
     for (const LocationInfo& place : room.Enemies) {
-        chamber.Monsters.push_back({EnemyNamed(place.name), at(place), Normalized(Vec2(place.lookX, place.lookY))});
+        chamber.Monsters.push_back(
+            {EnemyNamed(place.name), at(place), Normalized(Vec2(place.lookX, place.lookY))});
     }
     for (const LocationInfo& place : room.Interactables) {
         const auto config = Assets::Get<const InteractableSO>("Design/Interactables/" + place.name);
         chamber.Traps.push_back({config, at(place), Normalized(Vec2(place.lookX, place.lookY))});
     }
-    for (const Ref<Spawner>& spawner : room.Spawners()) chamber.Nests.push_back(ReadNest(*spawner, room, centre));
+    for (const Ref<Spawner>& spawner : room.Spawners())
+        chamber.Nests.push_back(ReadNest(*spawner, room, centre));
     for (const Ref<Portal>& portal : room.Portals()) {
-        chamber.Rifts.push_back(
-            {portal->Name(), at(*portal), portal->size, portal->activeTime, portal->recallTime, portal->maxEntities});
+        chamber.Rifts.push_back({portal->Name(), at(*portal), portal->size, portal->activeTime,
+                                 portal->recallTime, portal->maxEntities});
     }
     for (const Ref<Powerup>& powerup : room.Powerups()) {
         chamber.Prizes.push_back({powerup->type, at(*powerup), powerup->invasion});
@@ -161,8 +164,10 @@ Vec2 Arena::CentreOf(int cell) const {
 
 std::vector<int> Arena::CellsAround(int cell, int reach) const {
     std::vector<int> around;
-    for (int row = std::max(cell / columns - reach, 0); row <= std::min(cell / columns + reach, rows - 1); ++row) {
-        for (int column = std::max(cell % columns - reach, 0); column <= std::min(cell % columns + reach, columns - 1); ++column) {
+    for (int row = std::max(cell / columns - reach, 0); row <= std::min(cell / columns + reach, rows - 1);
+         ++row) {
+        for (int column = std::max(cell % columns - reach, 0);
+             column <= std::min(cell % columns + reach, columns - 1); ++column) {
             if (isWalkable[row * columns + column]) around.push_back(row * columns + column);
         }
     }

@@ -1,5 +1,5 @@
-// Positions on the floor are Vec2, with the world's z in y. Both layers of a match share one arena; they differ
-// in how far their gates are open, which is why the queries take the index of the last open chamber.
+// Positions on the floor are Vec2, with the world's z in y. Both layers of a match share one arena; they
+// differ in how far their gates are open, which is why the queries take the index of the last open chamber.
 #pragma once
 
 #include <map>

@@ -141,7 +141,9 @@ struct Battle {
     void Shift(Fighter& fighter, Vec2 step) const {
         fighter.Position = Floor.Slide(fighter.Position, step, LastOpenFor(fighter));
     }
-    void TellAll(std::string type, Value payload = {}) { Outbox.push_back({std::move(type), std::move(payload)}); }
+    void TellAll(std::string type, Value payload = {}) {
+        Outbox.push_back({std::move(type), std::move(payload)});
+    }
     void Tell(const Hero& hero, std::string type, Value payload) {
         Outbox.push_back({std::move(type), std::move(payload), &hero});
     }

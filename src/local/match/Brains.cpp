@@ -31,7 +31,8 @@ Fighter* PickOpponent(const Battle& battle, const Fighter& seeker, float range) 
     Fighter* best = nullptr;
     float bestScore = INFINITY;
     for (Fighter* other : battle.Present) {
-        if (!seeker.Opposes(*other) || !Combat::CanBeHurt(battle, *other) || seeker.GapTo(*other) > range) continue;
+        if (!seeker.Opposes(*other) || !Combat::CanBeHurt(battle, *other) || seeker.GapTo(*other) > range)
+            continue;
         const auto* monster = dynamic_cast<const Monster*>(other);
         const auto priority = monster ? monster->Config->priority : TargetPriority::Normal;
         const float score = seeker.GapTo(*other) - static_cast<float>(priority) / 10;
@@ -51,13 +52,16 @@ void Walk(Battle& battle, Fighter& walker, Vec2 direction, float boost = 1) {
 }
 
 void WalkTo(Battle& battle, Fighter& walker, Vec2 goal, float nearEnough) {
-    if (distance(walker.Position, goal) > nearEnough) Walk(battle, walker, battle.Floor.Steer(walker.Position, goal));
+    if (distance(walker.Position, goal) > nearEnough)
+        Walk(battle, walker, battle.Floor.Steer(walker.Position, goal));
 }
 
 bool TryAbilities(Battle& battle, Monster& monster, Fighter& target) {
     for (int abilityNdx = 0; abilityNdx < std::ssize(monster.Abilities); ++abilityNdx) {
         const AbilitySO& ability = *monster.Abilities[abilityNdx];
-        if (!battle.HasCome(monster.ReadyAt[abilityNdx]) || !IsInReach(battle, monster, target, ability.range)) continue;
+        if (!battle.HasCome(monster.ReadyAt[abilityNdx]) ||
+            !IsInReach(battle, monster, target, ability.range))
+            continue;
         monster.ReadyAt[abilityNdx] = battle.Now() + ability.cooldown;
         Effects::UseAbility(battle, monster, abilityNdx, &target);
         monster.CastingUntil += kMonsterBreathSeconds;
@@ -71,7 +75,8 @@ void KeepRange(Battle& battle, Monster& monster, const Fighter& target) {
     float farthest = monster.Config->attackRange;
     for (const Asset<AbilitySO>& ability : monster.Abilities) {
         nearest = std::max(nearest, ability->idealRangeMin.Get());
-        farthest = std::min<float>(farthest, ability->idealRangeMax > 0 ? ability->idealRangeMax : ability->range);
+        farthest =
+            std::min<float>(farthest, ability->idealRangeMax > 0 ? ability->idealRangeMax : ability->range);
     }
     const Vec2 towards = Normalized(target.Position - monster.Position);
     if (!IsInReach(battle, monster, target, farthest)) {
@@ -86,10 +91,12 @@ void KeepRange(Battle& battle, Monster& monster, const Fighter& target) {
 void TakeWhatLiesAround(Battle& battle, Hero& bot) {
     constexpr float kReach = 2;
     Heroes::ClaimXp(battle, bot, bot.XpLying);
-    if (!bot.Offer.empty()) Perks::Choose(battle, bot, battle.Chance.Range(0, static_cast<int>(bot.Offer.size())));
+    if (!bot.Offer.empty())
+        Perks::Choose(battle, bot, battle.Chance.Range(0, static_cast<int>(bot.Offer.size())));
     for (const Hero::Pickup& pickup : std::vector(bot.Pickups)) {
         const bool comesByItself = battle.Rules.botsAutoCollectPowerups && !pickup.IsForInvaders;
-        if (comesByItself || distance(bot.Position, pickup.Position) < kReach) Heroes::CollectPickup(battle, bot, pickup.Id);
+        if (comesByItself || distance(bot.Position, pickup.Position) < kReach)
+            Heroes::CollectPickup(battle, bot, pickup.Id);
     }
 }
 
@@ -120,7 +127,8 @@ const DungeonLayer::Rift* RiftToTake(const Battle& battle, const Hero& bot) {
     if (bot.IsInvading() || chosen == battle.Heroes.end() || &*chosen != &bot) return nullptr;
     for (const DungeonLayer::Rift& rift : battle.Layers[bot.Layer].Rifts) {
         const bool isAtHand = rift.IsOpen && rift.ChamberNdx == battle.LastOpenFor(bot);
-        if (isAtHand && rift.Travellers == 0 && battle.HasCome(rift.OpenedAt + kBotPortalPatience)) return &rift;
+        if (isAtHand && rift.Travellers == 0 && battle.HasCome(rift.OpenedAt + kBotPortalPatience))
+            return &rift;
     }
     return nullptr;
 }
@@ -130,7 +138,9 @@ void Fight(Battle& battle, Hero& bot, Fighter& target) {
     const AbilitySO& attack = *bot.Abilities[attackNdx];
     if (!IsInReach(battle, bot, target, attack.range)) return WalkTo(battle, bot, target.Position, 0);
     if (!battle.HasCome(bot.CastingUntil)) return;
-    if (battle.Chance.Chance(kBotSpecialChance) && Heroes::UseCharge(battle, bot, AbilityIndex::kSpecial, &target)) return;
+    if (battle.Chance.Chance(kBotSpecialChance) &&
+        Heroes::UseCharge(battle, bot, AbilityIndex::kSpecial, &target))
+        return;
     if (!battle.HasCome(bot.NextAttackAt)) return;
 
     bot.NextAttackAt = battle.Now() + attack.cooldown * kBotSwingSlowness;
@@ -164,7 +174,10 @@ void Think(Battle& battle, Monster& monster) {
     if (monster.IsCarried || !battle.HasCome(monster.CastingUntil)) return;
     const EnemySO& config = *monster.Config;
     const bool hunts = monster.IsAwake && monster.GuardsGate;
-    Fighter* target = PickOpponent(battle, monster, hunts ? INFINITY : monster.IsAwake ? config.sightRange : config.agroRange);
+    Fighter* target = PickOpponent(battle, monster,
+                                   hunts             ? INFINITY
+                                   : monster.IsAwake ? config.sightRange
+                                                     : config.agroRange);
     if (target) {
         monster.IsAwake = true;
         if (!TryAbilities(battle, monster, *target)) KeepRange(battle, monster, *target);
@@ -202,7 +215,8 @@ void Spread(Battle& battle) {
             const float overlap = fighter->Radius - fighter->GapTo(*other);
             if (overlap <= 0) continue;
             const Vec2 away = fighter->Position - other->Position;
-            push += overlap * (away == Vec2(0) ? Vec2(fighter->Id < other->Id ? -1 : 1, 0) : Normalized(away));
+            push +=
+                overlap * (away == Vec2(0) ? Vec2(fighter->Id < other->Id ? -1 : 1, 0) : Normalized(away));
         }
         if (push != Vec2(0)) battle.Shift(*fighter, push * kShareATick);
     }

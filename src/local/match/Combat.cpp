@@ -60,7 +60,8 @@ bool Blocks(Battle& battle, const Cast& cast, Fighter& victim) {
 
 Wire::Hit Roll(Battle& battle, const Cast& cast, Fighter& victim, const DamageEffect& effect) {
     Fighter& dealer = DealerOf(cast);
-    float amount = dealer.Damage * effect.damageMultiplier * static_cast<float>(std::max(cast.Status.Stacks, 1));
+    float amount =
+        dealer.Damage * effect.damageMultiplier * static_cast<float>(std::max(cast.Status.Stacks, 1));
     amount *= 1 + SumOf<DamageBuffEffect>(dealer, &DamageBuffEffect::damageBuff);
     amount *= kHalvingArmor / (kHalvingArmor + victim.Armor);
 
@@ -89,7 +90,10 @@ void Kill(Battle& battle, Fighter& victim, Fighter& killer) {
         if (const Asset<AbilitySO> lastAct = monster.Config->onDeathAbility) {
             const int abilityNdx = static_cast<int>(monster.Abilities.size());
             Effects::Run(battle,
-                         {.Caster = &monster, .Point = monster.Position, .Aim = monster.Look, .AbilityNdx = abilityNdx},
+                         {.Caster = &monster,
+                          .Point = monster.Position,
+                          .Aim = monster.Look,
+                          .AbilityNdx = abilityNdx},
                          lastAct->effects);
         }
     }
@@ -111,14 +115,16 @@ float Speed(const Fighter& fighter) {
     return fighter.RunSpeed * std::max(share, kSlowestShare);
 }
 
-std::vector<Fighter*> OpponentsAlong(const Battle& battle, const Fighter& attacker, Vec2 from, Vec2 to, float radius) {
+std::vector<Fighter*> OpponentsAlong(const Battle& battle, const Fighter& attacker, Vec2 from, Vec2 to,
+                                     float radius) {
     std::vector<Fighter*> touched;
     for (Fighter* other : battle.Present) {
         if (!attacker.Opposes(*other) || !CanBeHurt(battle, *other)) continue;
         const Vec2 nearest = Shapes::NearestOnSegment(from, to, other->Position);
         if (distance(nearest, other->Position) <= radius + other->Radius) touched.push_back(other);
     }
-    std::ranges::stable_sort(touched, {}, [&](const Fighter* other) { return distance(from, other->Position); });
+    std::ranges::stable_sort(touched, {},
+                             [&](const Fighter* other) { return distance(from, other->Position); });
     return touched;
 }
 
@@ -141,7 +147,8 @@ void Strike(Battle& battle, const Cast& cast, Fighter& victim, const DamageEffec
 }
 
 void Heal(const Cast& cast, Fighter& patient, float fraction) {
-    const int dose = RoundToInt(static_cast<float>(patient.MaxHealth) * fraction) * std::max(cast.Status.Stacks, 1);
+    const int dose =
+        RoundToInt(static_cast<float>(patient.MaxHealth) * fraction) * std::max(cast.Status.Stacks, 1);
     const int healed = std::min(dose, patient.MaxHealth - patient.Health);
     if (healed <= 0) return;
     patient.Health += healed;
@@ -153,7 +160,8 @@ void ApplyStatus(Battle& battle, Fighter& holder, const Asset<StatusEffectSO>& s
                  std::optional<float> seconds) {
     auto held = std::ranges::find(holder.Statuses, status, &HeldStatus::Config);
     if (held == holder.Statuses.end()) {
-        held = holder.Statuses.insert(held, {.Config = status, .NextTickAt = battle.Now() + status->tickIntervalOverride});
+        held = holder.Statuses.insert(
+            held, {.Config = status, .NextTickAt = battle.Now() + status->tickIntervalOverride});
     }
     held->Applier = &applier;
     const double duration = status->isPersistent ? INFINITY : seconds.value_or(status->duration);

@@ -14,7 +14,8 @@ bool IsRooted(const Fighter& fighter);
 /// Its run speed as its statuses leave it.
 float Speed(const Fighter& fighter);
 /// The opponents that a body of that radius touches on its way, the first met first.
-std::vector<Fighter*> OpponentsAlong(const Battle& battle, const Fighter& attacker, Vec2 from, Vec2 to, float radius);
+std::vector<Fighter*> OpponentsAlong(const Battle& battle, const Fighter& attacker, Vec2 from, Vec2 to,
+                                     float radius);
 
 void Strike(Battle& battle, const Cast& cast, Fighter& victim, const DamageEffect& effect);
 /// By a fraction of the patient's maximum.

@@ -28,7 +28,8 @@ int HealthOf(const EnemySO& config, const Strength& strength) {
     return std::max(RoundToInt(static_cast<float>(config.maxHealth) * strength.Health), 1);
 }
 
-Monster& Create(Battle& battle, const Asset<EnemySO>& config, int layer, Vec2 position, const Strength& strength) {
+Monster& Create(Battle& battle, const Asset<EnemySO>& config, int layer, Vec2 position,
+                const Strength& strength) {
     Monster& monster = battle.Monsters.emplace_back();
     monster.Id = battle.NewId();
     monster.Config = config;
@@ -47,7 +48,8 @@ Monster& Create(Battle& battle, const Asset<EnemySO>& config, int layer, Vec2 po
     monster.InvulnerableUntil = monster.CastingUntil = battle.Now() + battle.Rules.spawnInvulnerability;
     monster.Abilities = config->abilities;
     for (const Asset<AbilitySO>& ability : config->abilities) {
-        monster.ReadyAt.push_back(battle.Now() + ability->cooldown * battle.Chance.Range(0.f, kLongestFirstCooldownShare));
+        monster.ReadyAt.push_back(battle.Now() +
+                                  ability->cooldown * battle.Chance.Range(0.f, kLongestFirstCooldownShare));
     }
     battle.Present.push_back(&monster);
     return monster;
@@ -105,7 +107,9 @@ bool HasEntered(const Battle& battle, int team, const Chamber& chamber) {
 
 /// A spawner sends its next wave when the last is dead, and falls after its last.
 void RunNest(Battle& battle, int team, DungeonLayer::Nest& nest) {
-    const auto isItsLiving = [&](const Monster& monster) { return monster.NestId == nest.Id && monster.IsAlive(); };
+    const auto isItsLiving = [&](const Monster& monster) {
+        return monster.NestId == nest.Id && monster.IsAlive();
+    };
     if (nest.IsSpent() || std::ranges::any_of(battle.Monsters, isItsLiving)) return;
     if (nest.NextWave++ == nest.Plan->Waves.size()) return;
 
@@ -133,7 +137,8 @@ float ShareBeaten(const Battle& battle, int team) {
         lost += monster.MaxHealth - monster.Health;
     }
     for (const DungeonLayer::Nest& nest : layer.Nests) {
-        for (size_t wave = nest.NextWave; nest.ChamberNdx == layer.LastOpen && wave < nest.Plan->Waves.size(); ++wave) {
+        for (size_t wave = nest.NextWave; nest.ChamberNdx == layer.LastOpen && wave < nest.Plan->Waves.size();
+             ++wave) {
             for (const Asset<EnemySO>& config : nest.Plan->Waves[wave]) whole += HealthOf(*config, strength);
         }
     }
@@ -142,7 +147,8 @@ float ShareBeaten(const Battle& battle, int team) {
 
 bool IsCleared(const Battle& battle, const DungeonLayer& layer) {
     const RoomCondition& condition = battle.Floor.Chambers[layer.LastOpen].Condition;
-    return (layer.Progress >= 1 || !condition.clearRoomSpawns) && (layer.IsLessonDone || !condition.tutorialControlled) &&
+    return (layer.Progress >= 1 || !condition.clearRoomSpawns) &&
+           (layer.IsLessonDone || !condition.tutorialControlled) &&
            battle.HasCome(layer.OpenedAt + condition.elapsedTimeSeconds);
 }
 
@@ -169,7 +175,8 @@ void RunFight(Battle& battle, int team) {
 void OpenGate(Battle& battle, int team) {
     const DungeonLayer& layer = battle.Layers[team];
     const bool isFirst = layer.LastOpen >= battle.Layers[1 - team].LastOpen;
-    battle.TellAll("unlocked", Dict{{"team", team}, {"rooms", NextChambers(battle, layer)}, {"inFirst", isFirst}});
+    battle.TellAll("unlocked",
+                   Dict{{"team", team}, {"rooms", NextChambers(battle, layer)}, {"inFirst", isFirst}});
     OpenNext(battle, team);
     PlacePrizes(battle, team);
 }
@@ -219,7 +226,8 @@ void Summon(Battle& battle, Fighter& master, const SpawnAtPointEffect& effect, V
     // A monster's summons are as strong as its room makes them; a hero's are as strong as the map.
     const Chamber& chamber = battle.Floor.Chambers[master.AsHero() ? 0 : battle.LastOpenFor(master)];
     const Strength base = StrengthIn(battle, chamber);
-    const Strength strength{base.Health * effect.hpMultiplier, base.Damage * effect.damageMultiplier, effect.armorMultiplier};
+    const Strength strength{base.Health * effect.hpMultiplier, base.Damage * effect.damageMultiplier,
+                            effect.armorMultiplier};
     Monster& summoned = Create(battle, effect.enemySO, master.Layer, position, strength);
     summoned.Team = master.Team;
     summoned.Master = &master;
@@ -244,7 +252,8 @@ void OpenRift(Battle& battle, int team) {
 void TryRifts(Battle& battle, Hero& hero) {
     if (!hero.IsAlive() || hero.IsInvading() || hero.IsCarried || !battle.HasCome(hero.LockedUntil)) return;
     for (DungeonLayer::Rift& rift : battle.Layers[hero.Layer].Rifts) {
-        if (!rift.IsOpen || distance(hero.Position, rift.Plan->Position) > rift.Plan->Size / 2 + hero.Radius) continue;
+        if (!rift.IsOpen || distance(hero.Position, rift.Plan->Position) > rift.Plan->Size / 2 + hero.Radius)
+            continue;
         if (++rift.Travellers == rift.Plan->MostTravellers) rift.IsOpen = false;
         return Heroes::Invade(battle, hero, rift.Plan->RecallSeconds);
     }

@@ -20,13 +20,13 @@
 namespace vm::Effects {
 namespace {
 
-using Performed = KindList<DamageEffect, StatusParentDamageEffect, HealEffect, KnockbackEffect, StatusEffect,
-                           ReducePlayerAbilityActiveCooldownEffect, SpawnAtPointEffect, ProjectileEffect,
-                           LungeEffect, LeapEffect, GapCloseEffect, ChanceToEffect, DelayEffect, ForecastEffect,
-                           ChannelEffect>;
+using Performed =
+    KindList<DamageEffect, StatusParentDamageEffect, HealEffect, KnockbackEffect, StatusEffect,
+             ReducePlayerAbilityActiveCooldownEffect, SpawnAtPointEffect, ProjectileEffect, LungeEffect,
+             LeapEffect, GapCloseEffect, ChanceToEffect, DelayEffect, ForecastEffect, ChannelEffect>;
 /// These count for as long as their status is held.
-using Held = KindList<DamageBuffEffect, SpeedBuffEffect, RootDebuffEffect, OnHitBuffEffect, OnTakeHitBuffEffect,
-                      OnKillBuffEffect, OnRollBuffEffect>;
+using Held = KindList<DamageBuffEffect, SpeedBuffEffect, RootDebuffEffect, OnHitBuffEffect,
+                      OnTakeHitBuffEffect, OnKillBuffEffect, OnRollBuffEffect>;
 
 /// Clients show a shorter cast as instant.
 constexpr float kShortestWindUp = 0.1f;
@@ -84,7 +84,8 @@ void Perform(Battle& battle, const Cast& cast, const ReducePlayerAbilityActiveCo
 }
 
 void Perform(Battle& battle, const Cast& cast, const SpawnAtPointEffect& effect) {
-    for (const Cast& spot : SpotsOf(battle, cast, effect)) Dungeon::Summon(battle, *cast.Caster, effect, spot.Point);
+    for (const Cast& spot : SpotsOf(battle, cast, effect))
+        Dungeon::Summon(battle, *cast.Caster, effect, spot.Point);
 }
 
 void Perform(Battle& battle, const Cast& cast, const ProjectileEffect& effect) {
@@ -104,7 +105,8 @@ void Perform(Battle& battle, const Cast& cast, const GapCloseEffect& effect) {
     if (caster.Heading == Vec2(0) && !Combat::IsRooted(caster)) {
         // The client stops this much nearer than asked.
         constexpr float kOvershoot = 0.1f;
-        const float gap = cast.Target ? caster.GapTo(*cast.Target) - effect.minDistance + kOvershoot : INFINITY;
+        const float gap =
+            cast.Target ? caster.GapTo(*cast.Target) - effect.minDistance + kOvershoot : INFINITY;
         const float move = std::clamp(gap, 0.f, effect.moveDistance.Get());
         battle.Shift(caster, cast.Aim * move);
         Steering::Allow(caster, move);
@@ -141,7 +143,8 @@ void Perform(Battle& battle, const Cast& cast, const ForecastEffect& effect) {
 void Perform(Battle& battle, const Cast& cast, const ChannelEffect& effect) {
     const std::vector<Cast> spots = SpotsOf(battle, cast, effect);
     for (int beat = 1; beat <= effect.triggerCount; ++beat) {
-        RunLater(battle, effect.tickInterval * static_cast<float>(beat), spots, effect.effects, Wire::kExecuteFx);
+        RunLater(battle, effect.tickInterval * static_cast<float>(beat), spots, effect.effects,
+                 Wire::kExecuteFx);
     }
 }
 
@@ -187,7 +190,8 @@ void TickStatuses(Battle& battle, Fighter& holder) {
     }
     for (const HeldStatus& held : ticking) {
         Wire::ShowStatusTick(holder, held);
-        const Cast cast{.Caster = &holder, .Point = holder.Position, .By = Cast::Carrier::Status, .Status = held};
+        const Cast cast{
+            .Caster = &holder, .Point = holder.Position, .By = Cast::Carrier::Status, .Status = held};
         Run(battle, cast, held.Config->statusEffects);
     }
     for (const Asset<StatusEffectSO>& status : ended) Combat::RemoveStatus(holder, status);
@@ -216,7 +220,11 @@ void TurnOrbitals(Battle& battle, Hero& hero) {
             if (!battle.HasCome(nextHitAt)) continue;
             nextHitAt = battle.Now() + orbital.tickInterval;
             Run(battle,
-                {.Caster = &hero, .Target = victim, .Point = position, .By = Cast::Carrier::Orbital, .CarrierId = index},
+                {.Caster = &hero,
+                 .Target = victim,
+                 .Point = position,
+                 .By = Cast::Carrier::Orbital,
+                 .CarrierId = index},
                 orbital.effects);
         }
     }
@@ -236,7 +244,8 @@ void UseAbility(Battle& battle, Fighter& caster, int abilityNdx, Fighter* target
     if (castTime < kShortestWindUp) Wire::ShowExecute(cast, Wire::kExecuteFx);
     Run(battle, cast, ability.effects);
     if (const Hero* hero = caster.AsHero()) {
-        for (const auto& change : Perks::Modifications(*hero, abilityNdx)) Run(battle, cast, change->addedEffects);
+        for (const auto& change : Perks::Modifications(*hero, abilityNdx))
+            Run(battle, cast, change->addedEffects);
     }
 }
 
@@ -248,10 +257,15 @@ void Run(Battle& battle, const Cast& cast, const EffectList& effects) {
 
 void Trigger(Battle& battle, Fighter& holder, std::string_view kind, Fighter* other) {
     if (!holder.IsAlive()) return;
-    const Cast cast{.Caster = &holder, .Target = other, .Point = holder.Position, .Aim = holder.Look, .IsTriggered = true};
+    const Cast cast{.Caster = &holder,
+                    .Target = other,
+                    .Point = holder.Position,
+                    .Aim = holder.Look,
+                    .IsTriggered = true};
     for (const HeldStatus& held : std::vector(holder.Statuses)) {
         for (const Ptr<EffectConfig>& effect : held.Config->statusEffects) {
-            if (effect && effect->Type() == kind) Run(battle, cast, effect.As<BaseEffectListEffect>()->effects);
+            if (effect && effect->Type() == kind)
+                Run(battle, cast, effect.As<BaseEffectListEffect>()->effects);
         }
     }
 }

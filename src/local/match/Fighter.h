@@ -1,4 +1,5 @@
-// The state of what fights. The rules are in Combat, Effects, Heroes and Brains. Times are seconds of match time.
+// The state of what fights. The rules are in Combat, Effects, Heroes and Brains. Times are seconds of match
+// time.
 #pragma once
 
 #include <array>

@@ -35,8 +35,9 @@ const Chamber& Front(const Battle& battle, int layer) {
 void DropXp(Battle& battle, Hero& hero, int xp, Vec2 position) {
     if (xp <= 0) return;
     hero.XpLying += xp;
-    battle.Tell(hero, "xp",
-                Dict{{"l", hero.Layer}, {"xp", xp}, {"x", position.x}, {"z", position.y}, {"t", kXpLiesSeconds}});
+    battle.Tell(
+        hero, "xp",
+        Dict{{"l", hero.Layer}, {"xp", xp}, {"x", position.x}, {"z", position.y}, {"t", kXpLiesSeconds}});
 }
 
 Hero::Pickup NewPickup(Battle& battle, std::string type, Vec2 position, bool isForInvaders) {
@@ -58,7 +59,8 @@ void Arrive(Battle& battle, Hero& hero, int layer, float lockSeconds, float safe
     hero.Layer = layer;
     hero.Look = {0, 1};
     hero.InvulnerableUntil = battle.Now() + lockSeconds + safeSeconds;
-    const Vec2 place = PlaceAmong(battle, hero, hero.IsInvading() ? chamber.InvaderSpawns : chamber.HeroSpawns);
+    const Vec2 place =
+        PlaceAmong(battle, hero, hero.IsInvading() ? chamber.InvaderSpawns : chamber.HeroSpawns);
     Steering::Place(battle, hero, place, lockSeconds);
 }
 
@@ -177,14 +179,16 @@ void DropLoot(Battle& battle, const Monster& monster) {
     for (Hero& hero : battle.Heroes) {
         if (!hero.Opposes(monster)) continue;
         DropXp(battle, hero, monster.Xp, monster.Position);
-        if (dropsBig || dropsSmall) DropPickup(battle, hero, dropsBig ? kBigPickup : kSmallPickup, monster.Position);
+        if (dropsBig || dropsSmall)
+            DropPickup(battle, hero, dropsBig ? kBigPickup : kSmallPickup, monster.Position);
     }
 }
 
 void PlacePrizes(Battle& battle, Hero& hero, const Chamber& chamber, bool forInvaders) {
     std::vector<Hero::Pickup> placed;
     for (const Chamber::Prize& prize : chamber.Prizes) {
-        if (prize.IsForInvaders == forInvaders) placed.push_back(NewPickup(battle, prize.Type, prize.Position, forInvaders));
+        if (prize.IsForInvaders == forInvaders)
+            placed.push_back(NewPickup(battle, prize.Type, prize.Position, forInvaders));
     }
     if (placed.empty()) return;
     std::ranges::copy(placed, std::back_inserter(hero.Pickups));

@@ -2,7 +2,8 @@
 
 #include "local/match/Battle.h"
 
-/// The life of a hero, whoever steers it: charges, experience, power-ups, death, and the way between the layers.
+/// The life of a hero, whoever steers it: charges, experience, power-ups, death, and the way between the
+/// layers.
 namespace vm::Heroes {
 
 void Enter(Battle& battle, Entrant who);

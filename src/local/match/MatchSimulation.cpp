@@ -33,7 +33,8 @@ Battle::Battle(const Asset<TierMapSO>& map, std::uint64_t seed)
       Chance(seed),
       Floor(*map, HeroRules.radius, Chance) {}
 
-MatchSimulation::MatchSimulation(const Asset<TierMapSO>& map, std::vector<Entrant> players, std::uint64_t seed)
+MatchSimulation::MatchSimulation(const Asset<TierMapSO>& map, std::vector<Entrant> players,
+                                 std::uint64_t seed)
     : battle(map, seed) {
     for (Entrant& entrant : Roster::FillWithBots(std::move(players), *map, battle.Chance)) {
         Heroes::Enter(battle, std::move(entrant));
@@ -45,7 +46,8 @@ MatchSimulation::MatchSimulation(const Asset<TierMapSO>& map, std::vector<Entran
 }
 
 Hero* MatchSimulation::FindHero(const std::string& uid) {
-    const auto found = std::ranges::find_if(battle.Heroes, [&](const Hero& hero) { return hero.Who.Uid == uid; });
+    const auto found =
+        std::ranges::find_if(battle.Heroes, [&](const Hero& hero) { return hero.Who.Uid == uid; });
     return found == battle.Heroes.end() ? nullptr : &*found;
 }
 
@@ -178,10 +180,12 @@ void MatchSimulation::Advance() {
     switch (state) {
         case MatchState::Init:
         case MatchState::PlayersLoaded:
-            if (std::ranges::all_of(battle.Heroes, isThere) || HasLasted(kLoadTimeoutSeconds)) Enter(MatchState::LobbyReady);
+            if (std::ranges::all_of(battle.Heroes, isThere) || HasLasted(kLoadTimeoutSeconds))
+                Enter(MatchState::LobbyReady);
             return;
         case MatchState::LobbyReady:
-            if (HasLasted(battle.Map->singlePlayer ? kSoloLobbySeconds : kLobbySeconds)) Enter(MatchState::Countdown);
+            if (HasLasted(battle.Map->singlePlayer ? kSoloLobbySeconds : kLobbySeconds))
+                Enter(MatchState::Countdown);
             return;
         case MatchState::Countdown:
             if (HasLasted(kCountdownSeconds)) Enter(MatchState::Playing);
@@ -233,7 +237,9 @@ std::optional<int> MatchSimulation::Judge() const {
 }
 
 int MatchSimulation::Leader() const {
-    const auto rank = [&](const DungeonLayer& layer) { return std::pair(layer.IsFinished, Dungeon::StandingOf(battle, layer)); };
+    const auto rank = [&](const DungeonLayer& layer) {
+        return std::pair(layer.IsFinished, Dungeon::StandingOf(battle, layer));
+    };
     const auto first = rank(battle.Layers[0]);
     const auto second = rank(battle.Layers[1]);
     return first == second ? -1 : first > second ? 0 : 1;

@@ -5,8 +5,8 @@
 
 namespace vm {
 
-/// One match from its lobby to its result, as messages in and messages out. It knows no connections, clocks or
-/// storage: the same entrants, seed and messages always give the same match.
+/// One match from its lobby to its result, as messages in and messages out. It knows no connections, clocks
+/// or storage: the same entrants, seed and messages always give the same match.
 class MatchSimulation {
 public:
     /// Bots take the seats that the players leave free.

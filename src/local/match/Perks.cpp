@@ -19,7 +19,7 @@ using Gifts = KindList<PersistentStatusEffectPerkSO, OrbitalPerkSO, AbilityModif
 
 /// Null for a perk that raises no stat. Attack speed and attack range are missing on purpose: the client
 /// swings by an ability's own cooldown and range, whatever the server thinks.
-float PerkBonuses::*BonusOf(const PerkSO& perk) {
+float PerkBonuses::* BonusOf(const PerkSO& perk) {
     const std::pair<const std::type_info&, float PerkBonuses::*> bonuses[] = {
         {typeid(DamagePerkSO), &PerkBonuses::Damage},
         {typeid(AutoDamagePerkSO), &PerkBonuses::AttackDamage},
@@ -56,7 +56,8 @@ const Row& AtLevel(const std::vector<Row>& rows, int level) {
 
 void Bestow(Battle& battle, Hero& hero, const PersistentStatusEffectPerkSO& perk) {
     for (const Asset<StatusEffectSO>& level : perk.statusLevels) Combat::RemoveStatus(hero, level);
-    const auto status = perk.statusLevels.empty() ? perk.status : AtLevel(perk.statusLevels, TimesHeld(hero, perk));
+    const auto status =
+        perk.statusLevels.empty() ? perk.status : AtLevel(perk.statusLevels, TimesHeld(hero, perk));
     Combat::ApplyStatus(battle, hero, status, hero);
 }
 
@@ -117,7 +118,8 @@ std::vector<Asset<PerkSO>> DrawOffer(Battle& battle, const Hero& hero) {
 
     const WeaponSO& weapon = *hero.Who.Weapon;
     const auto isUnlocked = [&](int level) { return level <= hero.Who.WeaponLevel; };
-    const auto size = weapon.numPerkChoices + std::ranges::count_if(weapon.perkChoiceUnlockLevels, isUnlocked);
+    const auto size =
+        weapon.numPerkChoices + std::ranges::count_if(weapon.perkChoiceUnlockLevels, isUnlocked);
     std::vector<Asset<PerkSO>> offer;
     while (std::ssize(offer) < size) {
         const Candidate* drawn = PickByWeight(battle.Chance, candidates);

@@ -97,7 +97,8 @@ void RaidRoom::Greet(RoomSeat& seat) {
     // What is waiting to be sent is part of the world that the greeting tells, and must not come twice.
     Release(seat);
     Deliver(match->TakeMessages());
-    for (const MatchMessage& message : match->Greet(*match->FindHero(seat.Uid))) seat.Send(message.Type, message.Payload);
+    for (const MatchMessage& message : match->Greet(*match->FindHero(seat.Uid)))
+        seat.Send(message.Type, message.Payload);
     players.at(seat.Uid).IsGreeted = true;
     if (isSettled) SendReward(seat);
 }
@@ -113,13 +114,15 @@ void RaidRoom::Deliver(const std::vector<MatchMessage>& messages) {
         const Hero* hero = match->FindHero(seat->Uid);
         for (const auto& [type, payload, to] : messages) {
             if (to && to != hero) continue;
-            seat->Send(type, type == "s" && hero->IsLoading ? Wire::WithoutImpacts(payload.AsDict()) : payload);
+            seat->Send(type,
+                       type == "s" && hero->IsLoading ? Wire::WithoutImpacts(payload.AsDict()) : payload);
         }
     }
 }
 
 MatchOutcome RaidRoom::OutcomeFor(const Hero& hero) const {
-    if (players.at(hero.Who.Uid).HasDeserted || match->State() != MatchState::Finish) return MatchOutcome::Deserted;
+    if (players.at(hero.Who.Uid).HasDeserted || match->State() != MatchState::Finish)
+        return MatchOutcome::Deserted;
     if (match->Winner() < 0) return MatchOutcome::Tie;
     return match->Winner() == hero.Team ? MatchOutcome::Win : MatchOutcome::Loss;
 }

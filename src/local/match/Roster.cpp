@@ -39,7 +39,8 @@ Dict OutfitOf(const Dict& player, DateTime now) {
     return outfit;
 }
 
-void EquipBotTalents(Entrant& bot, const std::vector<Asset<TalentSO>>& talents, const std::vector<int>& levels) {
+void EquipBotTalents(Entrant& bot, const std::vector<Asset<TalentSO>>& talents,
+                     const std::vector<int>& levels) {
     for (size_t slot = 0; slot < std::min(talents.size(), levels.size()); ++slot) {
         if (levels[slot] > 0) bot.Talents.push_back({talents[slot], levels[slot]});
     }

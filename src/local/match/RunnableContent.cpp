@@ -1,10 +1,10 @@
 // The content rule that refuses what the match server would pass over in silence.
 #include "core/TypeInfo.h"
 #include "engine/assets/ContentCheck.h"
+#include "game/combat/definitions/AbilitySO.h"
 #include "game/combat/definitions/InteractableSO.h"
 #include "game/combat/definitions/OrbitalSO.h"
 #include "game/combat/definitions/StatusEffectSO.h"
-#include "game/combat/definitions/AbilitySO.h"
 #include "local/match/Effects.h"
 #include "local/match/Perks.h"
 #include "local/match/Shapes.h"
@@ -22,15 +22,16 @@ void Refuse(const Definition& owner, std::string_view what) {
 void CheckEffects(const Definition& owner, const EffectList& effects) {
     for (const Ptr<EffectConfig>& effect : effects) {
         if (!effect) continue;
-        if (!Effects::CanRun(*effect)) Refuse(owner, effect->GetType().Name());
+        if (!Effects::CanRun(*effect)) Refuse(owner, effect->GetType().Name);
         const Ptr<TargetingConfig>& shape = effect->targeting;
-        if (shape && !Shapes::CanResolve(*shape)) Refuse(owner, shape->filter ? "filters" : shape->GetType().Name());
+        if (shape && !Shapes::CanResolve(*shape))
+            Refuse(owner, shape->filter ? "filters" : shape->GetType().Name);
         CheckEffects(owner, effect->ChildEffects());
     }
 }
 
 void CheckPerk(const PerkSO& perk) {
-    if (!Perks::CanApply(perk)) Refuse(perk, perk.GetType().Name());
+    if (!Perks::CanApply(perk)) Refuse(perk, perk.GetType().Name);
     if (const auto* modifier = dynamic_cast<const AbilityModifyPerkSO*>(&perk)) {
         for (const auto& change : modifier->AllModifications()) CheckEffects(perk, change->AllEffects());
     }
@@ -43,7 +44,8 @@ void CheckTrap(const InteractableSO& trap) {
 
 void RefuseUnknownKinds() {
     for (const auto& ability : Assets::FindAll<AbilitySO>(kFolder)) CheckEffects(*ability, ability->effects);
-    for (const auto& status : Assets::FindAll<StatusEffectSO>(kFolder)) CheckEffects(*status, status->statusEffects);
+    for (const auto& status : Assets::FindAll<StatusEffectSO>(kFolder))
+        CheckEffects(*status, status->statusEffects);
     for (const auto& orbital : Assets::FindAll<OrbitalSO>(kFolder)) CheckEffects(*orbital, orbital->effects);
     for (const auto& perk : Assets::FindAll<PerkSO>(kFolder)) CheckPerk(*perk);
     for (const auto& trap : Assets::FindAll<InteractableSO>(kFolder)) CheckTrap(*trap);

@@ -6,8 +6,8 @@
 namespace vm::Shapes {
 namespace {
 
-using Areas = KindList<SelfZoneCircleTargeting, InheritPointZoneCircleTargeting, LineZoneTargeting,
-                       WedgeZoneTargeting>;
+using Areas =
+    KindList<SelfZoneCircleTargeting, InheritPointZoneCircleTargeting, LineZoneTargeting, WedgeZoneTargeting>;
 using Places = KindList<SelfPointTargeting, PointTargeting, LineTargeting, RandomPointsAroundMeTargeting>;
 using Singles = KindList<DirectTargeting, SelfTargeting>;
 

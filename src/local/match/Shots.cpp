@@ -48,14 +48,16 @@ bool Move(Battle& battle, Shot& shot) {
         shot.Position += passes ? step : step / 2.f;
         return passes;
     }
-    shot.Position = shot.IsAirborne ? shot.Position + step : battle.Floor.Slide(shot.Position, step, lastOpen);
+    shot.Position =
+        shot.IsAirborne ? shot.Position + step : battle.Floor.Slide(shot.Position, step, lastOpen);
     shot.Fired.Caster->Position = shot.Position;
     return true;
 }
 
 /// False when it has spent itself on someone.
 bool StrikeAlong(Battle& battle, Shot& shot, Vec2 from) {
-    for (Fighter* victim : Combat::OpponentsAlong(battle, *shot.Fired.Caster, from, shot.Position, shot.Radius)) {
+    for (Fighter* victim :
+         Combat::OpponentsAlong(battle, *shot.Fired.Caster, from, shot.Position, shot.Radius)) {
         if (std::ranges::count(shot.StruckIds, victim->Id) > 0) continue;
         shot.StruckIds.push_back(victim->Id);
         Cast hit = shot.Fired;
@@ -121,7 +123,8 @@ void Advance(Battle& battle) {
             continue;
         }
         if (shot->CarriesCaster) shot->Fired.Caster->IsCarried = false;
-        if (shot->IsShown) battle.EndedShots.Add(Dict{{"id", shot->Id}, {"wasHit", !shot->StruckIds.empty()}});
+        if (shot->IsShown)
+            battle.EndedShots.Add(Dict{{"id", shot->Id}, {"wasHit", !shot->StruckIds.empty()}});
         shot = battle.Shots.erase(shot);
     }
 }

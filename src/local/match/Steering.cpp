@@ -117,7 +117,8 @@ void Place(const Battle& battle, Hero& hero, Vec2 position, float lockSeconds) {
     hero.Position = position;
     hero.Heading = {};
     hero.LockedUntil = battle.Now() + lockSeconds;
-    hero.Predicted = {.Trusted = position, .Leeway = kLeewayAfterJump, .SettlesAt = hero.LockedUntil + kSettleSeconds};
+    hero.Predicted = {
+        .Trusted = position, .Leeway = kLeewayAfterJump, .SettlesAt = hero.LockedUntil + kSettleSeconds};
 }
 
 void Push(Hero& hero, Vec2 push) {

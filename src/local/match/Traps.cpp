@@ -1,6 +1,8 @@
 #include "local/match/Traps.h"
 
 #include "game/combat/definitions/InteractableSO.h"
+#include "game/combat/definitions/effects/ActionEffects.h"
+#include "local/match/Combat.h"
 #include "local/match/Effects.h"
 #include "local/match/Shapes.h"
 
@@ -15,15 +17,20 @@ std::vector<Hero*> HeroesOn(Battle& battle, const Trap& trap) {
     std::vector<Hero*> standing;
     for (Hero& hero : battle.Heroes) {
         const Vec2 offset = hero.Position - trap.Position;
-        const bool isOn = 2 * std::abs(dot(offset, across)) <= static_cast<float>(trap.Config->width) + hero.Radius &&
-                          2 * std::abs(dot(offset, trap.Look)) <= static_cast<float>(trap.Config->height) + hero.Radius;
+        const bool isOn =
+            2 * std::abs(dot(offset, across)) <= static_cast<float>(trap.Config->width) + hero.Radius &&
+            2 * std::abs(dot(offset, trap.Look)) <= static_cast<float>(trap.Config->height) + hero.Radius;
         if (isOn && trap.Opposes(hero) && hero.IsAlive() && !hero.IsCarried) standing.push_back(&hero);
     }
     return standing;
 }
 
 Cast CastOf(Trap& trap, Hero* target) {
-    return {.Caster = &trap, .Target = target, .Point = trap.Position, .Aim = trap.Look, .By = Cast::Carrier::Trap};
+    return {.Caster = &trap,
+            .Target = target,
+            .Point = trap.Position,
+            .Aim = trap.Look,
+            .By = Cast::Carrier::Trap};
 }
 
 void Enter(const Battle& battle, Trap& trap, Phase phase, float seconds) {
@@ -33,16 +40,21 @@ void Enter(const Battle& battle, Trap& trap, Phase phase, float seconds) {
 
 void EndPhase(Battle& battle, Trap& trap) {
     const InteractableSO& config = *trap.Config;
+    const std::vector<Hero*> standing = HeroesOn(battle, trap);
     switch (trap.State) {
         case Phase::Resting:
-            if (config.activationType == TriggerType::Pressure && HeroesOn(battle, trap).empty()) return;
-            return Enter(battle, trap, Phase::WarmingUp, config.activateDelay + config.activationWarmupTime);
+            if (config.activationType == TriggerType::Pressure && standing.empty()) return;
+            Enter(battle, trap, Phase::WarmingUp, config.activateDelay + config.activationWarmupTime);
+            if (!battle.HasCome(trap.PhaseEndsAt)) return;
+            [[fallthrough]];
         case Phase::WarmingUp:
             Enter(battle, trap, Phase::Active, config.timeActive);
             trap.NextStrikeAt = battle.Now();
-            return Effects::Run(battle, CastOf(trap, nullptr), config.activationEffects);
+            return Effects::Run(battle, CastOf(trap, standing.empty() ? nullptr : standing.front()),
+                                config.activationEffects);
         case Phase::Active:
-            return Enter(battle, trap, config.disableAfterActivation ? Phase::Spent : Phase::Resting, config.timeInactive);
+            return Enter(battle, trap, config.disableAfterActivation ? Phase::Spent : Phase::Resting,
+                         config.timeInactive);
         case Phase::Spent: return;
     }
 }
@@ -72,8 +84,11 @@ Trap& Set(Battle& battle, const Chamber::Placed<InteractableSO>& placed, int lay
 void Advance(Battle& battle, Trap& trap) {
     if (battle.HasCome(trap.PhaseEndsAt)) EndPhase(battle, trap);
     if (trap.State != Phase::Active || !battle.HasCome(trap.NextStrikeAt)) return;
+    DamageEffect plainBlow;
+    plainBlow.damageMultiplier = 1.f;
     for (Hero* hero : HeroesOn(battle, trap)) {
         trap.NextStrikeAt = battle.Now() + trap.Config->tickInterval;
+        if (trap.Damage > 0) Combat::Strike(battle, CastOf(trap, hero), *hero, plainBlow);
         Effects::Run(battle, CastOf(trap, hero), trap.Config->effects);
     }
 }

@@ -97,11 +97,13 @@ Dict HeroEntry(const Battle& battle, const Hero& hero) {
                   {"pc", potion.Held},
                   {"pcl", Milliseconds(potion.SecondsToNext)},
                   {"pct", Milliseconds(Heroes::Cooldown(hero, AbilityIndex::kPotion))}});
-    const auto buff = std::ranges::find(hero.Statuses, hero.Who.Weapon->pickupBuffStatus, &HeldStatus::Config);
+    const auto buff =
+        std::ranges::find(hero.Statuses, hero.Who.Weapon->pickupBuffStatus, &HeldStatus::Config);
     if (buff != hero.Statuses.end()) entry.Set("bt", Milliseconds(buff->EndsAt - battle.Now()));
     if (hero.IsInvading()) entry.Set("pt", Milliseconds(hero.RecallAt - battle.Now()));
     if (!hero.IsAlive()) {
-        entry.SetAll({{"tr", Milliseconds(hero.RespawnAt - battle.Now())}, {"rt", Milliseconds(hero.RespawnSeconds)}});
+        entry.SetAll(
+            {{"tr", Milliseconds(hero.RespawnAt - battle.Now())}, {"rt", Milliseconds(hero.RespawnSeconds)}});
     }
     return entry;
 }
@@ -130,9 +132,11 @@ Dict WithActions(Dict entry, const Fighter& fighter) {
 Dict AsSpawn(Dict entry, const Fighter& pawn) {
     List statuses;
     for (const HeldStatus& status : pawn.Statuses) {
-        for (int stack = 0; IsSeen(status) && stack < status.Stacks; ++stack) statuses.Add(StatusAdded(status));
+        for (int stack = 0; IsSeen(status) && stack < status.Stacks; ++stack)
+            statuses.Add(StatusAdded(status));
     }
-    entry.SetAll({{"tm", pawn.Team}, {"rm", pawn.Layer}, {"r", Fixed(pawn.Radius)}, {"os", List()}, {"q", statuses}});
+    entry.SetAll(
+        {{"tm", pawn.Team}, {"rm", pawn.Layer}, {"r", Fixed(pawn.Radius)}, {"os", List()}, {"q", statuses}});
     return entry;
 }
 
@@ -168,7 +172,8 @@ Dict FixtureEntry(const Placed& fixture, int layer, bool isActive) {
 std::vector<MatchMessage> Fixtures(const Battle& battle) {
     List nests, rifts;
     for (const int layer : {0, 1}) {
-        for (const auto& nest : battle.Layers[layer].Nests) nests.Add(FixtureEntry(nest, layer, !nest.IsSpent()));
+        for (const auto& nest : battle.Layers[layer].Nests)
+            nests.Add(FixtureEntry(nest, layer, !nest.IsSpent()));
         for (const auto& rift : battle.Layers[layer].Rifts) {
             const Dict entry = FixtureEntry(rift, layer, rift.IsOpen);
             entry.SetAll({{"s", rift.Plan->Size}, {"t", rift.Plan->OpenSeconds}});
@@ -213,10 +218,12 @@ void ShowPoint(const Cast& cast, Vec2 point) {
 }
 
 void ShowLine(const Cast& cast, Vec2 from, Vec2 to) {
-    ActByPosition(*cast.Caster, "il", {cast.AbilityNdx, Fixed(from.x), Fixed(from.y), Fixed(to.x), Fixed(to.y)});
+    ActByPosition(*cast.Caster, "il",
+                  {cast.AbilityNdx, Fixed(from.x), Fixed(from.y), Fixed(to.x), Fixed(to.y)});
 }
 
-void ShowForecast(const Fighter& caster, int id, const ForecastEffect& effect, const std::vector<Cast>& spots) {
+void ShowForecast(const Fighter& caster, int id, const ForecastEffect& effect,
+                  const std::vector<Cast>& spots) {
     if (effect.templateRef.IsNullOrInvalid()) return;
     constexpr int kTrackingTime = 0;
     for (const Cast& spot : spots) {
@@ -263,16 +270,19 @@ void ShowShot(Battle& battle, Shot& shot, const std::string& templateAddress) {
 void ShowHit(const Cast& cast, const Fighter& target, const Hit& hit) {
     const Fighter& caster = *cast.Caster;
     const auto show = [&](const Fighter& actor, std::string_view code, const Dict& arguments) {
-        arguments.SetAll({{"t", target.Id}, {"h", hit.Amount}, {"k", hit.IsKill}, {"c", hit.IsCrit}, {"if", false}});
+        arguments.SetAll(
+            {{"t", target.Id}, {"h", hit.Amount}, {"k", hit.IsKill}, {"c", hit.IsCrit}, {"if", false}});
         Act(actor, code, arguments);
     };
     // The dead have no queue that is sent: the target shows what they left behind.
     const bool isPosthumous = !caster.IsAlive() && cast.By != Cast::Carrier::Status;
     switch (isPosthumous ? Cast::Carrier::Ability : cast.By) {
         case Cast::Carrier::Ability:
-            return ActByPosition(isPosthumous ? target : caster, kImpact,
-                                 {isPosthumous ? -1 : cast.AbilityNdx, target.Id, hit.Amount, hit.IsKill, hit.IsCrit, false});
-        case Cast::Carrier::Projectile: return show(caster, "ph", {{"p", cast.CarrierId}, {"a", cast.AbilityNdx}});
+            return ActByPosition(
+                isPosthumous ? target : caster, kImpact,
+                {isPosthumous ? -1 : cast.AbilityNdx, target.Id, hit.Amount, hit.IsKill, hit.IsCrit, false});
+        case Cast::Carrier::Projectile:
+            return show(caster, "ph", {{"p", cast.CarrierId}, {"a", cast.AbilityNdx}});
         case Cast::Carrier::Orbital: return show(caster, "oh", {{"o", cast.CarrierId}});
         case Cast::Carrier::Trap: return show(target, "ih", {{"s", caster.Id}});
         case Cast::Carrier::Status:
@@ -306,15 +316,22 @@ void ShowPush(const Hero& hero, Vec2 push) {
 }
 
 void ShowSync(const Hero& hero, int tick) {
-    Act(hero, "s", {{"x", hero.Position.x}, {"z", hero.Position.y}, {"h", hero.Look.x}, {"v", hero.Look.y}, {"t", tick}});
+    Act(hero, "s",
+        {{"x", hero.Position.x},
+         {"z", hero.Position.y},
+         {"h", hero.Look.x},
+         {"v", hero.Look.y},
+         {"t", tick}});
 }
 
 void ShowDeath(const Hero& hero, const Hero* killer) {
-    const Dict arguments{{"x", hero.Position.x}, {"z", hero.Position.y}, {"h", hero.Look.x},
-                         {"v", hero.Look.y},     {"m", 0},               {"e", killer == nullptr}};
+    const Dict arguments{
+        {"x", hero.Position.x},  {"z", hero.Position.y}, {"h", hero.Look.x}, {"v", hero.Look.y}, {"m", 0},
+        {"e", killer == nullptr}};
     if (killer) {
         const Entrant& who = killer->Who;
-        arguments.SetAll({{"n", who.Name}, {"w", who.Weapon->Name()}, {"l", who.Level}, {"wl", who.WeaponLevel}});
+        arguments.SetAll(
+            {{"n", who.Name}, {"w", who.Weapon->Name()}, {"l", who.Level}, {"wl", who.WeaponLevel}});
     }
     Act(hero, "d", arguments);
 }
@@ -361,7 +378,8 @@ MatchMessage PerkOffer(const Hero& hero) {
 MatchMessage Pickups(const Hero& hero, const std::vector<Hero::Pickup>& pickups, bool forInvaders) {
     List entries;
     for (const Hero::Pickup& pickup : pickups) {
-        entries.Add(Dict{{"t", pickup.Type}, {"i", pickup.Id}, {"x", pickup.Position.x}, {"z", pickup.Position.y}});
+        entries.Add(
+            Dict{{"t", pickup.Type}, {"i", pickup.Id}, {"x", pickup.Position.x}, {"z", pickup.Position.y}});
     }
     const int layer = forInvaders ? 1 - hero.Team : hero.Team;
     return {"pu", Dict{{"inv", forInvaders}, {"l", layer}, {"f", false}, {"p", entries}}, &hero};
@@ -404,8 +422,15 @@ Dict State(const Battle& battle) {
         tiers.Add(standing.Tier);
         progress.Add(Fixed(standing.Progress));
     }
-    return {{"m", Milliseconds(battle.Now())}, {"t", tiers}, {"p", progress}, {"e", entities}, {"s", nests},
-            {"b", rifts},  {"i", traps}, {"f", fallen},   {"c", battle.EndedShots}};
+    return {{"m", Milliseconds(battle.Now())},
+            {"t", tiers},
+            {"p", progress},
+            {"e", entities},
+            {"s", nests},
+            {"b", rifts},
+            {"i", traps},
+            {"f", fallen},
+            {"c", battle.EndedShots}};
 }
 
 Dict WithoutImpacts(const Dict& state) {
@@ -428,7 +453,11 @@ Dict Result(const Battle& battle, int winner, double seconds) {
     }
     const std::array<List, 2> teams;
     for (const Hero& hero : battle.Heroes) teams[hero.Team].Add(Statistics(hero));
-    return {{"timeMS", Milliseconds(seconds)}, {"winner", winner}, {"t", tiers}, {"p", progress}, {"stats", List::From(teams)}};
+    return {{"timeMS", Milliseconds(seconds)},
+            {"winner", winner},
+            {"t", tiers},
+            {"p", progress},
+            {"stats", List::From(teams)}};
 }
 
 }  // namespace vm::Wire

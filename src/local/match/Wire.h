@@ -27,7 +27,8 @@ void ShowCast(const Cast& cast, float seconds);
 void ShowExecute(const Cast& cast, std::string_view code);
 void ShowPoint(const Cast& cast, Vec2 point);
 void ShowLine(const Cast& cast, Vec2 from, Vec2 to);
-void ShowForecast(const Fighter& caster, int id, const ForecastEffect& effect, const std::vector<Cast>& spots);
+void ShowForecast(const Fighter& caster, int id, const ForecastEffect& effect,
+                  const std::vector<Cast>& spots);
 /// Also announces it. A shot without a template stays unseen.
 void ShowShot(Battle& battle, Shot& shot, const std::string& templateAddress);
 void ShowHit(const Cast& cast, const Fighter& target, const Hit& hit);

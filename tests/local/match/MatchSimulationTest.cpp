@@ -1,0 +1,226 @@
+#include "core/Codec.h"
+#include "engine/assets/ContentCheck.h"
+#include "game/combat/definitions/AbilitySO.h"
+#include "game/progression/WeaponSO.h"
+#include "local/backend/Rewards.h"
+#include "local/match/MatchSimulation.h"
+#include "support/GameTest.h"
+
+namespace vm {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr int kLongestMatchTicks = 7000;
+
+Asset<TierMapSO> MapNamed(std::string_view name) {
+    return FindByName(ContentRoot().maps, name);
+}
+
+Entrant Newcomer() {
+    return {.Uid = "me", .Name = "Me", .Weapon = FindByName(ContentRoot().weapons, "Sword_Neutral")};
+}
+
+/// Gives the payload of "complete", and shows every message to the watcher.
+Dict PlayOut(MatchSimulation& match, const std::function<void(const MatchMessage&)>& watch = {}) {
+    for (int tick = 0; tick < kLongestMatchTicks; ++tick) {
+        for (const MatchMessage& message : match.Tick(watch != nullptr)) {
+            if (watch) watch(message);
+            if (message.Type == "complete") return message.Payload.AsDict();
+        }
+    }
+    ADD_FAILURE() << "The match did not end";
+    return {};
+}
+
+using BotMatchTest = GameTest;
+
+TEST_F(BotMatchTest, BotsBeatTheBossOfEveryMapInTwoToFourMinutes) {
+    constexpr int kSeeds = 8;
+    for (const Asset<TierMapSO>& map : ContentRoot().maps) {
+        double seconds = 0;
+        for (int seed = 1; seed <= kSeeds; ++seed) {
+            MatchSimulation match(map, {}, seed);
+            const Dict result = PlayOut(match);
+            const auto& layers = match.GetBattle().Layers;
+            EXPECT_TRUE(layers[0].IsFinished || layers[1].IsFinished) << map->Name() << ", seed " << seed;
+            seconds += result.GetDouble("timeMS") / 1000 / kSeeds;
+        }
+        if (!map->singlePlayer) EXPECT_NEAR(seconds, 180, 60) << map->Name();
+    }
+}
+
+TEST_F(BotMatchTest, OneSeedGivesOneMatch) {
+    const auto transcript = [](int seed) {
+        MatchSimulation match(MapNamed("MossyCrypt"), {}, seed);
+        std::string bytes;
+        PlayOut(match, [&](const MatchMessage& message) { bytes += MessagePack::Encode(message.Payload); });
+        return std::hash<std::string>()(bytes);
+    };
+    const size_t first = transcript(5);
+    EXPECT_EQ(transcript(5), first);
+    EXPECT_NE(transcript(6), first);
+}
+
+/// Keeps the books that a client keeps, and objects to what a client would stumble over.
+struct Bookkeeper {
+    void Read(const MatchMessage& message) {
+        if (message.Type == "sw" || message.Type == "rm" || message.Type == "pr") {
+            for (const Value& entity : message.Payload["e"].AsList()) {
+                EXPECT_TRUE(Known.insert(entity["id"].AsInt()).second) << entity.ToString();
+                EXPECT_EQ(entity["os"].IsList(), message.Type != "pr");
+            }
+        }
+        if (message.Type != "s") return;
+        const Dict state = message.Payload.AsDict();
+        for (const Value& entity : state.GetList("e")) ReadEntity(entity.AsDict());
+        for (const Value& id : state.GetList("f")) EXPECT_TRUE(Gone.insert(id.AsInt()).second);
+        for (const Value& shot : state.GetList("c")) EXPECT_TRUE(Gone.insert(shot["id"].AsInt()).second);
+    }
+
+    void ReadEntity(const Dict& entity) {
+        const int id = entity.GetInt("id");
+        EXPECT_TRUE(Known.contains(id) && !Gone.contains(id)) << id;
+        for (const Value& action : entity.GetList("q")) {
+            const std::string code = action["t"].AsString();
+            Codes.insert(code);
+            if (code == "it") EXPECT_TRUE(Known.contains(action["1"][1].AsInt()));
+            if (code == "ps") EXPECT_TRUE(Known.contains(action["d"]["p"].AsInt()));
+            if (code == "is") ++Stacks[{id, action["d"]["n"].AsString()}];
+            if (code == "isr") EXPECT_GE((--Stacks[{id, action["d"]["n"].AsString()}]), 0);
+        }
+    }
+
+    std::set<int> Known;
+    std::set<int> Gone;
+    std::set<std::string> Codes;
+    std::map<std::pair<int, std::string>, int> Stacks;
+};
+
+TEST_F(BotMatchTest, AClientThatJoinsMidwayHearsOnlyOfWhatItKnows) {
+    MatchSimulation match(MapNamed("FrozenHalls"), {}, 3);
+    for (int tick = 0; tick < 300; ++tick) match.Tick(false);
+    Bookkeeper books;
+    for (const MatchMessage& message : match.Greet(*match.FindHero("bot-0"))) {
+        books.Read(message);
+        if (message.Type != "sw" && message.Type != "rm") continue;
+        for (const Value& entity : message.Payload["e"].AsList()) books.ReadEntity(entity.AsDict());
+    }
+    const Dict result = PlayOut(match, [&](const MatchMessage& message) { books.Read(message); });
+
+    EXPECT_THAT(books.Codes, testing::IsSupersetOf({"a", "ae", "afe", "it", "is", "isr", "pl"}));
+    EXPECT_EQ(result["p"][result.GetInt("winner")], 1);
+    EXPECT_EQ(result["stats"][1].AsList().Count(), 3);
+}
+
+TEST_F(BotMatchTest, ContentThatTheServerCannotRunIsRefused) {
+    Assets::Add(
+        "Design/Abilities/Odd",
+        "AbilitySO: {displayName: '', description: '', effects: [{DelayEffect: {effects: [VortexEffect]}}]}");
+    Assets::Add("Design/Perks/Odd", "AutoCooldownPerkSO: {percent: 1}");
+    const std::vector<std::string> problems = CheckContent().Problems;
+    EXPECT_THAT(problems, Contains(HasSubstr("does not run VortexEffect")));
+    EXPECT_THAT(problems, Contains(HasSubstr("does not run AutoCooldownPerkSO")));
+}
+
+/// A match that has just started, with one hero that the test steers.
+class SteeredHeroTest : public GameTest {
+protected:
+    SteeredHeroTest() {
+        match.Greet(hero);
+        match.Receive(hero, "ready", {});
+        while (match.State() != MatchState::Playing) match.Tick();
+    }
+
+    void Move(Vec2 from, Vec2 heading) {
+        match.Receive(hero, "m",
+                      Dict{{"x", from.x}, {"z", from.y}, {"h", heading.x}, {"v", heading.y}, {"s", 5}});
+    }
+
+    void Use(int abilityNdx) {
+        match.Receive(hero, "a",
+                      Dict{{"n", abilityNdx}, {"x", hero.Position.x}, {"z", hero.Position.y}, {"e", -1}});
+    }
+
+    /// Gives the codes of the hero's actions.
+    std::vector<std::string> RunTicks(int count) {
+        std::vector<std::string> codes;
+        for (int tick = 0; tick < count; ++tick) {
+            for (const MatchMessage& message : match.Tick()) {
+                if (message.Type != "s") continue;
+                for (const Value& action : message.Payload["e"][0].AsDict().GetList("q")) {
+                    codes.push_back(action["t"].AsString());
+                }
+            }
+        }
+        return codes;
+    }
+
+    MatchSimulation match{MapNamed("MossyCrypt"), {Newcomer()}, 1};
+    Hero& hero = *match.FindHero("me");
+};
+
+TEST_F(SteeredHeroTest, SilenceMeansGoOnUntilAWall) {
+    const Vec2 start = hero.Position + Vec2(0.3f, 0);
+    Move(start, {1, 0});
+    RunTicks(2);
+    EXPECT_NEAR(hero.Position.x, start.x + 1, 0.01);
+    RunTicks(40);
+    EXPECT_LT(hero.Position.x, 7);
+    EXPECT_EQ(hero.Position.y, start.y);
+}
+
+TEST_F(SteeredHeroTest, AnImpossiblePositionIsPassedOverAtFirstAndThenCorrected) {
+    const Vec2 start = hero.Position;
+    Move(start + Vec2(0, 25), {});
+    EXPECT_THAT(RunTicks(20), ElementsAre());
+    for (const Vec2 impossible : {start + Vec2(0, 25), Vec2(9, start.y)}) {
+        Move(impossible, {});
+        EXPECT_THAT(RunTicks(20), ElementsAre("s"));
+    }
+    EXPECT_THROW(Move({NAN, 0}, {}), ValueError);
+    EXPECT_THROW(Move(start, {INFINITY, 0}), ValueError);
+    EXPECT_EQ(hero.Position, start);
+}
+
+TEST_F(SteeredHeroTest, CooldownsAndChargesHold) {
+    for (int swing = 0; swing < 5; ++swing) Use(AbilityIndex::kFirstAttack);
+    Use(99);
+    EXPECT_THAT(RunTicks(10), ElementsAre("a", "afe"));
+
+    const Vec2 start = hero.Position;
+    Use(AbilityIndex::kSpecial);
+    Use(AbilityIndex::kSpecial);
+    const std::vector<std::string> codes = RunTicks(4);
+    EXPECT_EQ(std::ranges::count(codes, "afe"), 1);
+    EXPECT_EQ(std::ranges::count(codes, "pu"), 0);
+    EXPECT_GT(distance(hero.Position, start), 1);
+}
+
+TEST_F(SteeredHeroTest, OnlyDroppedXpCountsAndOffersComeOneByOne) {
+    match.Receive(hero, "xp", Dict{{"v", 5000}});
+    EXPECT_EQ(hero.Xp, 0);
+
+    int dropped = 0;
+    hero.IsInvincible = true;
+    for (int tick = 0; tick < kLongestMatchTicks && dropped < 120; ++tick) {
+        for (const MatchMessage& message : match.Tick(false)) {
+            if (message.Type == "xp" && message.To == &hero) dropped += message.Payload["xp"].AsInt();
+        }
+    }
+    match.Receive(hero, "xp", Dict{{"v", dropped}});
+    ASSERT_EQ(hero.Level, 3);
+    const std::vector<MatchMessage> offers = match.TakeMessages();
+    ASSERT_EQ(offers.size(), 1u);
+
+    match.Receive(hero, "pk", Dict{{"n", 7}});
+    match.Receive(hero, "pk", Dict{{"n", 1}});
+    const std::vector<MatchMessage> replies = match.TakeMessages();
+    EXPECT_EQ(replies.front().Payload["p"], offers.front().Payload["ps"][1]);
+    EXPECT_EQ(replies.back().Type, "pk");
+}
+
+}  // namespace
+}  // namespace vm
