@@ -176,7 +176,7 @@ TEST_F(SteeredHeroTest, AnImpossiblePositionIsPassedOverAtFirstAndThenCorrected)
     const Vec2 start = hero.Position;
     Move(start + Vec2(0, 25), {});
     EXPECT_THAT(RunTicks(20), ElementsAre());
-    for (const Vec2 impossible : {start + Vec2(0, 25), Vec2(9, start.y)}) {
+    for (const Vec2& impossible : {start + Vec2(0, 25), Vec2(9, start.y)}) {
         Move(impossible, {});
         EXPECT_THAT(RunTicks(20), ElementsAre("s"));
     }
