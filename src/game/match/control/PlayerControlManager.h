@@ -57,7 +57,6 @@ public:
 private:
     void OnCreate() override;
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
     void ListenToDevices();
