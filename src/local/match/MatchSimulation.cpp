@@ -69,7 +69,7 @@ std::vector<MatchMessage> MatchSimulation::Greet(Hero& hero) {
     std::vector<MatchMessage> messages = Wire::World(battle, hero);
     messages.insert(messages.begin(), {"i", information});
     if (state != MatchState::Init) messages.push_back({"locked"});
-    if (state == MatchState::Finish && !isResultDue) messages.push_back({"complete", result});
+    if (state == MatchState::Finish) messages.push_back({"complete", result});
     return messages;
 }
 
@@ -122,7 +122,7 @@ std::vector<MatchMessage> MatchSimulation::Tick(bool isWatched) {
     if (isWatched) battle.TellAll("s", Wire::State(battle));
     if (std::exchange(isResultDue, false)) battle.TellAll("complete", result);
     ForgetWhatWasSent();
-    return TakeMessages();
+    return std::exchange(battle.Outbox, {});
 }
 
 void MatchSimulation::Enter(MatchState next) {

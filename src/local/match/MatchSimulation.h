@@ -14,7 +14,7 @@ public:
 
     /// Null for anyone who is not in the match.
     Hero* FindHero(const std::string& uid);
-    /// The answer to "loaded": the join information, then the world as it is.
+    /// The answer to "loaded": the join information, then the world as it is. Only right after a tick.
     std::vector<MatchMessage> Greet(Hero& hero);
     /// Throws for a malformed payload, before anything has changed.
     void Receive(Hero& hero, const std::string& type, const Value& payload);
@@ -25,8 +25,6 @@ public:
 
     /// A tenth of a second. Gives what has to be sent, the state included unless nobody watches.
     std::vector<MatchMessage> Tick(bool isWatched = true);
-    /// What has to be sent before the next tick's.
-    std::vector<MatchMessage> TakeMessages() { return std::exchange(battle.Outbox, {}); }
 
     MatchState State() const { return state; }
     /// Of a finished match; -1 for a tie.

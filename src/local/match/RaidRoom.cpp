@@ -19,6 +19,8 @@ class RaidRoom : public HostedRoom {
 private:
     /// What the room knows of one player.
     struct Attendance {
+        /// It has sent "loaded", which the next tick answers.
+        bool HasLoaded = false;
         /// Its present connection has had the join information.
         bool IsGreeted = false;
         bool HasDeserted = false;
@@ -78,7 +80,11 @@ void RaidRoom::OnLeave(Ptr<RoomSeat> seat, bool) {
 
 void RaidRoom::OnMessage(Ptr<RoomSeat> seat, const std::string& type, const Value& payload) {
     if (type == "p") return seat->Send("p");
-    if (type == "loaded") return Greet(*seat);
+    if (type == "loaded") {
+        Release(*seat);
+        players.at(seat->Uid).HasLoaded = true;
+        return;
+    }
     Hero& hero = *match->FindHero(seat->Uid);
     match->Receive(hero, type, payload);
     if (GetBackend().Settings.AllowsDevelopmentCommands) match->ReceiveCheat(hero, type, payload);
@@ -86,6 +92,10 @@ void RaidRoom::OnMessage(Ptr<RoomSeat> seat, const std::string& type, const Valu
 
 void RaidRoom::OnTick() {
     Deliver(match->Tick());
+    // Right after a tick nothing waits to be sent, so the greeting tells nothing that would come again.
+    for (const Ptr<RoomSeat>& seat : Seats()) {
+        if (std::exchange(players.at(seat->Uid).HasLoaded, false)) Greet(*seat);
+    }
     if (match->State() != MatchState::Finish || isSettled) return;
     Settle();
     for (const Ptr<RoomSeat>& seat : Seats()) {
@@ -94,9 +104,6 @@ void RaidRoom::OnTick() {
 }
 
 void RaidRoom::Greet(RoomSeat& seat) {
-    // What is waiting to be sent is part of the world that the greeting tells, and must not come twice.
-    Release(seat);
-    Deliver(match->TakeMessages());
     for (const MatchMessage& message : match->Greet(*match->FindHero(seat.Uid)))
         seat.Send(message.Type, message.Payload);
     players.at(seat.Uid).IsGreeted = true;
@@ -104,7 +111,8 @@ void RaidRoom::Greet(RoomSeat& seat) {
 }
 
 void RaidRoom::Release(const RoomSeat& seat) {
-    players.at(seat.Uid).IsGreeted = false;
+    Attendance& player = players.at(seat.Uid);
+    player.HasLoaded = player.IsGreeted = false;
     match->Release(*match->FindHero(seat.Uid));
 }
 

@@ -255,7 +255,7 @@ void ShowShot(Battle& battle, Shot& shot, const std::string& templateAddress) {
     const Cast& cast = shot.Fired;
     const Dict entry = ShotEntry(shot);
     entry.SetAll({{"t", "pr"},
-                  {"p", TemplateName(templateAddress)},
+                  {"p", templateAddress},
                   {"o", cast.Caster->Id},
                   {"an", cast.AbilityNdx},
                   {"rm", shot.Layer},

@@ -1,6 +1,7 @@
 #include "core/Codec.h"
 #include "engine/assets/ContentCheck.h"
 #include "game/combat/definitions/AbilitySO.h"
+#include "game/combat/definitions/PerkSO.h"
 #include "game/progression/WeaponSO.h"
 #include "local/backend/Rewards.h"
 #include "local/match/MatchSimulation.h"
@@ -212,14 +213,21 @@ TEST_F(SteeredHeroTest, OnlyDroppedXpCountsAndOffersComeOneByOne) {
     }
     match.Receive(hero, "xp", Dict{{"v", dropped}});
     ASSERT_EQ(hero.Level, 3);
-    const std::vector<MatchMessage> offers = match.TakeMessages();
+    const auto nextOfType = [&](const char* type) {
+        std::vector<MatchMessage> messages = match.Tick(false);
+        std::erase_if(messages, [&](const MatchMessage& message) {
+            return message.Type != type || message.To != &hero;
+        });
+        return messages;
+    };
+    const std::vector<MatchMessage> offers = nextOfType("pk");
     ASSERT_EQ(offers.size(), 1u);
 
     match.Receive(hero, "pk", Dict{{"n", 7}});
     match.Receive(hero, "pk", Dict{{"n", 1}});
-    const std::vector<MatchMessage> replies = match.TakeMessages();
-    EXPECT_EQ(replies.front().Payload["p"], offers.front().Payload["ps"][1]);
-    EXPECT_EQ(replies.back().Type, "pk");
+    ASSERT_EQ(hero.PerksChosen.size(), 1u);
+    EXPECT_EQ(offers[0].Payload["ps"][1], hero.PerksChosen[0]->Address());
+    EXPECT_EQ(nextOfType("pk").size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,132 @@
+#include "game/economy/CurrencySO.h"
+#include "game/match/TierMapSO.h"
+#include "game/progression/Ladder.h"
+#include "local/backend/NewPlayer.h"
+#include "local/backend/Rewards.h"
+#include "local/backend/Store.h"
+#include "local/match/Matchmaking.h"
+#include "online/Rooms.h"
+#include "support/OnlineTest.h"
+
+namespace vm {
+namespace {
+
+/// A connection to the match room, with all that it has heard.
+struct Listener : Object {
+    void Hear(const std::string& type, const Value& payload, int) { Heard.push_back({type, payload}); }
+    void NoteEnd(int code) { EndedWith = code; }
+    auto Count(const char* type) const { return std::ranges::count(Heard, type, &RoomMessage::Type); }
+    Value First(const char* type) const {
+        const auto found = std::ranges::find(Heard, type, &RoomMessage::Type);
+        return found == Heard.end() ? Value() : found->Payload;
+    }
+
+    Ptr<RoomConnection> Room;
+    std::vector<RoomMessage> Heard;
+    int EndedWith = 0;
+};
+
+class RaidRoomTest : public OnlineTest {
+protected:
+    static constexpr int kTrophies = 100;
+
+    RaidRoomTest() {
+        backend.Transact([&](Store& db) {
+            const Dict player = EnsurePlayer(db, uid);
+            while (player.GetInt("tier") == 1) Ladder::RecordMatch(*ContentRoot().global, player, true, 0);
+            Ladder::AddTrophies(*ContentRoot().global, player, kTrophies);
+            matchId = Matchmaking::Record(db, {.Map = map, .Teams = {{{}, {uid}}}});
+        });
+        goldBefore = Gold();
+    }
+
+    RoomClient::Joining Join() const { return client.JoinOrCreate("raid", {{"matchId", matchId}}); }
+
+    Ptr<Listener> Load(const RoomClient::Joining& joining) {
+        const auto listener = New<Listener>();
+        listener->Room = Await(joining);
+        listener->Room->OnMessage.Add({listener.Get(), &Listener::Hear});
+        listener->Room->OnLeft.Add({listener.Get(), &Listener::NoteEnd});
+        RunSeconds(0.5);
+        listener->Room->Send("loaded");
+        WaitFor(*listener, "i");
+        listener->Room->Send("ready");
+        return listener;
+    }
+
+    Ptr<Listener> Start() {
+        const Ptr<Listener> listener = Load(Join());
+        WaitFor(*listener, "start");
+        return listener;
+    }
+
+    void WaitFor(const Listener& listener, const char* type) {
+        EXPECT_TRUE(RunUntil([&] { return listener.Count(type) > 0; })) << type;
+    }
+
+    int Gold() { return Wallet::Amount(StoredPlayer(uid), CurrencySO::Type_Gold); }
+
+    const RoomClient client{"wss://match.test:443"};
+    const Asset<TierMapSO> map = FindByName(ContentRoot().maps, "MossyCrypt");
+    const std::string uid = SignIn();
+    std::string matchId;
+    int goldBefore = 0;
+};
+
+TEST_F(RaidRoomTest, TheJoinInformationComesFirstAndTheMatchStartsInOrder) {
+    const Ptr<Listener> player = Start();
+    std::vector<std::string> order;
+    for (const RoomMessage& message : player->Heard) {
+        if (message.Type != "s" && message.Type != "pu") order.push_back(message.Type);
+    }
+    EXPECT_THAT(order,
+                testing::ElementsAre("i", "sw", "pp", "rm", "sp", "pt", "locked", "countdown", "start"));
+    EXPECT_EQ(player->Heard.front().Payload["player"]["tm"], 1);
+    EXPECT_GT(player->Count("s"), 80);
+
+    player->Room->Send("p");
+    WaitFor(*player, "p");
+}
+
+TEST_F(RaidRoomTest, ARewardIsPaidOnceThoughItIsToldAgainAfterAReconnect) {
+    const Ptr<Listener> first = Start();
+    first->Room->Send("fin", Dict{{"win", true}});
+    WaitFor(*first, "reward");
+    EXPECT_EQ(first->First("complete")["winner"], 1);
+    EXPECT_EQ(first->First("reward")["reward"]["trophies"], StoredPlayer(uid)["trophies"]);
+    Await(first->Room->Leave(false));
+
+    const Ptr<Listener> second = Load(client.Reconnect(first->Room->Id(), first->Room->SessionId()));
+    WaitFor(*second, "reward");
+    EXPECT_EQ(second->First("complete"), first->First("complete"));
+    EXPECT_EQ(second->First("reward"), first->First("reward"));
+    Await(second->Room->Leave());
+    EXPECT_THROW(Await(Join()), MatchmakeError);
+    EXPECT_EQ(Gold(), goldBefore + map->rewardAmount);
+    EXPECT_EQ(StoredPlayer(uid)["trophies"], kTrophies + 30);
+}
+
+TEST_F(RaidRoomTest, LeavingARunningMatchLosesIt) {
+    Await(Start()->Room->Leave());
+    EXPECT_LT(StoredPlayer(uid).GetInt("trophies"), kTrophies);
+    EXPECT_EQ(Gold(), goldBefore);
+    EXPECT_THROW(Await(Join()), MatchmakeError);
+}
+
+TEST_F(RaidRoomTest, StrangersCheatsAndNonsenseAreRefused) {
+    const Ptr<Listener> player = Start();
+    backend.Settings.AllowsDevelopmentCommands = false;
+    player->Room->Send("fin", Dict{{"win", true}});
+    RunSeconds(1);
+    EXPECT_EQ(player->Count("complete"), 0);
+
+    SignIn();
+    EXPECT_THROW(Await(Join()), MatchmakeError);
+
+    player->Room->Send("m", "north");
+    RunSeconds(1);
+    EXPECT_EQ(player->EndedWith, CloseCode::kMalformed);
+}
+
+}  // namespace
+}  // namespace vm
