@@ -47,6 +47,9 @@ public:
     /// No attack, cast or charge is under way.
     bool IsIdle() const;
     bool OnDodgeCooldown() const { return dodgeCooldownTimeRemaining > 0; }
+    // With its perks. The first is measured to the target's edge.
+    float AutoRange(int abilityNdx) const;
+    float SpecialRange(const AbilitySO& ability) const;
 
     // Movement (PlayerPredictionController.cpp).
     /// Every frame: a unit vector, or zero.
@@ -103,45 +106,6 @@ private:
         bool IsRunning() const { return TimeRemaining > 0; }
     };
 
-    // Movement (PlayerPredictionController.cpp).
-    void OnStart() override;
-    void Update() override;
-    Routine LoadConfig();
-    bool IsPredicting() const { return playerPawn && playerConfig && clientTick; }
-    bool IsPawnInPlay() const;
-    TickRecord& RecordOf(int tick) { return ticks[static_cast<unsigned>(tick) % kBufferSize]; }
-    void StorePlayerState();
-    void RunDownTimers(float seconds);
-    void ChooseInputs(Inputs& inputs, Vec2 direction);
-    void ApplyDodge(Inputs& inputs) const;
-    Vec2 TakePush();
-    void Step(TickRecord& record, Vec2 push);
-    void ReactToKnockback(Vec2 push);
-    void PushPredictionValuesToPawn();
-    void TurnPawn();
-    Vec3 ClearOfWalls(Vec3 position) const;
-    DodgeUIController* DodgeDisplay() const;
-
-    // Attacks, abilities and aiming (PlayerPredictionController.Combat.cpp).
-    void UpdateTargeting();
-    Ref<DynamicPawn> ChooseTarget() const;
-    bool CanCast() const;
-    bool IsBusy() const { return attackTimeRemaining > 0 || castTimeRemaining > 0; }
-    bool IsTargetInRange(const AbilitySO& ability, int abilityNdx) const;
-    float SpecialRange(const AbilitySO& ability) const;
-    void KeepAttacking();
-    void QuickCast(int abilityNdx);
-    void CastAt(Vec2 aim);
-    void SendAbility(int abilityNdx, std::optional<Vec3> aimedPoint) const;
-    /// Gives the cast's duration.
-    float StartCast(const Asset<AbilitySO>& ability, int abilityNdx, std::optional<Vec3> aimedPoint);
-    void WaitOutCast(const AbilitySO& ability, float castTime);
-    void FaceTarget();
-    Vec3 DirectionTo(Vec3 point) const;
-
-    // Abilities that move the hero (PlayerPredictionController.Charges.cpp).
-    void CheckAndHandleMovementAbilities(const Asset<AbilitySO>& ability, int abilityNdx,
-                                         std::optional<Vec3> aimedPoint);
     /// An ability's use as it was when its cast began.
     struct Cast {
         Asset<AbilitySO> Ability;
@@ -149,11 +113,58 @@ private:
         Vec3 Direction{0};
         std::optional<Vec3> AimedPoint;
     };
+
+    // Movement (PlayerPredictionController.cpp).
+    void OnStart() override;
+    void Update() override;
+    void Register(AssetHandle<const PlayerConfigSO> config);
+    bool IsPredicting() const { return playerPawn && playerConfig && clientTick; }
+    bool IsPawnInPlay() const;
+    TickRecord& RecordOf(int tick) { return ticks[static_cast<unsigned>(tick) % kBufferSize]; }
+    void StorePlayerState();
+    void SendInputs(const Inputs& inputs);
+    void RunDownTimers(float seconds);
+    void ChooseInputs(Inputs& inputs, Vec2 direction);
+    void ApplyDodge(Inputs& inputs) const;
+    void Step(TickRecord& record, Vec2 push);
+    /// Takes the axes that a wall stops out of the inputs.
+    void Move(Vec3 delta, Inputs& inputs);
+    bool TouchesWall(Vec3 position) const;
+    void ReactToKnockback(Vec2 push);
+    void PushPredictionValuesToPawn();
+    void TurnPawn();
+    Vec3 ClearOfWalls(Vec3 position) const;
+    Vec3 DirectionTo(Vec3 point) const;
+    static Vec3 OnFloor(Vec2 vector) { return {vector.x, 0, vector.y}; }
+    static const DodgeUIController* DodgeDisplay();
+
+    // Attacks, abilities and aiming (PlayerPredictionController.Combat.cpp).
+    void UpdateTargeting();
+    Ref<DynamicPawn> ChooseTarget() const;
+    bool CanCast() const;
+    bool IsBusy() const { return attackTimeRemaining > 0 || castTimeRemaining > 0; }
+    bool IsTargetInRange(int abilityNdx) const;
+    void KeepAttacking();
+    void QuickCast(int abilityNdx);
+    /// Gives the point that it shows.
+    Vec3 PlaceReticle(Vec2 aim) const;
+    void CastAt(Vec3 point);
+    void SendAbility(int abilityNdx, std::optional<Vec3> aimedPoint) const;
+    /// Gives the cast's duration.
+    float StartCast(const Asset<AbilitySO>& ability, int abilityNdx, std::optional<Vec3> aimedPoint);
+    void WaitOutCast(const AbilitySO& ability, float castTime);
+    void FaceTarget();
+
+    // Abilities that move the hero (PlayerPredictionController.Charges.cpp).
+    void CheckAndHandleMovementAbilities(const Asset<AbilitySO>& ability, int abilityNdx,
+                                         std::optional<Vec3> aimedPoint);
     void HandleEffects(const Cast& cast);
     void HandleGapClose(const GapCloseEffect& effect, const Cast& cast);
     void HandleLunge(const LungeEffect& effect, const Cast& cast);
     void HandleLeap(const LeapEffect& effect, const Cast& cast);
-    void StartCharge(Vec3 direction, float speed, float seconds);
+    float LeapReach(const LeapEffect& effect, const Cast& cast) const;
+    /// Gives the point where it will end unless a wall is in the way.
+    Vec3 StartCharge(const Cast& cast, float length, float seconds);
     void RegisterAbilityPredictionController(Ptr<IAbilityPredictionController> predictor);
     void UpdateAbilityPredictionControllers(float seconds);
 
