@@ -22,6 +22,9 @@ public:
                     AttachPointMap& attachRefs);
     /// Shows the body again after a death.
     void Spawn();
+    // The dust under its feet.
+    void Step();
+    void Slide();
 };
 
 }  // namespace vm

@@ -19,7 +19,8 @@ bool LungePredictionController::Update(float seconds) {
 
     const Vec3 position = playerPawn->GetObject()->Position();
     for (Ref<DynamicPawn>& pawn : targetablePawns) {
-        if (!pawn || glm::distance(pawn->GetObject()->Position(), position) > impactRadius + pawn->radius) continue;
+        if (!pawn || glm::distance(pawn->GetObject()->Position(), position) > impactRadius + pawn->radius)
+            continue;
         std::exchange(pawn, {})->PlayPredictedImpact(playerPawn);
         if (onEndedEarly) {
             onEndedEarly();

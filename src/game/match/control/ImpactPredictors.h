@@ -38,9 +38,9 @@ private:
 class DelayedImpactAbilityPredictionController final : public IAbilityPredictionController {
 public:
     /// With `playAbilityFX`, the ability's execute effect plays too.
-    DelayedImpactAbilityPredictionController(Asset<AbilitySO> ability, int abilityNdx, Ref<PlayerPawn> playerPawn,
-                                             float delay, std::vector<Ref<DynamicPawn>> targets,
-                                             bool playAbilityFX);
+    DelayedImpactAbilityPredictionController(Asset<AbilitySO> ability, int abilityNdx,
+                                             Ref<PlayerPawn> playerPawn, float delay,
+                                             std::vector<Ref<DynamicPawn>> targets, bool playAbilityFX);
 
     bool Update(float seconds) override;
 

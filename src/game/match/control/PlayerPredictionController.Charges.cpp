@@ -1,3 +1,5 @@
+#include "game/match/control/PlayerPredictionController.h"
+
 #include "engine/animation/Animator.h"
 #include "engine/physics/Physics.h"
 #include "game/combat/definitions/AbilitySO.h"
@@ -8,14 +10,14 @@
 #include "game/match/DungeonRules.h"
 #include "game/match/MatchController.h"
 #include "game/match/control/ImpactPredictors.h"
-#include "game/match/control/PlayerPredictionController.h"
 
 namespace vm {
 namespace {
 
 using Pawns = std::vector<Ref<DynamicPawn>>;
 
-/// A gap close ends this far inside its minimum distance, and its hit shows this many seconds after it starts.
+/// A gap close ends this far inside its minimum distance, and its hit shows this many seconds after it
+/// starts.
 constexpr float kGapCloseOvershoot = 0.1f;
 constexpr float kGapCloseImpactDelay = 0.1f;
 
@@ -29,9 +31,11 @@ bool IsUnderWay(const PlayerPawn& pawn) {
 
 }  // namespace
 
-void PlayerPredictionController::CheckAndHandleMovementAbilities(const Asset<AbilitySO>& ability, int abilityNdx,
+void PlayerPredictionController::CheckAndHandleMovementAbilities(const Asset<AbilitySO>& ability,
+                                                                 int abilityNdx,
                                                                  std::optional<Vec3> aimedPoint) {
-    const Vec3 direction = target ? DirectionTo(target->GetObject()->Position()) : Normalized(predictedDirection);
+    const Vec3 direction =
+        target ? DirectionTo(target->GetObject()->Position()) : Normalized(predictedDirection);
     const Cast cast{ability, abilityNdx, direction, aimedPoint};
     playerPawn->After(ability->animTimings.execute, {this, [this, cast] { HandleEffects(cast); }});
 }
@@ -90,7 +94,9 @@ void PlayerPredictionController::HandleLeap(const LeapEffect& effect, const Cast
 
 float PlayerPredictionController::LeapReach(const LeapEffect& effect, const Cast& cast) const {
     const float range = SpecialRange(*cast.Ability);
-    const auto limited = [&](float wanted) { return std::max<float>(std::min(wanted, range), effect.minDistance); };
+    const auto limited = [&](float wanted) {
+        return std::max<float>(std::min(wanted, range), effect.minDistance);
+    };
     if (cast.AimedPoint) return limited(glm::distance(predictedPosition, *cast.AimedPoint));
 
     const auto* shape = dynamic_cast<const PointTargeting*>(effect.targeting.Get());
@@ -110,13 +116,15 @@ Vec3 PlayerPredictionController::StartCharge(const Cast& cast, float length, flo
     return end;
 }
 
-void PlayerPredictionController::RegisterAbilityPredictionController(Ptr<IAbilityPredictionController> predictor) {
+void PlayerPredictionController::RegisterAbilityPredictionController(
+    Ptr<IAbilityPredictionController> predictor) {
     abilityPredictionControllers.push_back(std::move(predictor));
 }
 
 void PlayerPredictionController::UpdateAbilityPredictionControllers(float seconds) {
-    std::erase_if(abilityPredictionControllers,
-                  [&](const Ptr<IAbilityPredictionController>& predictor) { return !predictor->Update(seconds); });
+    std::erase_if(abilityPredictionControllers, [&](const Ptr<IAbilityPredictionController>& predictor) {
+        return !predictor->Update(seconds);
+    });
 }
 
 }  // namespace vm

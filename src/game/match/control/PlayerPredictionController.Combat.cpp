@@ -1,3 +1,5 @@
+#include "game/match/control/PlayerPredictionController.h"
+
 #include "engine/physics/Physics.h"
 #include "game/combat/definitions/AbilitySO.h"
 #include "game/combat/definitions/PerkVisualsController.h"
@@ -7,7 +9,6 @@
 #include "game/match/MatchCameras.h"
 #include "game/match/MatchController.h"
 #include "game/match/connection/RaidNetworkController.h"
-#include "game/match/control/PlayerPredictionController.h"
 #include "game/match/control/Reticles.h"
 #include "game/progression/WeaponSO.h"
 
@@ -81,12 +82,8 @@ void PlayerPredictionController::RecieveAbilityAction(AbilityAction action) {
     if (shuttingDown || !IsPawnInPlay() || playerPawn->isMatchFinished) return;
     const Ref<MatchController>& match = MatchController::inst;
     switch (CanCast() ? action : AbilityAction::StopAttacking) {
-        case AbilityAction::StopAttacking:
-            isAutoAttack = false;
-            break;
-        case AbilityAction::Attack:
-            KeepAttacking();
-            break;
+        case AbilityAction::StopAttacking: isAutoAttack = false; break;
+        case AbilityAction::Attack: KeepAttacking(); break;
         case AbilityAction::Special:
             if (abilityAvailable && (!match || match->IsAbilityAvailable())) QuickCast(kSpecial);
             break;
@@ -159,8 +156,8 @@ void PlayerPredictionController::RecieveClientStartAbility(const ViewCamera& cam
     abilityReticle = spawned->GetComponent<ReticleController>();
     abilityReticle->Initialize(kWallRaycastHeight);
     const float size = playerPawn->GetAbilityConfig(kSpecial)->reticleSize;
-    abilityReticle->AbilitySize =
-        (size != 0 ? size : abilityReticle->assumedSize) + playerPawn->Perks().GetReticleSizeIncrease(kSpecial);
+    abilityReticle->AbilitySize = (size != 0 ? size : abilityReticle->assumedSize) +
+                                  playerPawn->Perks().GetReticleSizeIncrease(kSpecial);
     abilityReticle->UpdateTransforms(predictedPosition, predictedPosition);
     if (camera) camera->ReticleTransform = spawned;
 }
@@ -172,7 +169,8 @@ void PlayerPredictionController::RecieveClientAbilityInput(Vec2 aim, const ViewC
     playerPawn->targetLookDirection = DirectionTo(PlaceReticle(isLocked ? Normalized(aim) : aim));
 }
 
-void PlayerPredictionController::RecieveClientEndAbility(Vec2 aim, bool tapDetected, const ViewCamera& camera) {
+void PlayerPredictionController::RecieveClientEndAbility(Vec2 aim, bool tapDetected,
+                                                         const ViewCamera& camera) {
     if (shuttingDown || !abilityReticle) return;
     // A tap has cast the ability already.
     if (!tapDetected && CanCast()) Log::Guard("Aimed ability", [&] { CastAt(PlaceReticle(aim)); });

@@ -112,8 +112,9 @@ void PlayerPredictionController::Update() {
 }
 
 void PlayerPredictionController::RunDownTimers(float seconds) {
-    for (float* timer : {&moveLockTime, &dodgeCooldownTimeRemaining, &dodgeTimeRemaining, &attackTimeRemaining,
-                         &chainValidTimeRemaining, &castTimeRemaining, &charge.TimeRemaining, &timeToForceSync}) {
+    for (float* timer :
+         {&moveLockTime, &dodgeCooldownTimeRemaining, &dodgeTimeRemaining, &attackTimeRemaining,
+          &chainValidTimeRemaining, &castTimeRemaining, &charge.TimeRemaining, &timeToForceSync}) {
         *timer -= seconds;
     }
 }
@@ -285,7 +286,8 @@ void PlayerPredictionController::SyncPosition(float x, float z, float h, float v
 Vec3 PlayerPredictionController::ClearOfWalls(Vec3 position) const {
     const float radius = playerPawn->radius;
     const Vec3 nudge = Normalized(position - predictedPosition) * radius / 2.f;
-    for (int count = 0; count < kMostNudgesOutOfWall && Physics::CheckSphere(position, radius, kWalls); ++count) {
+    for (int count = 0; count < kMostNudgesOutOfWall && Physics::CheckSphere(position, radius, kWalls);
+         ++count) {
         position += nudge;
     }
     return position;
