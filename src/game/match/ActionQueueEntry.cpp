@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Log.h"
+#include "game/foundation/util/GameUtils.h"
 #include "online/Sinks.h"
 
 namespace vm {
@@ -13,14 +13,6 @@ void UnfoldBatch(const ActionQueueEntry& batch, ActionQueue& queue) {
     const List indices = batch.ListData[1].AsList();
     const Dict shared = batch.ListData[2].AsDict();
     for (const Value& index : indices) queue.emplace_back(type, index.AsInt(), shared);
-}
-
-void ReportUnreadable(const Dict& raw, const std::exception& failure) {
-    const std::string what =
-        fmt::format("Action queue parse error of type '{}'", raw.GetString("t", "unknown"));
-    CrashReports::Log(what);
-    CrashReports::LogException(failure.what());
-    Log::Error("{}: {}", what, failure.what());
 }
 
 }  // namespace
@@ -58,12 +50,18 @@ ActionQueue ActionQueueEntry::ExpandActionQueue(const Dict& state) {
                 queue.push_back(std::move(entry));
             }
         } catch (const std::exception& failure) {
-            ReportUnreadable(raw.AsDict(), failure);
+            ReportFailure(raw.AsDict().GetString("t", "unknown"), failure);
         }
     }
     // Batching takes actions out of their order; without it, the server's order stands.
     if (hadBatch) std::ranges::stable_sort(queue, {}, &ActionQueueEntry::Index);
     return queue;
+}
+
+void ActionQueueEntry::ReportFailure(std::string_view type, const std::exception& failure) {
+    const std::string what = fmt::format("Action queue parse error of type '{}'", type);
+    CrashReports::Log(what);
+    GameUtils::LogException(failure, what);
 }
 
 }  // namespace vm

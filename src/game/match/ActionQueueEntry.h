@@ -38,6 +38,8 @@ public:
     /// The actions under "q" of an entity's state, batches unfolded. One that cannot be read is logged and
     /// left out.
     static std::vector<ActionQueueEntry> ExpandActionQueue(const Dict& state);
+    /// Logs an action that could not be read or played.
+    static void ReportFailure(std::string_view type, const std::exception& failure);
 };
 
 using ActionQueue = std::vector<ActionQueueEntry>;

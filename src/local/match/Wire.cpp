@@ -1,6 +1,7 @@
 #include "local/match/Wire.h"
 
 #include "game/combat/definitions/AbilitySO.h"
+#include "game/combat/definitions/EffectAddress.h"
 #include "game/combat/definitions/EnemySO.h"
 #include "game/combat/definitions/InteractableSO.h"
 #include "game/combat/definitions/OrbitalSO.h"
@@ -234,7 +235,7 @@ void ShowForecast(const Fighter& caster, int id, const ForecastEffect& effect,
                              Fixed(caster.Look.x),
                              Fixed(caster.Look.y),
                              Milliseconds(effect.time),
-                             TemplateName(effect.templateRef.RuntimeKey()),
+                             EffectAddress::ToName(effect.templateRef.RuntimeKey()),
                              Fixed(effect.width),
                              Fixed(length),
                              kTrackingTime};

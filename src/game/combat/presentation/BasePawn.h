@@ -8,8 +8,11 @@
 
 namespace vm {
 
+class AbilityFXConfig;
 class AbilitySO;
+class ActionArguments;
 class Animator;
+class BulletFx;
 class LoadedAbility;
 class Renderable;
 
@@ -48,6 +51,8 @@ public:
 
     /// None for an index without an ability.
     virtual Asset<AbilitySO> GetAbilityConfig(int abilityNdx) const;
+    /// None too for an ability that plays no effects.
+    Ptr<AbilityFXConfig> GetAbilityFXConfig(int abilityNdx) const;
     /// Players and monsters throw RuntimeDataNotLoadedException until their assets have loaded.
     virtual Ptr<LoadedAbility> GetLoadedAbility(int abilityNdx) const;
     /// Where the ability's projectiles start. May be none.
@@ -58,7 +63,12 @@ public:
     /// Plays the two actions that every pawn knows, "ps" and "il". False for any other.
     bool TryHandleActionQueueItem(const ActionQueueEntry& entry);
     /// A travelling effect flies there; any other flashes at the source, facing the destination.
-    void SpawnFXWithSourceAndDestination(const Template<GameObject>& effect, Vec3 source, Vec3 destination);
+    void SpawnFXWithSourceAndDestination(const Template<GameObject>& effect, Vec3 source,
+                                         Vec3 destination) const;
+    /// Whether the effect is there and carries a bullet.
+    static bool IsTravellingFx(const Template<GameObject>& effect);
+    /// In its layer, for the caller to start. None when the spawn is refused.
+    Ref<BulletFx> SpawnBullet(const Template<GameObject>& effect, Vec3 position, Quat rotation) const;
 
 protected:
     virtual void OnDestroyDerived() {}
@@ -71,8 +81,8 @@ protected:
 private:
     void OnDestroy() final { OnDestroyDerived(); }
 
-    void RevealProjectile(const Dict& arguments) const;
-    void PlayLineImpact(const ActionQueueEntry& entry);
+    void RevealProjectile(const ActionArguments& args) const;
+    void PlayLineImpact(const ActionArguments& args) const;
 };
 
 }  // namespace vm

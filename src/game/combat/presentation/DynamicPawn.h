@@ -21,12 +21,14 @@ class ForecastDisplay;
 class HitPresenter;
 class HPBarUIController;
 class LoadedPerk;
+class MatchUIController;
 class OrbitalController;
 class OrbitalSO;
 class PerkSO;
 class PerkVisualsController;
 class StatusFx;
 class StatusVisuals;
+class TextFloatFx;
 
 /// One change of health that a pawn takes.
 struct Hit {
@@ -143,6 +145,8 @@ public:
     void SnapLook(Vec3 direction);
     /// The body rises along the curve, while the pawn stays on the floor.
     void StartJump(float seconds, float height, const AnimationCurve& curve);
+    /// Whether it would take notice of a parameter now.
+    bool IsAnimatorUsable() const;
     void ShowAttackingFor(float seconds) { chainVisualTimeRemaining = seconds; }
     virtual void SyncPosition(float x, float z, float h, float v, int tick);
     /// The server has ended the jump to the other side of a portal itself. True once for each time.
@@ -188,7 +192,8 @@ public:
     /// Shows a hit of the local player ahead of the server.
     void PlayPredictedImpact(const Ref<BasePawn>& source) const;
     void ImpactFlash(Color color, float seconds) const;
-    void ResetColor() const;
+    /// Shows text that floats up from its health bar. None without a template.
+    Ref<TextFloatFx> ShowFloatingText(const Template<GameObject>& style, const std::string& text) const;
     /// A status visual says so when it ends, since its object then goes on to serve other pawns.
     void ForgetStatusVisual(const Ref<StatusFx>& visual) const;
 
@@ -208,11 +213,15 @@ public:
         }
     }
     void RefreshStatusIcons() const;
+    /// None outside a match.
+    static Ref<MatchUIController> Hud();
+    bool IsInPlayersRoom() const;
+    bool IsOnPlayersTeam() const;
     void SetInSameRoom(bool isSameRoom);
     void SetIsPlayerActiveTarget(bool isActive);
     void AddOrbital(const Asset<OrbitalSO>& orbital, float offset);
-    /// The definitions of those that have appeared, in the order that the server numbers them.
-    std::vector<Asset<OrbitalSO>> OrbitalConfigs() const;
+    /// None for one that has not appeared yet. Throws below 0.
+    Asset<OrbitalSO> GetOrbitalConfig(int index) const;
     void DisableAllFX();
     /// Starts its death if need be, and calls back when that is complete.
     virtual void SetupDeath(Action onComplete);
@@ -228,12 +237,9 @@ protected:
     virtual void UpdateDerived();
     virtual void FinalizeHealthBarInitialization(const Dict& data);
 
-    /// Whether it would take notice of a parameter now.
-    bool IsAnimatorUsable() const;
     /// Logs when it has none.
     bool RequireAnimator() const;
     void RemoveHealthBars();
-    static bool IsInPlayersRoom(int layer);
 
     /// Where dead reckoning has it; the pawn glides after that.
     Vec3 previousPosition{0};
@@ -269,12 +275,15 @@ private:
     void AnimateLiving(const AnimationState& state);
     void ForwardStackToHud(const StatusEffectTracker::StackUpdatedEventArgs& change) const;
 
+    void SetFlashColor(Color color) const;
+
     void CreateHealthBars(const Dict& data);
     void RefreshHealthBars(const Dict& state);
     void LoadOrbitals(const Dict& data);
     void AdoptOrbital(const Asset<OrbitalSO>& config, const Ref<GameObject>& instance, float offset);
     void updateOrbitalsOffset(float offset) const;
     void FinalizeDeath();
+    void MarkTargeted() const;
 
     std::unique_ptr<PerkVisualsController> perkVisualsController;
     std::unique_ptr<CastVisuals> casts;

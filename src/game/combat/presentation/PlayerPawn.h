@@ -87,15 +87,16 @@ private:
 
     void Dress(const Dict& data);
     void ReadSightRanges(const Dict& state);
-    void FinishLoading();
     void AnimateWalk(bool isMoving);
     void MeasureVelocity();
     void PointAtObjective();
     void PortalOutOfLineup(const StartTimings& timings);
     void WalkOutOfLineup(Vec3 spawnPoint, const StartTimings& timings);
     void ArriveAtStart(Vec3 spawnPoint);
-    void LeaveLineupMode() const;
+    void LeaveLineupMode(bool areBarsVisible) const;
 
+    /// The weapon's, by index.
+    std::vector<Asset<AbilitySO>> abilities;
     float idleTime = 0;
     Vec3 velocity{0};
     std::optional<Vec3> lastFramePosition;
