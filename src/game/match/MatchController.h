@@ -266,6 +266,7 @@ private:
 
     // Interactables, portals and spawners (MatchController.MapObjects.cpp).
     void HandleSpawnInteractables(const Dict& message);
+    Routine SpawnInteractable(std::string id, std::string address);
     void HandlePortals(const Dict& message);
     void HandleSpawners(const Dict& message);
 
