@@ -1,9 +1,10 @@
+#include "game/match/MatchController.h"
+
 #include "game/combat/definitions/InteractableSO.h"
 #include "game/combat/presentation/dungeon/InteractablePawn.h"
 #include "game/combat/presentation/dungeon/MapObjects.h"
 #include "game/foundation/GameOperationsDirector.h"
 #include "game/foundation/util/GameUtils.h"
-#include "game/match/MatchController.h"
 #include "online/Sinks.h"
 
 namespace vm {
@@ -19,8 +20,8 @@ void Register(ById<T>& registry, const std::string& id, const T& entry) {
 }
 
 /// Creates a portal or a spawner, and hands it over unless that fails.
-void CreateMapObject(const MatchController& match, std::string_view kind, const char* folder, const Dict& data,
-                     Callback<void(const Ref<GameObject>&)> onCreated) {
+void CreateMapObject(const MatchController& match, std::string_view kind, const char* folder,
+                     const Dict& data, Callback<void(const Ref<GameObject>&)> onCreated) {
     const std::string name = data.GetString("p");
     const Vec3 position{data.At("x").AsFixedNumber(), 0, data.At("z").AsFixedNumber()};
     CrashReports::SetCustomKey("Location", fmt::format("Instantiate{} {}", kind, name));
@@ -34,7 +35,8 @@ void CreateMapObject(const MatchController& match, std::string_view kind, const 
 }
 
 template <class View>
-void SetUpMapObject(const Ref<GameObject>& object, const Dict& data, int shownLayer, ById<Ref<View>>& registry) {
+void SetUpMapObject(const Ref<GameObject>& object, const Dict& data, int shownLayer,
+                    ById<Ref<View>>& registry) {
     const Ref<View> view = object->GetComponent<View>();
     view->SetState(data.At("a").AsBool());
     view->roomId = data.At("r").AsInt();

@@ -143,7 +143,8 @@ void FogTarget::OnStart() {
 void TriggerVolume::OnTriggerEnter(const Ref<Collider>& other) {
     if (!fogPreset || !other->GetComponent<FogTarget>()) return;
     const Ref<Camera> camera = Camera::Main();
-    if (const Ref<FogController> fog = camera ? camera->GetComponent<FogController>() : Ref<FogController>()) {
+    if (const Ref<FogController> fog =
+            camera ? camera->GetComponent<FogController>() : Ref<FogController>()) {
         fog->SetPresetValues(*fogPreset);
     }
 }

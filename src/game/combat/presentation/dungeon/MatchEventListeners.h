@@ -1,5 +1,5 @@
-// A scripted map, such as the tutorial, is made of these: each waits for one kind of event in the match and then
-// runs a callback list. One that fires once counts as fired before its callbacks run.
+// A scripted map, such as the tutorial, is made of these: each waits for one kind of event in the match and
+// then runs a callback list. One that fires once counts as fired before its callbacks run.
 #pragma once
 
 #include "engine/physics/Collider.h"

@@ -70,7 +70,8 @@ bool Doober::FlyToTarget() {
 }
 
 void PickupController::OnEnable() {
-    if (MatchController::inst && MatchController::inst->CurrentMap == "Tutorial_Map1") RangeAdjust(kTutorialRange);
+    if (MatchController::inst && MatchController::inst->CurrentMap == "Tutorial_Map1")
+        RangeAdjust(kTutorialRange);
 }
 
 void PickupController::RangeAdjust(float radius) {
@@ -86,7 +87,8 @@ void PickupController::Impact(const Doober& pickup, Color color, const Template<
     parentPawn->ImpactFlash(color, kFlashSeconds);
     GameOperationsDirector::inst->SpawnFlashFx(effect, GetObject(), kWhite, parentPawn->room);
     if (pickup.xpValue > 0) parentPawn->CollectXP(pickup.xpValue);
-    if (pickup.powerupType != Doober::kExperienceType) parentPawn->CollectPowerup(pickup.id, pickup.powerupType);
+    if (pickup.powerupType != Doober::kExperienceType)
+        parentPawn->CollectPowerup(pickup.id, pickup.powerupType);
 }
 
 int LootSpawner::Initialize(int amount, int layer, float lifetime) {

@@ -27,7 +27,8 @@ void ShakeMainCamera() {
 }
 
 bool IsAnyPressed(const std::vector<Ref<PressurePlate>>& plates) {
-    return std::ranges::any_of(plates, [](const Ref<PressurePlate>& plate) { return plate && plate->IsPressed(); });
+    return std::ranges::any_of(plates,
+                               [](const Ref<PressurePlate>& plate) { return plate && plate->IsPressed(); });
 }
 
 }  // namespace

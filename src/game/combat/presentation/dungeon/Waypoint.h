@@ -16,8 +16,8 @@ public:
     float distance = 0;
 };
 
-/// Searches the graph, most promising waypoint first. A waypoint keeps the way by which it was first found, so
-/// the path is good but not always the shortest.
+/// Searches the graph, most promising waypoint first. A waypoint keeps the way by which it was first found,
+/// so the path is good but not always the shortest.
 class PathCalculator {
 public:
     /// The path is empty when there is none, or nowhere to go.
