@@ -18,7 +18,7 @@ constexpr float kMonsterBreathSeconds = 0.4f;
 constexpr float kPetFollowDistance = 2.5f;
 
 // Bots are meant to be beaten: they swing slower than a player can, notice late, and often let a chance pass.
-constexpr float kBotSwingSlowness = 1.5f;
+constexpr float kBotSwingSlowness = 1.7f;
 constexpr float kBotReactionSeconds = 0.5f;
 constexpr float kBotSpecialChance = 0.05f;
 constexpr float kBotDodgeChance = 0.15f;

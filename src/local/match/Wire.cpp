@@ -30,11 +30,6 @@ int Milliseconds(double seconds) {
     return RoundToInt(std::max(seconds, 0.0) * 1000);
 }
 
-/// Clients put the folder back.
-std::string TemplateName(const std::string& address) {
-    return address.substr(address.rfind('/') + 1);
-}
-
 template <class T>
 List Addresses(const std::vector<Asset<T>>& definitions) {
     List addresses;
@@ -163,7 +158,7 @@ Dict SpawnData(const Battle& battle, const Hero& hero) {
 template <class Placed>
 Dict FixtureEntry(const Placed& fixture, int layer, bool isActive) {
     return {{"id", fixture.Id},
-            {"p", TemplateName(fixture.Plan->Template)},
+            {"p", fixture.Plan->Template},
             {"x", Fixed(fixture.Plan->Position.x)},
             {"z", Fixed(fixture.Plan->Position.y)},
             {"a", isActive},

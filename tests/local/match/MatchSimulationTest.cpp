@@ -126,6 +126,50 @@ TEST_F(BotMatchTest, ContentThatTheServerCannotRunIsRefused) {
     EXPECT_THAT(problems, Contains(HasSubstr("does not run AutoCooldownPerkSO")));
 }
 
+/// Plays as a beginner does, by messages alone: walks up to the nearest monster, swings, and never dodges.
+void PlayPlainly(MatchSimulation& match, Hero& hero) {
+    const Battle& battle = match.GetBattle();
+    const Fighter* target = nullptr;
+    for (const Fighter* other : battle.Present) {
+        if (hero.Opposes(*other) && other->IsAlive() && (!target || hero.GapTo(*other) < hero.GapTo(*target))) target = other;
+    }
+    const bool isInReach = target && hero.GapTo(*target) < hero.Who.Weapon->attackRange;
+    const Vec2 goal = target ? target->Position : battle.Floor.Chambers[battle.LastOpenFor(hero)].Centre();
+    const Vec2 heading = isInReach ? Vec2(0) : battle.Floor.Steer(hero.Position, goal);
+    const Dict message{{"x", hero.Position.x}, {"z", hero.Position.y}, {"h", heading.x}, {"v", heading.y},
+                       {"s", 5}, {"e", target ? target->Id : -1}, {"n", 0}};
+    match.Receive(hero, "m", message);
+    match.Receive(hero, "pk", message);
+    match.Receive(hero, "xp", Dict{{"v", hero.XpLying}});
+
+    const bool isHurt = hero.Health * 3 < hero.MaxHealth;
+    if (battle.Tick % 6 != 0 || !(isInReach || isHurt)) return;
+    message.Set("n", battle.Tick % 60 == 0 ? AbilityIndex::kSpecial : AbilityIndex::kFirstAttack + battle.Tick / 6 % 3);
+    if (isHurt && hero.Charges[AbilityIndex::kPotion].Held > 0) message.Set("n", AbilityIndex::kPotion);
+    match.Receive(hero, "a", message);
+}
+
+TEST_F(BotMatchTest, ANewcomerWhoTriesMostlyWinsAndOneWhoIdlesDoesNot) {
+    constexpr int kSeeds = 12;
+    const auto countWins = [](bool tries) {
+        int wins = 0;
+        for (int seed = 1; seed <= kSeeds; ++seed) {
+            MatchSimulation match(MapNamed("MossyCrypt"), {Newcomer()}, seed);
+            Hero& hero = *match.FindHero("me");
+            match.Greet(hero);
+            match.Receive(hero, "ready", {});
+            for (; match.State() != MatchState::Finish; match.Tick(false)) {
+                if (tries) PlayPlainly(match, hero);
+            }
+            wins += match.Winner() == hero.Team;
+        }
+        fmt::print("## wins {}\n", wins);
+        return wins;
+    };
+    EXPECT_GT(countWins(true), kSeeds / 2);
+    EXPECT_LT(countWins(false), kSeeds / 3);
+}
+
 /// A match that has just started, with one hero that the test steers.
 class SteeredHeroTest : public GameTest {
 protected:

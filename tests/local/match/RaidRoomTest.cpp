@@ -66,7 +66,7 @@ protected:
 
     int Gold() { return Wallet::Amount(StoredPlayer(uid), CurrencySO::Type_Gold); }
 
-    const RoomClient client{"wss://match.test:443"};
+    const RoomClient client{"ws://match.vaultmarch.example"};
     const Asset<TierMapSO> map = FindByName(ContentRoot().maps, "MossyCrypt");
     const std::string uid = SignIn();
     std::string matchId;
@@ -120,7 +120,7 @@ TEST_F(RaidRoomTest, StrangersCheatsAndNonsenseAreRefused) {
     RunSeconds(1);
     EXPECT_EQ(player->Count("complete"), 0);
 
-    SignIn();
+    backend.Transact([&](Store& db) { matchId = Matchmaking::Record(db, {.Map = map, .Teams = {{{"another"}}}}); });
     EXPECT_THROW(Await(Join()), MatchmakeError);
 
     player->Room->Send("m", "north");
