@@ -18,9 +18,9 @@ constexpr float kMonsterBreathSeconds = 0.4f;
 constexpr float kPetFollowDistance = 2.5f;
 
 // Bots are meant to be beaten: they swing slower than a player can, notice late, and often let a chance pass.
-constexpr float kBotSwingSlowness = 1.7f;
+constexpr float kBotSwingSlowness = 2;
 constexpr float kBotReactionSeconds = 0.5f;
-constexpr float kBotSpecialChance = 0.05f;
+constexpr float kBotSpecialChance = 0.02f;
 constexpr float kBotDodgeChance = 0.15f;
 constexpr float kBotPotionHealth = 0.45f;
 /// So that a player has the first claim on a portal.
@@ -91,7 +91,8 @@ void KeepRange(Battle& battle, Monster& monster, const Fighter& target) {
 void TakeWhatLiesAround(Battle& battle, Hero& bot) {
     constexpr float kReach = 2;
     Heroes::ClaimXp(battle, bot, bot.XpLying);
-    if (!bot.Offer.empty())
+    // An offer to a player who is away waits for them.
+    if (bot.Who.IsBot && !bot.Offer.empty())
         Perks::Choose(battle, bot, battle.Chance.Range(0, static_cast<int>(bot.Offer.size())));
     for (const Hero::Pickup& pickup : std::vector(bot.Pickups)) {
         const bool comesByItself = battle.Rules.botsAutoCollectPowerups && !pickup.IsForInvaders;

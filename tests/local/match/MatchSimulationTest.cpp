@@ -131,20 +131,27 @@ void PlayPlainly(MatchSimulation& match, Hero& hero) {
     const Battle& battle = match.GetBattle();
     const Fighter* target = nullptr;
     for (const Fighter* other : battle.Present) {
-        if (hero.Opposes(*other) && other->IsAlive() && (!target || hero.GapTo(*other) < hero.GapTo(*target))) target = other;
+        if (hero.Opposes(*other) && other->IsAlive() && (!target || hero.GapTo(*other) < hero.GapTo(*target)))
+            target = other;
     }
     const bool isInReach = target && hero.GapTo(*target) < hero.Who.Weapon->attackRange;
     const Vec2 goal = target ? target->Position : battle.Floor.Chambers[battle.LastOpenFor(hero)].Centre();
     const Vec2 heading = isInReach ? Vec2(0) : battle.Floor.Steer(hero.Position, goal);
-    const Dict message{{"x", hero.Position.x}, {"z", hero.Position.y}, {"h", heading.x}, {"v", heading.y},
-                       {"s", 5}, {"e", target ? target->Id : -1}, {"n", 0}};
+    const Dict message{{"x", hero.Position.x},
+                       {"z", hero.Position.y},
+                       {"h", heading.x},
+                       {"v", heading.y},
+                       {"s", 5},
+                       {"e", target ? target->Id : -1},
+                       {"n", 0}};
     match.Receive(hero, "m", message);
     match.Receive(hero, "pk", message);
     match.Receive(hero, "xp", Dict{{"v", hero.XpLying}});
 
     const bool isHurt = hero.Health * 3 < hero.MaxHealth;
     if (battle.Tick % 6 != 0 || !(isInReach || isHurt)) return;
-    message.Set("n", battle.Tick % 60 == 0 ? AbilityIndex::kSpecial : AbilityIndex::kFirstAttack + battle.Tick / 6 % 3);
+    message.Set("n", battle.Tick % 60 == 0 ? AbilityIndex::kSpecial
+                                           : AbilityIndex::kFirstAttack + battle.Tick / 6 % 3);
     if (isHurt && hero.Charges[AbilityIndex::kPotion].Held > 0) message.Set("n", AbilityIndex::kPotion);
     match.Receive(hero, "a", message);
 }
@@ -163,7 +170,6 @@ TEST_F(BotMatchTest, ANewcomerWhoTriesMostlyWinsAndOneWhoIdlesDoesNot) {
             }
             wins += match.Winner() == hero.Team;
         }
-        fmt::print("## wins {}\n", wins);
         return wins;
     };
     EXPECT_GT(countWins(true), kSeeds / 2);

@@ -120,7 +120,8 @@ TEST_F(RaidRoomTest, StrangersCheatsAndNonsenseAreRefused) {
     RunSeconds(1);
     EXPECT_EQ(player->Count("complete"), 0);
 
-    backend.Transact([&](Store& db) { matchId = Matchmaking::Record(db, {.Map = map, .Teams = {{{"another"}}}}); });
+    backend.Transact(
+        [&](Store& db) { matchId = Matchmaking::Record(db, {.Map = map, .Teams = {{{"another"}}}}); });
     EXPECT_THROW(Await(Join()), MatchmakeError);
 
     player->Room->Send("m", "north");
