@@ -3,7 +3,8 @@
 #include "core/ProcessState.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/scene/Scenes.h"
+#include "game/combat/presentation/PlayerPawn.h"
+#include "game/match/MatchController.h"
 #include "game/foundation/GameOperationsDirector.h"
 #include "game/match/TeamLineupData.h"
 
@@ -135,7 +136,8 @@ VM_DESCRIBE(PlayerFollow, PCGBehaviour) {
 
 void PlayerFollow::LateUpdate() {
     if (!player) {
-        player = Scenes::Find("PlayerPawnVariant(Clone)");
+        const Ref<MatchController>& match = MatchController::inst;
+        if (match && match->myPlayerPawn) player = match->myPlayerPawn->GetObject();
         return;
     }
     if (trackPosition) GetObject()->SetPosition(player->Position());

@@ -20,6 +20,7 @@ namespace vm {
 class AudioMixer;
 class BasePawn;
 class Camera;
+class Doober;
 class DynamicPawn;
 class EnemyPawn;
 class EnemySO;
@@ -35,7 +36,6 @@ class ProjectilePawn;
 class Room;
 class SmoothTargetTracker;
 class Spawner;
-class TeamLineupData;
 class TierMapSO;
 class VictoryStage;
 
@@ -135,7 +135,6 @@ public:
         const std::vector<Asset<EnemySO>>& configs) const;
     /// The opponents in the player's layer that can be hurt.
     std::vector<Ref<DynamicPawn>> GetTargetablePawns() const;
-    // These two need the local player's pawn.
     bool IsAbilityAvailable() const;
     bool IsPotionAvailable() const;
     void RegisterStatsListener(const std::string& id, const Ref<IStatsUpdateListener>& listener);
@@ -197,7 +196,7 @@ private:
     void ShowHomeRoomColor() const;
     Routine LoadMap(JoinInfo join);
     Routine LoadRooms(JoinInfo join);
-    Routine LoadSurroundings();
+    Routine LoadSurroundings(MatchState state);
     void handleGameModeSetup(const TierMapSO& map, int team) const;
     void AdoptLineup(const Ref<GameObject>& lineup);
     void FinishLoading(MatchState state);
@@ -210,8 +209,8 @@ private:
     void setMatchStarted();
     void HandleWeeklyTournamentStart();
     void HandleCustomMatchStart(const Dict& message);
-    /// In scaled time, unless the scene is gone by then.
-    void After(float delay, Action action) const;
+    /// In scaled time, unless the match has been left by then.
+    void After(float delay, Action action);
 
     // Each tick (MatchController.State.cpp).
     void HandleStateUpdate(const Dict& message);
@@ -226,29 +225,33 @@ private:
                               const MatchProgress& progress) const;
     void UpdateLocalPlayer(const Ref<DynamicPawn>& pawn, const Dict& state, float serverTime);
     void UpdateNetworkShadow(const Dict& state, const ActionQueue& actions);
+    void RemoveNetworkShadow();
     void mergeInitialStateData(const std::string& id, const Dict& state) const;
     void StartDeath(const std::string& id);
     void EndProjectile(const Dict& record);
+    void DestroyProjectile(const std::string& id, ProjectilePawn& projectile, bool wasHit);
     void HandlePlayerLeave(const Dict& message);
     Ref<DynamicPawn> FindRegistered(std::string_view id) const;
+    Ref<BasePawn> FindProjectileOwner(std::string_view id) const;
 
     // Pawns, projectiles, pickups and perks (MatchController.Spawning.cpp).
     void HandleSpawnEntities(const Dict& message);
     void HandlePlayerJoined(const Dict& message);
-    Routine SpawnEnemy(std::string id, Dict data);
+    Routine SpawnEnemy(std::string id, Dict spawnData);
     void SpawnLineupPlayer(const std::string& id, const Dict& data);
     Template<GameObject> TemplateOfOtherPlayer(const Dict& data) const;
     Ref<DynamicPawn> HandleEntitySpawn(const Template<GameObject>& original, const Dict& data,
                                        const Callback<void(DynamicPawn&)>& prepPawn = {});
-    void RegisterEntity(const std::string& id, const Ref<DynamicPawn>& pawn);
+    Routine RegisterWhenLoaded(std::string id, Ref<DynamicPawn> pawn);
     void HandleSpawnProjectiles(const Dict& message);
     Routine SpawnProjectile(Dict data);
-    Ref<BasePawn> FindProjectileOwner(std::string_view id) const;
     void RegisterProjectile(const std::string& id, const Ref<ProjectilePawn>& projectile);
     void RevealProjectile(ProjectilePawn& projectile) const;
     void HandleOrbitalSpawn(const Dict& message);
+    Routine AddOrbital(Ref<DynamicPawn> owner, std::string address, float offset);
     void HandleXPSpawn(const Dict& message);
     void HandlePowerupSpawn(const Dict& message);
+    void DespawnTeamPowerups();
     Template<GameObject> TemplateOfPowerup(std::string_view kind) const;
     void HandleTournamentPoints(const Dict& message);
     void HandlePlayerPerkChoice(const Dict& message);
@@ -313,7 +316,8 @@ private:
     ById<Dict> pendingInteractablesMap;
     ById<Ref<Spawner>> spawnerMap;
     ById<Ref<Portal>> portalMap;
-    std::vector<Ref<GameObject>> teamPowerups;
+    /// With the id that each was spawned under.
+    std::vector<std::pair<Ref<Doober>, std::string>> teamPowerups;
 
     ById<Ref<IPositionUpdateListener>> positionListeners;
     ById<std::vector<Ref<IStatsUpdateListener>>> statsListeners;
@@ -327,6 +331,8 @@ private:
 
     /// State messages in a row that could not be applied.
     int stateExceptions = 0;
+    /// An end message has come, and its event has been raised.
+    bool isMatchOver = false;
     bool matchCompleteCalled = false;
     bool handlingReconnect = false;
     bool shouldExit = false;
