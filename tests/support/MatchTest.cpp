@@ -26,8 +26,18 @@ Ptr<HostedRoom> MakeScriptedRoom() {
 const RoomType kScripted{"scripted", &MakeScriptedRoom, "matchId"};
 
 Dict PawnData(int id, const char* kind, int team, Vec2 place) {
-    return {{"id", id}, {"t", kind}, {"tm", team}, {"rm", 0}, {"x", RoundToInt(place.x * 100)},
-            {"z", RoundToInt(place.y * 100)}, {"lx", 0}, {"lz", 100}, {"r", 50}, {"sp", 500}, {"hl", 1000}, {"mh", 1000}};
+    return {{"id", id},
+            {"t", kind},
+            {"tm", team},
+            {"rm", 0},
+            {"x", RoundToInt(place.x * 100)},
+            {"z", RoundToInt(place.y * 100)},
+            {"lx", 0},
+            {"lz", 100},
+            {"r", 50},
+            {"sp", 500},
+            {"hl", 1000},
+            {"mh", 1000}};
 }
 
 void Require(bool isSo, std::string_view what) {
@@ -107,8 +117,21 @@ Dict MatchTest::Hero(int id, int team, Vec2 place, const std::string& weapon) {
     const Dict data = PawnData(id, "p", team, place);
     data.SetAll({{"uid", id == kMe ? Player().GetUID() : fmt::format("bot{}", id)},
                  {"n", fmt::format("Hero {}", id)},
-                 {"wn", weapon}, {"wl", 1}, {"lv", 1}, {"xp", 0}, {"xpn", 10}, {"sr", 900}, {"srp", 900},
-                 {"acm", 1}, {"ac", 1}, {"cl", 0}, {"ct", 8000}, {"pcm", 1}, {"pc", 1}, {"pcl", 0}, {"pct", 20000}});
+                 {"wn", weapon},
+                 {"wl", 1},
+                 {"lv", 1},
+                 {"xp", 0},
+                 {"xpn", 10},
+                 {"sr", 900},
+                 {"srp", 900},
+                 {"acm", 1},
+                 {"ac", 1},
+                 {"cl", 0},
+                 {"ct", 8000},
+                 {"pcm", 1},
+                 {"pc", 1},
+                 {"pcl", 0},
+                 {"pct", 20000}});
     return data;
 }
 

@@ -4,8 +4,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "game/combat/presentation/PlayerPawn.h"
-#include "game/match/MatchController.h"
 #include "game/foundation/GameOperationsDirector.h"
+#include "game/match/MatchController.h"
 #include "game/match/TeamLineupData.h"
 
 namespace vm {

@@ -1,6 +1,7 @@
+#include "game/match/MatchController.h"
+
 #include "game/combat/presentation/PlayerPawn.h"
 #include "game/foundation/EventManager.h"
-#include "game/match/MatchController.h"
 #include "game/match/VictoryStage.h"
 #include "game/match/control/PlayerControlManager.h"
 #include "game/social/PartyManager.h"

@@ -1,12 +1,13 @@
 // The scene, and the controller with it, goes half way through each of these. Their later steps own what they
 // need.
+#include "game/match/MatchController.h"
+
 #include "engine/assets/Localization.h"
 #include "engine/ui/View.h"
 #include "game/foundation/ApplicationConstants.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/GameOperationsDirector.h"
-#include "game/match/MatchController.h"
 #include "game/match/MatchSupport.h"
 #include "game/match/connection/GameController.h"
 #include "game/match/connection/RaidNetworkController.h"
@@ -68,9 +69,10 @@ void JoinNextRoom(const std::string& host, const Dict& joinData) {
         Log::Info("connected");
         Later(kReloadEntryDelay, Unowned([onLoaded] { ApplicationManager::inst->LoadGameScene(onLoaded); }));
     });
-    RaidNetworkController::inst->ConnectToServer(joinData, "ws://" + host, onConnect, Unowned([hasLoaded] {
-        if (*hasLoaded) ApplicationManager::inst->LoadMainScene(&ForgetMatch);
-    }));
+    RaidNetworkController::inst->ConnectToServer(
+        joinData, "ws://" + host, onConnect, Unowned([hasLoaded] {
+            if (*hasLoaded) ApplicationManager::inst->LoadMainScene(&ForgetMatch);
+        }));
 }
 
 const char* TermOfMatchError(int code) {
@@ -139,14 +141,15 @@ void MatchController::HandleReconnect(Action onDone, bool okToReload) {
         if (self) self->handlingReconnect = false;
         std::exchange(*once, {})();
     });
-    RaidNetworkController::inst->Disconnect(true, true, false, Unowned([finish, okToReload] {
-        if (okToReload && Online::GetReachability() == Reachability::None) {
-            ApplicationManager::inst->ReloadGame();
-            finish();
-        } else {
-            Later(kRejoinDelay, Unowned([finish] { Rejoin(finish); }));
-        }
-    }));
+    RaidNetworkController::inst->Disconnect(
+        true, true, false, Unowned([finish, okToReload] {
+            if (okToReload && Online::GetReachability() == Reachability::None) {
+                ApplicationManager::inst->ReloadGame();
+                finish();
+            } else {
+                Later(kRejoinDelay, Unowned([finish] { Rejoin(finish); }));
+            }
+        }));
 }
 
 /// Nothing more is heard, loaded or played for this match.

@@ -1,16 +1,17 @@
+#include "game/match/MatchController.h"
+
 #include "core/Text.h"
 #include "game/combat/definitions/EnemySO.h"
 #include "game/combat/definitions/OrbitalSO.h"
 #include "game/combat/definitions/PerkSO.h"
 #include "game/combat/presentation/EnemyPawn.h"
-#include "game/combat/presentation/dungeon/Pickups.h"
 #include "game/combat/presentation/PlayerPawn.h"
 #include "game/combat/presentation/ProjectilePawn.h"
 #include "game/combat/presentation/TextFloatFx.h"
+#include "game/combat/presentation/dungeon/Pickups.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/GameOperationsDirector.h"
 #include "game/foundation/util/GameUtils.h"
-#include "game/match/MatchController.h"
 #include "game/match/MatchSupport.h"
 #include "game/match/connection/InternalReplay.h"
 #include "game/player/PlayerManager.h"
@@ -19,7 +20,6 @@ namespace vm {
 namespace {
 
 // Heights never travel.
-constexpr float kProjectileHeight = 0.8f;
 constexpr float kPowerupHeight = 0.5f;
 constexpr float kPointsTextHeight = 2;
 
@@ -59,12 +59,13 @@ Routine MatchController::SpawnEnemy(std::string id, Dict spawnData) {
     entityInitialStateMap[id] = data;
 
     const std::string address = data.GetString("p");
-    const auto config =
-        co_await LoadOrComplain<const EnemySO>(address, fmt::format("Unable to find/load config '{}'", address));
+    const auto config = co_await LoadOrComplain<const EnemySO>(
+        address, fmt::format("Unable to find/load config '{}'", address));
     if (config && entityMap.contains(id)) {
         const std::string templateAddress = kEnemyTemplateFolder + config->template_;
         const auto original = co_await LoadOrComplain<GameObject>(
-            templateAddress, fmt::format("Unable to load enemy '{}' at {}", config->template_, templateAddress));
+            templateAddress,
+            fmt::format("Unable to load enemy '{}' at {}", config->template_, templateAddress));
         if (original) {
             HandleEntitySpawn(original.Asset(), data, Unowned([config](DynamicPawn& pawn) {
                                   dynamic_cast<EnemyPawn&>(pawn).enemyConfig = config.Asset();
@@ -144,7 +145,8 @@ Routine MatchController::RegisterWhenLoaded(std::string id, Ref<DynamicPawn> paw
     }
     entityMap[id] = pawn;
     if (pawn->IsPlayerPawn()) {
-        if (auto kept = playerPerkPathsToApplyOnLoad.extract(id)) applyPlayerPerksByPaths(pawn, kept.mapped());
+        if (auto kept = playerPerkPathsToApplyOnLoad.extract(id))
+            applyPlayerPerksByPaths(pawn, kept.mapped());
     }
     pawn->ProcessInitialActions();
 }
@@ -163,7 +165,8 @@ Routine MatchController::SpawnProjectile(Dict data) {
     const std::string ownerId = GetIdFromData(data, "o");
     const std::string address = data.GetString("p");
     const auto original = co_await LoadOrComplain<ProjectilePawn>(
-        address, fmt::format("Unable to load projectile '{}' of owner {}, kind {}", address, ownerId, data["t"]));
+        address,
+        fmt::format("Unable to load projectile '{}' of owner {}, kind {}", address, ownerId, data["t"]));
     const Ref<BasePawn> owner = FindProjectileOwner(ownerId);
     if (!original || !owner) co_return;
 
@@ -184,7 +187,8 @@ void MatchController::RegisterProjectile(const std::string& id, const Ref<Projec
     if (wasFired) RevealProjectile(*projectile);
 }
 
-void MatchController::MakeProjectileVisible(const std::string& entityId, Vec3 startPosition, bool skipAttach) {
+void MatchController::MakeProjectileVisible(const std::string& entityId, Vec3 startPosition,
+                                            bool skipAttach) {
     const auto [entry, isFirstNews] = projectileMap.emplace(entityId, nullptr);
     if (isFirstNews) return;
     const Ref<ProjectilePawn> projectile = entry->second;
@@ -192,11 +196,7 @@ void MatchController::MakeProjectileVisible(const std::string& entityId, Vec3 st
         projectileMap.erase(entry);
         return;
     }
-    if (projectile->ShouldStartAtAttachPoint() && !skipAttach) {
-        const float height = projectile->IsGrounded() ? 0 : kProjectileHeight;
-        projectile->targetPosition = Vec3(startPosition.x, height, startPosition.z);
-        projectile->GetObject()->SetPosition(startPosition);
-    }
+    if (!skipAttach) projectile->StartAtAttachPoint(startPosition);
     RevealProjectile(*projectile);
 }
 
@@ -291,7 +291,8 @@ void MatchController::HandleTournamentPoints(const Dict& message) {
 
 void MatchController::HandlePlayerPerkChoice(const Dict& message) {
     if (const Ref<DynamicPawn> pawn = FindRegistered(GetIdFromData(message))) {
-        StartRoutine(AddPerk(pawn, message.GetString("p"), [] { EventManager::TriggerEvent("AbilityLoaded"); }));
+        StartRoutine(
+            AddPerk(pawn, message.GetString("p"), [] { EventManager::TriggerEvent("AbilityLoaded"); }));
     }
 }
 

@@ -1,15 +1,16 @@
+#include "game/match/MatchController.h"
+
 #include <limits>
 
-#include "game/combat/presentation/dungeon/MapObjects.h"
 #include "game/combat/presentation/EnemyPawn.h"
-#include "game/combat/presentation/dungeon/InteractablePawn.h"
 #include "game/combat/presentation/PlayerPawn.h"
 #include "game/combat/presentation/ProjectilePawn.h"
+#include "game/combat/presentation/dungeon/InteractablePawn.h"
+#include "game/combat/presentation/dungeon/MapObjects.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/GameOperationsDirector.h"
 #include "game/foundation/util/GameUtils.h"
 #include "game/match/MatchCameras.h"
-#include "game/match/MatchController.h"
 #include "game/match/MatchSupport.h"
 #include "game/match/control/PlayerControlManager.h"
 #include "game/match/control/PlayerPredictionController.h"
@@ -52,7 +53,6 @@ void MatchController::HandleStateUpdate(const Dict& message) {
 }
 
 void MatchController::ApplyState(const Dict& message) {
-    const float serverTime = SecondsIn(message, "m");
     const MatchProgress progress = ReadProgress(message);
     uiController->NotifyStartStateUpdate();
     UpdateSpawners(message.GetList("s"));
@@ -63,9 +63,10 @@ void MatchController::ApplyState(const Dict& message) {
         const Dict state = entry.AsDict();
         const std::string id = GetIdFromData(state);
         try {
-            UpdateEntity(id, state, progress, serverTime);
+            UpdateEntity(id, state, progress);
         } catch (const std::exception& failure) {
-            GameUtils::LogException(failure, fmt::format("Entity Had a Parse Error {} ({})", state["t"], entry));
+            GameUtils::LogException(failure,
+                                    fmt::format("Entity Had a Parse Error {} ({})", state["t"], entry));
         }
     }
     for (const Value& id : message.GetList("f")) StartDeath(std::to_string(id.AsInt()));
@@ -124,8 +125,7 @@ void MatchController::UpdateInteractables(const List& states) const {
     }
 }
 
-void MatchController::UpdateEntity(const std::string& id, const Dict& state, const MatchProgress& progress,
-                                   float serverTime) {
+void MatchController::UpdateEntity(const std::string& id, const Dict& state, const MatchProgress& progress) {
     const ActionQueue actions = ActionQueueEntry::ExpandActionQueue(state);
     const Ref<DynamicPawn> pawn = FindRegistered(id);
     if (pawn) {
@@ -142,7 +142,7 @@ void MatchController::UpdateEntity(const std::string& id, const Dict& state, con
         listener->UpdateNetworkPosition(state);
     }
     if (IsPlayer(id)) {
-        UpdateLocalPlayer(pawn, state, serverTime);
+        UpdateLocalPlayer(pawn, state);
         UpdateNetworkShadow(state, actions);
         // A registered pawn has had this tick already, and must not play its actions twice.
         if (isReplayPlayerPawn && myPlayerPawn && !pawn) myPlayerPawn->UpdateNetworkState(state, actions);
@@ -154,13 +154,13 @@ void MatchController::NotifyStatsListeners(const std::string& id, const Ref<Dyna
     const auto listeners = statsListeners.find(id);
     if (listeners == statsListeners.end()) return;
 
-    NetworkStats stats{
-        .Progress = progress,
-        .Ability = {pawn->cacheMaxAbilityCharges, pawn->cacheAbilityCharges,
-                    static_cast<float>(pawn->cacheAbilityCooldown), static_cast<float>(pawn->cacheCooldownTime)},
-        .Potion = {pawn->cacheMaxPotionCharges, pawn->cachePotionCharges,
-                   static_cast<float>(pawn->cachePotionCooldown),
-                   static_cast<float>(pawn->cachepotionMaxCooldown)}};
+    NetworkStats stats{.Progress = progress,
+                       .Ability = {pawn->cacheMaxAbilityCharges, pawn->cacheAbilityCharges,
+                                   static_cast<float>(pawn->cacheAbilityCooldown),
+                                   static_cast<float>(pawn->cacheCooldownTime)},
+                       .Potion = {pawn->cacheMaxPotionCharges, pawn->cachePotionCharges,
+                                  static_cast<float>(pawn->cachePotionCooldown),
+                                  static_cast<float>(pawn->cachepotionMaxCooldown)}};
     if (!pawn->IsAlive() && state.Contains("tr")) {
         stats.TimeToRespawn = SecondsIn(state, "tr");
         stats.RespawnTime = SecondsIn(state, "rt");
@@ -171,7 +171,7 @@ void MatchController::NotifyStatsListeners(const std::string& id, const Ref<Dyna
     }
 }
 
-void MatchController::UpdateLocalPlayer(const Ref<DynamicPawn>& pawn, const Dict& state, float serverTime) {
+void MatchController::UpdateLocalPlayer(const Ref<DynamicPawn>& pawn, const Dict& state) {
     if (!IsPlayerInHomeRoom() && state.Contains("pt")) {
         uiController->UpdatePortalTimeRemaining(SecondsIn(state, "pt"));
     }
@@ -182,7 +182,7 @@ void MatchController::UpdateLocalPlayer(const Ref<DynamicPawn>& pawn, const Dict
     cachedPlayer.Read(state);
     for (const Ref<PlayerPredictionController>& prediction : predictionControllers) {
         if (!prediction) continue;
-        prediction->ReceiveNetworkUpdate(serverTime, ticks, cachedPlayer.X, cachedPlayer.Z, cachedPlayer.LookX,
+        prediction->ReceiveNetworkUpdate(ticks, cachedPlayer.X, cachedPlayer.Z, cachedPlayer.LookX,
                                          cachedPlayer.LookZ, speed, isAbilityAvailable);
     }
 }
@@ -321,7 +321,8 @@ bool MatchController::IsPotionAvailable() const {
     return myPlayerPawn && myPlayerPawn->cachePotionCharges > 0 && myPlayerPawn->cachePotionCooldown <= 0;
 }
 
-void MatchController::RegisterStatsListener(const std::string& id, const Ref<IStatsUpdateListener>& listener) {
+void MatchController::RegisterStatsListener(const std::string& id,
+                                            const Ref<IStatsUpdateListener>& listener) {
     statsListeners[id].push_back(listener);
 }
 

@@ -4,12 +4,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/ui/View.h"
-#include "game/combat/presentation/dungeon/Fog.h"
 #include "game/combat/presentation/PlayerPawn.h"
+#include "game/combat/presentation/dungeon/Fog.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/GameOperationsDirector.h"
-#include "game/match/GameSettings.h"
 #include "game/match/DungeonRules.h"
+#include "game/match/GameSettings.h"
 #include "game/match/MatchCameras.h"
 #include "game/match/MatchSupport.h"
 #include "game/match/MatchWatchdog.h"
@@ -264,14 +264,16 @@ void MatchController::HandleCountdownStart(const Dict& message) {
     const List introStates = message.At("ps").AsList();
     uiController->NotifyStartCountdown();
     After(kIntroDelay, {this, [this, currentRoom, introStates] {
-                            for (const Ref<Room>& room : rooms) room->HandleInitialRoomUnlockStart(currentRoom);
+                            for (const Ref<Room>& room : rooms)
+                                room->HandleInitialRoomUnlockStart(currentRoom);
                             SendPlayersToStart(introStates);
                         }});
     After(IntroLineupCameraOffDelayTime, {this, &MatchController::HideLineupCamera});
 }
 
 void MatchController::SendPlayersToStart(const List& introStates) {
-    const PlayerPawn::StartTimings timings{IntroPlayerPortalDelayTime, IntroPlayerPortalTime, IntroPlayerRotateTime, IntroPlayerMoveTime};
+    const PlayerPawn::StartTimings timings{IntroPlayerPortalDelayTime, IntroPlayerPortalTime,
+                                           IntroPlayerRotateTime, IntroPlayerMoveTime};
     for (const Value& entry : introStates) {
         const Dict intro = entry.AsDict();
         const std::string id = GetIdFromData(intro);
@@ -279,7 +281,8 @@ void MatchController::SendPlayersToStart(const List& introStates) {
         for (const Ref<PlayerPawn>& player : playerList) {
             if (!player || player->EntityId != id) continue;
             if (!IsMatchStarted) {
-                player->DoMatchStartTransition(layer, intro.At("x").AsFloat(), intro.At("z").AsFloat(), timings);
+                player->DoMatchStartTransition(layer, intro.At("x").AsFloat(), intro.At("z").AsFloat(),
+                                               timings);
             } else if (IsPlayer(id)) {
                 HandleStartRoomSet(layer);
             }

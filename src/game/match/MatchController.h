@@ -219,11 +219,10 @@ private:
     void UpdateSpawners(const List& states) const;
     void UpdatePortals(const List& states) const;
     void UpdateInteractables(const List& states) const;
-    void UpdateEntity(const std::string& id, const Dict& state, const MatchProgress& progress,
-                      float serverTime);
+    void UpdateEntity(const std::string& id, const Dict& state, const MatchProgress& progress);
     void NotifyStatsListeners(const std::string& id, const Ref<DynamicPawn>& pawn, const Dict& state,
                               const MatchProgress& progress) const;
-    void UpdateLocalPlayer(const Ref<DynamicPawn>& pawn, const Dict& state, float serverTime);
+    void UpdateLocalPlayer(const Ref<DynamicPawn>& pawn, const Dict& state);
     void UpdateNetworkShadow(const Dict& state, const ActionQueue& actions);
     void RemoveNetworkShadow();
     void mergeInitialStateData(const std::string& id, const Dict& state) const;

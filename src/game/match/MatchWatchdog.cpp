@@ -27,7 +27,8 @@ void FrameRateSampler::CountFrame(float ping) {
 
     if (fpsMeasuresSent >= 0) {
         const bool isFirst = fpsMeasuresSent == 0;
-        const int fps = static_cast<int>(fpsAccumulator / (isFirst ? kFpsInitialMeasurePeriod : kFpsMeasurePeriod));
+        const int fps =
+            static_cast<int>(fpsAccumulator / (isFirst ? kFpsInitialMeasurePeriod : kFpsMeasurePeriod));
         if (isFirst) DetectBatterySave(fps);
         AnalyticsManager::LogEvent("perf", Dict{{"ndx", fpsMeasuresSent},
                                                 {"save", GameSettings::BATTERY_SAVE.IsOn() ? 1 : 0},

@@ -1,5 +1,4 @@
 #include "game/match/MatchCameras.h"
-
 #include "support/BootedTest.h"
 
 namespace vm {

@@ -132,7 +132,8 @@ TEST_F(MatchControllerTest, StatsListenersKeepTheLastProgressAndHearOfTheRespawn
     const Ptr<StatsProbe> probe = New<StatsProbe>();
     Match().RegisterStatsListener("1", probe);
     Tick({}, {{"t", List{1, 2}}, {"p", List{25, 50}}});
-    Tick(List{Dict{{"id", kMe}, {"dd", true}, {"hl", 0}, {"tr", 2500}, {"rt", 5000}, {"ac", 0}, {"cl", 300}}});
+    Tick(
+        List{Dict{{"id", kMe}, {"dd", true}, {"hl", 0}, {"tr", 2500}, {"rt", 5000}, {"ac", 0}, {"cl", 300}}});
     EXPECT_EQ(probe->Last.Progress.OtherTier, 2);
     EXPECT_EQ(probe->Last.Progress.TierProgress, 0.25f);
     EXPECT_EQ(probe->Last.TimeToRespawn, 2.5f);
@@ -163,7 +164,8 @@ TEST_F(MatchControllerTest, AProjectileIsShownOnceItIsBothLoadedAndFired) {
     Assets::Add("test/Dart", "ProjectilePawn:");
     StartMatch();
     const auto announce = [&](int id, int owner = kMe) {
-        const Dict dart{{"id", id}, {"p", "test/Dart"}, {"o", owner}, {"rm", 0}, {"x", 0}, {"z", 0}, {"an", 2}};
+        const Dict dart{{"id", id}, {"p", "test/Dart"}, {"o", owner}, {"rm", 0},
+                        {"x", 0},   {"z", 0},           {"an", 2}};
         Play("pr", Dict{{"e", List{dart}}});
         RunFrames(3);
     };
@@ -188,7 +190,9 @@ TEST_F(MatchControllerTest, AProjectileIsShownOnceItIsBothLoadedAndFired) {
 
 TEST_F(MatchControllerTest, PerksWaitForTheirPlayerAndAnUnknownOneIsOnlyLogged) {
     StartMatch();
-    const auto perksOf = [](const char* path) { return Dict{{"pperks", List{Dict{{"id", 2}, {"p", List{path}}}}}}; };
+    const auto perksOf = [](const char* path) {
+        return Dict{{"pperks", List{Dict{{"id", 2}, {"p", List{path}}}}}};
+    };
     Play("pp", perksOf("Design/Perks/Might"));
     Play("pp", perksOf("Design/Perks/Nothing"));
     const auto mate = Spawn(Hero(2, 0));

@@ -33,7 +33,8 @@ TEST_F(MatchRecordsTest, AnUnreadableActionIsReportedAndTheRestArePlayed) {
     const ActionQueue queue =
         Expand(R"([{"i":1}, {"t":"k","1":3}, {"t":"b","1":["y",[9,"no"],{}]}, {"t":"x","i":2}])");
     EXPECT_EQ(Listing(queue), "x2 y9 ");
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("type 'unknown'"), HasSubstr("type 'k'"), HasSubstr("type 'b'")));
+    EXPECT_THAT(TakeErrors(),
+                ElementsAre(HasSubstr("type 'unknown'"), HasSubstr("type 'k'"), HasSubstr("type 'b'")));
 }
 
 TEST_F(MatchRecordsTest, PositionalArgumentsWinOverNamedOnes) {
@@ -47,7 +48,8 @@ TEST_F(MatchRecordsTest, PositionalArgumentsWinOverNamedOnes) {
 
 TEST_F(MatchRecordsTest, OnlyCountersComeFromTheServer) {
     const Dict message =
-        Json::Parse(R"({"pfp":[{"type":"segmented"}, {"type":"counter","min":"low","current":0.129}]})").AsDict();
+        Json::Parse(R"({"pfp":[{"type":"segmented"}, {"type":"counter","min":"low","current":0.129}]})")
+            .AsDict();
     MatchProgress progress;
     progress.ReadPlayerFacingProgress(message, 1);
     ASSERT_TRUE(progress.PlayerFacingProgress);
