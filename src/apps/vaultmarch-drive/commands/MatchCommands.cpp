@@ -1,0 +1,38 @@
+// Playing a match.
+#include "apps/vaultmarch-drive/Autopilot.h"
+#include "apps/vaultmarch-drive/Driver.h"
+#include "apps/vaultmarch-drive/Targets.h"
+
+namespace vm {
+namespace {
+
+constexpr double kLongestMatchSeconds = 420;
+
+/// False if it is still not done after the limit.
+bool PlayUntil(Driver& driver, const std::function<bool()>& isDone, double limitSeconds) {
+    Autopilot autopilot;
+    return driver.RunUntil(
+        [&] {
+            if (isDone()) return true;
+            autopilot.Play();
+            return false;
+        },
+        limitSeconds);
+}
+
+void Autoplay(Driver& driver, Arguments& arguments) {
+    if (!arguments.TakeKeyword("until")) {
+        PlayUntil(driver, [] { return false; }, arguments.TakeNumber("seconds, or \"until\" and a target"));
+        return;
+    }
+    const double limit = arguments.TakeOption("within", kLongestMatchSeconds);
+    const std::vector<Word> targets = arguments.TakeAll("a text or an object");
+    if (!PlayUntil(driver, [&] { return IsAnyShown(targets); }, limit)) {
+        throw Error("not shown within {} s", limit);
+    }
+}
+
+const bool kRegistered = RegisterCommands({{"autoplay", &Autoplay}});
+
+}  // namespace
+}  // namespace vm
