@@ -148,7 +148,7 @@ void PlayerPredictionController::FaceTarget() {
 
 void PlayerPredictionController::RecieveClientStartAbility(const ViewCamera& camera) {
     // The stick and the keys may both start an aim; they share the one reticle.
-    if (abilityReticle || !abilityAvailable || !CanCast() || !playerPawn->IsReady()) return;
+    if (abilityReticle || !abilityAvailable || !CanCast() || !playerPawn->Weapon) return;
     const Ref<GameObject> spawned = GameOperationsDirector::inst->Spawn(
         playerPawn->GetAbilityReticleTemplate(), predictedPosition, Quat(), kGeneralLayer);
     if (!spawned) return;
