@@ -157,8 +157,9 @@ std::optional<Vec2> Autopilot::ChooseDodge(Vec2 heading) const {
     const Vec2 threat = warning ? PlaceOf(warning) - position : heading;
     const Vec2 ahead = threat == Vec2(0) ? Vec2(0, 1) : Normalized(threat);
     const Vec2 side(ahead.y, -ahead.x);
-    const bool isWalled = Physics::Raycast({position.x, 0, position.y}, {side.x, 0, side.y}, kDodgeRoom, kWallLayer)
-                              .has_value();
+    const bool isWalled =
+        Physics::Raycast({position.x, 0, position.y}, {side.x, 0, side.y}, kDodgeRoom, kWallLayer)
+            .has_value();
     return isWalled ? -side : side;
 }
 
@@ -173,7 +174,8 @@ void Autopilot::UseSpecialAbility() {
 std::optional<Vec2> Autopilot::ChooseAim() const {
     if (!MatchController::inst->IsAbilityAvailable()) return std::nullopt;
     const Asset<AbilitySO> ability = hero->GetAbilityConfig(AbilityIndex::kSpecial);
-    const float reach = std::max(hero->predictionController->SpecialRange(*ability), ability->reticleSize / 2);
+    const float reach =
+        std::max(hero->predictionController->SpecialRange(*ability), ability->reticleSize / 2);
     const Ref<DynamicPawn>& target = hero->predictionController->Target();
     if (target && distance(PlaceOf(target), position) <= reach) return (PlaceOf(target) - position) / reach;
     if (!NearestEnemy() && IsAskedFor<AbilityUsedListener>()) return Vec2(0, 1);

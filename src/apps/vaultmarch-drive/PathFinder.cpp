@@ -23,7 +23,8 @@ Vec2 CenterOf(std::pair<int, int> cell) {
 }
 
 bool CanWalkStraight(Vec2 from, Vec2 to) {
-    return !Physics::SphereCast(OnFloor(from), kClearance, OnFloor(to - from), distance(from, to), kWallLayer);
+    return !Physics::SphereCast(OnFloor(from), kClearance, OnFloor(to - from), distance(from, to),
+                                kWallLayer);
 }
 
 }  // namespace
@@ -54,11 +55,13 @@ std::vector<Vec2> PathFinder::Search(Vec2 from, Vec2 goal) {
     std::priority_queue<Candidate, std::vector<Candidate>, std::greater<>> open;
     open.emplace(0, start);
     Cell nearest = start;
-    for (int count = 0; count < kMostCellsSearched && !open.empty() && remaining(nearest) > kCellSize; ++count) {
+    for (int count = 0; count < kMostCellsSearched && !open.empty() && remaining(nearest) > kCellSize;
+         ++count) {
         const Cell cell = open.top().second;
         open.pop();
         if (remaining(cell) < remaining(nearest)) nearest = cell;
-        for (const auto& [dx, dz] : {Cell{0, 1}, {1, 0}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
+        for (const auto& [dx, dz] :
+             {Cell{0, 1}, {1, 0}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}}) {
             const Cell next{cell.first + dx, cell.second + dz};
             if (visits.contains(next) || !IsFree(next)) continue;
             const float walked = visits.at(cell).Walked + distance(CenterOf(cell), CenterOf(next));

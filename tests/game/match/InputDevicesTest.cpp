@@ -1,7 +1,6 @@
-#include "game/match/control/InputDevices.h"
-
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "game/match/control/InputDevices.h"
 #include "game/match/control/Joystick.h"
 #include "support/GameTest.h"
 

@@ -59,6 +59,9 @@ public:
     bool FireOnce = true;
     BetterEvent Action;
 
+    /// It is listening, and has not fired yet.
+    bool IsWaiting() const { return IsActiveAndEnabled() && !hasTriggered; }
+
 protected:
     explicit ClientEventListener(const char* eventName) : eventName(eventName) {}
 
