@@ -17,6 +17,7 @@ VM_DESCRIBE(FogController, PCGBehaviour) {
     VM_REQUIRED(FogPresets);
     VM_FIELDS(defaultPresetIndex);
     VM_ACTIONS(SpotlightOn, SpotlightOff);
+    VM_ACTION_OVERLOAD(SetPresetValues, void(int));
 }
 
 VM_DESCRIBE(FogTarget, PCGBehaviour) {
