@@ -6,7 +6,6 @@
 
 #include "core/Math.h"
 #include "game/match/DungeonLayout.h"
-#include "game/match/Room.h"
 #include "game/match/TierMapSO.h"
 
 namespace vm {
@@ -55,7 +54,6 @@ struct Chamber {
     /// None for a transition.
     std::optional<int> StepNdx;
     FlowStep Step;
-    RoomCondition Condition;
     float Bottom = 0;
     float Top = 0;
     std::vector<Placed<EnemySO>> Monsters;

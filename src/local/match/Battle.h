@@ -106,9 +106,6 @@ struct DungeonLayer {
     int LastOpen = 0;
     /// Set from when the chamber is cleared until the next one opens.
     std::optional<double> OpensAt;
-    double OpenedAt = 0;
-    /// A listener in the room has reported its lesson as learnt.
-    bool IsLessonDone = false;
     /// Of the present fight, from 0 to 1.
     float Progress = 0;
     bool IsFinished = false;

@@ -94,9 +94,7 @@ void OpenNext(Battle& battle, int team) {
         Populate(battle, team);
     }
     layer.OpensAt.reset();
-    layer.OpenedAt = battle.Now();
     layer.Progress = 0;
-    layer.IsLessonDone = false;
 }
 
 bool HasEntered(const Battle& battle, int team, const Chamber& chamber) {
@@ -145,13 +143,6 @@ float ShareBeaten(const Battle& battle, int team) {
     return lost == whole ? 1 : static_cast<float>(lost) / static_cast<float>(whole);
 }
 
-bool IsCleared(const Battle& battle, const DungeonLayer& layer) {
-    const RoomCondition& condition = battle.Floor.Chambers[layer.LastOpen].Condition;
-    return (layer.Progress >= 1 || !condition.clearRoomSpawns) &&
-           (layer.IsLessonDone || !condition.tutorialControlled) &&
-           battle.HasCome(layer.OpenedAt + condition.elapsedTimeSeconds);
-}
-
 void RunFight(Battle& battle, int team) {
     DungeonLayer& layer = battle.Layers[team];
     if (HasEntered(battle, team, battle.Floor.Chambers[layer.LastOpen])) {
@@ -160,7 +151,7 @@ void RunFight(Battle& battle, int team) {
         }
     }
     layer.Progress = std::max(layer.Progress, ShareBeaten(battle, team));
-    if (!IsCleared(battle, layer)) return;
+    if (layer.Progress < 1) return;
 
     for (DungeonLayer::Nest& nest : layer.Nests) {
         if (nest.ChamberNdx <= layer.LastOpen) nest.NextWave = nest.Plan->Waves.size() + 1;

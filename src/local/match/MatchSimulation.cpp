@@ -21,8 +21,7 @@ constexpr double kSoloLobbySeconds = 0.5;
 constexpr double kCountdownSeconds = 3.5;
 
 constexpr int kConcludedEarly = 1;
-/// What a listener in a tutorial room sends when its lesson is learnt.
-constexpr const char* kLessonDone = "clearRoom";
+
 
 }  // namespace
 
@@ -90,8 +89,6 @@ void MatchSimulation::Receive(Hero& hero, const std::string& type, const Value& 
         Perks::Choose(battle, hero, payload["n"].AsInt());
     } else if (type == "pause") {
         hero.Heading = {};
-    } else if (type == kLessonDone) {
-        battle.Layers[hero.Team].IsLessonDone = true;
     }
 }
 
@@ -135,10 +132,7 @@ void MatchSimulation::Enter(MatchState next) {
     battle.TellAll("start", Dict{{"r", battle.Layers[0].LastOpen}});
     lastRiftAt = battle.Now();
     for (Hero& hero : battle.Heroes) Steering::Place(battle, hero, hero.Position, 0);
-    for (int team = 0; team < TeamCount(); ++team) {
-        battle.Layers[team].OpenedAt = battle.Now();
-        Dungeon::PlacePrizes(battle, team);
-    }
+    for (int team = 0; team < TeamCount(); ++team) Dungeon::PlacePrizes(battle, team);
 }
 
 void MatchSimulation::Steer(Hero& hero) {

@@ -5,6 +5,7 @@
 #include "game/combat/definitions/InteractableSO.h"
 #include "game/combat/definitions/OrbitalSO.h"
 #include "game/combat/definitions/StatusEffectSO.h"
+#include "game/match/Room.h"
 #include "local/match/Effects.h"
 #include "local/match/Perks.h"
 #include "local/match/Shapes.h"
@@ -42,7 +43,25 @@ void CheckTrap(const InteractableSO& trap) {
     CheckEffects(trap, JoinEffects({&trap.effects, &trap.activationEffects}));
 }
 
+bool AsksOnlyForAllMonsters(const RoomCondition& condition) {
+    return condition.clearRoomSpawns && !condition.tutorialControlled && condition.spawnerKillCount == 0 &&
+           condition.enemyKillCounts.empty() && condition.statusStackCount.IsDefault() && condition.elapsedTimeSeconds == 0;
+}
+
+void CheckMap(const TierMapSO& map) {
+    for (const RoomList& category : map.roomCategories) {
+        for (const AssetReference<Room>& reference : category.roomTemplateRefs) {
+            const Ref<Room> room = reference.Peek();
+            if (room && !AsksOnlyForAllMonsters(room->ClearCondition)) Refuse(map, "the ClearCondition of " + room->Name());
+        }
+    }
+    for (const auto* statuses : {&map.playerEffects, &map.playerBotEffects, &map.opponentEffects, &map.enemyEffects, &map.mapEffects}) {
+        if (!statuses->empty()) Refuse(map, "a map's own statuses");
+    }
+}
+
 void RefuseUnknownKinds() {
+    for (const auto& map : Assets::FindAll<TierMapSO>(kFolder)) CheckMap(*map);
     for (const auto& ability : Assets::FindAll<AbilitySO>(kFolder)) CheckEffects(*ability, ability->effects);
     for (const auto& status : Assets::FindAll<StatusEffectSO>(kFolder))
         CheckEffects(*status, status->statusEffects);
