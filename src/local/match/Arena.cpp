@@ -3,8 +3,8 @@
 #include "game/combat/definitions/EnemySO.h"
 #include "game/combat/definitions/InteractableSO.h"
 #include "game/combat/presentation/dungeon/MapObjects.h"
-#include "game/match/Room.h"
 #include "game/combat/presentation/dungeon/Markers.h"
+#include "game/match/Room.h"
 
 namespace vm {
 namespace {
@@ -67,7 +67,7 @@ Chamber ReadChamber(const PlacedRoom& placed, const TierMapSO& map) {
     Chamber chamber{.Address = placed.Address,
                     .StepNdx = placed.Step,
                     .Step = placed.Step ? map.mapFlow[*placed.Step] : FlowStep(),
-                    
+
                     .Bottom = centre.y - halfHeight,
                     .Top = centre.y + halfHeight};
     ReadPlacements(chamber, room, centre);

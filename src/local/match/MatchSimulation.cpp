@@ -22,7 +22,6 @@ constexpr double kCountdownSeconds = 3.5;
 
 constexpr int kConcludedEarly = 1;
 
-
 }  // namespace
 
 Battle::Battle(const Asset<TierMapSO>& map, std::uint64_t seed)

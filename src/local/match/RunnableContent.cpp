@@ -45,17 +45,20 @@ void CheckTrap(const InteractableSO& trap) {
 
 bool AsksOnlyForAllMonsters(const RoomCondition& condition) {
     return condition.clearRoomSpawns && !condition.tutorialControlled && condition.spawnerKillCount == 0 &&
-           condition.enemyKillCounts.empty() && condition.statusStackCount.IsDefault() && condition.elapsedTimeSeconds == 0;
+           condition.enemyKillCounts.empty() && condition.statusStackCount.IsDefault() &&
+           condition.elapsedTimeSeconds == 0;
 }
 
 void CheckMap(const TierMapSO& map) {
     for (const RoomList& category : map.roomCategories) {
         for (const AssetReference<Room>& reference : category.roomTemplateRefs) {
             const Ref<Room> room = reference.Peek();
-            if (room && !AsksOnlyForAllMonsters(room->ClearCondition)) Refuse(map, "the ClearCondition of " + room->Name());
+            if (room && !AsksOnlyForAllMonsters(room->ClearCondition))
+                Refuse(map, "the ClearCondition of " + room->Name());
         }
     }
-    for (const auto* statuses : {&map.playerEffects, &map.playerBotEffects, &map.opponentEffects, &map.enemyEffects, &map.mapEffects}) {
+    for (const auto* statuses : {&map.playerEffects, &map.playerBotEffects, &map.opponentEffects,
+                                 &map.enemyEffects, &map.mapEffects}) {
         if (!statuses->empty()) Refuse(map, "a map's own statuses");
     }
 }

@@ -5,6 +5,7 @@
 #include "local/backend/Rewards.h"
 #include "local/backend/Store.h"
 #include "local/match/Matchmaking.h"
+#include "online/Auth.h"
 #include "online/Rooms.h"
 #include "support/OnlineTest.h"
 
@@ -104,6 +105,30 @@ TEST_F(RaidRoomTest, ARewardIsPaidOnceThoughItIsToldAgainAfterAReconnect) {
     EXPECT_THROW(Await(Join()), MatchmakeError);
     EXPECT_EQ(Gold(), goldBefore + map->rewardAmount);
     EXPECT_EQ(StoredPlayer(uid)["trophies"], kTrophies + 30);
+}
+
+TEST_F(RaidRoomTest, TwoPlayersWaitForEachOtherAndHearTheSameResult) {
+    Auth::SignOut();
+    const std::string rivalUid = SignIn();
+    std::string token;
+    backend.Transact([&](Store& db) {
+        EnsurePlayer(db, rivalUid);
+        matchId = Matchmaking::Record(db, {.Map = map, .Teams = {{{rivalUid}, {uid}}}});
+        token = db.Accounts.IssueToken(uid, TokenKind::Custom);
+    });
+    const Ptr<Listener> rival = Load(Join());
+    RunSeconds(3);
+    EXPECT_EQ(rival->Count("locked"), 0);
+
+    Await(Auth::SignInWithCustomToken(token));
+    const Ptr<Listener> player = Start();
+    player->Room->Send("fin", Dict{{"win", true}});
+    WaitFor(*rival, "reward");
+    WaitFor(*player, "reward");
+    EXPECT_EQ(rival->First("complete"), player->First("complete"));
+    EXPECT_EQ(rival->First("reward")["reward"]["win"], false);
+    EXPECT_EQ(player->First("reward")["reward"]["win"], true);
+    EXPECT_EQ(StoredPlayer(uid)["recentUids"], List{rivalUid});
 }
 
 TEST_F(RaidRoomTest, LeavingARunningMatchLosesIt) {
