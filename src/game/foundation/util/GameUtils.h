@@ -14,6 +14,8 @@ constexpr std::string_view kFriendly = "Friendly";
 constexpr std::string_view kHostile = "Hostile";
 /// The hostile character that the local player targets.
 constexpr std::string_view kTargeted = "Targeted";
+/// Those on the victory stage.
+constexpr std::string_view kVictory = "Victory";
 
 }  // namespace CharacterLayers
 
