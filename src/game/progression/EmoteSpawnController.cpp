@@ -38,7 +38,8 @@ VM_DESCRIBE(EmoteSpawnController, PCGBehaviour) {
 
 void EmoteSpawnController::OnEnable() {
     if (!RaidNetworkController::inst) return;
-    RaidNetworkController::inst->RegisterCommandHandler("relay", {this, &EmoteSpawnController::OnRelayMessage});
+    RaidNetworkController::inst->RegisterCommandHandler("relay",
+                                                        {this, &EmoteSpawnController::OnRelayMessage});
 }
 
 void EmoteSpawnController::OnDisable() {
@@ -51,9 +52,11 @@ void EmoteSpawnController::OnRelayMessage(const Dict& payload) {
     const std::string senderId = std::to_string(payload.At("senderId").AsLong());
     const std::string message = payload.GetString("m");
     const Ref<DynamicPawn> networkPawn = GetComponent<DynamicPawn>();
-    const bool isOwn = networkPawn ? senderId == networkPawn->EntityId : MatchController::inst->IsPlayer(senderId);
+    const bool isOwn =
+        networkPawn ? senderId == networkPawn->EntityId : MatchController::inst->IsPlayer(senderId);
     if (isOwn && networkPawn) {
-        if (const Asset<CosmeticSO> emote = PlayerManager::inst->GetCosmeticByName(message)) ShowEmote(*networkPawn, *emote);
+        if (const Asset<CosmeticSO> emote = PlayerManager::inst->GetCosmeticByName(message))
+            ShowEmote(*networkPawn, *emote);
     }
     CheckDistanceAndInvoke(senderId, OnMessage, message);
     CheckDistanceAndInvoke(senderId, isOwn ? OnMyMessage : OnOthersMessage, message);
@@ -65,8 +68,8 @@ void EmoteSpawnController::ShowEmote(const DynamicPawn& pawn, const CosmeticSO& 
     if (overrideAttachTransform) attachInstance = overrideAttachTransform;
 
     HideEmote();
-    emoteInstance =
-        GameOperationsDirector::inst->Spawn(emote.cosmeticTemplate, MatchController::inst->worldCanvas, kGeneralLayer);
+    emoteInstance = GameOperationsDirector::inst->Spawn(emote.cosmeticTemplate,
+                                                        MatchController::inst->worldCanvas, kGeneralLayer);
     if (!emoteInstance) return;
     emoteInstance->SetPosition(attachInstance->Position());
     emoteInstance->SetLocalScale(attachInstance->LocalScale());
@@ -90,8 +93,9 @@ void EmoteSpawnController::CheckDistanceAndInvoke(const std::string& senderId, c
                                                   const std::string& message) {
     const auto handler = handlers.find(message);
     if (handler == handlers.end()) return;
-    const Ref<DynamicPawn> sender = MatchController::inst->GetEntityById(senderId);
-    if (sender && glm::distance(sender->GetObject()->Position(), GetObject()->Position()) <= handler->second.hearingRange) {
+    const Ref<BasePawn> sender = MatchController::inst->GetEntityById(senderId);
+    if (sender && glm::distance(sender->GetObject()->Position(), GetObject()->Position()) <=
+                      handler->second.hearingRange) {
         handler->second.onMessage.Invoke();
     }
 }
@@ -106,7 +110,9 @@ void EmoteMenuUIController::Rebuild() {
     GridRoot->DestroyChildren();
     for (const Asset<CosmeticSO>& emote : PlayerManager::inst->GetCurrentEmotes()) {
         if (!emote || !emote->cosmeticTemplate) continue;
-        Instantiate(EmoteButtonTemplate, GridRoot)->Initialize(emote.Share(), {this, [this, emote] { TriggerEmote(emote); }});
+        Instantiate(EmoteButtonTemplate, GridRoot)->Initialize(emote.Share(), {this, [this, emote] {
+                                                                                   TriggerEmote(emote);
+                                                                               }});
     }
 }
 

@@ -37,7 +37,8 @@ private:
 
     void ShowEmote(const DynamicPawn& pawn, const CosmeticSO& emote);
     void HideEmote();
-    void CheckDistanceAndInvoke(const std::string& senderId, const Handlers& handlers, const std::string& message);
+    void CheckDistanceAndInvoke(const std::string& senderId, const Handlers& handlers,
+                                const std::string& message);
 
     Ref<GameObject> emoteInstance;
     /// What the emote on show follows.

@@ -1,6 +1,5 @@
 #include "game/progression/PlayerAppearanceConfig.h"
 
-#include "core/Random.h"
 #include "core/Text.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/Audio.h"
@@ -17,12 +16,13 @@ namespace vm {
 namespace {
 
 constexpr int kEnemySide = 1;
-constexpr float kStepPitchSpread = 0.15f;
 
 /// A head piece without places gets the one that the attachment describes for that case.
-Ref<CosmeticAttachment> PlacesOn(const Ref<GameObject>& piece, const CosmeticSO& head, const CosmeticSO& attachment) {
+Ref<CosmeticAttachment> PlacesOn(const Ref<GameObject>& piece, const CosmeticSO& head,
+                                 const CosmeticSO& attachment) {
     if (Ref<CosmeticAttachment> places = piece->GetComponent<CosmeticAttachment>()) return places;
-    Log::Error("Head {} doesn't have a CosmeticAttachment. Creating a new one at runtime as a fallback.", head.Name());
+    Log::Error("Head {} doesn't have a CosmeticAttachment. Creating a new one at runtime as a fallback.",
+               head.Name());
     const Ref<CosmeticAttachment> places = piece->AddComponent<CosmeticAttachment>();
     places->SetAttachTransform(attachment.attachTransformId, piece, attachment.attachmentFallbackPosition,
                                attachment.attachmentFallbackRotation, attachment.attachmentFallbackScale);
@@ -38,9 +38,9 @@ VM_DESCRIBE(PlayerAppearanceConfig, PCGBehaviour) {
     VM_ACTIONS(Step, Slide, LootDeath, Spawn);
 }
 
-void PlayerAppearanceConfig::Initialize(int team, const Asset<CosmeticSO>& head, const Asset<CosmeticSO>& body,
-                                        const Asset<CosmeticSO>& trail, const Asset<CosmeticSO>& attachment,
-                                        const std::string& weaponSkinId,
+void PlayerAppearanceConfig::Initialize(int team, const Asset<CosmeticSO>& head,
+                                        const Asset<CosmeticSO>& body, const Asset<CosmeticSO>& trail,
+                                        const Asset<CosmeticSO>& attachment, const std::string& weaponSkinId,
                                         const std::vector<Asset<AbilitySO>>& abilityConfigs,
                                         AttachPointMap& attachRefs) {
     if (!animator) return;
@@ -51,9 +51,9 @@ void PlayerAppearanceConfig::Initialize(int team, const Asset<CosmeticSO>& head,
     currentSkin = skin == weaponSkinMap.end() ? nullptr : skin->second;
     if (currentSkin) {
         animator->SetController(currentSkin->animatorController());
-        std::ranges::move(
-            currentSkin->CreateWeaponInstance(LeftItemAttachPoint, RightItemAttachPoint, abilityConfigs, attachRefs),
-            std::back_inserter(oldObjects));
+        std::ranges::move(currentSkin->CreateWeaponInstance(LeftItemAttachPoint, RightItemAttachPoint,
+                                                            abilityConfigs, attachRefs),
+                          std::back_inserter(oldObjects));
     }
     DressHead(head, attachment);
     Paint(MatchController::inst ? !MatchController::inst->IsMyTeam(team) : team == kEnemySide);
@@ -61,12 +61,14 @@ void PlayerAppearanceConfig::Initialize(int team, const Asset<CosmeticSO>& head,
     DressTrail(trail);
 }
 
-Ref<GameObject> PlayerAppearanceConfig::PutOn(const Asset<CosmeticSO>& cosmetic, const Ref<GameObject>& place) {
+Ref<GameObject> PlayerAppearanceConfig::PutOn(const Asset<CosmeticSO>& cosmetic,
+                                              const Ref<GameObject>& place) {
     if (!cosmetic || !cosmetic->cosmeticTemplate) return {};
     return oldObjects.emplace_back(Instantiate(cosmetic->cosmeticTemplate, place));
 }
 
-void PlayerAppearanceConfig::DressBody(const Asset<CosmeticSO>& body, const std::vector<Asset<CosmeticSO>>& wornWithIt) {
+void PlayerAppearanceConfig::DressBody(const Asset<CosmeticSO>& body,
+                                       const std::vector<Asset<CosmeticSO>>& wornWithIt) {
     const Ref<GameObject> pieces = PutOn(body, GetObject());
     if (!pieces) return;
     for (const Ref<GameObject>& piece : pieces->Children()) {
@@ -74,7 +76,9 @@ void PlayerAppearanceConfig::DressBody(const Asset<CosmeticSO>& body, const std:
     }
 
     const Ref<CosmeticInteraction> interaction = pieces->GetComponent<CosmeticInteraction>();
-    const auto isWorn = [&](const Asset<CosmeticSO>& cosmetic) { return std::ranges::count(wornWithIt, cosmetic) > 0; };
+    const auto isWorn = [&](const Asset<CosmeticSO>& cosmetic) {
+        return std::ranges::count(wornWithIt, cosmetic) > 0;
+    };
     if (!interaction || !std::ranges::all_of(interaction->requiredCosmetics, isWorn)) return;
     for (const auto& [added, boneName] : interaction->additionalObjects) MoveToBone(added, boneName);
 }
@@ -92,14 +96,16 @@ void PlayerAppearanceConfig::DressHead(const Asset<CosmeticSO>& head, const Asse
     const Ref<GameObject> piece = PutOn(head, HeadAttachPoint);
     if (!piece) return;
     piece->SetLocalPosition(Vec3(0));
-    if (!attachment || attachment->attachmentCategory != CosmeticSO::kHead || !attachment->cosmeticTemplate) return;
+    if (!attachment || attachment->attachmentCategory != CosmeticSO::kHead || !attachment->cosmeticTemplate)
+        return;
     PlacesOn(piece, *head, *attachment)->Attach(attachment->attachTransformId, attachment->cosmeticTemplate);
 }
 
 void PlayerAppearanceConfig::Paint(bool isEnemy) {
     ColorMe = (isEnemy ? EnemyColor : TeamColor).at(GameSettings::COLORBLIND_ENABLED.IsOn() ? 1 : 0);
     const std::string_view sideLayer = isEnemy ? CharacterLayers::kHostile : CharacterLayers::kFriendly;
-    const std::string layer(GetObject()->Layer == CharacterLayers::kVictory ? CharacterLayers::kVictory : sideLayer);
+    const std::string layer(GetObject()->Layer == CharacterLayers::kVictory ? CharacterLayers::kVictory
+                                                                            : sideLayer);
     playerRenderers = GetComponentsInChildren<Renderable>();
     for (const Ref<Renderable>& renderer : playerRenderers) {
         if (Text::Contains(renderer->Name(), "minimap")) continue;
@@ -119,10 +125,7 @@ void PlayerAppearanceConfig::DressTrail(const Asset<CosmeticSO>& trail) {
 void PlayerAppearanceConfig::Step() {
     if (!stepSmoke) return;
     stepSmoke->Play();
-    if (const Ref<AudioSource> stepSound = stepSmoke->GetComponent<AudioSource>()) {
-        stepSound->Pitch = 1 + Random::Shared().Range(-kStepPitchSpread, kStepPitchSpread);
-        stepSound->Play();
-    }
+    if (const Ref<AudioSource> stepSound = stepSmoke->GetComponent<AudioSource>()) stepSound->Play();
 }
 
 void PlayerAppearanceConfig::Slide() {
@@ -132,7 +135,8 @@ void PlayerAppearanceConfig::Slide() {
 void PlayerAppearanceConfig::LootDeath() {
     const Vec3 position = GetObject()->Position();
     const Ref<GameObject> stone = Instantiate(tombstone, position, Quat());
-    if (const auto renderer = stone->GetComponentInChildren<Renderable>()) renderer->SetColor("_Color_team", ColorMe);
+    if (const auto renderer = stone->GetComponentInChildren<Renderable>())
+        renderer->SetColor("_Color_team", ColorMe);
     if (const Ref<DynamicPawn> pawn = GetComponentInParent<DynamicPawn>()) {
         GameOperationsDirector::inst->SpawnFlashFx(pawn->DeathPoof, position, GetObject()->Rotation(), kWhite,
                                                    pawn->room);
@@ -143,7 +147,8 @@ void PlayerAppearanceConfig::LootDeath() {
 void PlayerAppearanceConfig::SetBodyVisible(bool isVisible) {
     for (const Ref<Renderable>& renderer : playerRenderers) {
         // One that was hidden at a death may be on the victory stage's layer by now.
-        if (renderer && (isVisible || GameUtils::IsRendererOnCharacterLayer(renderer))) renderer->SetEnabled(isVisible);
+        if (renderer && (isVisible || GameUtils::IsRendererOnCharacterLayer(renderer)))
+            renderer->SetEnabled(isVisible);
     }
 }
 
@@ -160,8 +165,8 @@ Ref<GameObject> CosmeticAttachment::GetAttachTransform(std::string_view id) cons
     return found == attachTransforms.end() ? nullptr : found->transform;
 }
 
-void CosmeticAttachment::SetAttachTransform(const std::string& id, const Ref<GameObject>& parent, Vec3 position,
-                                            Vec3 rotation, Vec3 scale) {
+void CosmeticAttachment::SetAttachTransform(const std::string& id, const Ref<GameObject>& parent,
+                                            Vec3 position, Vec3 rotation, Vec3 scale) {
     Ref<GameObject> place = GetAttachTransform(id);
     if (!place) {
         place = GameObject::Create(id, parent);

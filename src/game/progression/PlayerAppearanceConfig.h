@@ -1,4 +1,5 @@
-// A character is a skeleton of named bones. A body cosmetic is a set of pieces, each named for the bone it goes on.
+// A character is a skeleton of named bones. A body cosmetic is a set of pieces, each named for the bone it
+// goes on.
 #pragma once
 
 #include "game/combat/definitions/AttachPoints.h"
@@ -76,8 +77,8 @@ public:
 
     Ref<GameObject> GetAttachTransform(std::string_view id) const;
     /// Makes the place if there is none. One that is there keeps its parent and its scale.
-    void SetAttachTransform(const std::string& id, const Ref<GameObject>& parent, Vec3 position, Vec3 rotation,
-                            Vec3 scale);
+    void SetAttachTransform(const std::string& id, const Ref<GameObject>& parent, Vec3 position,
+                            Vec3 rotation, Vec3 scale);
     void Attach(const std::string& id, const Template<GameObject>& original);
     /// Without a template, all that is attached there.
     void Detach(std::string_view id, const Template<GameObject>& original = {});

@@ -29,8 +29,10 @@ VM_DESCRIBE(PlayerMenuRendererUIController, PCGBehaviour) {
 
 void PlayerMenuRendererUIController::OnCreate() {
     if (!TrackPlayerInfo) return;
-    EventManager::StartListening("WeaponChanged", {this, &PlayerMenuRendererUIController::UpdateWeaponVisuals});
-    EventManager::StartListening("OutfitChanged", {this, &PlayerMenuRendererUIController::UpdateWeaponVisuals});
+    EventManager::StartListening("WeaponChanged",
+                                 {this, &PlayerMenuRendererUIController::UpdateWeaponVisuals});
+    EventManager::StartListening("OutfitChanged",
+                                 {this, &PlayerMenuRendererUIController::UpdateWeaponVisuals});
     After(kDressDelay, {this, &PlayerMenuRendererUIController::UpdateWeaponVisuals});
 }
 
@@ -42,8 +44,8 @@ void PlayerMenuRendererUIController::UpdateWeaponVisuals() {
     const PlayerManager& player = *PlayerManager::inst;
     ShowIf(ImpactFX, false);
     SetWeapon(player.GetCurrentEquippedWeaponSO(), player.GetCurrentCosmeticForType(CosmeticSO::kHead),
-              player.GetCurrentCosmeticForType(CosmeticSO::kBody), player.GetCurrentCosmeticForType(CosmeticSO::kTrail),
-              nullptr);
+              player.GetCurrentCosmeticForType(CosmeticSO::kBody),
+              player.GetCurrentCosmeticForType(CosmeticSO::kTrail), nullptr);
 }
 
 void PlayerMenuRendererUIController::SetWeapon(const Asset<WeaponSO>& weapon, const Asset<CosmeticSO>& head,
@@ -99,9 +101,11 @@ void RotateModel::Update() {
 }
 
 void RotateModel::Spin(GameObject& spun) {
-    if (hold > resetDelay) spun.SetLocalRotation(Lerp(spun.LocalRotation(), YawRotation(resetAngle), kReturnToRest));
+    if (hold > resetDelay)
+        spun.SetLocalRotation(Lerp(spun.LocalRotation(), YawRotation(resetAngle), kReturnToRest));
     if (std::abs(rotationalMomentum) > kDizzyMomentum) {
-        if (const Ref<Animator> animator = spun.GetComponentInChildren<Animator>()) animator->SetTrigger("Dizzy");
+        if (const Ref<Animator> animator = spun.GetComponentInChildren<Animator>())
+            animator->SetTrigger("Dizzy");
         rotationalMomentum = std::clamp(rotationalMomentum, -kDizzyMomentum, kDizzyMomentum);
     }
     rotationalMomentum *= kMomentumKept;

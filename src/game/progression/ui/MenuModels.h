@@ -23,8 +23,9 @@ public:
     Ref<GameObject> ImpactFX;
 
     /// Does nothing without a weapon.
-    void SetWeapon(const Asset<WeaponSO>& weapon, const Asset<CosmeticSO>& head, const Asset<CosmeticSO>& body,
-                   const Asset<CosmeticSO>& trail, const Asset<CosmeticSO>& attachment);
+    void SetWeapon(const Asset<WeaponSO>& weapon, const Asset<CosmeticSO>& head,
+                   const Asset<CosmeticSO>& body, const Asset<CosmeticSO>& trail,
+                   const Asset<CosmeticSO>& attachment);
     /// Does nothing when the names are those of the last call.
     void SetWeapon(const std::string& weaponId, const std::string& head, const std::string& body,
                    const std::string& trail, const std::string& attachment);
