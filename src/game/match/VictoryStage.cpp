@@ -10,8 +10,6 @@
 namespace vm {
 namespace {
 
-constexpr const char* kVictoryLayer = "Victory";
-
 void StandOn(const PlayerPawn& player, const Ref<GameObject>& point) {
     point->SetActive(true);
     for (const Ref<Label>& sign : point->GetComponentsInChildren<Label>(Search::IncludeInactive)) {
@@ -28,7 +26,7 @@ void RevealBody(const PlayerPawn& player) {
         if (!GameUtils::IsRendererOnCharacterLayer(renderer)) continue;
         renderer->SetEnabled(true);
         renderer->GetObject()->SetActive(true);
-        renderer->GetObject()->Layer = kVictoryLayer;
+        renderer->GetObject()->Layer = CharacterLayers::kVictory;
     }
 }
 
@@ -82,7 +80,7 @@ void VictoryStage::TransitionEmoteLocations(const Points& points) const {
         if (!players[index]) continue;
         if (const auto emotes =
                 players[index]->GetComponentInChildren<EmoteSpawnController>(Search::IncludeInactive)) {
-            emotes->overrideAttachTransform = points[index];
+            emotes->SetOverrideTransform(points[index]);
         }
     }
 }
