@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/match/MatchController.h"
+#include "local/backend/HostedRoom.h"
 #include "online/Rooms.h"
 #include "support/PlayerTest.h"
 
