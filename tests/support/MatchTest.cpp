@@ -23,7 +23,7 @@ Ptr<HostedRoom> MakeScriptedRoom() {
     return made;
 }
 
-const RoomType kScripted{"scripted", &MakeScriptedRoom, "matchId"};
+const RoomType kScripted{"scriptedMatch", &MakeScriptedRoom, "matchId"};
 
 Dict PawnData(int id, const char* kind, int team, Vec2 place) {
     return {{"id", id},
@@ -63,7 +63,8 @@ void MatchTest::EnterGameScene() {
 
 // The match connection joins only rooms of the game's own kind, but rejoins any.
 void MatchTest::TakeSeat() {
-    const Ptr<RoomConnection> seat = Await(RoomClient(std::string("ws://") + kHost).Create("scripted", {}));
+    const Ptr<RoomConnection> seat =
+        Await(RoomClient(std::string("ws://") + kHost).Create("scriptedMatch", {}));
     room = latestRoom.Share();
     Await(seat->Leave(false));
     RaidNetworkController::inst->TrySetReconnectInfo(Dict{{"matchID", "scripted"},
