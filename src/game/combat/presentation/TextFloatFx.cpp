@@ -4,6 +4,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/ui/Label.h"
 #include "game/foundation/GameOperationsDirector.h"
+#include "game/match/MatchController.h"
 
 namespace vm {
 
@@ -12,8 +13,10 @@ VM_DESCRIBE(TextFloatFx, PCGBehaviour) {
 }
 
 void TextFloatFx::Initialize() {
-    if (const auto clip = animator->CurrentClip())
-        GameOperationsDirector::inst->Despawn(GetObject(), clip->Length);
+    needsParentSet = true;
+    // In a hidden layer the animator has not started.
+    const Asset<AnimationClip> clip = animator->CurrentClip() ? animator->CurrentClip() : animator->Clip;
+    if (clip) GameOperationsDirector::inst->Despawn(GetObject(), clip->Length);
 }
 
 void TextFloatFx::Initialize(const std::string& value) {
@@ -23,6 +26,14 @@ void TextFloatFx::Initialize(const std::string& value) {
 
 void TextFloatFx::UpdateValue(const std::string& value) {
     text->SetText(value);
+}
+
+void TextFloatFx::Update() {
+    if (!needsParentSet || !MatchController::inst || !MatchController::inst->worldCanvas) return;
+    needsParentSet = false;
+    GetObject()->SetParent(MatchController::inst->worldCanvas);
+    GetObject()->SetLocalScale(Vec3(1));
+    GetObject()->SetLocalRotation(Quat());
 }
 
 }  // namespace vm

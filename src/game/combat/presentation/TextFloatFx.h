@@ -18,6 +18,12 @@ public:
     void Initialize(const std::string& value);
     /// Changes the text of a float that is under way.
     void UpdateValue(const std::string& value);
+
+private:
+    void Update() override;
+
+    /// It has yet to move under the match's world canvas, which is what draws it.
+    bool needsParentSet = false;
 };
 
 }  // namespace vm
