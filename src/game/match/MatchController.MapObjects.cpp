@@ -5,14 +5,12 @@
 #include "game/combat/presentation/dungeon/MapObjects.h"
 #include "game/foundation/GameOperationsDirector.h"
 #include "game/foundation/util/GameUtils.h"
+#include "game/match/MatchSupport.h"
 #include "online/Sinks.h"
 
 namespace vm {
 
 namespace {
-
-constexpr const char* kPortalFolder = "world/portals/";
-constexpr const char* kSpawnerFolder = "world/spawners/";
 
 template <class T>
 void Register(ById<T>& registry, const std::string& id, const T& entry) {
@@ -44,17 +42,6 @@ void SetUpMapObject(const Ref<GameObject>& object, const Dict& data, int shownLa
     Register(registry, MatchController::GetIdFromData(data), view);
 }
 
-/// A failure is logged, and gives an empty handle.
-template <class T>
-Task<AssetHandle<T>> LoadOrLog(std::string address) {
-    try {
-        co_return co_await Assets::LoadAsync<T>(address);
-    } catch (const InvalidHandleException&) {
-        Log::Error("Unable to find/load interactable '{}'", address);
-        co_return {};
-    }
-}
-
 }  // namespace
 
 void MatchController::HandleSpawnInteractables(const Dict& message) {
@@ -67,9 +54,9 @@ void MatchController::HandleSpawnInteractables(const Dict& message) {
 }
 
 Routine MatchController::SpawnInteractable(std::string id, std::string address) {
-    const auto definition = co_await LoadOrLog<const InteractableSO>(address);
+    const auto definition = co_await LoadOrComplain<const InteractableSO>(address, fmt::format("Unable to find/load InteractableSO at {}", address));
     if (!definition) co_return;
-    const auto original = co_await LoadOrLog<GameObject>(definition->templatePath);
+    const auto original = co_await LoadOrComplain<GameObject>(definition->templatePath, "Unable to find/load interactable template " + definition->templatePath);
     if (!original) co_return;
     try {
         const Ref<GameObject> object = Instantiate(original.Asset(), Vec3(0), Quat(), objectPoolContainer);
@@ -93,7 +80,7 @@ void MatchController::HandlePortals(const Dict& message) {
             object->SetLocalScale({size, 1, size});
             SetUpMapObject(object, data, roomId, portalMap);
         };
-        CreateMapObject(*this, "Portal", kPortalFolder, data, {this, setUp});
+        CreateMapObject(*this, "Portal", kPortalTemplateFolder, data, {this, setUp});
     }
 }
 
@@ -103,7 +90,7 @@ void MatchController::HandleSpawners(const Dict& message) {
         const auto setUp = [this, data](const Ref<GameObject>& object) {
             SetUpMapObject(object, data, roomId, spawnerMap);
         };
-        CreateMapObject(*this, "Spawner", kSpawnerFolder, data, {this, setUp});
+        CreateMapObject(*this, "Spawner", kSpawnerTemplateFolder, data, {this, setUp});
     }
 }
 

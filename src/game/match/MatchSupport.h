@@ -15,6 +15,8 @@ constexpr const char* kName = "GameHUD";
 
 /// Where the server's names of templates are looked up. Projectiles are named by their whole address.
 constexpr const char* kEnemyTemplateFolder = "world/characters/monsters/";
+constexpr const char* kPortalTemplateFolder = "world/portals/";
+constexpr const char* kSpawnerTemplateFolder = "world/spawners/";
 constexpr const char* kMapFolder = "Design/Maps/";
 
 /// Gives an empty handle, and logs the complaint as an error, when the address holds no T.
