@@ -54,9 +54,11 @@ void MatchController::HandleSpawnInteractables(const Dict& message) {
 }
 
 Routine MatchController::SpawnInteractable(std::string id, std::string address) {
-    const auto definition = co_await LoadOrComplain<const InteractableSO>(address, fmt::format("Unable to find/load InteractableSO at {}", address));
+    const auto definition = co_await LoadOrComplain<const InteractableSO>(
+        address, fmt::format("Unable to find/load InteractableSO at {}", address));
     if (!definition) co_return;
-    const auto original = co_await LoadOrComplain<GameObject>(definition->templatePath, "Unable to find/load interactable template " + definition->templatePath);
+    const auto original = co_await LoadOrComplain<GameObject>(
+        definition->templatePath, "Unable to find/load interactable template " + definition->templatePath);
     if (!original) co_return;
     try {
         const Ref<GameObject> object = Instantiate(original.Asset(), Vec3(0), Quat(), objectPoolContainer);

@@ -1,3 +1,5 @@
+#include "game/match/MatchController.h"
+
 #include "engine/render/Material.h"
 #include "game/combat/presentation/DynamicPawn.h"
 #include "game/combat/presentation/ProjectilePawn.h"
@@ -7,7 +9,6 @@
 #include "game/foundation/GameOperationsDirector.h"
 #include "game/foundation/util/GameUtils.h"
 #include "game/match/DungeonRules.h"
-#include "game/match/MatchController.h"
 #include "game/match/Room.h"
 #include "game/match/ui/MatchUIController.h"
 
@@ -44,7 +45,8 @@ void MatchController::HandleStartRoomSet(int layer) {
     roomId = layer;
     const int distanceFromHome = std::abs(homeRoomId - roomId);
     ShaderValues::Global().SetColor("_RoomColor", roomColors.at(distanceFromHome));
-    fogController->SetPresetValues(distanceFromHome == 0 ? fogController->defaultPresetIndex : distanceFromHome);
+    fogController->SetPresetValues(distanceFromHome == 0 ? fogController->defaultPresetIndex
+                                                         : distanceFromHome);
     EnsureEntitiesInRightRoom();
 }
 
@@ -70,8 +72,8 @@ void MatchController::EnsureEntitiesInRightRoom() {
 }
 
 void MatchController::addWalls(const Ref<GameObject>& parent, const Template<GameObject>& wall2,
-                               const Template<GameObject>& wall5, const Template<GameObject>& wall10, int start,
-                               int end) {
+                               const Template<GameObject>& wall5, const Template<GameObject>& wall10,
+                               int start, int end) {
     for (const WallSegment& segment : DungeonRules::LayOutWalls(start, end)) {
         Instantiate(segment.Choose(wall2, wall5, wall10), kForward * segment.center, Quat(), parent);
     }

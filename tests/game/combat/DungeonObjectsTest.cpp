@@ -65,7 +65,8 @@ TEST_F(DungeonObjectsTest, FogEasesToItsPresetAroundTheFirstTarget) {
         children:
           - {name: Near, FogPreset: {FogColor: black, FogRange: 10}}
           - {name: Far, FogPreset: {FogColor: red, FogRange: 20, SideFog: 2}}
-    )")->GetComponent<FogController>();
+    )")
+                                       ->GetComponent<FogController>();
     const ShaderValues& shader = ShaderValues::Global();
     RunFrames(2);
     EXPECT_EQ(shader.GetFloat("_FogRange"), 1000);
@@ -105,8 +106,8 @@ TEST_F(DungeonObjectsTest, WallCellsJoinUpWithTheirGroup) {
     const auto cells = wall->GetComponentsInChildren<SmartWallConfig>();
     std::vector<std::string> pieces;
     for (const Ref<SmartWallConfig>& cell : cells) pieces.push_back(cell->displayedWall->Name());
-    EXPECT_THAT(pieces,
-                ElementsAre("CryptCellCorner", "CryptCellEnd", "CryptCellEnd", "CryptCellPost", "CryptCellPost"));
+    EXPECT_THAT(pieces, ElementsAre("CryptCellCorner", "CryptCellEnd", "CryptCellEnd", "CryptCellPost",
+                                    "CryptCellPost"));
     EXPECT_EQ(cells[1]->finalRotation, 270);
 
     const Ref<GameObject> shown = cells[0]->GetObject()->Child(0);
@@ -157,8 +158,10 @@ TEST_F(DungeonObjectsTest, ListenersFireForTheEventsThatTheyAccept) {
         int Firings;
     } cases[] = {
         {"EnemyKilledListener: {}", "EnemyKilled", {"Bat", "Boar"}, 1},
-        {"EnemyKilledListener: {AnyEnemy: false, EnemyName: Bat, FireOnce: false}", "EnemyKilled",
-         {"Bat", "Batling", "Bat"}, 2},
+        {"EnemyKilledListener: {AnyEnemy: false, EnemyName: Bat, FireOnce: false}",
+         "EnemyKilled",
+         {"Bat", "Batling", "Bat"},
+         2},
         {"AbilityUsedListener: {FireOnce: false}", "AbilityUsed", {0, 0}, 2},
         {"DodgeRollListener: {}", "DodgeRoll", {0, 0}, 1},
         {"LevelUpListener: {}", "LevelUp", {2, 3, 2}, 2},

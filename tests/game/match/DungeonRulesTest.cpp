@@ -1,9 +1,8 @@
-#include "game/match/DungeonRules.h"
-
 #include "core/Random.h"
 #include "game/combat/presentation/dungeon/MapObjects.h"
 #include "game/combat/presentation/dungeon/Markers.h"
 #include "game/match/DungeonLayout.h"
+#include "game/match/DungeonRules.h"
 #include "game/match/Room.h"
 #include "game/match/TierMapSO.h"
 #include "support/GameTest.h"
@@ -23,11 +22,13 @@ TEST(DungeonRulesTest, StacksRoomsOfOddHeights) {
 
 TEST(DungeonRulesTest, FillsTheCorridorWithWallPieces) {
     const std::map<int, std::vector<float>> centersByLength{
-        {0, {}},           {6, {1, 3, 5}}, {7, {2.5, 6}}, {8, {1, 3, 5, 7}}, {11, {1, 3, 6.5, 10}},
-        {13, {1, 3, 5, 8.5, 12}}, {20, {5, 15}}};
+        {0, {}},           {6, {1, 3, 5}},        {7, {2.5, 6}},
+        {8, {1, 3, 5, 7}}, {11, {1, 3, 6.5, 10}}, {13, {1, 3, 5, 8.5, 12}},
+        {20, {5, 15}}};
     for (const auto& [length, expected] : centersByLength) {
         std::vector<float> centers;
-        for (const WallSegment& each : DungeonRules::LayOutWalls(8, 8 + length)) centers.push_back(each.center - 8);
+        for (const WallSegment& each : DungeonRules::LayOutWalls(8, 8 + length))
+            centers.push_back(each.center - 8);
         EXPECT_EQ(centers, expected) << length;
     }
     EXPECT_THROW(DungeonRules::LayOutWalls(0, 3), Error);
@@ -60,7 +61,8 @@ TEST(DungeonRulesTest, SlidesAlongWalls) {
 std::vector<Vec2> StandingPlaces(const Room& room) {
     std::vector<Vec2> places = room.SpawnPoints;
     places.insert(places.end(), room.PvpSpawnPoints.begin(), room.PvpSpawnPoints.end());
-    for (const auto& [name, nodes] : room.LocationNodes) places.insert(places.end(), nodes.begin(), nodes.end());
+    for (const auto& [name, nodes] : room.LocationNodes)
+        places.insert(places.end(), nodes.begin(), nodes.end());
     for (const LocationInfo& each : room.Enemies) places.emplace_back(each.x, each.y);
     for (const LocationInfo& each : room.Interactables) places.emplace_back(each.x, each.y);
     for (const Ref<Portal>& each : room.Portals()) places.emplace_back(each->x, each->y);
@@ -69,7 +71,8 @@ std::vector<Vec2> StandingPlaces(const Room& room) {
 }
 
 void ExpectViewsExist(const Room& room) {
-    for (const Ref<Portal>& each : room.Portals()) EXPECT_TRUE(Assets::Find<Portal>("world/portals/" + each->Name()));
+    for (const Ref<Portal>& each : room.Portals())
+        EXPECT_TRUE(Assets::Find<Portal>("world/portals/" + each->Name()));
     for (const Ref<Spawner>& each : room.Spawners()) {
         EXPECT_TRUE(Assets::Find<Spawner>("world/spawners/" + each->Name()));
     }
@@ -85,8 +88,9 @@ TEST_F(DungeonLayoutTest, ShippedRoomsPlaceEverythingOnFreeFloorBehindTheirGates
             Vec3 behind = layout.Rooms().front().ToWorld({0, 0});
             for (int index = 0; const PlacedRoom& room : layout.Rooms()) {
                 SCOPED_TRACE(room.Address);
-                for (const Vec2 place : StandingPlaces(*room.Template)) {
-                    EXPECT_FALSE(layout.TouchesWall(room.ToWorld(place), 0.5f, index)) << place.x << "," << place.y;
+                for (const Vec2& place : StandingPlaces(*room.Template)) {
+                    EXPECT_FALSE(layout.TouchesWall(room.ToWorld(place), 0.5f, index))
+                        << place.x << "," << place.y;
                     EXPECT_EQ(layout.RoomAt(room.ToWorld(place).z), index);
                 }
                 ExpectViewsExist(*room.Template);

@@ -34,7 +34,8 @@ protected:
 
     static std::vector<bool> LockedGates() {
         std::vector<bool> locks;
-        for (const Ref<GateProgress>& gate : Scenes::FindComponents<GateProgress>()) locks.push_back(gate->locked);
+        for (const Ref<GateProgress>& gate : Scenes::FindComponents<GateProgress>())
+            locks.push_back(gate->locked);
         return locks;
     }
 
@@ -44,7 +45,8 @@ protected:
     }
 
     void SpawnPortal(int id, int layer, const char* name = "InvasionPortal") {
-        const Dict portal{{"id", id}, {"p", name}, {"x", 400}, {"z", 250}, {"s", 2}, {"a", true}, {"r", layer}};
+        const Dict portal{{"id", id}, {"p", name}, {"x", 400},  {"z", 250},
+                          {"s", 2},   {"a", true}, {"r", layer}};
         Play("pt", Dict{{"p", List{portal}}});
         RunSeconds(0.1);
     }
