@@ -14,16 +14,10 @@ namespace {
 constexpr const char* kHost = "rooms.vaultmarch.example";
 constexpr const char* kMap = "MossyCrypt";
 constexpr int kMonsterTeam = 2;
+constexpr const char* kRoomType = "scriptedMatch";
+constexpr const char* kMatchId = "M1";
 
-Ref<ScriptedRoom> latestRoom;
-
-Ptr<HostedRoom> MakeScriptedRoom() {
-    const Ptr<ScriptedRoom> made = New<ScriptedRoom>();
-    latestRoom = made;
-    return made;
-}
-
-const RoomType kScripted{"scriptedMatch", &MakeScriptedRoom, "matchId"};
+const RoomType kScripted{kRoomType, RoomType::Make<ScriptedRoom>, "matchId"};
 
 Dict PawnData(int id, const char* kind, int team, Vec2 place) {
     return {{"id", id},
@@ -64,10 +58,10 @@ void MatchTest::EnterGameScene() {
 // The match connection joins only rooms of the game's own kind, but rejoins any.
 void MatchTest::TakeSeat() {
     const Ptr<RoomConnection> seat =
-        Await(RoomClient(std::string("ws://") + kHost).Create("scriptedMatch", {}));
-    room = latestRoom.Share();
+        Await(RoomClient(std::string("ws://") + kHost).Create(kRoomType, {{"matchId", kMatchId}}));
+    room = backend.FindRoom(kRoomType, kMatchId).As<ScriptedRoom>();
     Await(seat->Leave(false));
-    RaidNetworkController::inst->TrySetReconnectInfo(Dict{{"matchID", "scripted"},
+    RaidNetworkController::inst->TrySetReconnectInfo(Dict{{"matchID", kMatchId},
                                                           {"host", kHost},
                                                           {"roomID", seat->Id()},
                                                           {"sessionID", seat->SessionId()},

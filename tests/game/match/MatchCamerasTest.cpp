@@ -8,7 +8,7 @@ class MatchCamerasTest : public BootedTest {
 protected:
     MatchCamerasTest() { RunFrames(2); }
 
-    Ref<GameObject> rig = Build("use: scenes/Game/Cameras");
+    Ref<GameObject> rig = Build("children: [{use: scenes/Game/Cameras}, {use: scenes/Game/FogPresets}]");
     Ref<GameObject> camera = rig->Find("MainCamera");
     Ref<GameObject> follow = rig->Find("FollowCamera");
     Ref<GameObject> player = rig->Find("PlayerProxy");
