@@ -104,6 +104,8 @@ TEST_F(BotMatchTest, AClientThatJoinsMidwayHearsOnlyOfWhatItKnows) {
     MatchSimulation match(MapNamed("FrozenHalls"), {}, 3);
     for (int tick = 0; tick < 300; ++tick) match.Tick(false);
     Bookkeeper books;
+    // Clients pass over the projectiles that were fired before they came.
+    for (const Shot& shot : match.GetBattle().Shots) books.Known.insert(shot.Id);
     for (const MatchMessage& message : match.Greet(*match.FindHero("bot-0"))) {
         books.Read(message);
         if (message.Type != "sw" && message.Type != "rm") continue;
