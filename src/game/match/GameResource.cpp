@@ -24,7 +24,7 @@ void GameResourceManager::OnStart() {
 
 void GameResourceManager::Update() {
     if (detectionMode != DetectionMode::Detect3D || !(useMouse || useTouch)) return;
-    if (Input::Touches().empty()) return;
+    if (Input::Touches().empty() || !Input::Touches().front().IsDown()) return;
     const Ray ray = targetCamera->ScreenPointToRay(Input::Touches().front().Position);
     const std::optional<RaycastHit> hit = Physics::Raycast(ray.Origin, ray.Direction);
     if (!hit) return;
