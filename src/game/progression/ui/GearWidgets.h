@@ -54,6 +54,7 @@ private:
 
     /// The last one asked for, which may still be loading.
     Asset<WeaponSO> currentWeaponConfig;
+    Ptr<LoadedWeapon> currentWeapon;
 };
 
 /// The player's name, totals, level, trophies and tier.

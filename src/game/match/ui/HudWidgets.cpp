@@ -1,0 +1,90 @@
+#include "game/match/ui/HudWidgets.h"
+
+#include "core/Random.h"
+#include "engine/ui/Button.h"
+#include "game/foundation/ui/OptionalWidgets.h"
+#include "game/match/connection/GameController.h"
+#include "game/progression/WeaponSO.h"
+
+namespace vm {
+
+VM_DESCRIBE(CountdownUIController, PCGBehaviour) {
+    VM_FIELDS(Duration, NumberDecimalDigits, RoundUp, Text, OnStartEvent, OnTrigger, FinalTimeRemainingValue,
+              OnCountdownFinal);
+}
+
+void CountdownUIController::OnEnable() {
+    elapsed = 0;
+    hasTriggered = hasTriggeredCountdownFinal = false;
+    OnStartEvent.Invoke();
+    Show(Duration);
+}
+
+void CountdownUIController::Update() {
+    const float remaining = std::max(Duration - elapsed, 0.0f);
+    if (remaining <= FinalTimeRemainingValue && !std::exchange(hasTriggeredCountdownFinal, true)) {
+        OnCountdownFinal.Invoke();
+    }
+    if (remaining <= 0 && !std::exchange(hasTriggered, true)) OnTrigger.Invoke();
+    Show(RoundUp ? std::ceil(remaining) : remaining);
+    if (remaining > 0) elapsed += Time::Delta();
+}
+
+void CountdownUIController::Show(float seconds) const {
+    if (Text) Text->SetText(fmt::format("{:.{}f}", seconds, NumberDecimalDigits));
+}
+
+VM_DESCRIBE(MatchLineupPlayerUIController, PCGBehaviour) {
+    VM_FIELDS(WeaponIcon, WeaponLevelText, PlayerNameText, PlayerGuidText, PlayerTrophyText, PlayerRankText,
+              FirstRankBackground, SecondRankBackground, ThirdRankBackground, OtherRankBackground, ShowTrophy,
+              ShowRank, ShowPlayer, ShowEmpty);
+}
+
+void MatchLineupPlayerUIController::Initialize(const std::string& playerName, const std::string& guildName,
+                                               const Ptr<LoadedWeapon>& weapon, int weaponLevel, int trophies,
+                                               int rank) {
+    ShowPlainText(PlayerNameText, playerName);
+    ShowPlainText(PlayerGuidText, guildName);
+    ShowNumber(WeaponLevelText, weaponLevel);
+    ShowSprite(WeaponIcon, weapon ? weapon->displayIcon() : nullptr);
+    ShowNumber(PlayerTrophyText, trophies);
+    ShowStanding(rank + 1);
+    ShowPlayer.Invoke();
+}
+
+void MatchLineupPlayerUIController::ShowStanding(int place) {
+    ShowNumber(PlayerRankText, place);
+    if (place <= 0) return ShowTrophy.Invoke();
+    ShowIf(FirstRankBackground, place == 1);
+    ShowIf(SecondRankBackground, place == 2);
+    ShowIf(ThirdRankBackground, place == 3);
+    ShowIf(OtherRankBackground, place > 3);
+    ShowRank.Invoke();
+}
+
+VM_DESCRIBE(RandomHintUIController, PCGBehaviour) {
+    VM_FIELDS(HintTexts, HintList);
+    VM_ACTIONS(NextHint, PreviousHint);
+}
+
+void RandomHintUIController::OnEnable() {
+    ShowHint(Random::Shared().Range(0, static_cast<int>(HintList.size())));
+}
+
+void RandomHintUIController::ShowHint(int index) {
+    if (HintList.empty()) return;
+    const int count = std::ssize(HintList);
+    currentHint = (index + count) % count;
+    for (const Ref<Label>& label : HintTexts) label->SetTerm(HintList[currentHint]);
+}
+
+VM_DESCRIBE(MapSelectUIController, PCGBehaviour) {
+    VM_ACTIONS(HandleMapItemTap);
+}
+
+void MapSelectUIController::HandleMapItemTap(const Ref<Button>& button) {
+    const std::string caption = button->GetComponentInChildren<Label>()->GetText();
+    GameController::staticOverrideMap() = Text::Trim(Text::Replace(caption, "[test]", ""));
+}
+
+}  // namespace vm
