@@ -32,10 +32,12 @@ protected:
         return layout;
     }
 
+    /// Of the first four.
     static std::vector<bool> LockedGates() {
         std::vector<bool> locks;
         for (const Ref<GateProgress>& gate : Scenes::FindComponents<GateProgress>())
             locks.push_back(gate->locked);
+        locks.resize(4);
         return locks;
     }
 
