@@ -173,7 +173,7 @@ TEST_F(MatchDungeonTest, AZoneTellsTheServerOfTheLocalPlayerAlone) {
         position: [0, 0.5, 3]
         BoxCollider: {IsTrigger: true}
         TriggerZoneListener:
-          EnterAction: ["self.SendCommand(entered, {zone: first})"]
+          EnterAction: ["self.SendCommand(entered, zone=first; step=2)"]
           ExitAction: [self.SendCommand(left)]
     )yaml");
     RunSeconds(0.2);
@@ -185,6 +185,8 @@ TEST_F(MatchDungeonTest, AZoneTellsTheServerOfTheLocalPlayerAlone) {
     }
     EXPECT_EQ(room->CountHeard("entered"), 1);
     EXPECT_EQ(room->CountHeard("left"), 1);
+    EXPECT_EQ(std::ranges::find(room->Heard, "entered", &RoomMessage::Type)->Payload,
+              Value(Dict{{"zone", "first"}, {"step", "2"}}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/combat/presentation/dungeon/MatchEventListeners.h"
 
+#include "core/Text.h"
 #include "game/combat/presentation/PlayerPawn.h"
 #include "game/combat/presentation/dungeon/Pickups.h"
 #include "game/foundation/AnalyticsManager.h"
@@ -11,7 +12,7 @@ namespace vm {
 
 VM_DESCRIBE(BaseMatchEventListener, PCGBehaviour) {
     VM_ACTION_OVERLOAD(SendCommand, void(const std::string&));
-    VM_ACTION_OVERLOAD(SendCommand, void(const std::string&, const std::map<std::string, std::string>&));
+    VM_ACTION_OVERLOAD(SendCommand, void(const std::string&, const CommandFields&));
     VM_ACTIONS(FireTutorialStepEvent);
 }
 
@@ -64,15 +65,20 @@ bool IsLocalPlayer(const Ref<Collider>& collider) {
 
 }  // namespace
 
+void CommandFields::Read(const Value& authored, Reader&) {
+    for (const std::string& field : Text::Split(authored.AsString(), ';')) {
+        const size_t equals = field.find('=');
+        if (equals == std::string::npos) throw Error("expected name=value, found \"{}\"", field);
+        Payload.Set(Text::Trim(field.substr(0, equals)), Text::Trim(field.substr(equals + 1)));
+    }
+}
+
 void BaseMatchEventListener::SendCommand(const std::string& command) {
     SendToServer(command, {}, "Exception with MatchEvent Command");
 }
 
-void BaseMatchEventListener::SendCommand(const std::string& command,
-                                         const std::map<std::string, std::string>& fields) {
-    const Dict payload;
-    for (const auto& [field, value] : fields) payload.Set(field, value);
-    SendToServer(command, payload, "Exception with MatchEvent Command w/Params");
+void BaseMatchEventListener::SendCommand(const std::string& command, const CommandFields& fields) {
+    SendToServer(command, fields.Payload, "Exception with MatchEvent Command w/Params");
 }
 
 void BaseMatchEventListener::FireTutorialStepEvent(const std::string& stepName) {

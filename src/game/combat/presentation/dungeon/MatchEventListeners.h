@@ -7,12 +7,19 @@
 
 namespace vm {
 
+/// The texts that go with a command, written in a callback list as `room=2; step=dodge`.
+struct CommandFields {
+    Dict Payload;
+
+    void Read(const Value& authored, Reader& reader);
+};
+
 /// What every listener offers to the callback lists.
 class BaseMatchEventListener : public PCGBehaviour {
 public:
     // To the match server, when there is a connection.
     void SendCommand(const std::string& command);
-    void SendCommand(const std::string& command, const std::map<std::string, std::string>& fields);
+    void SendCommand(const std::string& command, const CommandFields& fields);
     /// For analytics. An empty name logs nothing.
     void FireTutorialStepEvent(const std::string& stepName);
 };
