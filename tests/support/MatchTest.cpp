@@ -29,6 +29,7 @@ Dict PawnData(int id, const char* kind, int team, Vec2 place) {
             {"lx", 0},
             {"lz", 100},
             {"r", 50},
+            {"os", List()},
             {"sp", 500},
             {"hl", 1000},
             {"mh", 1000}};

@@ -60,7 +60,7 @@ protected:
     }
 
     static Vec3 PlaceOf(int id) { return Match().GetPositionOfEntityById(std::to_string(id)); }
-    static Dict Result() { return {{"winner", 0}, {"timeMS", 1000}, {"stats", List{Dict(), Dict()}}}; }
+    static Dict Result() { return {{"winner", 0}, {"timeMS", 1000}, {"stats", List{List(), List()}}}; }
 
     std::vector<std::string> events;
 };

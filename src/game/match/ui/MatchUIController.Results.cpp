@@ -84,9 +84,9 @@ void MatchUIController::ReportRewards(const Dict& reward) const {
     const bool isCapped = reward.GetBool("rewardMax");
     AnalyticsManager::LogEvent("match_rewards2", Dict{{"trans_id", transactionId},
                                                       {"trophy_delta", reward.GetInt("trophyDelta")},
-                                                      {"uptier", reward.GetBool("uptier")},
-                                                      {"win", reward.GetBool("win")},
-                                                      {"reward_max", isCapped}});
+                                                      {"uptier", reward.GetBool("uptier") ? 1 : 0},
+                                                      {"win", reward.GetBool("win") ? 1 : 0},
+                                                      {"reward_max", isCapped ? 1 : 0}});
 
     const int amount = reward.GetInt("rewardAmount");
     const std::string currencyName = reward.GetString("rewardType");
