@@ -11,6 +11,7 @@
 #include "game/foundation/GameOperationsDirector.h"
 #include "game/foundation/ui/OptionalWidgets.h"
 #include "game/foundation/util/GameUtils.h"
+#include "game/match/ui/LevelUpUIController.h"
 #include "game/player/PlayerManager.h"
 
 namespace vm {
@@ -30,7 +31,7 @@ ProcessState<std::string> lastHandledURL;
 
 VM_DESCRIBE(MenuUIController, PCGBehaviour) {
     VM_FIELDS(PlayerNameText, PlayerLevelText, PlayerBaseDamageText, PlayerBaseHealthText,
-              PlayerBaseArmorText, PlayerXPBar, PlayerXPDooberTarget, LevelUpPopup, NameChangePopup,
+              PlayerBaseArmorText, PlayerXPBar, PlayerXPDooberTarget, LevelUpPopup, LevelUpController, NameChangePopup,
               OnPlayerLevelMaxedEvent, OnPlayerLevelNotMaxedEvent, OnPlayerLevelChangedEvent,
               OnPlayerXpChangedEvent, OnShowEndOfContentEvent, OnShouldPromptUserToUpdateNameEvent,
               onShowShop, onShowEvents, onShowGear, onShowNews, onShowBattlePass);
@@ -106,6 +107,7 @@ void MenuUIController::ShowLevelUp() {
     populatePlayerData();
     SetXpBarInstantly();
     OnPlayerLevelChangedEvent.Invoke();
+    if (LevelUpController) LevelUpController->Initialize();
     if (LevelUpPopup) LevelUpPopup->Enqueue();
 }
 

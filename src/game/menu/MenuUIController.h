@@ -5,6 +5,7 @@
 namespace vm {
 
 class Label;
+class LevelUpUIController;
 class Popup;
 class ProgressBar;
 class UIDooberTarget;
@@ -21,6 +22,7 @@ public:
     Ref<ProgressBar> PlayerXPBar;
     Ref<UIDooberTarget> PlayerXPDooberTarget;
     Ref<Popup> LevelUpPopup;
+    Ref<LevelUpUIController> LevelUpController;
     Ref<Popup> NameChangePopup;
 
     BetterEvent OnPlayerLevelMaxedEvent;
