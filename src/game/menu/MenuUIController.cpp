@@ -31,8 +31,8 @@ ProcessState<std::string> lastHandledURL;
 
 VM_DESCRIBE(MenuUIController, PCGBehaviour) {
     VM_FIELDS(PlayerNameText, PlayerLevelText, PlayerBaseDamageText, PlayerBaseHealthText,
-              PlayerBaseArmorText, PlayerXPBar, PlayerXPDooberTarget, LevelUpPopup, LevelUpController, NameChangePopup,
-              OnPlayerLevelMaxedEvent, OnPlayerLevelNotMaxedEvent, OnPlayerLevelChangedEvent,
+              PlayerBaseArmorText, PlayerXPBar, PlayerXPDooberTarget, LevelUpPopup, LevelUpController,
+              NameChangePopup, OnPlayerLevelMaxedEvent, OnPlayerLevelNotMaxedEvent, OnPlayerLevelChangedEvent,
               OnPlayerXpChangedEvent, OnShowEndOfContentEvent, OnShouldPromptUserToUpdateNameEvent,
               onShowShop, onShowEvents, onShowGear, onShowNews, onShowBattlePass);
     VM_ACTIONS(EquipWeapon, ReloadGame);
