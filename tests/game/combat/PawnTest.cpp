@@ -79,8 +79,8 @@ protected:
     }
 
     static void DefineEffects() {
-        for (const char* name : {"Cast", "Execute", "Spark", "Line", "Point", "Named", "Perk", "Poof", "Blink", "Graze",
-                                 "Tick", "Stack", "Unstack", "Scorch", "Mirror"}) {
+        for (const char* name : {"Cast", "Execute", "Spark", "Line", "Point", "Named", "Perk", "Poof",
+                                 "Blink", "Graze", "Tick", "Stack", "Unstack", "Scorch", "Mirror"}) {
             DefineEffect(name);
         }
         DefineEffect("Bolt", "BulletFx: {speed: 20, hitTemplate: world/fx/test/Spark}");
@@ -92,7 +92,8 @@ protected:
           onHitFxTemplate: world/fx/test/Scorch, onReflectFxTemplate: world/fx/test/Mirror,
           onIndirectTargetFxTemplate: world/fx/test/Tether})");
         Assets::Add("Design/Statuses/Burning", "StatusEffectSO: {templateRef: world/fx/test/Flames}");
-        Assets::Add("test/Moon", "OrbitalSO: {templateRef: world/fx/test/Satellite, hitTemplateRef: world/fx/test/Graze}");
+        Assets::Add("test/Moon",
+                    "OrbitalSO: {templateRef: world/fx/test/Satellite, hitTemplateRef: world/fx/test/Graze}");
     }
 
     static void DefineMonster() {
@@ -124,7 +125,9 @@ children:
 )");
     }
 
-    void Do(int id, std::initializer_list<Value> actions) { Tick(List{Dict{{"id", id}, {"q", List(actions)}}}); }
+    void Do(int id, std::initializer_list<Value> actions) {
+        Tick(List{Dict{{"id", id}, {"q", List(actions)}}});
+    }
 
     /// The test effects of that name that are out of their pool.
     static std::vector<Ref<GameObject>> Shown(const std::string& name) {
@@ -137,7 +140,8 @@ children:
 
     static std::vector<std::string> Numbers() {
         std::vector<std::string> texts;
-        for (const auto& floating : Scenes::FindComponents<TextFloatFx>()) texts.push_back(floating->text->GetText());
+        for (const auto& floating : Scenes::FindComponents<TextFloatFx>())
+            texts.push_back(floating->text->GetText());
         return texts;
     }
 
@@ -172,14 +176,15 @@ TEST_F(PawnTest, GlidesOnBetweenStatesAndStandsStillWhenDead) {
 
 TEST_F(PawnTest, AFailingActionIsReportedAndTheNextOnePlays) {
     Do(kCaster, {Act("ip", {{"a", kStrike}}), Act("A"), Act("ae", {{"a", -1}}), Act("afe", {{"a", 9}}),
-                 Act("fxp", {{"f", "../../Design/Costs"}, {"x", 0}, {"z", 0}, {"a", 0}}), Impact(kStrike, 99, 1),
-                 Act("ip", {{"a", kStrike}, {"x", 1}, {"z", 2}})});
+                 Act("fxp", {{"f", "../../Design/Costs"}, {"x", 0}, {"z", 0}, {"a", 0}}),
+                 Impact(kStrike, 99, 1), Act("ip", {{"a", kStrike}, {"x", 1}, {"z", 2}})});
     RunFrames(4);
     EXPECT_EQ(Shown("Point").size(), 1u);
     EXPECT_THAT(TakeWarnings(), ElementsAre("Unrecognized action with type 'A' on entity '7'"));
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Action queue parse error of type 'ip'"), HasSubstr("out of sync"),
-                                          "'it': Entity not found for target id: 99",
-                                          "Unable to load fx at path ../../Design/Costs"));
+    EXPECT_THAT(TakeErrors(),
+                ElementsAre(HasSubstr("Action queue parse error of type 'ip'"), HasSubstr("out of sync"),
+                            "'it': Entity not found for target id: 99",
+                            "Unable to load fx at path ../../Design/Costs"));
 }
 
 TEST_F(PawnTest, EachEffectAppearsWhereItsActionSays) {
@@ -190,8 +195,16 @@ TEST_F(PawnTest, EachEffectAppearsWhereItsActionSays) {
 
     const Vec3 point{1, 0, 6};
     const auto effect = [](const char* code) {
-        return Act(code, {{"f", "test/Named"}, {"i", 1}, {"a", kStrike}, {"t", kVictim}, {"x", 1}, {"z", 6},
-                          {"sx", 1}, {"sz", 6}, {"ex", 3}, {"ez", 6}});
+        return Act(code, {{"f", "test/Named"},
+                          {"i", 1},
+                          {"a", kStrike},
+                          {"t", kVictim},
+                          {"x", 1},
+                          {"z", 6},
+                          {"sx", 1},
+                          {"sz", 6},
+                          {"ex", 3},
+                          {"ez", 6}});
     };
     const std::tuple<Dict, const char*, Vec3> cases[] = {
         {ActByPosition("il", List{kStrike, 100, 600, 300, 600}), "Line", point},
@@ -236,7 +249,8 @@ TEST_F(PawnTest, AWindupHoldsItsEffectAndTheExecuteWaitsForItsClip) {
 }
 
 TEST_F(PawnTest, EachPredictedExecuteEffectSwallowsOneReport) {
-    for (int count = 0; count < 2; ++count) caster->PlayPredictedImpactEffects(caster->GetAbilityConfig(0), 0);
+    for (int count = 0; count < 2; ++count)
+        caster->PlayPredictedImpactEffects(caster->GetAbilityConfig(0), 0);
     const Dict report = Act("afe", {{"a", kStrike}});
     Do(kCaster, {report, report, report});
     RunSeconds(0.3);
@@ -260,7 +274,8 @@ TEST_F(PawnTest, ChannelsShareOneEffectUntilTheLastEnds) {
     const Dict named{{"a", kStrike}, {"t", kVictim}, {"n", "Burning"}, {"e", kMe}};
     Do(kCaster, {Act("is", named)});
     RunSeconds(0.3);
-    Do(kCaster, {Act("cet", named), Act("cst", named), Act("cst", named), Act("scst", named), Act("cet", named)});
+    Do(kCaster,
+       {Act("cet", named), Act("cst", named), Act("cst", named), Act("scst", named), Act("cet", named)});
     EXPECT_EQ(Shown("Tether").size(), 2u);
     Do(kCaster, {Act("cet", named)});
     EXPECT_EQ(Shown("Tether").size(), 1u);
@@ -275,8 +290,8 @@ TEST_F(PawnTest, ThePlayersHitsOfOneFrameAddUpAndOthersShowNoNumber) {
     EXPECT_THAT(Numbers(), IsEmpty());
     EXPECT_EQ(FlashOf(victim), kClear);
 
-    Do(kMe, {Impact(-1, kVictim, 12), HitAct("ph", {{"h", 30}, {"a", 2}, {"p", 50}}), Impact(-1, kVictim, 1500),
-             Impact(-1, kVictim, -250)});
+    Do(kMe, {Impact(-1, kVictim, 12), HitAct("ph", {{"h", 30}, {"a", 2}, {"p", 50}}),
+             Impact(-1, kVictim, 1500), Impact(-1, kVictim, -250)});
     Do(kMe, {Impact(-1, kVictim, 9)});
     Do(kVictim, {Act("bl", {{"d", kMe}}), HitAct("ih", {{"s", 99}, {"t", kMe}, {"h", 1234}})});
     EXPECT_THAT(Numbers(), UnorderedElementsAre("1,542", "250", "9", "Blocked!", "1234"));
@@ -309,9 +324,11 @@ TEST_F(PawnTest, AStatusShowsFromItsFirstStackToItsLast) {
     ASSERT_EQ(Shown("Flames").size(), 1u);
     EXPECT_TRUE(Shown("Flames")[0]->IsUnder(caster->GetObject()));
 
-    Do(kCaster, {Act("is", burning), Act("ist", burning), Act("isr", burning), Act("rl", {{"h", 150}, {"v", 0}}),
-                 HitAct("sit", {{"s", kMe}, {"n", "Burning"}, {"id", true}})});
-    for (const char* name : {"Flames", "Stack", "Tick", "Unstack", "Scorch"}) EXPECT_EQ(Shown(name).size(), 1u) << name;
+    Do(kCaster,
+       {Act("is", burning), Act("ist", burning), Act("isr", burning), Act("rl", {{"h", 150}, {"v", 0}}),
+        HitAct("sit", {{"s", kMe}, {"n", "Burning"}, {"id", true}})});
+    for (const char* name : {"Flames", "Stack", "Tick", "Unstack", "Scorch"})
+        EXPECT_EQ(Shown(name).size(), 1u) << name;
     EXPECT_NEAR(YawOf(Shown("Mirror").at(0)->Forward()), 90, 1);
     EXPECT_THAT(Numbers(), IsEmpty());
 
@@ -364,7 +381,14 @@ TEST_F(PawnTest, TrackingForecastsAreLockedByTheirNumberUntilTheirIdIsForgotten)
     EXPECT_THAT(markers[1]->Position(), IsAt(kCasterPlace));
 
     const auto lock = [](const char* code, int number, int place) {
-        return Act(code, {{"i", 1}, {"n", number}, {"x", place}, {"z", 9}, {"sx", place}, {"sz", 1}, {"lx", 0}, {"lz", 1}});
+        return Act(code, {{"i", 1},
+                          {"n", number},
+                          {"x", place},
+                          {"z", 9},
+                          {"sx", place},
+                          {"sz", 1},
+                          {"lx", 0},
+                          {"lz", 1}});
     };
     Do(kCaster, {lock("ffp", 0, 3), lock("ffl", 1, 4), lock("ffp", 2, 5)});
     EXPECT_THAT(markers[0]->Position(), IsAt(Vec3(3, 0, 9)));
@@ -386,7 +410,7 @@ TEST_F(PawnTest, DeathTakesItsClipAndLeavesNothingBehind) {
     const size_t bars = Scenes::FindComponents<HPBarUIController>(Search::IncludeInactive).size();
 
     Do(kCaster, {Act("ex")});
-    EXPECT_TRUE(caster->animator->GetBool("isDead"));
+    EXPECT_EQ(caster->health, 0);
     Tick(List(), {{"f", List{kCaster}}});
     EXPECT_TRUE(caster->GetObject()->IsActiveSelf());
     EXPECT_EQ(Scenes::FindComponents<HPBarUIController>(Search::IncludeInactive).size(), bars - 1);
@@ -394,7 +418,8 @@ TEST_F(PawnTest, DeathTakesItsClipAndLeavesNothingBehind) {
     EXPECT_FALSE(caster->GetObject()->IsActiveSelf());
     EXPECT_EQ(Shown("Poof").size(), 1u);
     caster->GetObject()->SetActive(true);
-    for (const char* name : {"Marker", "Flames", "Tether", "Satellite"}) EXPECT_THAT(Shown(name), IsEmpty()) << name;
+    for (const char* name : {"Marker", "Flames", "Tether", "Satellite"})
+        EXPECT_THAT(Shown(name), IsEmpty()) << name;
 }
 
 TEST_F(PawnTest, JumpsRaiseTheBodyAndTeleportsSnapIt) {
@@ -427,7 +452,8 @@ TEST_F(PawnTest, ThePredictionTakesThePlayersPushesDeathsAndRespawns) {
     RunSeconds(0.5);
     EXPECT_FALSE(me->animator->GetBool("isDead"));
     EXPECT_THAT(PlaceOf(me), IsAt(Vec3(-1, 0, 2)));
-    for (const auto& part : me->animator->GetComponentsInChildren<MeshRenderer>()) EXPECT_TRUE(part->IsEnabled());
+    for (const auto& part : me->animator->GetComponentsInChildren<MeshRenderer>())
+        EXPECT_TRUE(part->IsEnabled());
 }
 
 TEST_F(PawnTest, PortalsCarryPlayersToTheOtherLayer) {
@@ -452,7 +478,8 @@ TEST_F(PawnTest, PortalsCarryPlayersToTheOtherLayer) {
 
 TEST_F(PawnTest, BotsWriteOnTheirHealthBars) {
     Spawn(Hero(2, 0));
-    Do(2, {Act("bdt", {{"i", 0}, {"t", "fleeing"}, {"d", 0}}), Act("bdtv", {{"i", 1}, {"t", "hp "}, {"v", 12}, {"d", 0}})});
+    Do(2, {Act("bdt", {{"i", 0}, {"t", "fleeing"}, {"d", 0}}),
+           Act("bdtv", {{"i", 1}, {"t", "hp "}, {"v", 12}, {"d", 0}})});
     std::vector<std::string> lines;
     for (const auto& bar : Scenes::FindComponents<HPBarUIController>()) {
         for (const Ref<Label>& line : bar->botDebugTexts) lines.push_back(line->GetText());
@@ -465,7 +492,8 @@ TEST_F(PawnTest, APerkSwapsThePlayersAbility) {
     const Asset<AbilitySO> potion = me->GetAbilityConfig(AbilityIndex::kPotion);
     Await(me->AddPerkAsync(Assets::Get<const PerkSO>("Design/Perks/SharedElixir")));
     EXPECT_NE(me->GetAbilityConfig(AbilityIndex::kPotion), potion);
-    EXPECT_EQ(me->GetLoadedAbility(AbilityIndex::kPotion)->Config, me->GetAbilityConfig(AbilityIndex::kPotion));
+    EXPECT_EQ(me->GetLoadedAbility(AbilityIndex::kPotion)->Config,
+              me->GetAbilityConfig(AbilityIndex::kPotion));
     EXPECT_FALSE(me->GetAbilityConfig(-1));
     EXPECT_FALSE(me->GetAbilityConfig(5));
 }

@@ -1,6 +1,5 @@
-#include "game/combat/presentation/StatusEffectTracker.h"
-
 #include "game/combat/definitions/StatusEffectSO.h"
+#include "game/combat/presentation/StatusEffectTracker.h"
 #include "support/GameTest.h"
 
 namespace vm {
@@ -12,8 +11,10 @@ class StatusEffectTrackerTest : public GameTest {
 protected:
     StatusEffectTrackerTest() {
         tracker.StackUpdated.Add({this, [this](const StatusEffectTracker::StackUpdatedEventArgs& change) {
-            changes.push_back(fmt::format("{} {}>{}", change.StatusName, change.OldStackCount, change.NewStackCount));
-        }});
+                                      changes.push_back(fmt::format("{} {}>{}", change.StatusName,
+                                                                    change.OldStackCount,
+                                                                    change.NewStackCount));
+                                  }});
     }
 
     StatusEffectTracker tracker;
@@ -30,7 +31,8 @@ TEST_F(StatusEffectTrackerTest, ReportsEveryStackAndSaysWhichIsFirstAndLast) {
 
     for (const char* name : {"B", "A", "B"}) tracker.AddStatusEffect(name);
     EXPECT_THAT(tracker.RemoveAll(), ElementsAre("B", "A"));
-    EXPECT_THAT(changes, ElementsAre("A 0>1", "A 1>2", "A 2>1", "A 1>0", "B 0>1", "A 0>1", "B 1>2", "B 2>0", "A 1>0"));
+    EXPECT_THAT(changes,
+                ElementsAre("A 0>1", "A 1>2", "A 2>1", "A 1>0", "B 0>1", "A 0>1", "B 1>2", "B 2>0", "A 1>0"));
 }
 
 TEST_F(StatusEffectTrackerTest, KeepsALoadedStatusOnlyWhileItIsActive) {
