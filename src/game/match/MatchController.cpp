@@ -254,6 +254,8 @@ void MatchController::positionPlayers() const {
         const bool isOwn = IsMyTeam(player->team);
         const size_t place = isOwn ? nextOwn++ : nextOther++;
         if (place >= teamLineupLocators.size() || !teamLineupLocators[place]) continue;
+        // An opponent's own layer is not shown, but the lineup is for both teams.
+        player->SetInSameRoom(true);
         player->DoMatchLineupPositioning(teamLineupLocators[place]->Position(),
                                          LookRotation(isOwn ? kRight : -kRight));
     }
@@ -305,7 +307,9 @@ void MatchController::setMatchStarted() {
     IsMatchStarted = true;
     uiController->NotifyStartMatch();
     for (const Ref<PlayerPawn>& player : playerList) {
-        if (player) player->HandleStartMatch();
+        if (!player) continue;
+        if (player != myPlayerPawn) player->SetInSameRoom(InSameRoomAsPlayer(player->GetRoomId()));
+        player->HandleStartMatch();
     }
     HideLineupCamera();
 }

@@ -45,7 +45,9 @@ protected:
     void StartLineup() {
         EnterGameScene();
         Play("i", JoinInfo(MatchState::Init));
-        Play("sw", Dict{{"e", List{Hero(4, 1), Hero(kMe, 0), Hero(2, 0)}}});
+        const Dict opponent = Hero(4, 1);
+        opponent.Set("rm", 1);
+        Play("sw", Dict{{"e", List{opponent, Hero(kMe, 0), Hero(2, 0)}}});
         ASSERT_TRUE(RunUntil([] { return Match().IsMatchActive && Match().GetEntityById("2"); }));
     }
 
@@ -67,7 +69,10 @@ protected:
 
 TEST_F(MatchControllerTest, TheLineupLeadsThroughTheCountdownIntoTheMatch) {
     StartLineup();
+    RunSeconds(0.5);
+    Tick(List{Dict{{"id", kMe}, {"x", 0}, {"z", 0}}});
     RunFrames(2);
+    EXPECT_EQ(Scenes::FindComponents<PlayerPawn>().size(), 3u);
     EXPECT_EQ(room->CountHeard("ready"), 1);
     EXPECT_FALSE(Match().IsMatchStarted);
     EXPECT_EQ(VirtualCamera::Live()->Name(), "LineupCamera");
@@ -82,6 +87,7 @@ TEST_F(MatchControllerTest, TheLineupLeadsThroughTheCountdownIntoTheMatch) {
     Play("start", Dict{{"r", 2}});
     EXPECT_TRUE(Match().IsMatchStarted);
     EXPECT_TRUE(Match().myPlayerPawn->isMatchStarted);
+    EXPECT_EQ(Scenes::FindComponents<PlayerPawn>().size(), 2u);
 }
 
 TEST_F(MatchControllerTest, AMapWithAnUnknownRoomIsNeverReady) {

@@ -302,7 +302,8 @@ void PlayerPredictionController::JumpToPosition(float x, float z, float h, float
 
     RecordOf(*clientTick).Position = predictedPosition;
     PushPredictionValuesToPawn();
-    playerPawn->GetObject()->SetPosition(playerPawn->targetPosition);
+    // Before the start it stands in the lineup, wherever the server has it.
+    if (playerPawn->isMatchStarted) playerPawn->GetObject()->SetPosition(playerPawn->targetPosition);
 }
 
 void PlayerPredictionController::Push(float h, float v, bool knockback) {
