@@ -270,6 +270,28 @@ TEST_F(PawnTest, ABulletCarriesItsHitAndOneThatMissedItsWindupStaysInThePool) {
     EXPECT_THAT(Numbers(), ElementsAre("40"));
 }
 
+TEST_F(PawnTest, AProjectileShowsOnceItsOwnerFiresItAndFlashesOnItsTarget) {
+    DefineEffect("Dart", "ProjectilePawn: {hitTemplate: world/fx/test/Spark}");
+    const Dict dart{{"id", 50}, {"o", kCaster}, {"p", "world/fx/test/Dart"},
+                    {"x", 0},   {"z", 400},     {"s", 100}};
+    Play("pr", Dict{{"e", List{dart}}});
+    RunFrames(5);
+    EXPECT_THAT(Shown("Dart"), IsEmpty());
+    Do(kCaster, {Act("ps", {{"a", kStrike}, {"p", 50}})});
+    EXPECT_THAT(Shown("Dart").at(0)->Position(), IsAt(kCasterPlace));
+    Do(kCaster, {HitAct("ph", {{"a", kStrike}, {"p", 50}})});
+    EXPECT_THAT(Shown("Spark").at(0)->Position(), IsAt(kVictimPlace));
+}
+
+TEST_F(PawnTest, ATrapsHitShowsItsEffect) {
+    Assets::Add("test/Trap",
+                "use: Design/Interactables/SpikeTrap\nInteractableSO: {hitTemplate: world/fx/test/Graze}");
+    Play("si", Dict{{"i", List{Dict{{"id", 60}, {"p", "test/Trap"}}}}});
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(Match().GetEntityById("60")); }, 1));
+    Do(kVictim, {HitAct("ih", {{"s", 60}})});
+    EXPECT_THAT(Shown("Graze").at(0)->Position(), IsAt(kVictimPlace));
+}
+
 TEST_F(PawnTest, ChannelsShareOneEffectUntilTheLastEnds) {
     const Dict named{{"a", kStrike}, {"t", kVictim}, {"n", "Burning"}, {"e", kMe}};
     Do(kCaster, {Act("is", named)});
