@@ -52,6 +52,8 @@ void ScriptedRoom::OnMessage(Ptr<RoomSeat> seat, const std::string& type, const 
 
 void MatchTest::EnterGameScene() {
     StartGame();
+    RunSeconds(1);
+    handlesInMenu = Assets::OpenHandleCount();
     TakeSeat();
     Require(RunUntil([&] { return room->CountHeard("loaded") > 0; }), "\"loaded\"");
 }

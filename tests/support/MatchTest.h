@@ -53,6 +53,8 @@ protected:
     static MatchController& Match() { return *MatchController::inst; }
 
     Ptr<ScriptedRoom> room;
+    /// The asset handles that were open in the main menu, before the match.
+    int handlesInMenu = 0;
 
 private:
     Ref<DynamicPawn> SpawnPawn(const Dict& spawnData);

@@ -43,6 +43,7 @@ void LineUp(VictoryStage::Team& team, const VictoryStage::Points& points) {
         if (points[index]) StandOn(player, points[index]);
         RevealBody(player);
         player.DisableAllFX();
+        if (player.targetingCircle) player.targetingCircle->SetActive(false);
         if (const auto own = player.GetComponent<Animator>()) own->SetTrigger("PortalIn");
     }
 }

@@ -4,13 +4,13 @@
 #include "game/combat/presentation/EnemyPawn.h"
 #include "game/combat/presentation/PlayerPawn.h"
 #include "game/combat/presentation/ProjectilePawn.h"
+#include "game/combat/presentation/dungeon/Pickups.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/GameOperationsDirector.h"
 #include "game/match/GameSettings.h"
 #include "game/match/MatchCameras.h"
 #include "game/match/MatchWatchdog.h"
-#include "game/match/Room.h"
 #include "game/match/VictoryStage.h"
 #include "game/match/connection/RaidNetworkController.h"
 #include "online/LocalNetwork.h"
@@ -212,6 +212,26 @@ TEST_F(MatchControllerTest, PerksWaitForTheirPlayerAndAnUnknownOneIsOnlyLogged) 
     EXPECT_THAT(events, ElementsAre("AbilityLoaded"));
 }
 
+TEST_F(MatchControllerTest, NewTeamPowerupsReplaceTheOldAndOneThatCannotBeShownIsCollected) {
+    StartMatch();
+    const auto drop = [&](const char* kind, const char* id, bool isForTeam, int layer = 0) {
+        const Dict pickup{{"t", kind}, {"i", id}, {"x", 0}, {"z", 20}};
+        Play("pu", Dict{{"inv", isForTeam}, {"l", layer}, {"f", false}, {"p", List{pickup}}});
+    };
+    drop("s", "small", false);
+    drop("t", "old", true);
+    drop("t", "new", true);
+    drop("?", "unknown", false);
+    std::vector<std::string> lying;
+    for (const Ref<Doober>& doober : Scenes::FindComponents<Doober>()) lying.push_back(doober->id);
+    EXPECT_THAT(lying, testing::UnorderedElementsAre("small", "new"));
+
+    drop("b", "nowhere", false, 99);
+    RunFrames(2);
+    EXPECT_EQ(room->CountHeard("pu"), 1);
+    TakeErrors();
+}
+
 TEST_F(MatchControllerTest, TheRewardFollowsTheEndWhichWaitsForTheMap) {
     EnterGameScene();
     Hear({"MatchReward", "TournamentTimesUp"});
@@ -229,6 +249,8 @@ TEST_F(MatchControllerTest, TheVictoryStageShowsBothTeamsAndLeavingFreesTheMatch
     StartLineup();
     Play("start", Dict{{"r", 2}});
     const auto monster = Spawn(Monster(7));
+    Play("xp", Dict{{"l", 0}, {"xp", 12}, {"x", 0}, {"z", 20}, {"t", 60}});
+    EXPECT_THAT(Scenes::FindComponents<Doober>(), testing::Not(IsEmpty()));
     Play("complete", Result());
     RunSeconds(3);
     EXPECT_TRUE(monster);
@@ -245,6 +267,9 @@ TEST_F(MatchControllerTest, TheVictoryStageShowsBothTeamsAndLeavingFreesTheMatch
     EXPECT_TRUE(RunUntil([] { return Scenes::ActiveName() == SceneNames::kMain; }));
     EXPECT_FALSE(RaidNetworkController::inst->DoWeHaveReconnectInfo());
     EXPECT_THAT(room->Seats(), IsEmpty());
+    RunSeconds(1);
+    EXPECT_THAT(Scenes::FindComponents<Doober>(Search::IncludeInactive), IsEmpty());
+    EXPECT_EQ(Assets::OpenHandleCount(), handlesInMenu);
 }
 
 TEST_F(MatchControllerTest, ARetryStartsOverOnTheSameConnection) {
@@ -252,6 +277,15 @@ TEST_F(MatchControllerTest, ARetryStartsOverOnTheSameConnection) {
     Match().HandleOnRetry();
     ExpectSceneAnew();
     EXPECT_EQ(room->CountHeard("retry"), 1);
+}
+
+TEST_F(MatchControllerTest, AReloadGoesByTheMenuIntoANewRoomOfTheSameHost) {
+    StartMatch();
+    Play("reload", Dict{{"map", "MossyCrypt"}, {"tier", 1}, {"reloadData", Dict()}});
+    EXPECT_TRUE(RunUntil([] { return Scenes::ActiveName() == SceneNames::kMain; }));
+    EXPECT_THAT(room->Seats(), IsEmpty());
+    ASSERT_TRUE(RunUntil([] { return MatchController::inst && Match().IsMatchActive; }));
+    EXPECT_NE(RaidNetworkController::inst->GetRoomId(), room->Id());
 }
 
 TEST_F(MatchControllerTest, AServerErrorReloadsTheGameWithItsText) {
