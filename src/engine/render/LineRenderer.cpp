@@ -23,7 +23,7 @@ void LineRenderer::Submit(WorldQueue& queue) const {
 }
 
 VM_DESCRIBE(TrailRenderer, Renderable) {
-    VM_FIELDS(Lifetime, Width, EndWidth, Colors, Softness, MinVertexDistance, Emitting);
+    VM_FIELDS(Lifetime, Width, EndWidth, WidthOverLife, Colors, Softness, MinVertexDistance, Emitting);
     VM_ACTIONS(Clear);
 }
 
@@ -50,7 +50,8 @@ void TrailRenderer::Submit(WorldQueue& queue) const {
     ribbon.reserve(points.size() + 1);
     const auto add = [&](Vec3 position, double age) {
         const float faded = InverseLerp(0, Lifetime, static_cast<float>(age));
-        ribbon.push_back({position, Lerp(Width, EndWidth, faded), Colors.Evaluate(faded) * tint});
+        const float shape = WidthOverLife.Keys.empty() ? 1 : std::max(WidthOverLife.Evaluate(faded), 0.f);
+        ribbon.push_back({position, Lerp(Width, EndWidth, faded) * shape, Colors.Evaluate(faded) * tint});
     };
 
     const Vec3 head = GetObject()->Position();

@@ -34,6 +34,8 @@ public:
     float Lifetime = 0.3f;
     float Width = 0.3f;
     float EndWidth = 0;
+    /// Multiplies the width, from 0 at the head to 1 at the tail: a crescent starts at nothing.
+    AnimationCurve WidthOverLife;
     /// From the head to the tail.
     Gradient Colors{{kWhite, kWhite.WithAlpha(0)}};
     float Softness = 0.5f;
