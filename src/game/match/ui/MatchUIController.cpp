@@ -25,6 +25,15 @@
 #include "game/progression/WeaponSO.h"
 
 namespace vm {
+namespace {
+
+void FillCard(MatchLineupPlayerUIController& card, const PlayerPawn& pawn) {
+    card.Initialize(pawn.playerName, pawn.playerGuildName, pawn.Weapon, pawn.weaponLevel, pawn.trophies, pawn.rank);
+    // A full lobby is ready as soon as the map is, well before the weapons have loaded their abilities.
+    if (!pawn.Weapon && pawn.weaponConfig) ShowSprite(card.WeaponIcon, pawn.weaponConfig->icon());
+}
+
+}  // namespace
 
 VM_DESCRIBE_RECORD(MatchUIController::BuffMonitor) {
     VM_FIELDS(buff, stackCountTexts, onStackCreated, onStackDepleted, onStackFilled);
@@ -162,8 +171,7 @@ void MatchUIController::FillLineup() const {
         auto card = cards.begin();
         for (const Ref<PlayerPawn>& pawn : match.playerList) {
             if (!pawn || match.IsMyTeam(pawn->team) != ourTeam || card == cards.end()) continue;
-            (*card++)->Initialize(pawn->playerName, pawn->playerGuildName, pawn->Weapon, pawn->weaponLevel,
-                                  pawn->trophies, pawn->rank);
+            FillCard(**card++, *pawn);
         }
         for (; card != cards.end(); ++card) (*card)->InitializeEmpty();
     }

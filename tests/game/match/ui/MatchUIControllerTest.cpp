@@ -103,12 +103,12 @@ TEST_F(MatchHud, RoomUnlocksSpeakFromTheLocalTeamsStanding) {
     Hud().onOtherTeamRoomUnlockInFirst.Add(Note("they, while we lead"));
     Hud().onOtherTeamRoomUnlockInLast.Add(Note("they, while we trail"));
     for (const int team : {0, 1}) {
-        for (const bool inFirst : {true, false}) Play("unlocked", Dict{{"team", team}, {"inFirst", inFirst}});
+        for (const bool inFirst : {true, false}) Play("unlocked", Dict{{"team", team}, {"inFirst", inFirst}, {"rooms", List()}});
     }
     EXPECT_EQ(TakeHeard(), (Names{"we, leading", "we, trailing", "they, while we trail", "they, while we lead"}));
 
     Hud().EndMatch();
-    Play("unlocked", Dict{{"team", 0}, {"inFirst", true}});
+    Play("unlocked", Dict{{"team", 0}, {"inFirst", true}, {"rooms", List()}});
     EXPECT_EQ(TakeHeard(), Names{});
 }
 
