@@ -28,7 +28,8 @@ namespace vm {
 namespace {
 
 void FillCard(MatchLineupPlayerUIController& card, const PlayerPawn& pawn) {
-    card.Initialize(pawn.playerName, pawn.playerGuildName, pawn.Weapon, pawn.weaponLevel, pawn.trophies, pawn.rank);
+    card.Initialize(pawn.playerName, pawn.playerGuildName, pawn.Weapon, pawn.weaponLevel, pawn.trophies,
+                    pawn.rank);
     // A full lobby is ready as soon as the map is, well before the weapons have loaded their abilities.
     if (!pawn.Weapon && pawn.weaponConfig) ShowSprite(card.WeaponIcon, pawn.weaponConfig->icon());
 }

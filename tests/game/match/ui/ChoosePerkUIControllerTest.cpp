@@ -1,8 +1,7 @@
-#include "game/match/ui/ChoosePerkUIController.h"
-
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/foundation/ui/Popups.h"
+#include "game/match/ui/ChoosePerkUIController.h"
 #include "game/match/ui/MatchUIController.h"
 #include "game/match/ui/PerkIcons.h"
 #include "game/match/ui/PerkInfoElementUIController.h"
@@ -16,7 +15,9 @@ class PerkOffers : public MatchTest {
 protected:
     PerkOffers() { StartMatch(); }
 
-    static ChoosePerkUIController& Offers() { return *Match().uiController->GetComponent<ChoosePerkUIController>(); }
+    static ChoosePerkUIController& Offers() {
+        return *Match().uiController->GetComponent<ChoosePerkUIController>();
+    }
     static std::vector<Ref<PerkUIController>> Cards() {
         return Offers().PerkItemsContentView->GetComponentsInChildren<PerkUIController>();
     }
@@ -58,7 +59,10 @@ TEST_F(PerkOffers, ATapAnswersOnceAndItsTimerLeavesTheNextOfferAlone) {
         for (const auto& badge : card->perkCountBadges) shown += badge->IsActiveSelf() ? 'x' : '.';
         return shown;
     };
-    EXPECT_EQ(badgesOf(cards[0]) + badgesOf(cards[1]) + badgesOf(cards[2]), "..x" "x.." "...");
+    EXPECT_EQ(badgesOf(cards[0]) + badgesOf(cards[1]) + badgesOf(cards[2]),
+              "..x"
+              "x.."
+              "...");
 
     cards[2]->button->Click();
     cards[1]->button->Click();
@@ -91,7 +95,8 @@ TEST_F(PerkOffers, NoOfferIsHeardOnceDisabled) {
 TEST_F(PerkOffers, TheInfoPopupShowsTheValuesOfEachRank) {
     Offer({"Ignite", "Shockwave", "Might"});
     RunSeconds(2);
-    const auto panel = Assets::Get<const PopupReferenceAsset>("ui/refs/PerkInfoPopupRef")->GetComponent<PerkInfoUIController>();
+    const auto panel = Assets::Get<const PopupReferenceAsset>("ui/refs/PerkInfoPopupRef")
+                           ->GetComponent<PerkInfoUIController>();
     const std::vector<std::string> expected[] = {{"15%", "30%", "45%"}, {"50%", "90%", "130%"}, {"12%"}};
     for (int card = 0; card < 3; ++card) {
         Cards()[card]->perkIconUIController->OnTap();

@@ -1,5 +1,3 @@
-#include "game/match/ui/MatchUIController.h"
-
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
 #include "game/combat/definitions/StatusEffectSO.h"
@@ -9,6 +7,7 @@
 #include "game/match/ui/HPBarUIController.h"
 #include "game/match/ui/HudWidgets.h"
 #include "game/match/ui/InvasionBannerUIController.h"
+#include "game/match/ui/MatchUIController.h"
 #include "support/BootedTest.h"
 #include "support/MatchTest.h"
 
@@ -103,9 +102,11 @@ TEST_F(MatchHud, RoomUnlocksSpeakFromTheLocalTeamsStanding) {
     Hud().onOtherTeamRoomUnlockInFirst.Add(Note("they, while we lead"));
     Hud().onOtherTeamRoomUnlockInLast.Add(Note("they, while we trail"));
     for (const int team : {0, 1}) {
-        for (const bool inFirst : {true, false}) Play("unlocked", Dict{{"team", team}, {"inFirst", inFirst}, {"rooms", List()}});
+        for (const bool inFirst : {true, false})
+            Play("unlocked", Dict{{"team", team}, {"inFirst", inFirst}, {"rooms", List()}});
     }
-    EXPECT_EQ(TakeHeard(), (Names{"we, leading", "we, trailing", "they, while we trail", "they, while we lead"}));
+    EXPECT_EQ(TakeHeard(),
+              (Names{"we, leading", "we, trailing", "they, while we trail", "they, while we lead"}));
 
     Hud().EndMatch();
     Play("unlocked", Dict{{"team", 0}, {"inFirst", true}, {"rooms", List()}});
@@ -120,8 +121,9 @@ TEST_F(MatchHud, TellsTheOutcome) {
     const std::tuple<int, int, Names> cases[] = {
         {0, 0, {"win"}}, {1, 0, {"lose"}}, {-1, 0, {"tie"}}, {-2, 0, {}}, {0, 1, {"tie"}}};
     for (const auto& [winner, reason, expected] : cases) {
-        EventManager::TriggerEvent("MatchComplete", Dict{{"winner", winner}, {"reason", reason},
-                                                         {"t", List{1, 0}}, {"p", List{0.5, 0}}});
+        EventManager::TriggerEvent(
+            "MatchComplete",
+            Dict{{"winner", winner}, {"reason", reason}, {"t", List{1, 0}}, {"p", List{0.5, 0}}});
         EXPECT_EQ(TakeHeard(), expected) << winner;
     }
     EXPECT_FLOAT_EQ(Hud().teamOverallProgress[0]->Progress(), 1.5f / (Hud().tierMap->mapFlow.size() - 1));

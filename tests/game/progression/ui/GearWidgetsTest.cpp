@@ -1,10 +1,9 @@
-#include "game/progression/ui/GearWidgets.h"
-
 #include "engine/ui/Label.h"
 #include "game/economy/ui/DisplayableUIController.h"
 #include "game/foundation/content/UIConfigSO.h"
 #include "game/progression/WeaponSO.h"
 #include "game/progression/ui/GearItemUIController.h"
+#include "game/progression/ui/GearWidgets.h"
 #include "support/BootedTest.h"
 #include "support/PlayerTest.h"
 
@@ -43,7 +42,8 @@ TEST_F(GearWidgets, TheTooltipClampsALevelOutsideTheWeaponsTable) {
     const auto tooltip = GameObject::Create("Tip")->AddComponent<GearTooltipUIController>();
     tooltip->DamageText = NewLabel();
     const Asset<WeaponSO> bow = Weapon("Bow_Ice");
-    for (const auto& [level, row] : {std::pair(0, bow->matchLevels.front()), {9999, bow->matchLevels.back()}}) {
+    for (const auto& [level, row] :
+         {std::pair(0, bow->matchLevels.front()), {9999, bow->matchLevels.back()}}) {
         tooltip->UpdateView(Player().uiConfig, bow, level, 1);
         EXPECT_EQ(tooltip->DamageText->GetText(), Text::FormatNumber(row.newDamage, "n0"));
     }
