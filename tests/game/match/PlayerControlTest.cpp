@@ -39,7 +39,9 @@ protected:
     static PlayerPawn& Me() { return *Match().myPlayerPawn; }
     static PlayerPredictionController& Prediction() { return *Me().predictionController; }
     static Vec2 Place() { return {Prediction().PredictedPosition().x, Prediction().PredictedPosition().z}; }
-    static Vec2 MiddleOf(std::string_view name) { return Ui::ScreenRectOf(Scenes::Find(name)).value().Center(); }
+    static Vec2 MiddleOf(std::string_view name) {
+        return Ui::ScreenRectOf(Scenes::Find(name)).value().Center();
+    }
     static Ref<ReticleController> Reticle() { return Scenes::FindComponent<ReticleController>(); }
     static Vec2 Pair(const Dict& message, const char* x, const char* z) {
         return {message.GetFloat(x), message.GetFloat(z)};
@@ -209,7 +211,8 @@ TEST_F(PlayerControlTest, TheTargetIsTheNearestInSightWithPlayersPreferred) {
     };
     for (const auto& [why, monsterPlace, rivalPlace, chosen] : cases) {
         for (const auto& [id, place] : {std::pair(7, monsterPlace), std::pair(8, rivalPlace)}) {
-            Tick(List{Dict{{"id", id}, {"t", id == 7 ? "e" : "p"}, {"x", place.x * 100}, {"z", place.y * 100}}});
+            Tick(List{
+                Dict{{"id", id}, {"t", id == 7 ? "e" : "p"}, {"x", place.x * 100}, {"z", place.y * 100}}});
         }
         RunSeconds(0.6);
         EXPECT_EQ(Prediction().Target(), chosen) << why;
@@ -268,6 +271,19 @@ TEST_F(PlayerControlTest, ALungeEndsAtItsLengthOrAtAWall) {
     RunSeconds(1);
     EXPECT_THAT(Pair(TakeSent("a").back(), "tx", "tz"), IsAbout(Vec2(0.5, 0), 0.05));
     EXPECT_THAT(Place(), IsAbout(Vec2(1.2, 0), 0.25));
+}
+
+TEST_F(PlayerControlTest, ALungeThatEndsJustShortOfAWallStaysOutOfIt) {
+    Start();
+    PlaceWall({3.5, 0}, {1, 4});
+    Step();
+    for (float start = -3.1f; start > -3.5f; start -= 0.05f) {
+        Prediction().JumpToPosition(start, 0, 1, 0, 0);
+        Prediction().RecieveClientStartAbility({});
+        Prediction().RecieveClientEndAbility({(2.48f - start) / 6, 0}, false, {});
+        RunSeconds(0.7);
+        EXPECT_THAT(Place(), IsAbout(Vec2(2.25, 0), 0.26)) << start;
+    }
 }
 
 TEST_F(PlayerControlTest, TheFlippedViewMirrorsStepsAndAims) {
@@ -347,7 +363,8 @@ TEST_F(PredictionTest, TheServerCorrectsNoHonestPlayAt150Milliseconds) {
     ASSERT_TRUE(RunUntil([] { return MatchController::inst && MatchController::inst->IsMatchStarted; }, 60));
     RaidNetworkController::inst->RegisterCommandHandler(
         "s", {this, [this](const Dict& state) { CountCorrections(state); }});
-    const Ref<PlayerPredictionController> prediction = MatchController::inst->myPlayerPawn->predictionController;
+    const Ref<PlayerPredictionController> prediction =
+        MatchController::inst->myPlayerPawn->predictionController;
 
     Random random(3);
     const std::vector keys{Key::W, Key::W, Key::W, Key::A, Key::D, Key::S, Key::Space, Key::E, Key::Left};

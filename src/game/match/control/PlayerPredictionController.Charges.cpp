@@ -108,11 +108,12 @@ Vec3 PlayerPredictionController::StartCharge(const Cast& cast, float length, flo
     const Vec3 direction = cast.AimedPoint ? DirectionTo(*cast.AimedPoint) : cast.Direction;
     const Vec3 end = predictedPosition + direction * length;
     const Vec3 lift = kUp * kWallRaycastHeight;
+    const bool isFree =
+        !Physics::Linecast(predictedPosition + lift, end + lift, kWallLayer) && !TouchesWall(end);
     charge = {.Direction = {direction.x, direction.z},
               .Speed = seconds > 0 ? length / seconds : 0,
               .TimeRemaining = seconds,
-              .IgnoresWalls =
-                  !Physics::Linecast(predictedPosition + lift, end + lift, kWallLayer) && !TouchesWall(end)};
+              .FreeEnd = isFree ? std::optional(end) : std::nullopt};
     return end;
 }
 

@@ -156,7 +156,9 @@ void PlayerPredictionController::RecieveClientInput(Vec2 direction) {
     }
 
     ChooseInputs(record.Input, direction);
-    Step(record, {TakePushPart(pendingPush.x), TakePushPart(pendingPush.y)});
+    // A push waits until walls count again.
+    const bool isPushed = !charge.IgnoresWalls();
+    Step(record, isPushed ? Vec2{TakePushPart(pendingPush.x), TakePushPart(pendingPush.y)} : Vec2(0));
     PushPredictionValuesToPawn();
 }
 
@@ -198,8 +200,8 @@ void PlayerPredictionController::Step(TickRecord& record, Vec2 push) {
 }
 
 void PlayerPredictionController::Move(Vec3 delta, Inputs& inputs) {
-    if (charge.IsRunning() && charge.IgnoresWalls) {
-        predictedPosition += delta;
+    if (charge.IgnoresWalls()) {
+        predictedPosition = MoveTowards(predictedPosition, *charge.FreeEnd, glm::length(delta));
         return;
     }
     const SlideResult slide = DungeonRules::SlideAlongWalls(
@@ -273,6 +275,7 @@ const DodgeUIController* PlayerPredictionController::DodgeDisplay() {
 void PlayerPredictionController::SyncPosition(float x, float z, float h, float v, int tick) {
     predictedPosition = ClearOfWalls({x, 0, z});
     predictedDirection = {h, 0, v};
+    charge.FreeEnd.reset();
 
     const int newTick = tick + kTickLead;
     const int oldTick = clientTick.value_or(newTick - 1);
@@ -297,6 +300,7 @@ void PlayerPredictionController::JumpToPosition(float x, float z, float h, float
     predictedPosition = {x, 0, z};
     predictedDirection = {h, 0, v};
     pendingPush = charge.Direction = Vec2(0);
+    charge.FreeEnd.reset();
     moveLockTime = lockTime;
     if (!IsPredicting()) return;
 

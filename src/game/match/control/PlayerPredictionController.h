@@ -100,10 +100,12 @@ private:
         Vec2 Direction{0};
         float Speed = 0;
         float TimeRemaining = 0;
-        /// Its line and its end are free, so it need not slide along what lies beside or below.
-        bool IgnoresWalls = false;
+        /// Set when its line and its end are free: it then goes there whatever it brushes, and no further. A
+        /// hero who overshot into a wall could walk on through it.
+        std::optional<Vec3> FreeEnd;
 
         bool IsRunning() const { return TimeRemaining > 0; }
+        bool IgnoresWalls() const { return IsRunning() && FreeEnd; }
     };
 
     /// An ability's use as it was when its cast began.
