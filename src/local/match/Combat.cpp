@@ -82,7 +82,7 @@ Wire::Hit Roll(Battle& battle, const Cast& cast, Fighter& victim, const DamageEf
 void Kill(Battle& battle, Fighter& victim, Fighter& killer) {
     Hero* credited = killer.Team == victim.Team ? nullptr : Credited(killer);
     if (Hero* hero = victim.AsHero()) {
-        Heroes::Fall(battle, *hero, credited);
+        Heroes::Fall(battle, *hero, credited, killer);
     } else {
         auto& monster = static_cast<Monster&>(victim);
         if (credited) ++credited->Scored.Kills;

@@ -212,7 +212,7 @@ void CollectPickup(Battle& battle, Hero& hero, const std::string& id) {
     }
 }
 
-void Fall(Battle& battle, Hero& hero, Hero* killer) {
+void Fall(Battle& battle, Hero& hero, Hero* killer, const Fighter& dealer) {
     const PlayerConfigSO& rules = battle.HeroRules;
     hero.Heading = {};
     hero.RespawnSeconds = hero.IsInvading() ? rules.portalDeathRespawnTime : rules.respawnTime;
@@ -220,7 +220,7 @@ void Fall(Battle& battle, Hero& hero, Hero* killer) {
     for (const HeldStatus& held : std::vector(hero.Statuses)) {
         if (!held.Config->isPersistent) Combat::RemoveStatus(hero, held.Config);
     }
-    Wire::ShowDeath(hero, killer);
+    Wire::ShowDeath(hero, killer, dealer);
     if (hero.IsInvading()) battle.Tell(hero, "ui", Dict{{"t", "pvpdeath"}});
     if (killer) RewardKiller(battle, *killer, hero);
 }

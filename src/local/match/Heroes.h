@@ -29,8 +29,8 @@ void PlacePrizes(Battle& battle, Hero& hero, const Chamber& chamber, bool forInv
 /// Does nothing for an id that does not lie on the hero's screen.
 void CollectPickup(Battle& battle, Hero& hero, const std::string& id);
 
-/// The killer is null unless a hero did it.
-void Fall(Battle& battle, Hero& hero, Hero* killer);
+/// The killer is null unless a hero gets the credit for the dealer's blow.
+void Fall(Battle& battle, Hero& hero, Hero* killer, const Fighter& dealer);
 void Invade(Battle& battle, Hero& hero, float seconds);
 
 }  // namespace vm::Heroes

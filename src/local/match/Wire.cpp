@@ -320,7 +320,7 @@ void ShowSync(const Hero& hero, int tick) {
          {"t", tick}});
 }
 
-void ShowDeath(const Hero& hero, const Hero* killer) {
+void ShowDeath(const Hero& hero, const Hero* killer, const Fighter& dealer) {
     const Dict arguments{
         {"x", hero.Position.x},  {"z", hero.Position.y}, {"h", hero.Look.x}, {"v", hero.Look.y}, {"m", 0},
         {"e", killer == nullptr}};
@@ -328,6 +328,8 @@ void ShowDeath(const Hero& hero, const Hero* killer) {
         const Entrant& who = killer->Who;
         arguments.SetAll(
             {{"n", who.Name}, {"w", who.Weapon->Name()}, {"l", who.Level}, {"wl", who.WeaponLevel}});
+    } else if (const auto* monster = dynamic_cast<const Monster*>(&dealer)) {
+        arguments.SetAll({{"n", monster->Config->displayName.Key}, {"w", ""}, {"l", 0}, {"wl", 0}});
     }
     Act(hero, "d", arguments);
 }

@@ -38,7 +38,7 @@ void ShowStatusTick(const Fighter& holder, const HeldStatus& status);
 void ShowStatusEnded(const Fighter& holder, const HeldStatus& status);
 void ShowPush(const Hero& hero, Vec2 push);
 void ShowSync(const Hero& hero, int tick);
-void ShowDeath(const Hero& hero, const Hero* killer);
+void ShowDeath(const Hero& hero, const Hero* killer, const Fighter& dealer);
 void ShowRespawn(const Hero& hero, float lockSeconds);
 void ShowCrossing(const Hero& hero, float lockSeconds);
 
