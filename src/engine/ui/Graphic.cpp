@@ -2,7 +2,6 @@
 
 #include "core/Describe.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 
 namespace vm {
@@ -21,7 +20,6 @@ VM_DESCRIBE(Panel, Graphic) {
 VM_DESCRIBE(CameraView, Graphic) {
     VM_FIELDS(Camera);
 }
-VM_DESCRIBE(ParticleView, Graphic) {}
 
 namespace {
 
@@ -76,17 +74,6 @@ void Panel::Draw(DrawList& list, const Rect& area) {
 
 void CameraView::Draw(DrawList& list, const Rect& area) {
     if (Camera && Camera->IsActiveAndEnabled() && !area.IsEmpty()) list.AddView(area, *Camera, Color);
-}
-
-void ParticleView::OnCreate() {
-    Graphic::OnCreate();
-    for (const Ref<ParticleSystem>& particles : GetObject()->GetComponents<ParticleSystem>())
-        particles->MoveToCanvas();
-}
-
-void ParticleView::Draw(DrawList& list, const Rect&) {
-    for (const Ref<ParticleSystem>& particles : GetObject()->GetComponents<ParticleSystem>())
-        particles->DrawFlat(list);
 }
 
 }  // namespace vm

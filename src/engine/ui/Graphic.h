@@ -68,13 +68,4 @@ public:
     void Draw(DrawList& list, const Rect& area) override;
 };
 
-/// Shows the ParticleSystem on its object among the UI, one particle unit to a UI unit.
-class ParticleView final : public Graphic {
-public:
-    void Draw(DrawList& list, const Rect& area) override;
-
-private:
-    void OnCreate() override;
-};
-
 }  // namespace vm
