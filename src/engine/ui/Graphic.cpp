@@ -12,7 +12,7 @@ VM_DESCRIBE(Graphic, UiComponent) {
 }
 VM_DESCRIBE(Image, Graphic) {
     VM_FIELDS(Sprite, PreserveAspect, Fill, FillAmount);
-    VM_ACTIONS(SetSprite, SetFillAmount);
+    VM_ACTIONS(SetSprite);
 }
 VM_DESCRIBE(Panel, Graphic) {
     VM_FIELDS(Radius, Gradient, BottomColor, Outline, OutlineColor, Depth, Gloss, Shadow);

@@ -32,7 +32,6 @@ public:
     ShaderValues Values;
 
     void SetSprite(Asset<vm::Sprite> sprite) { Sprite = std::move(sprite); }
-    void SetFillAmount(float amount) { FillAmount = amount; }
     void Draw(DrawList& list, const Rect& area) override;
 };
 
