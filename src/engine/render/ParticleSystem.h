@@ -79,7 +79,6 @@ public:
     void Clear();
     /// Emitting, or with particles left. (This is not Object's question of whether it was destroyed.)
     bool IsAlive() const;
-    bool IsEmitting() const { return isEmitting; }
     int ParticleCount() const { return static_cast<int>(particles.size()); }
     /// Seconds into the current loop. It stays at Duration once a single run is over.
     float PlaybackTime() const { return std::max(time, 0.f); }
