@@ -78,6 +78,7 @@ void MeasureMatch(int scale, int frameCount, const std::filesystem::path& shot) 
     driver.RunLine("wait \"Play\" within 60");
     Window window{glm::ivec2(Screen::kReferenceSize)};
     Renderer renderer;
+    SoundDevice sound;
     BusyRoom::Enter(driver, Crowd().Times(scale));
 
     const auto frame = [&] {
