@@ -2,6 +2,7 @@
 #include "engine/assets/ContentCheck.h"
 #include "game/combat/definitions/AbilitySO.h"
 #include "game/combat/definitions/PerkSO.h"
+#include "game/combat/definitions/PerkVisualsController.h"
 #include "game/progression/WeaponSO.h"
 #include "local/backend/Rewards.h"
 #include "local/match/MatchSimulation.h"
@@ -122,10 +123,8 @@ TEST_F(BotMatchTest, ContentThatTheServerCannotRunIsRefused) {
     Assets::Add(
         "Design/Abilities/Odd",
         "AbilitySO: {displayName: '', description: '', effects: [{DelayEffect: {effects: [VortexEffect]}}]}");
-    Assets::Add("Design/Perks/Odd", "AutoCooldownPerkSO: {percent: 1}");
     const std::vector<std::string> problems = CheckContent().Problems;
     EXPECT_THAT(problems, Contains(HasSubstr("does not run VortexEffect")));
-    EXPECT_THAT(problems, Contains(HasSubstr("does not run AutoCooldownPerkSO")));
 }
 
 /// Plays as a beginner does, by messages alone: walks up to the nearest monster, swings, and never dodges.
@@ -250,6 +249,38 @@ TEST_F(SteeredHeroTest, CooldownsAndChargesHold) {
     EXPECT_EQ(std::ranges::count(codes, "afe"), 1);
     EXPECT_EQ(std::ranges::count(codes, "pu"), 0);
     EXPECT_GT(distance(hero.Position, start), 1);
+}
+
+TEST_F(SteeredHeroTest, SwingsAsFastAsTheAttackSpeedPerksAllowAreTakenAndFasterOnesAreNot) {
+    const Asset<PerkSO> frenzy = Assets::Get<PerkSO>("Design/Perks/Frenzy");
+    PerkVisualsController client;
+    for (int rank = 0; rank < frenzy->maxAllowed; ++rank) {
+        hero.Offer = {frenzy};
+        match.Receive(hero, "pk", Dict{{"n", 0}});
+        client.AddPerk(frenzy);
+    }
+    const float cooldown = client.GetAutoCooldown(AbilityIndex::kFirstAttack,
+                                                  hero.Abilities[AbilityIndex::kFirstAttack]->cooldown);
+    ASSERT_LT(cooldown, hero.Abilities[AbilityIndex::kFirstAttack]->cooldown - 0.1f);
+
+    const auto countTaken = [&](float interval) {
+        int sent = 0, taken = 0;
+        for (float wait = 0, left = 4; left > 0; left -= Battle::kTickSeconds, wait -= Battle::kTickSeconds) {
+            if (wait <= 0) {
+                Use(AbilityIndex::kFirstAttack);
+                ++sent;
+                wait += interval;
+            }
+            taken += static_cast<int>(std::ranges::count(RunTicks(1), "a"));
+        }
+        return std::pair(sent, taken);
+    };
+    const auto [sent, taken] = countTaken(cooldown);
+    EXPECT_GT(sent, 12);
+    EXPECT_EQ(taken, sent);
+    RunTicks(10);
+    const auto [rushed, takenOfRushed] = countTaken(cooldown / 2);
+    EXPECT_LT(takenOfRushed, rushed * 3 / 4);
 }
 
 TEST_F(SteeredHeroTest, OnlyDroppedXpCountsAndOffersComeOneByOne) {
