@@ -170,6 +170,21 @@ TEST_F(RaidRoomTest, APlayerWhoIsAwayAtTheEndIsPaidOnceOnComingBack) {
     EXPECT_EQ(StoredPlayer(uid)["trophies"], kTrophies + 30);
 }
 
+TEST_F(RaidRoomTest, ANaNEndsOnlyItsSendersConnection) {
+    const Ptr<Listener> rival = LoadRival();
+    SignInAgain();
+    const Ptr<Listener> player = Start();
+    WaitFor(*rival, "start");
+    rival->Room->Send("m", Dict{{"x", NAN}, {"z", 0}, {"h", 0}, {"v", 0}, {"s", 0}});
+    RunSeconds(1);
+    EXPECT_EQ(rival->EndedWith, CloseCode::kMalformed);
+
+    const auto statesHeard = player->Count("s");
+    RunSeconds(1);
+    EXPECT_GT(player->Count("s"), statesHeard + 5);
+    EXPECT_EQ(player->EndedWith, 0);
+}
+
 TEST_F(RaidRoomTest, LeavingARunningMatchLosesIt) {
     Await(Start()->Room->Leave());
     EXPECT_LT(StoredPlayer(uid).GetInt("trophies"), kTrophies);
