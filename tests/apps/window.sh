@@ -6,7 +6,8 @@ content=$(cd "$(dirname "$0")/../content" && pwd)
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; wait; rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER
-export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=dummy
+# No sound device is no error: the driver named here does not exist.
+export XDG_RUNTIME_DIR=$work SDL_AUDIODRIVER=absent
 readonly width=540 height=960
 play=("$game" --profile "$work/profile" --size "${width}x$height" --mount "$content" --scene Gallery)
 
@@ -21,7 +22,7 @@ eventually() {
     fail "$1"
 }
 
-# refuses MESSAGE [VARIABLE=VALUE...]
+# refuses MESSAGE [VARIABLE=VALUE...] [COMMAND...]: the game, run under what follows the message, must not start.
 refuses() {
     if env "${@:2}" timeout 60 "${play[@]}" 2>"$work/refusal"; then fail "started in spite of: $1"; fi
     grep -q "^vaultmarch: .*$1" "$work/refusal" || fail "did not say \"$1\" but: $(cat "$work/refusal")"
@@ -66,6 +67,16 @@ export DISPLAY=:$(<"$work/display")
 
 refuses "no OpenGL ES" SDL_OPENGL_ES_DRIVER=1 SDL_VIDEO_EGL_DRIVER=none SDL_VIDEO_GL_DRIVER=none
 
+# The fonts are hidden behind an empty folder, where the system lets a user mount one.
+mkdir "$work/no-fonts"
+without_fonts=(unshare --map-root-user --mount sh -c 'mount --bind "$0" /usr/share/fonts/truetype && exec "$@"'
+    "$work/no-fonts")
+if unshare --map-root-user --mount true 2>/dev/null; then
+    refuses "Cannot load the font" "${without_fonts[@]}"
+else
+    echo "This system lets no user mount a folder, so a missing font is not tried." >&2
+fi
+
 start() {
     "${play[@]}" &
     player=$!
@@ -89,3 +100,4 @@ row_is_not "Name your hero" "$placeholder" || fail "typing did not reach the fie
 kill -TERM "$player"
 wait "$player" || fail "the game did not end in good order"
 if grep -F '[error]' "$work/profile/vaultmarch.log"; then fail "errors were logged"; fi
+grep -qF 'Playing without sound' "$work/profile/vaultmarch.log" || fail "a sound device was found after all"

@@ -9,7 +9,9 @@
 namespace vm {
 namespace {
 
+using testing::AnyOf;
 using testing::HasSubstr;
+using testing::Not;
 
 constexpr const char* kOffline = "Internet connection appears to be offline";
 
@@ -45,6 +47,9 @@ TEST_P(NetworkTest, TheDeviceRemembersItsGuestUntilSignOut) {
 }
 
 TEST_P(NetworkTest, ACustomTokenWorksOnceAndDeletionEndsTheUser) {
+    std::vector<std::string> logged;
+    const Ptr<Object> listener = New<Object>();
+    Log::MessageLogged().Add({listener, [&](LogLevel, std::string_view line) { logged.emplace_back(line); }});
     SignIn();
     const Peer other = SignInPeer();
     const Dict link{{"op", "call"}, {"name", "probeLink"}, {"data", Dict{{"email", "Ada@Example.org"}}}};
@@ -63,6 +68,9 @@ TEST_P(NetworkTest, ACustomTokenWorksOnceAndDeletionEndsTheUser) {
     RunFrames(1);
     Settle();
     EXPECT_FALSE(Auth::CurrentUser());
+    for (const std::string& line : logged) {
+        EXPECT_THAT(line, Not(AnyOf(HasSubstr(token), HasSubstr(other.Token)))) << "A token was logged";
+    }
 }
 
 TEST_P(NetworkTest, CommandsAreAtomicAndTakeAShardSuffix) {

@@ -3,6 +3,7 @@
 #include "core/ProcessState.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Screen.h"
 #include "game/combat/presentation/PlayerPawn.h"
 #include "game/foundation/GameOperationsDirector.h"
 #include "game/match/MatchController.h"
@@ -32,7 +33,7 @@ VM_DESCRIBE(TeamLineupData, PCGBehaviour) {
 }
 
 VM_DESCRIBE(VirtualCamera, Component) {
-    VM_FIELDS(Priority, FieldOfView, BlendTime);
+    VM_FIELDS(Priority, FieldOfView, MinAspect, BlendTime);
 }
 
 Ref<VirtualCamera> VirtualCamera::Live() {
@@ -41,6 +42,13 @@ Ref<VirtualCamera> VirtualCamera::Live() {
         if (camera && (!live || camera->Priority >= live->Priority)) live = camera;
     }
     return live;
+}
+
+float VirtualCamera::FieldOfViewOnScreen() const {
+    const float aspect = Screen::Size().x / Screen::Size().y;
+    if (aspect >= MinAspect) return FieldOfView;
+    const float halfHeight = std::tan(glm::radians(FieldOfView) / 2) * MinAspect / aspect;
+    return glm::degrees(2 * std::atan(halfHeight));
 }
 
 void VirtualCamera::OnEnable() {
@@ -70,7 +78,7 @@ void CameraRig::Follow(const Ref<VirtualCamera>& view) {
         blendRemaining = shown ? view->BlendTime : 0;
         blendStart = shown.value_or(Pose());
     }
-    Pose pose{view->GetObject()->Position(), view->GetObject()->Rotation(), view->FieldOfView};
+    Pose pose{view->GetObject()->Position(), view->GetObject()->Rotation(), view->FieldOfViewOnScreen()};
     blendRemaining -= Time::UnscaledDelta();
     if (blendRemaining > 0) {
         const float share = glm::smoothstep(0.f, 1.f, 1 - blendRemaining / view->BlendTime);

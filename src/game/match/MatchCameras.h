@@ -15,10 +15,15 @@ public:
     int Priority = 0;
     /// Vertical, in degrees.
     float FieldOfView = 40;
+    /// On a screen narrower than this (width over height) the view widens, so that it shows as much across.
+    /// None when 0.
+    float MinAspect = 0;
     /// How long the view takes to get here from the camera before, in unscaled seconds.
     float BlendTime = 1;
 
     static Ref<VirtualCamera> Live();
+    /// What it shows on this screen.
+    float FieldOfViewOnScreen() const;
 
 private:
     void OnEnable() override;

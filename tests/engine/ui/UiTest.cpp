@@ -13,6 +13,17 @@
 #include "support/GameTest.h"
 
 namespace vm {
+
+/// Content that counts how often it is measured.
+struct MeasuredBox : UiComponent, IContentSize {
+    float PreferredWidth() override { return ++Measured, 50; }
+    float PreferredHeight(float) override { return ++Measured, 20; }
+
+    int Measured = 0;
+};
+
+VM_DESCRIBE(MeasuredBox, UiComponent) {}
+
 namespace {
 
 using testing::ElementsAre;
@@ -122,6 +133,26 @@ TEST_F(UiTest, LayoutsShareRoomAndFollowTheirChildren) {
     Get<RectTransform>("Column")->RebuildLayout();
     EXPECT_THAT(Box("C"), ElementsAre(270, 850, 250, 30));
     EXPECT_EQ(Get<RectTransform>("Column")->Height(), 130);
+}
+
+TEST_F(UiTest, WhatIsUnchangedIsNotLaidOutAgain) {
+    Show(R"({name: Column, RectTransform: {Anchor: FillTop, Fit: Height}, ColumnLayout: {}, children: [
+        {name: Box, MeasuredBox: {}}, {name: Text, Label: {Wrap: true}}]})");
+    const Ref<MeasuredBox> box = Get<MeasuredBox>("Box");
+    const Ref<Label> label = Get<Label>("Text");
+    label->SetText("Gold");
+    RunFrames(1);
+    const int measured = box->Measured;
+    ASSERT_GT(measured, 0);
+
+    RunFrames(5);
+    label->SetText("Gold");
+    RunFrames(1);
+    EXPECT_EQ(box->Measured, measured) << "Nothing changed";
+
+    label->SetText("Gold and gems");
+    RunFrames(1);
+    EXPECT_GT(box->Measured, measured) << "The text of its neighbour changed";
 }
 
 TEST_F(UiTest, LabelsWrapKeepInsideTheirRoomAndLeavePlayersMarkupAlone) {

@@ -17,7 +17,6 @@
 namespace vm {
 namespace {
 
-using testing::AllOf;
 using testing::Contains;
 using testing::HasSubstr;
 
@@ -126,7 +125,7 @@ TEST_F(RewardDefinitionsTest, TheContentCheckRefusesLootThatLoops) {
     Assets::Add("Design/Test/Outer", "LootTableSO: {includeTables: [Design/Test/Inner]}");
     Assets::Add("Design/Test/Inner", "LootTableSO: {addedRolls: [{itemObject: Design/Test/Outer}]}");
     EXPECT_THAT(CheckContent().Problems,
-                Contains(AllOf(HasSubstr("Design/Test/Outer"), HasSubstr("leads back"))));
+                Contains(HasSubstr("content/Design/Test/Outer.yaml:1: its loot leads back")));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "game/match/MatchCameras.h"
 #include "support/BootedTest.h"
 
@@ -44,6 +46,20 @@ TEST_F(MatchCamerasTest, TheForemostCameraIsCutToAndTheWayBackIsBlended) {
     EXPECT_NEAR(camera->Position().x, 4.5f, 0.3f);
     RunSeconds(2);
     EXPECT_EQ(camera->Position(), home);
+}
+
+TEST_F(MatchCamerasTest, ANarrowScreenWidensAViewThatMustShowItsWholeBreadth) {
+    const Ref<GameObject> hall =
+        Build("VirtualCamera: {Priority: 1, FieldOfView: 38, MinAspect: 0.5625, BlendTime: 0}");
+    Step();
+    EXPECT_FLOAT_EQ(camera->GetComponent<Camera>()->FieldOfView, 38);
+
+    Screen::SetSize(720, 1600);
+    Step();
+    Screen::SetSize(540, 960);
+    const Ref<Camera> shown = camera->GetComponent<Camera>();
+    EXPECT_NEAR(std::tan(glm::radians(shown->FieldOfView) / 2) * 720 / 1600,
+                std::tan(glm::radians(38.f) / 2) * 0.5625f, 1e-5);
 }
 
 TEST_F(MatchCamerasTest, TheSlowMotionOfAKillOutlastsItsShake) {

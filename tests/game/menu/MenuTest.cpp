@@ -6,6 +6,7 @@
 #include "game/economy/ui/CurrencyCounters.h"
 #include "game/economy/ui/DisplayableUIController.h"
 #include "game/economy/ui/UIDoobers.h"
+#include "game/foundation/ApplicationManager.h"
 #include "game/foundation/content/VaultmarchConfigRootSO.h"
 #include "game/menu/MenuUIController.h"
 #include "game/player/PopupsManager.h"
@@ -56,6 +57,19 @@ TEST_F(MenuTest, AGuestIsAskedForANameAfterTheSecondMatchAndRemindedWhenTheBacke
     Player().ShowPopups(PopupLocation::PostMatch);
     RunSeconds(1);
     EXPECT_TRUE(IsTextShown("Keep your progress"));
+}
+
+TEST_F(MenuTest, TheEndOfContentIsToldWhenTheMenuComesBack) {
+    EXPECT_FALSE(IsTextShown("Champion!"));
+    Assets::Add("scenes/Game", "children: []");
+    ApplicationManager::inst->LoadGameScene();
+    RunSeconds(0.5);
+    Player().MarkShowEndOfContentOnNextRetrieve = true;
+    bool isBack = false;
+    ApplicationManager::inst->LoadMainScene({this, [&] { isBack = true; }});
+    ASSERT_TRUE(RunUntil([&] { return isBack; }));
+    EXPECT_TRUE(RunUntil([] { return IsTextShown("Champion!"); }, 2));
+    EXPECT_FALSE(Player().MarkShowEndOfContentOnNextRetrieve);
 }
 
 TEST_F(MenuTest, XpReachesTheBarWithItsIconsAndTheLastOneMakesItExact) {

@@ -215,16 +215,23 @@ TEST_F(PlayerManagerTest, OnlyTheMinutesPartOfAPauseReloads) {
 }
 
 TEST_F(PlayerManagerTest, ALinkedAccountComesBackByItsSecretAndARefusedSecretIsForgotten) {
+    Log::MessageLogged().Add({this, [this](LogLevel, std::string_view line) { story.emplace_back(line); }});
     const std::string uid = Player().GetUID();
     const auto unexpected = [](std::string message) { FAIL() << message; };
     PlayerAuthManager::inst->GenerateLinkEmail("rowan@vault.example", false, {}, unexpected, {});
     AwaitCommands();
-    PlayerAuthManager::inst->ConnectPCGId(
-        backend.Outbox().back().Code, [] { ApplicationManager::inst->ReloadGame(); }, unexpected);
+    const std::string code = backend.Outbox().back().Code;
+    PlayerAuthManager::inst->ConnectPCGId(code, [] { ApplicationManager::inst->ReloadGame(); }, unexpected);
     AwaitMenu();
     EXPECT_EQ(Player().GetUID(), uid);
     EXPECT_EQ(Player().GetPCGIdEmail(), "rowan@vault.example");
     EXPECT_FALSE(Preferences::HasKey("PCGT"));
+    // The stored form is the token turned round by a few characters, so most of it reads the same.
+    const std::string stored = Secrets::Get("PCGT");
+    ASSERT_GT(stored.size(), 16u);
+    for (const std::string& secret : {code, stored.substr(0, stored.size() - 8)})
+        EXPECT_THAT(story, testing::Each(testing::Not(HasSubstr(secret))));
+    EXPECT_FALSE(story.empty());
 
     Secrets::Set("PCGT", "a token that was never issued");
     ApplicationManager::inst->ReloadGame();

@@ -45,6 +45,16 @@ TEST_F(LadderTest, TheFirstTierIsLeftByItsRoadAndTheOthersByTrophies) {
     EXPECT_EQ(Ladder::TierAt(config, 9), config.tierSOOrder.back());
 }
 
+TEST_F(LadderTest, ATiersNumberIsItsPlaceCountedFromOne) {
+    const Asset<TierSO> second = config.tierSOOrder.at(1);
+    EXPECT_EQ(Ladder::NumberOf(config, second), 2);
+    EXPECT_EQ(Ladder::TierAt(config, 2), second);
+    EXPECT_EQ(Ladder::NumberOfRoad(config, second->rewardRowListSO), 2);
+    EXPECT_EQ(Ladder::NumberOf(config, {}), std::nullopt);
+    Assets::Add("Test/Stray", "RewardRowListSO: {}");
+    EXPECT_EQ(Ladder::NumberOfRoad(config, Assets::Get<RewardRowListSO>("Test/Stray")), std::nullopt);
+}
+
 TEST_F(LadderTest, AStepsProgressDependsOnWhichTierItIsIn) {
     player.Set("tier", 2);
     Ladder::AddTrophies(config, player, 60);

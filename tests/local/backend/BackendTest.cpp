@@ -4,8 +4,13 @@
 #include <sys/resource.h>
 
 #include "core/Codec.h"
+#include "game/economy/RewardRowListSO.h"
+#include "game/foundation/content/VaultmarchConfigRootSO.h"
+#include "game/player/PlayerConfigSO.h"
+#include "game/progression/CosmeticSO.h"
 #include "local/backend/Commands.h"
 #include "local/backend/Database.h"
+#include "local/backend/Rewards.h"
 #include "online/Functions.h"
 #include "online/LocalNetwork.h"
 #include "online/RemoteConfig.h"
@@ -105,6 +110,54 @@ TEST_F(BackendTest, ADynamicLinkWaitsForItsListener) {
     DynamicLinks::AddListener({this, [&](const std::string& link) { received.push_back(link); }});
     RunFrames(2);
     EXPECT_THAT(received, ElementsAre(deepLink));
+}
+
+TEST_F(BackendTest, ANewPlayerHasEverythingThatTheClientReads) {
+    SignIn();
+    const Dict user = Call("getUserInitData")["user"].AsDict();
+    for (const char* key : {"tier",
+                            "tierHighest",
+                            "tierSeen",
+                            "trophies",
+                            "trophiesHighest",
+                            "currencies",
+                            "currentWeapon",
+                            "currentOutfit",
+                            "currentEmotes",
+                            "cosmetics",
+                            "timedCosmetics",
+                            "level",
+                            "xp",
+                            "talents",
+                            "weapons",
+                            "rewardLists",
+                            "shop",
+                            "nickname",
+                            "mmt",
+                            "recentUids",
+                            "suggestUids",
+                            "ct",
+                            "r",
+                            "w",
+                            "tms"})
+        EXPECT_TRUE(user.Contains(key)) << key;
+    EXPECT_TRUE(user["schedule"]["events"].IsList());
+    EXPECT_TRUE(user.GetString("nickname").starts_with("Player"));
+
+    const Dict weapon = user["weapons"][user.GetString("currentWeapon")].AsDict();
+    EXPECT_GE(weapon.GetInt("cards"), 1);
+    const Dict loadout = user["talentLoadouts"][weapon.GetString("talents")].AsDict();
+    const LevelTalents slots = ContentRoot().player->talentSlotsByLevel.back();
+    EXPECT_EQ(loadout.GetList("offense").Count(), slots.offense);
+    EXPECT_EQ(loadout.GetList("defense").Count(), slots.defense);
+
+    const Dict owned = user.GetDict("cosmetics");
+    for (const char* category : CosmeticSO::Categories) EXPECT_TRUE(owned[category].IsList()) << category;
+    const List emotes = user.GetList("currentEmotes");
+    EXPECT_FALSE(emotes.IsEmpty());
+    for (const Value& emote : emotes) EXPECT_TRUE(owned.GetList("Emote").Contains(emote)) << emote.ToString();
+    for (const auto& road : ContentRoot().rewardRows)
+        EXPECT_TRUE(user["rewardLists"][road->Name()].IsDict()) << road->Name();
 }
 
 TEST_F(BackendTest, AFolderHasOneUserNoPlainTokensAndAKnownSchema) {

@@ -73,9 +73,10 @@ bool PlayerPredictionController::IsTargetInRange(int abilityNdx) const {
     return distance <= AutoRange(abilityNdx) + target->radius;
 }
 
+// The weapon is loaded as well as known: a player who rejoins a running match may act before it has loaded.
 bool PlayerPredictionController::CanCast() const {
     return playerPawn && playerConfig && playerPawn->IsAlive() && playerPawn->weaponConfig &&
-           !playerPawn->isSilenced;
+           playerPawn->Weapon && !playerPawn->isSilenced;
 }
 
 void PlayerPredictionController::RecieveAbilityAction(AbilityAction action) {
