@@ -4,22 +4,12 @@
 set -euo pipefail
 server=$1
 driver=$2
-work=$(mktemp -d)
-trap 'kill -9 $(jobs -p) 2>/dev/null || true; wait 2>/dev/null; rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.sh"
 
-fail() {
-    echo "FAILED: $1"
+# The outputs of both clients tell why.
+report_and_fail() {
     for name in Alder Briar; do printf '%s:\n%s\n' "$name" "$(<"$work/$name.out")"; done
-    exit 1
-}
-
-# await FILE TEXT
-await() {
-    for _ in {1..600}; do
-        grep -qs "$2" "$1" && return
-        sleep 0.1
-    done
-    fail "\"$2\" never came in"
+    fail "$1"
 }
 
 "$server" --listen 127.0.0.1:0 --data "$work/data" --development --switches '{"pastTutorial":true}' \
@@ -54,7 +44,7 @@ say() {
 finish() {
     local fd=${script[$1]}
     exec {fd}>&-
-    wait "${driver_id[$1]}" || fail "$1's client failed"
+    wait "${driver_id[$1]}" || report_and_fail "$1's client failed"
 }
 
 # table NAME TITLE: the texts of one team's statistics, without their places
@@ -88,13 +78,13 @@ finish Alder
 finish Briar
 
 [[ $(table Alder "Your team") == *'"Alder"'* && $(table Alder Opponents) == *'"Briar"'* ]] ||
-    fail 'Alder did not play against Briar'
-[[ $(table Alder "Your team") == "$(table Briar Opponents)" ]] || fail "the teams' statistics differ"
-[[ $(table Alder Opponents) == "$(table Briar "Your team")" ]] || fail "the teams' statistics differ"
+    report_and_fail 'Alder did not play against Briar'
+[[ $(table Alder "Your team") == "$(table Briar Opponents)" && $(table Alder Opponents) == "$(table Briar "Your team")" ]] ||
+    report_and_fail "the teams' statistics differ"
 case "$(outcome Alder) $(outcome Briar)" in
 '"Victory" "Defeat"' | '"Defeat" "Victory"' | '"Draw" "Draw"') ;;
-*) fail "the outcomes do not agree" ;;
+*) report_and_fail "the outcomes do not agree" ;;
 esac
 duration='"[0-9]+:[0-9]{2}\.[0-9]" at'
 [[ $(grep -Eo "$duration" "$work/Alder.out") == "$(grep -Eo "$duration" "$work/Briar.out")" ]] ||
-    fail 'the durations differ'
+    report_and_fail 'the durations differ'
