@@ -40,17 +40,21 @@ Dict PlayOut(MatchSimulation& match, const std::function<void(const MatchMessage
 using BotMatchTest = GameTest;
 
 TEST_F(BotMatchTest, BotsBeatTheBossOfEveryMapInTwoToFourMinutes) {
-    constexpr int kSeeds = 8;
+    constexpr int kSeeds = 12;
     for (const Asset<TierMapSO>& map : ContentRoot().maps) {
         double seconds = 0;
+        Value firstResult;
         for (int seed = 1; seed <= kSeeds; ++seed) {
             MatchSimulation match(map, {}, seed);
             const Dict result = PlayOut(match);
             const auto& layers = match.GetBattle().Layers;
             EXPECT_TRUE(layers[0].IsFinished || layers[1].IsFinished) << map->Name() << ", seed " << seed;
             seconds += result.GetDouble("timeMS") / 1000 / kSeeds;
+            if (seed == 1) firstResult = result;
         }
         if (!map->singlePlayer) EXPECT_NEAR(seconds, 180, 60) << map->Name();
+        MatchSimulation replay(map, {}, 1);
+        EXPECT_EQ(Value(PlayOut(replay)), firstResult) << map->Name() << " went otherwise from the same seed";
     }
 }
 
