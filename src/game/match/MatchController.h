@@ -127,6 +127,8 @@ public:
     static std::string GetIdFromData(const Dict& data, std::string_view key = "id");
     /// A registered pawn or an interactable; else none.
     Ref<BasePawn> GetEntityById(std::string_view id) const;
+    /// Its pawn is made and still loading, as everyone's is just after joining a running match.
+    bool IsEntityLoading(std::string_view id) const;
     /// Negative infinities when there is none.
     Vec3 GetPositionOfEntityById(std::string_view id) const;
     std::vector<Ref<EnemyPawn>> EnemyEntities() const;
