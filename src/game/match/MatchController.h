@@ -333,6 +333,8 @@ private:
     /// An end message has come, and its event has been raised.
     bool isMatchOver = false;
     bool matchCompleteCalled = false;
+    /// Of the match that has ended; none in a tie.
+    int winningTeam = -1;
     bool handlingReconnect = false;
     bool shouldExit = false;
 };
