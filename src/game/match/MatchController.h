@@ -127,6 +127,8 @@ public:
     static std::string GetIdFromData(const Dict& data, std::string_view key = "id");
     /// A registered pawn or an interactable; else none.
     Ref<BasePawn> GetEntityById(std::string_view id) const;
+    /// It has been spawned, but its pawn is still loading.
+    bool IsEntityArriving(std::string_view id) const { return entityMap.contains(id) && !FindRegistered(id); }
     /// Negative infinities when there is none.
     Vec3 GetPositionOfEntityById(std::string_view id) const;
     std::vector<Ref<EnemyPawn>> EnemyEntities() const;

@@ -47,6 +47,8 @@ void AbilityImpact(DynamicPawn& pawn, const ActionArguments& args) {
     const std::string targetId = std::to_string(args.Entry.GetInteger(Action_Impact_V1::TargetId));
     const Hit hit = ReadImpact(args.Entry);
     const Ref<DynamicPawn> target = FindFighter(targetId);
+    // A hit on a pawn that is still loading shows nothing; its health comes with the next state.
+    if (!target && MatchController::inst->IsEntityArriving(targetId)) return;
     if (!target) return Log::Error("'it': Entity not found for target id: {}", targetId);
 
     const auto config = hit.AbilityNdx < 0 ? nullptr : pawn.GetAbilityConfig(hit.AbilityNdx)->FXConfig;
