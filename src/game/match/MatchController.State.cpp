@@ -272,6 +272,10 @@ Ref<BasePawn> MatchController::GetEntityById(std::string_view id) const {
     return Lookup(interactablesMap, id);
 }
 
+bool MatchController::IsEntityLoading(std::string_view id) const {
+    return Lookup(entityInitialAllocationCompleteMap, id) && !FindRegistered(id);
+}
+
 Ref<BasePawn> MatchController::FindProjectileOwner(std::string_view id) const {
     if (const Ref<BasePawn> owner = GetEntityById(id)) return owner;
     return Lookup(entityInitialAllocationCompleteMap, id);

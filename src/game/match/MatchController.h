@@ -127,8 +127,8 @@ public:
     static std::string GetIdFromData(const Dict& data, std::string_view key = "id");
     /// A registered pawn or an interactable; else none.
     Ref<BasePawn> GetEntityById(std::string_view id) const;
-    /// It has been spawned, but its pawn is still loading.
-    bool IsEntityArriving(std::string_view id) const { return entityMap.contains(id) && !FindRegistered(id); }
+    /// Its pawn is made and still loading, as everyone's is just after joining a running match.
+    bool IsEntityLoading(std::string_view id) const;
     /// Negative infinities when there is none.
     Vec3 GetPositionOfEntityById(std::string_view id) const;
     std::vector<Ref<EnemyPawn>> EnemyEntities() const;
@@ -335,8 +335,6 @@ private:
     /// An end message has come, and its event has been raised.
     bool isMatchOver = false;
     bool matchCompleteCalled = false;
-    /// Of the match that has ended; none in a tie.
-    int winningTeam = -1;
     bool handlingReconnect = false;
     bool shouldExit = false;
 };

@@ -10,7 +10,10 @@
 #include "game/combat/presentation/PlayerPawn.h"
 #include "game/combat/presentation/SpawnFxTimeOverride.h"
 #include "game/combat/presentation/TextFloatFx.h"
+#include "game/foundation/ApplicationManager.h"
+#include "game/foundation/GameOperationsDirector.h"
 #include "game/match/ui/HPBarUIController.h"
+#include "support/BootedTest.h"
 #include "support/MatchTest.h"
 
 namespace vm {
@@ -317,7 +320,8 @@ TEST_F(PawnTest, ThePlayersHitsOfOneFrameAddUpAndOthersShowNoNumber) {
     Do(kMe, {Impact(-1, kVictim, 9)});
     Do(kVictim, {Act("bl", {{"d", kMe}}), HitAct("ih", {{"s", 99}, {"t", kMe}, {"h", 1234}})});
     EXPECT_THAT(Numbers(), UnorderedElementsAre("1,542", "250", "9", "Blocked!", "1234"));
-    EXPECT_EQ(FlashOf(victim), kWhite);
+    EXPECT_EQ(FlashOf(victim).WithAlpha(1), kWhite);
+    EXPECT_GT(FlashOf(victim).a, 0.5f) << "Plain at a glance";
     RunSeconds(0.3);
     EXPECT_EQ(FlashOf(victim), kClear);
 }
@@ -444,6 +448,30 @@ TEST_F(PawnTest, DeathTakesItsClipAndLeavesNothingBehind) {
         EXPECT_THAT(Shown(name), IsEmpty()) << name;
 }
 
+TEST_F(PawnTest, LeavingTheMatchLeavesNoEffectOrHandleOfIt) {
+    caster->AddOrbital(Assets::Get<const OrbitalSO>("test/Moon"), 0);
+    const Dict named{{"a", kStrike}, {"t", kVictim}, {"n", "Burning"}, {"e", kMe}};
+    Do(kCaster, {Forecast("fp", List{0, 0}), Act("is", named), Act("cst", named),
+                 Act("a", {{"a", kThrow}, {"t", 0.2}})});
+    RunSeconds(0.3);
+    Do(kCaster, {Impact(kThrow, kMe, 40), Impact(kStrike, kVictim, 5)});
+    Do(kMe, {Impact(-1, kVictim, 12)});
+    for (const char* name : {"Marker", "Flames", "Tether", "Satellite", "Bolt", "Spark"})
+        ASSERT_THAT(Shown(name), testing::Not(IsEmpty())) << name;
+    ASSERT_THAT(Numbers(), testing::Not(IsEmpty()));
+
+    Match().HandleOnExit();
+    ASSERT_TRUE(RunUntil([] { return Scenes::ActiveName() == SceneNames::kMain; }));
+    RunSeconds(1);
+    EXPECT_THAT(Scenes::FindComponents<SpawnFxTimeOverride>(Search::IncludeInactive), IsEmpty());
+    EXPECT_THAT(Scenes::FindComponents<TextFloatFx>(Search::IncludeInactive), IsEmpty());
+    const GameOperationsDirector& director = *GameOperationsDirector::inst;
+    EXPECT_THAT(director.SpawnedObjectRoot->Children(), IsEmpty());
+    for (const Ref<GameObject>& layer : director.LayeredSpawnedObjectRoots)
+        EXPECT_THAT(layer->Children(), IsEmpty()) << layer->Name();
+    EXPECT_EQ(Assets::OpenHandleCount(), handlesInMenu);
+}
+
 TEST_F(PawnTest, JumpsRaiseTheBodyAndTeleportsSnapIt) {
     Do(kCaster, {Act("j", {{"t", 1}})});
     RunSeconds(0.5);
@@ -464,15 +492,26 @@ TEST_F(PawnTest, ThePredictionTakesThePlayersPushesDeathsAndRespawns) {
     RunSeconds(1);
     EXPECT_THAT(PlaceOf(me), IsAt(Vec3(1, 0, 0)));
 
-    const Dict death = Act("d", {{"x", 1}, {"z", 0}, {"h", 0}, {"v", 1}, {"m", 0}, {"e", true}});
+    const Dict death = Act("d", {{"x", 1},
+                                 {"z", 0},
+                                 {"h", 0},
+                                 {"v", 1},
+                                 {"m", 0},
+                                 {"e", true},
+                                 {"n", "Enemy_Skeleton"},
+                                 {"w", ""},
+                                 {"l", 0},
+                                 {"wl", 0}});
     Tick(List{Dict{{"id", kMe}, {"dd", true}, {"hl", 0}, {"q", List{death}}}});
     RunSeconds(2);
     EXPECT_TRUE(me->animator->GetBool("isDead"));
+    EXPECT_TRUE(IsTextShown("Rattlebones")) << "The death panel names the killer";
 
     const Dict respawn = Act("r", {{"x", -1}, {"z", 2}, {"m", 0}});
     Tick(List{Dict{{"id", kMe}, {"dd", false}, {"hl", 1000}, {"q", List{respawn}}}});
     RunSeconds(0.5);
     EXPECT_FALSE(me->animator->GetBool("isDead"));
+    EXPECT_FALSE(IsTextShown("Rattlebones"));
     EXPECT_THAT(PlaceOf(me), IsAt(Vec3(-1, 0, 2)));
     for (const auto& part : me->animator->GetComponentsInChildren<MeshRenderer>())
         EXPECT_TRUE(part->IsEnabled());

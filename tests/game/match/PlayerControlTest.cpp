@@ -172,7 +172,11 @@ TEST_F(PlayerControlTest, OnlySyncsJumpsAndPushesCorrectTheHero) {
 
 TEST_F(PlayerControlTest, AHeroAtRestRunsThroughTheAttackChain) {
     Start();
+    const auto weapon = std::exchange(Me().Weapon, nullptr);
     Spawn(Monster(7, "Skeleton", {0, 1.5}));
+    RunSeconds(1);
+    EXPECT_THAT(TakeCasts(), IsEmpty()) << "Not while the weapon loads, as it does just after a rejoin";
+    Me().Weapon = weapon;
     ASSERT_TRUE(RunUntil([&] { return room->CountHeard("a") == 4; }, 5));
     EXPECT_EQ(room->Heard.back().Payload["e"], 7);
     EXPECT_THAT(TakeCasts(), ElementsAre(2, 3, 4, 2));

@@ -2,6 +2,7 @@
 #include "apps/vaultmarch-drive/Driver.h"
 #include "engine/assets/Assets.h"
 #include "engine/device/Device.h"
+#include "engine/device/Preferences.h"
 #include "engine/render/Screen.h"
 
 namespace vm {
@@ -48,6 +49,13 @@ void Restart(Driver& driver, Arguments& arguments) {
     driver.Game().Restart(arguments.IsEmpty() ? "" : arguments.Take("a link").Text);
 }
 
+/// As a settings switch would set it; a match reads its settings when it starts.
+void Preference(Driver& driver, Arguments& arguments) {
+    const std::string key = arguments.Take("a preference's key").Text;
+    Preferences::SetInt(key, static_cast<int>(arguments.TakeNumber("a whole number")));
+    Preferences::Save();
+}
+
 void ExpectError(Driver& driver, Arguments& arguments) {
     driver.ExpectError(arguments.Take("a part of the error's text").Text);
 }
@@ -61,6 +69,7 @@ const bool kRegistered = RegisterCommands({
     {"pause", &Pause},
     {"resume", &Resume},
     {"restart", &Restart},
+    {"preference", &Preference},
     {"expect-error", &ExpectError},
 });
 

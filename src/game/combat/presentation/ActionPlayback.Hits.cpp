@@ -47,9 +47,11 @@ void AbilityImpact(DynamicPawn& pawn, const ActionArguments& args) {
     const std::string targetId = std::to_string(args.Entry.GetInteger(Action_Impact_V1::TargetId));
     const Hit hit = ReadImpact(args.Entry);
     const Ref<DynamicPawn> target = FindFighter(targetId);
-    // A hit on a pawn that is still loading shows nothing; its health comes with the next state.
-    if (!target && MatchController::inst->IsEntityArriving(targetId)) return;
-    if (!target) return Log::Error("'it': Entity not found for target id: {}", targetId);
+    if (!target) {
+        // A hit on a pawn that is still loading has nothing to show it on; the state carries its health.
+        if (MatchController::inst->IsEntityLoading(targetId)) return;
+        return Log::Error("'it': Entity not found for target id: {}", targetId);
+    }
 
     const auto config = hit.AbilityNdx < 0 ? nullptr : pawn.GetAbilityConfig(hit.AbilityNdx)->FXConfig;
     if (!config) return target->OnHit(nullptr, &pawn, hit);

@@ -14,7 +14,10 @@ namespace vm {
 namespace {
 
 constexpr float kFlashSeconds = 0.2f;
-constexpr Color kHurtFlash{1, 0, 0, 1};
+// Strong enough to tell at a glance who was hit, and weak enough that a body hit again and again stays
+// itself.
+constexpr Color kHitFlash{1, 1, 1, 0.6f};
+constexpr Color kHurtFlash{1, 0, 0, 0.6f};
 
 std::int64_t AmountOf(const Hit& hit) {
     return std::abs(std::int64_t{hit.HealthDelta});
@@ -75,7 +78,7 @@ void HitPresenter::ShowDealtByPlayer(const Ref<BasePawn>& source, const Hit& hit
     } else if (isDamage && hit.AbilityNdx >= 0) {
         Jolt(*source, hit.IsCrit);
     }
-    pawn.ImpactFlash(kWhite, kFlashSeconds);
+    pawn.ImpactFlash(kHitFlash, kFlashSeconds);
 }
 
 void HitPresenter::ShowTakenByPlayer(const Hit& hit) const {
@@ -90,7 +93,7 @@ void HitPresenter::ShowTakenByPlayer(const Hit& hit) const {
 void HitPresenter::ShowPredicted(const BasePawn& source) {
     ++predictedImpact;
     Jolt(source, false);
-    pawn.ImpactFlash(kWhite, kFlashSeconds);
+    pawn.ImpactFlash(kHitFlash, kFlashSeconds);
 }
 
 Template<GameObject> HitPresenter::NumberStyleOf(const Ref<BasePawn>& source, const Hit& hit) const {

@@ -27,6 +27,8 @@ void StatusVisuals::OnLoaded(const Ptr<LoadedStatusEffect>& loaded, const std::s
     pawn.statusTracker.UpdateStatusEffectLink(loaded->Config, loaded);
     pawn.RefreshStatusIcons();
     if (!loaded->template_() || !pawn.statusTracker.IsStatusEffectActive(name)) return;
+    // The match may have been torn down for a rejoin while the status loaded.
+    if (!MatchController::inst) return;
     try {
         Show(*loaded, casterId);
     } catch (const std::exception& failure) {

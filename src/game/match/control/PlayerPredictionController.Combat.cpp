@@ -73,9 +73,10 @@ bool PlayerPredictionController::IsTargetInRange(int abilityNdx) const {
     return distance <= AutoRange(abilityNdx) + target->radius;
 }
 
+// The weapon is loaded as well as known: a player who rejoins a running match may act before it has loaded.
 bool PlayerPredictionController::CanCast() const {
     return playerPawn && playerConfig && playerPawn->IsAlive() && playerPawn->weaponConfig &&
-           !playerPawn->isSilenced;
+           playerPawn->Weapon && !playerPawn->isSilenced;
 }
 
 void PlayerPredictionController::RecieveAbilityAction(AbilityAction action) {
@@ -102,8 +103,9 @@ void PlayerPredictionController::KeepAttacking() {
 
     SendAbility(abilityNdx, std::nullopt);
     StartCast(ability, abilityNdx, std::nullopt);
-    attackTimeRemaining = ability->cooldown;
-    const float chainTime = ability->autoChainCooldown > 0 ? ability->autoChainCooldown : ability->cooldown;
+    attackTimeRemaining = playerPawn->Perks().GetAutoCooldown(abilityNdx, ability->cooldown);
+    const float chainTime =
+        ability->autoChainCooldown > 0 ? ability->autoChainCooldown.Get() : attackTimeRemaining;
     chainValidTimeRemaining = chainTime + kStanceMargin;
     if (++predictedAutoChainNdx >= std::ssize(playerPawn->weaponConfig->autoAbilityChain)) {
         predictedAutoChainNdx = 0;
