@@ -36,8 +36,10 @@ constexpr std::string_view kKeys[] = {
 
 /// What the network's troubles make the game report as errors. They are allowed until the last match.
 constexpr std::string_view kNetworkFailures[] = {
-    "could not be reached", "Could not reach the server", "The network is unreachable", "timed out",
-    "No ping response",     "Reachability changed",       "appears to be offline",
+    "could not be reached",       "Could not reach the server",
+    "The network is unreachable", "timed out",
+    "No ping response",           "Reachability changed",
+    "appears to be offline",      "There is no such room",
 };
 
 /// Texts that a player should be able to type anywhere without harm.
@@ -202,14 +204,16 @@ void Monkey::ReachMenu() {
     while (!IsInMenu()) {
         if (Time::Real() > deadline) throw Error("did not get back to the menu within {} s", kWayHomeSeconds);
         const std::optional<Vec2> perk = FindTouchPoint(Word{"PerkCard"});
-        if (IsShownText("OK")) {
-            Do("tap \"OK\"");
+        const std::optional<Vec2> ok = FindTouchPoint(Word{"OK", true});
+        const std::optional<Vec2> onwards = FindTouchPoint(Word{"Continue", true});
+        if (ok) {
+            Do("tap " + PointOnScreen(*ok));
         } else if (Popup::IsAnyVisible()) {
             Do("key Escape");
         } else if (IsInMatch()) {
             Do(perk ? "tap " + PointOnScreen(*perk) : "autoplay 2");
-        } else if (IsShownText("Continue")) {
-            Do("tap \"Continue\"");
+        } else if (onwards) {
+            Do("tap " + PointOnScreen(*onwards));
             Do("run 1");
         } else {
             Do("key Escape");
