@@ -136,15 +136,15 @@ const DungeonLayer::Rift* RiftToTake(const Battle& battle, const Hero& bot) {
 
 void Fight(Battle& battle, Hero& bot, Fighter& target) {
     const int attackNdx = AbilityIndex::kFirstAttack + bot.ChainStep;
-    const AbilitySO& attack = *bot.Abilities[attackNdx];
-    if (!IsInReach(battle, bot, target, attack.range)) return WalkTo(battle, bot, target.Position, 0);
+    if (!IsInReach(battle, bot, target, Perks::AttackRange(bot, attackNdx)))
+        return WalkTo(battle, bot, target.Position, 0);
     if (!battle.HasCome(bot.CastingUntil)) return;
     if (battle.Chance.Chance(kBotSpecialChance) &&
         Heroes::UseCharge(battle, bot, AbilityIndex::kSpecial, &target))
         return;
     if (!battle.HasCome(bot.NextAttackAt)) return;
 
-    bot.NextAttackAt = battle.Now() + attack.cooldown * kBotSwingSlowness;
+    bot.NextAttackAt = battle.Now() + Perks::AttackCooldown(bot, attackNdx) * kBotSwingSlowness;
     bot.ChainStep = attackNdx + 1 < std::ssize(bot.Abilities) ? bot.ChainStep + 1 : 0;
     Effects::UseAbility(battle, bot, attackNdx, &target);
     if (!target.IsAlive()) bot.DawdlesUntil = battle.Now() + kBotReactionSeconds;

@@ -108,6 +108,8 @@ struct PerkBonuses {
     float BlockChance = 0;
     float SpecialCooldown = 0;
     float PotionCooldown = 0;
+    float AttackSpeed = 0;
+    float AttackRange = 0;
 };
 
 /// The charges of a special ability or a potion, which come back one after another.

@@ -17,8 +17,7 @@ namespace {
 
 using Gifts = KindList<PersistentStatusEffectPerkSO, OrbitalPerkSO, AbilityModifyPerkSO>;
 
-/// Null for a perk that raises no stat. Attack speed and attack range are missing on purpose: the client
-/// swings by an ability's own cooldown and range, whatever the server thinks.
+/// Null for a perk that raises no stat.
 float PerkBonuses::* BonusOf(const PerkSO& perk) {
     const std::pair<const std::type_info&, float PerkBonuses::*> bonuses[] = {
         {typeid(DamagePerkSO), &PerkBonuses::Damage},
@@ -31,7 +30,9 @@ float PerkBonuses::* BonusOf(const PerkSO& perk) {
         {typeid(CritDamagePerkSO), &PerkBonuses::CritDamage},
         {typeid(BlockChancePerkSO), &PerkBonuses::BlockChance},
         {typeid(AbilityCooldownPerkSO), &PerkBonuses::SpecialCooldown},
-        {typeid(PotionCooldownPerkSO), &PerkBonuses::PotionCooldown}};
+        {typeid(PotionCooldownPerkSO), &PerkBonuses::PotionCooldown},
+        {typeid(AutoCooldownPerkSO), &PerkBonuses::AttackSpeed},
+        {typeid(AttackRangePerkSO), &PerkBonuses::AttackRange}};
     for (const auto& [type, bonus] : bonuses) {
         if (typeid(perk) == type) return bonus;
     }
@@ -186,6 +187,14 @@ std::vector<Ptr<AbilityModifyPerkSO::Modification>> Modifications(const Hero& he
         }
     }
     return changes;
+}
+
+float AttackCooldown(const Hero& hero, int abilityNdx) {
+    return AutoCooldownPerkSO::Shorten(hero.Abilities[abilityNdx]->cooldown, hero.Bonuses.AttackSpeed);
+}
+
+float AttackRange(const Hero& hero, int abilityNdx) {
+    return AttackRangePerkSO::Raise(hero.Abilities[abilityNdx]->range, hero.Bonuses.AttackRange);
 }
 
 float StatusDamageBonus(const Hero& hero, const Asset<StatusEffectSO>& status) {

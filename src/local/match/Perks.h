@@ -17,6 +17,9 @@ void RefreshStats(const Battle& battle, Hero& hero);
 
 /// Those in force for one ability.
 std::vector<Ptr<AbilityModifyPerkSO::Modification>> Modifications(const Hero& hero, int abilityNdx);
+/// Of a basic attack, with the attack-speed and attack-range perks.
+float AttackCooldown(const Hero& hero, int abilityNdx);
+float AttackRange(const Hero& hero, int abilityNdx);
 float StatusDamageBonus(const Hero& hero, const Asset<StatusEffectSO>& status);
 
 bool CanApply(const PerkSO& perk);

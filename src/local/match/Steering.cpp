@@ -5,6 +5,7 @@
 #include "local/match/Combat.h"
 #include "local/match/Effects.h"
 #include "local/match/Heroes.h"
+#include "local/match/Perks.h"
 #include "local/match/Wire.h"
 
 namespace vm::Steering {
@@ -59,10 +60,9 @@ Fighter* FindTarget(const Battle& battle, const Hero& hero, int id) {
 }
 
 void Attack(Battle& battle, Hero& hero, int abilityNdx, Fighter* target) {
-    const AbilitySO& ability = *hero.Abilities[abilityNdx];
     if (!battle.HasCome(hero.NextAttackAt - kAttackSlackSeconds)) return;
-    hero.NextAttackAt = std::max(hero.NextAttackAt, battle.Now()) + ability.cooldown;
-    if (target && hero.GapTo(*target) > ability.range + kRangeSlack) target = nullptr;
+    hero.NextAttackAt = std::max(hero.NextAttackAt, battle.Now()) + Perks::AttackCooldown(hero, abilityNdx);
+    if (target && hero.GapTo(*target) > Perks::AttackRange(hero, abilityNdx) + kRangeSlack) target = nullptr;
     Effects::UseAbility(battle, hero, abilityNdx, target);
 }
 

@@ -46,6 +46,32 @@ TEST_F(PerkVisualsControllerTest, AnAdditivePerkAddsUpButItsReachDoesNot) {
     }
 }
 
+TEST_F(PerkVisualsControllerTest, AttackSpeedAndRangeRaiseBasicAttacksWithEveryRank) {
+    const auto speed = Define<PerkSO>("test/Speed", "AutoCooldownPerkSO: {percent: 0.25}");
+    const auto reach = Define<PerkSO>("test/Reach", "AttackRangePerkSO: {percent: 0.5}");
+    struct Case {
+        int ranks;
+        float cooldown, range;
+    };
+    for (const auto& [ranks, cooldown, range] : {Case{0, 1, 2}, Case{1, 0.8f, 3}, Case{3, 1 / 1.75f, 5}}) {
+        PerkVisualsController picked;
+        for (int rank = 0; rank < ranks; ++rank) {
+            picked.AddPerk(speed);
+            picked.AddPerk(reach);
+        }
+        SCOPED_TRACE(ranks);
+        EXPECT_FLOAT_EQ(picked.GetAutoCooldown(AbilityIndex::kFirstAttack + 1, 1), cooldown);
+        EXPECT_FLOAT_EQ(picked.GetAutoRange(AbilityIndex::kFirstAttack, 2), range);
+        EXPECT_EQ(picked.GetAutoCooldown(AbilityIndex::kSpecial, 1), 1);
+        EXPECT_EQ(picked.GetAutoRange(AbilityIndex::kSpecial, 2), 2);
+    }
+
+    record.AddPerk(reach);
+    record.AddPerk(DefinePerk("Far", "abilityNdxs: [2], additiveModification: {maxAutoRange: 4}"));
+    EXPECT_EQ(record.GetAutoRange(AbilityIndex::kFirstAttack, 2), 4);
+    EXPECT_EQ(record.GetAutoRange(AbilityIndex::kFirstAttack, 3), 4.5f);
+}
+
 TEST_F(PerkVisualsControllerTest, ASwapCountsAtOnceAndItsLoadedFormLastsAsLongAsTheRecord) {
     {
         const auto load = record.AddPerkAsync(elixir);

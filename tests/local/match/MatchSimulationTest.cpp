@@ -2,6 +2,7 @@
 #include "engine/assets/ContentCheck.h"
 #include "game/combat/definitions/AbilitySO.h"
 #include "game/combat/definitions/PerkSO.h"
+#include "game/combat/definitions/PerkVisualsController.h"
 #include "game/progression/WeaponSO.h"
 #include "local/backend/Rewards.h"
 #include "local/match/MatchSimulation.h"
@@ -39,17 +40,21 @@ Dict PlayOut(MatchSimulation& match, const std::function<void(const MatchMessage
 using BotMatchTest = GameTest;
 
 TEST_F(BotMatchTest, BotsBeatTheBossOfEveryMapInTwoToFourMinutes) {
-    constexpr int kSeeds = 8;
+    constexpr int kSeeds = 12;
     for (const Asset<TierMapSO>& map : ContentRoot().maps) {
         double seconds = 0;
+        Value firstResult;
         for (int seed = 1; seed <= kSeeds; ++seed) {
             MatchSimulation match(map, {}, seed);
             const Dict result = PlayOut(match);
             const auto& layers = match.GetBattle().Layers;
             EXPECT_TRUE(layers[0].IsFinished || layers[1].IsFinished) << map->Name() << ", seed " << seed;
             seconds += result.GetDouble("timeMS") / 1000 / kSeeds;
+            if (seed == 1) firstResult = result;
         }
         if (!map->singlePlayer) EXPECT_NEAR(seconds, 180, 60) << map->Name();
+        MatchSimulation replay(map, {}, 1);
+        EXPECT_EQ(Value(PlayOut(replay)), firstResult) << map->Name() << " went otherwise from the same seed";
     }
 }
 
@@ -122,10 +127,8 @@ TEST_F(BotMatchTest, ContentThatTheServerCannotRunIsRefused) {
     Assets::Add(
         "Design/Abilities/Odd",
         "AbilitySO: {displayName: '', description: '', effects: [{DelayEffect: {effects: [VortexEffect]}}]}");
-    Assets::Add("Design/Perks/Odd", "AutoCooldownPerkSO: {percent: 1}");
     const std::vector<std::string> problems = CheckContent().Problems;
     EXPECT_THAT(problems, Contains(HasSubstr("does not run VortexEffect")));
-    EXPECT_THAT(problems, Contains(HasSubstr("does not run AutoCooldownPerkSO")));
 }
 
 /// Plays as a beginner does, by messages alone: walks up to the nearest monster, swings, and never dodges.
@@ -250,6 +253,38 @@ TEST_F(SteeredHeroTest, CooldownsAndChargesHold) {
     EXPECT_EQ(std::ranges::count(codes, "afe"), 1);
     EXPECT_EQ(std::ranges::count(codes, "pu"), 0);
     EXPECT_GT(distance(hero.Position, start), 1);
+}
+
+TEST_F(SteeredHeroTest, SwingsAsFastAsTheAttackSpeedPerksAllowAreTakenAndFasterOnesAreNot) {
+    const Asset<PerkSO> frenzy = Assets::Get<PerkSO>("Design/Perks/Frenzy");
+    PerkVisualsController client;
+    for (int rank = 0; rank < frenzy->maxAllowed; ++rank) {
+        hero.Offer = {frenzy};
+        match.Receive(hero, "pk", Dict{{"n", 0}});
+        client.AddPerk(frenzy);
+    }
+    const float cooldown = client.GetAutoCooldown(AbilityIndex::kFirstAttack,
+                                                  hero.Abilities[AbilityIndex::kFirstAttack]->cooldown);
+    ASSERT_LT(cooldown, hero.Abilities[AbilityIndex::kFirstAttack]->cooldown - 0.1f);
+
+    const auto countTaken = [&](float interval) {
+        int sent = 0, taken = 0;
+        for (float wait = 0, left = 4; left > 0; left -= Battle::kTickSeconds, wait -= Battle::kTickSeconds) {
+            if (wait <= 0) {
+                Use(AbilityIndex::kFirstAttack);
+                ++sent;
+                wait += interval;
+            }
+            taken += static_cast<int>(std::ranges::count(RunTicks(1), "a"));
+        }
+        return std::pair(sent, taken);
+    };
+    const auto [sent, taken] = countTaken(cooldown);
+    EXPECT_GT(sent, 12);
+    EXPECT_EQ(taken, sent);
+    RunTicks(10);
+    const auto [rushed, takenOfRushed] = countTaken(cooldown / 2);
+    EXPECT_LT(takenOfRushed, rushed * 3 / 4);
 }
 
 TEST_F(SteeredHeroTest, OnlyDroppedXpCountsAndOffersComeOneByOne) {

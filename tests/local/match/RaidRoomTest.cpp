@@ -1,6 +1,7 @@
 #include "game/economy/CurrencySO.h"
 #include "game/match/TierMapSO.h"
 #include "game/progression/Ladder.h"
+#include "local/backend/HostedRoom.h"
 #include "local/backend/NewPlayer.h"
 #include "local/backend/Rewards.h"
 #include "local/backend/Store.h"
@@ -65,12 +66,31 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return listener.Count(type) > 0; })) << type;
     }
 
+    /// Records a match against a new rival, and joins it as the rival, who loads and waits.
+    Ptr<Listener> LoadRival() {
+        Auth::SignOut();
+        rivalUid = SignIn();
+        backend.Transact([&](Store& db) {
+            EnsurePlayer(db, rivalUid);
+            matchId = Matchmaking::Record(db, {.Map = map, .Teams = {{{rivalUid}, {uid}}}});
+        });
+        return Load(Join());
+    }
+
+    /// As the player of the fixture, whom the rival's sign-in replaced.
+    void SignInAgain() {
+        std::string token;
+        backend.Transact([&](Store& db) { token = db.Accounts.IssueToken(uid, TokenKind::Custom); });
+        Await(Auth::SignInWithCustomToken(token));
+    }
+
     int Gold() { return Wallet::Amount(StoredPlayer(uid), CurrencySO::Type_Gold); }
 
     const RoomClient client{"ws://match.vaultmarch.example"};
     const Asset<TierMapSO> map = FindByName(ContentRoot().maps, "MossyCrypt");
     const std::string uid = SignIn();
     std::string matchId;
+    std::string rivalUid;
     int goldBefore = 0;
 };
 
@@ -108,19 +128,11 @@ TEST_F(RaidRoomTest, ARewardIsPaidOnceThoughItIsToldAgainAfterAReconnect) {
 }
 
 TEST_F(RaidRoomTest, TwoPlayersWaitForEachOtherAndHearTheSameResult) {
-    Auth::SignOut();
-    const std::string rivalUid = SignIn();
-    std::string token;
-    backend.Transact([&](Store& db) {
-        EnsurePlayer(db, rivalUid);
-        matchId = Matchmaking::Record(db, {.Map = map, .Teams = {{{rivalUid}, {uid}}}});
-        token = db.Accounts.IssueToken(uid, TokenKind::Custom);
-    });
-    const Ptr<Listener> rival = Load(Join());
+    const Ptr<Listener> rival = LoadRival();
     RunSeconds(3);
     EXPECT_EQ(rival->Count("locked"), 0);
 
-    Await(Auth::SignInWithCustomToken(token));
+    SignInAgain();
     const Ptr<Listener> player = Start();
     player->Room->Send("fin", Dict{{"win", true}});
     WaitFor(*rival, "reward");
@@ -129,6 +141,48 @@ TEST_F(RaidRoomTest, TwoPlayersWaitForEachOtherAndHearTheSameResult) {
     EXPECT_EQ(rival->First("reward")["reward"]["win"], false);
     EXPECT_EQ(player->First("reward")["reward"]["win"], true);
     EXPECT_EQ(StoredPlayer(uid)["recentUids"], List{rivalUid});
+}
+
+TEST_F(RaidRoomTest, APlayerWhoIsAwayAtTheEndIsPaidOnceOnComingBack) {
+    const Ptr<Listener> rival = LoadRival();
+    SignInAgain();
+    const Ptr<Listener> player = Start();
+    WaitFor(*rival, "start");
+    // The player's line goes dead, and the room holds the seat while a bot plays on.
+    backend.FindRoom(Matchmaking::kRoomName, matchId)->FindSeat(uid)->Close(CloseCode::kAbnormal);
+    RunSeconds(1);
+    rival->Room->Send("fin", Dict{{"win", false}});
+    WaitFor(*rival, "reward");
+    rival->Room->Send("fin", Dict{{"win", true}});
+    RunSeconds(1);
+    EXPECT_EQ(rival->Count("complete"), 1);
+    EXPECT_EQ(rival->Count("reward"), 1);
+
+    for (int comeback = 0; comeback < 2; ++comeback) {
+        const Ptr<Listener> back = Load(client.Reconnect(player->Room->Id(), player->Room->SessionId()));
+        WaitFor(*back, "reward");
+        EXPECT_EQ(back->Count("complete"), 1);
+        EXPECT_EQ(back->First("complete"), rival->First("complete"));
+        EXPECT_EQ(back->First("reward")["reward"]["win"], true);
+        Await(back->Room->Leave(false));
+    }
+    EXPECT_EQ(Gold(), goldBefore + map->rewardAmount);
+    EXPECT_EQ(StoredPlayer(uid)["trophies"], kTrophies + 30);
+}
+
+TEST_F(RaidRoomTest, ANaNEndsOnlyItsSendersConnection) {
+    const Ptr<Listener> rival = LoadRival();
+    SignInAgain();
+    const Ptr<Listener> player = Start();
+    WaitFor(*rival, "start");
+    rival->Room->Send("m", Dict{{"x", NAN}, {"z", 0}, {"h", 0}, {"v", 0}, {"s", 0}});
+    RunSeconds(1);
+    EXPECT_EQ(rival->EndedWith, CloseCode::kMalformed);
+
+    const auto statesHeard = player->Count("s");
+    RunSeconds(1);
+    EXPECT_GT(player->Count("s"), statesHeard + 5);
+    EXPECT_EQ(player->EndedWith, 0);
 }
 
 TEST_F(RaidRoomTest, LeavingARunningMatchLosesIt) {

@@ -36,11 +36,22 @@ class ArmorPerkSO : public LabelledStatPerk<"armor"> {};
 class CritChancePerkSO : public LabelledStatPerk<"crit chance"> {};
 class CritDamagePerkSO : public LabelledStatPerk<"crit damage"> {};
 class BlockChancePerkSO : public LabelledStatPerk<"block chance"> {};
-class AttackRangePerkSO : public LabelledStatPerk<"attack range"> {};
+/// Lengthens the reach of basic attacks.
+class AttackRangePerkSO : public LabelledStatPerk<"attack range"> {
+public:
+    /// A basic attack's reach, with the fractions of the perks held added up in `bonus`.
+    static float Raise(float range, float bonus) { return range * (1 + bonus); }
+};
 class RunSpeedPerkSO : public LabelledStatPerk<"run speed"> {};
 class AbilityCooldownPerkSO : public LabelledStatPerk<"ability cooldown reduction"> {};
 class AbilityDamagePerkSO : public LabelledStatPerk<"ability damage"> {};
-class AutoCooldownPerkSO : public LabelledStatPerk<"attack speed"> {};
+/// Basic attacks follow one another sooner.
+class AutoCooldownPerkSO : public LabelledStatPerk<"attack speed"> {
+public:
+    /// A basic attack's cooldown, at a speed raised by the fractions added up in `bonus`: 0.25 swings
+    /// five times in the time that four swings took.
+    static float Shorten(float cooldown, float bonus) { return cooldown / (1 + bonus); }
+};
 class AutoDamagePerkSO : public LabelledStatPerk<"basic attack damage"> {};
 class PotionCooldownPerkSO : public LabelledStatPerk<"potion cooldown reduction"> {};
 

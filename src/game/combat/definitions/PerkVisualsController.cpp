@@ -1,5 +1,6 @@
 #include "game/combat/definitions/PerkVisualsController.h"
 
+#include "game/combat/definitions/PerkKinds.h"
 #include "game/foundation/GameOperationsDirector.h"
 #include "game/foundation/collections/Collections.h"
 
@@ -100,8 +101,25 @@ float PerkVisualsController::GetReticleSizeIncrease(int abilityNdx) const {
     return Sum(abilityNdx, &Modification::increaseReticleSize);
 }
 
+template <class StatPerk>
+float PerkVisualsController::StatBonus() const {
+    float bonus = 0;
+    for (const Asset<PerkSO>& perk : perks) {
+        if (const auto stat = perk.As<StatPerk>()) bonus += stat->percent;
+    }
+    return bonus;
+}
+
 float PerkVisualsController::GetAutoRange(int abilityNdx, float range) const {
-    return MaxOrValue(GetModificationsForIndex(abilityNdx), &Modification::maxAutoRange, range);
+    const float own = abilityNdx >= AbilityIndex::kFirstAttack
+                          ? AttackRangePerkSO::Raise(range, StatBonus<AttackRangePerkSO>())
+                          : range;
+    return MaxOrValue(GetModificationsForIndex(abilityNdx), &Modification::maxAutoRange, own);
+}
+
+float PerkVisualsController::GetAutoCooldown(int abilityNdx, float cooldown) const {
+    if (abilityNdx < AbilityIndex::kFirstAttack) return cooldown;
+    return AutoCooldownPerkSO::Shorten(cooldown, StatBonus<AutoCooldownPerkSO>());
 }
 
 float PerkVisualsController::GetGapCloseMinDistance(int abilityNdx, float minDistance) const {

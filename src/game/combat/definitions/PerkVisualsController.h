@@ -38,7 +38,10 @@ public:
     float GetAdditionalCastTime(int abilityNdx) const;
     float GetAdditionalRange(int abilityNdx) const;
     float GetReticleSizeIncrease(int abilityNdx) const;
+    /// The attack-range perks lengthen a basic attack's own reach; a longer one from a modification counts.
     float GetAutoRange(int abilityNdx, float range) const;
+    /// The attack-speed perks shorten a basic attack's cooldown; other abilities keep theirs.
+    float GetAutoCooldown(int abilityNdx, float cooldown) const;
     float GetGapCloseMinDistance(int abilityNdx, float minDistance) const;
 
     /// The effects that the perks play along with an ability.
@@ -61,6 +64,9 @@ public:
 private:
     bool TryRaiseLevel(const AbilityModifyPerkSO& perk);
     float Sum(int abilityNdx, float Modification::* field) const;
+    /// The fractions of every pick of one stat perk class, added up.
+    template <class StatPerk>
+    float StatBonus() const;
 
     std::vector<Asset<PerkSO>> perks;
     std::vector<AbilityModification> abilityModifications;

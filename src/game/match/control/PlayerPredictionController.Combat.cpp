@@ -103,8 +103,9 @@ void PlayerPredictionController::KeepAttacking() {
 
     SendAbility(abilityNdx, std::nullopt);
     StartCast(ability, abilityNdx, std::nullopt);
-    attackTimeRemaining = ability->cooldown;
-    const float chainTime = ability->autoChainCooldown > 0 ? ability->autoChainCooldown : ability->cooldown;
+    attackTimeRemaining = playerPawn->Perks().GetAutoCooldown(abilityNdx, ability->cooldown);
+    const float chainTime =
+        ability->autoChainCooldown > 0 ? ability->autoChainCooldown.Get() : attackTimeRemaining;
     chainValidTimeRemaining = chainTime + kStanceMargin;
     if (++predictedAutoChainNdx >= std::ssize(playerPawn->weaponConfig->autoAbilityChain)) {
         predictedAutoChainNdx = 0;
