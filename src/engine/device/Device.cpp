@@ -32,21 +32,14 @@ struct Requests {
 
 ProcessState<Requests> requests;
 
-/// The user's first choice of language and country.
-struct Locale {
-    std::string Language = "en";
-    std::string Country = "US";
-};
-
-Locale PreferredLocale() {
-    Locale locale;
-    if (Time::IsVirtual()) return locale;
+/// The country of the user's first choice of language.
+std::string PreferredCountry() {
+    std::string country = "US";
+    if (Time::IsVirtual()) return country;
     SDL_Locale* preferred = SDL_GetPreferredLocales();
-    if (preferred && preferred->language && preferred->country) {
-        locale = {preferred->language, preferred->country};
-    }
+    if (preferred && preferred->language && preferred->country) country = preferred->country;
     SDL_free(preferred);
-    return locale;
+    return country;
 }
 
 std::string NewIdentifier() {
@@ -77,7 +70,7 @@ std::string Device::UniqueIdentifier() {
 }
 
 std::string Device::CountryCode() {
-    return PreferredLocale().Country;
+    return PreferredCountry();
 }
 
 std::string Device::Clipboard() {
