@@ -1,3 +1,4 @@
+#include "engine/animation/Animator.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Label.h"
 #include "game/combat/definitions/PerkVisualsController.h"
@@ -261,6 +262,12 @@ TEST_F(MatchControllerTest, TheVictoryStageShowsBothTeamsAndLeavingFreesTheMatch
     EXPECT_EQ(PlaceOf(kMe), stage.victorySpawns[0]->Position());
     EXPECT_EQ(stage.victorySpawnsEnemies[0]->GetComponentInChildren<Label>()->GetText(), "Hero 4");
     EXPECT_FALSE(stage.victorySpawns[2]->IsActiveSelf());
+    RunFrames(2);
+    const auto poseOf = [](int id) {
+        return Match().GetEntityById(std::to_string(id)).As<PlayerPawn>()->animator->CurrentStateName();
+    };
+    EXPECT_EQ(poseOf(kMe), "Cheer");
+    EXPECT_EQ(poseOf(4), "Slump");
 
     Match().HandleOnExit();
     EXPECT_TRUE(ApplicationManager::inst->isReturningFromMatch);
