@@ -58,7 +58,7 @@ bool Run(const Options& options) {
 }  // namespace
 }  // namespace vm
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     vm::Options options;
     CLI::App app("Plays a script against the real client, on a virtual clock and with no display.");
     app.footer("docs/journeys.md lists the commands.");
@@ -76,11 +76,8 @@ int main(int argc, char** argv) {
     app.add_flag("--check-content", options.ChecksContent, "Load all content and name its faults")
         ->excludes(script);
     CLI11_PARSE(app, argc, argv);
-
-    try {
-        return vm::Run(options) ? 0 : 1;
-    } catch (const std::exception& failure) {
-        fmt::print(stderr, "vaultmarch-drive: {}\n", failure.what());
-        return 1;
-    }
+    return vm::Run(options) ? 0 : 1;
+} catch (const std::exception& failure) {
+    fmt::print(stderr, "vaultmarch-drive: {}\n", failure.what());
+    return 1;
 }
