@@ -141,7 +141,7 @@ void Driver::ExpectError(std::string text) {
 }
 
 void Driver::OnLogged(LogLevel level, std::string_view message) {
-    if (level != LogLevel::Error) return;
+    if (level != LogLevel::Error || (IsErrorExplained && IsErrorExplained(message))) return;
     bool isExpected = false;
     for (ExpectedError& expected : expectedErrors) {
         if (Text::Contains(message, expected.Text)) isExpected = expected.WasLogged = true;

@@ -34,6 +34,8 @@ public:
     /// False after a failure, which it has told on standard error with the line and the texts on screen.
     bool Play(std::istream& script, const std::string& scriptName);
     void RunLine(const std::string& line);
+    /// Fails if an expected error never came. Then it quits the client.
+    void Finish();
 
     /// The client, which starts when a command first needs it.
     Client& Game();
@@ -48,6 +50,8 @@ public:
 
     /// Errors that hold this text no longer fail the script, but the lack of one by its end does.
     void ExpectError(std::string text);
+    /// Errors for which it is true do not fail the script.
+    std::function<bool(std::string_view message)> IsErrorExplained;
     void SaveScreenshot(const std::filesystem::path& file);
 
     /// What the client will be started with.
@@ -64,7 +68,6 @@ private:
         bool WasLogged = false;
     };
 
-    void Finish();
     void OnLogged(LogLevel level, std::string_view message);
     void ThrowIfErrorLogged() const;
 

@@ -4,6 +4,8 @@
 #include <CLI/CLI.hpp>
 
 #include "apps/vaultmarch-drive/Driver.h"
+#include "apps/vaultmarch-drive/Monkey.h"
+#include "apps/vaultmarch-drive/Targets.h"
 #include "core/ProcessState.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/ContentCheck.h"
@@ -18,6 +20,7 @@ struct Options {
     std::string Script;
     std::string Size;
     std::string ShotsFolder;
+    double MonkeySeconds = 0;
     bool ChecksContent = false;
     bool IsVerbose = false;
 };
@@ -31,11 +34,14 @@ bool CheckShippedContent() {
     return report.Problems.empty();
 }
 
+void SetScreenSize(const Options& options) {
+    if (options.Size.empty()) return;
+    const glm::ivec2 size = ParseScreenSize(options.Size);
+    Screen::SetSize(size.x, size.y);
+}
+
 bool PlayScript(const Options& options) {
-    if (!options.Size.empty()) {
-        const glm::ivec2 size = ParseScreenSize(options.Size);
-        Screen::SetSize(size.x, size.y);
-    }
+    SetScreenSize(options);
     const bool isPiped = options.Script == "-";
     Driver driver(options.Game);
     if (isPiped || !options.ShotsFolder.empty()) driver.ShotsFolder = options.ShotsFolder;
@@ -48,11 +54,31 @@ bool PlayScript(const Options& options) {
     return driver.Play(script, options.Script);
 }
 
+bool LetMonkeyPlay(const Options& options) {
+    SetScreenSize(options);
+    Driver driver(options.Game);
+    Monkey monkey(driver, options.Game.Seed);
+    try {
+        const std::uint64_t hash = monkey.Play(options.MonkeySeconds);
+        driver.Finish();
+        fmt::print("seed {}: {:016x}\n", options.Game.Seed, hash);
+        return true;
+    } catch (const std::exception& failure) {
+        fmt::print(stderr, "The monkey of seed {} did last:\n{}\n  failed: {}\n", options.Game.Seed,
+                   monkey.DescribeRecent(), failure.what());
+        if (driver.HasStarted()) fmt::print(stderr, "On screen:\n{}", DescribeTexts());
+        return false;
+    }
+}
+
 bool Run(const Options& options) {
-    if (options.Script.empty() && !options.ChecksContent) throw Error("Name a script, or see --help.");
+    const bool isMonkey = options.MonkeySeconds > 0;
+    if (options.Script.empty() && !options.ChecksContent && !isMonkey)
+        throw Error("Name a script, or see --help.");
     Log::SetConsoleLevel(options.IsVerbose ? LogLevel::Debug : LogLevel::Warning);
     Assets::Mount(Assets::ShippedFolder());
-    return options.ChecksContent ? CheckShippedContent() : PlayScript(options);
+    if (options.ChecksContent) return CheckShippedContent();
+    return isMonkey ? LetMonkeyPlay(options) : PlayScript(options);
 }
 
 }  // namespace
@@ -74,6 +100,11 @@ int main(int argc, char** argv) {
         ->type_name("DIR");
     app.add_flag("--verbose", options.IsVerbose, "Show the whole log, not only warnings and errors");
     app.add_flag("--check-content", options.ChecksContent, "Load all content and name its faults")
+        ->excludes(script);
+    app.add_option(
+           "--monkey", options.MonkeySeconds,
+           "Play at random for so many seconds on a troubled network, then heal it and finish a match")
+        ->type_name("SECONDS")
         ->excludes(script);
     CLI11_PARSE(app, argc, argv);
 

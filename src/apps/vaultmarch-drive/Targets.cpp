@@ -68,7 +68,16 @@ std::vector<Sighting> FindOnScreen(const Word& target) {
     return sightings;
 }
 
-/// Of several, the first that a finger reaches; but a text on a control goes before a mere caption.
+[[noreturn]] void ThrowUnreachable(const Word& target) {
+    const std::vector<Sighting> sightings = FindOnScreen(target);
+    if (sightings.empty()) throw Error("{} is not on screen", target.ToString());
+    const Ref<GameObject> cover = Ui::HitTest(sightings[0].ScreenRect.Center());
+    throw Error("{} {}", target.ToString(), cover ? "is covered by " + cover->Path() : "takes no touches");
+}
+
+}  // namespace
+
+// Of several, the first that a finger reaches; but a text on a control goes before a mere caption.
 std::optional<Vec2> FindTouchPoint(const Word& target) {
     std::optional<Vec2> caption;
     for (const auto& [object, rect] : FindOnScreen(target)) {
@@ -78,15 +87,6 @@ std::optional<Vec2> FindTouchPoint(const Word& target) {
     }
     return caption;
 }
-
-[[noreturn]] void ThrowUnreachable(const Word& target) {
-    const std::vector<Sighting> sightings = FindOnScreen(target);
-    if (sightings.empty()) throw Error("{} is not on screen", target.ToString());
-    const Ref<GameObject> cover = Ui::HitTest(sightings[0].ScreenRect.Center());
-    throw Error("{} {}", target.ToString(), cover ? "is covered by " + cover->Path() : "takes no touches");
-}
-
-}  // namespace
 
 bool IsShown(const Word& target) {
     if (target.IsQuoted) return !std::ranges::all_of(FindTexts(target.Text), &VisibleText::IsCovered);

@@ -14,6 +14,8 @@ bool IsShown(const Word& target);
 bool IsAnyShown(const std::vector<Word>& targets);
 /// The active objects of that path. "A/B" is a B somewhere under an A, and "(Clone)" may be left out.
 std::vector<Ref<GameObject>> FindObjects(const std::string& path);
+/// Where a finger reaches the target now.
+std::optional<Vec2> FindTouchPoint(const Word& target);
 /// Runs until a finger can reach the target and it has stopped moving, and gives that screen point. Throws
 /// if it stays hidden or covered.
 Vec2 AwaitTouchPoint(Driver& driver, const Word& target, double limitSeconds);

@@ -17,6 +17,7 @@ constexpr float kRetryInterval = 0.1f;
 
 void MatchController::HandleMatchOver(const Dict& message) {
     matchOverHelper("MatchComplete", message);
+    winningTeam = message.GetInt("winner", -1);
     handleVictoryScreenSetup();
 }
 
@@ -79,7 +80,11 @@ void MatchController::VictoryScreen() {
         }
     }
     inputManager->SetEnabled(false);
-    victoryStage->Show(std::move(ownTeam), std::move(otherTeam));
+    using Outcome = VictoryStage::Outcome;
+    const Outcome outcome = winningTeam < 0         ? Outcome::Tie
+                            : IsMyTeam(winningTeam) ? Outcome::Won
+                                                    : Outcome::Lost;
+    victoryStage->Show(std::move(ownTeam), std::move(otherTeam), outcome);
 }
 
 }  // namespace vm

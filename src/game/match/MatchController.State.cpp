@@ -273,7 +273,9 @@ Ref<BasePawn> MatchController::GetEntityById(std::string_view id) const {
 }
 
 bool MatchController::IsEntityLoading(std::string_view id) const {
-    return Lookup(entityInitialAllocationCompleteMap, id) && !FindRegistered(id);
+    // Spawned: its config may still be loading, before the pawn is even made.
+    const bool isSpawned = entityMap.contains(id) || Lookup(entityInitialAllocationCompleteMap, id);
+    return isSpawned && !FindRegistered(id);
 }
 
 Ref<BasePawn> MatchController::FindProjectileOwner(std::string_view id) const {

@@ -127,7 +127,8 @@ public:
     static std::string GetIdFromData(const Dict& data, std::string_view key = "id");
     /// A registered pawn or an interactable; else none.
     Ref<BasePawn> GetEntityById(std::string_view id) const;
-    /// Its pawn is made and still loading, as everyone's is just after joining a running match.
+    /// It has been spawned and its pawn is still loading, as everyone's is just after joining a running
+    /// match.
     bool IsEntityLoading(std::string_view id) const;
     /// Negative infinities when there is none.
     Vec3 GetPositionOfEntityById(std::string_view id) const;
@@ -335,6 +336,8 @@ private:
     /// An end message has come, and its event has been raised.
     bool isMatchOver = false;
     bool matchCompleteCalled = false;
+    /// Of the match that has ended; none in a tie.
+    int winningTeam = -1;
     bool handlingReconnect = false;
     bool shouldExit = false;
 };

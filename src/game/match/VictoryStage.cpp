@@ -57,17 +57,20 @@ VM_DESCRIBE(VictoryStage, PCGBehaviour) {
                TransitionToVictoryStatsEmoteLocations);
 }
 
-void VictoryStage::Show(Team ownTeam, Team otherTeam) {
+void VictoryStage::Show(Team ownTeam, Team otherTeam, Outcome outcome) {
     victoryPlayerTeam = std::move(ownTeam);
     victoryEnemyTeam = std::move(otherTeam);
     if (victoryCamera) victoryCamera->SetActive(true);
     LineUp(victoryEnemyTeam, victorySpawnsEnemies);
     LineUp(victoryPlayerTeam, victorySpawns);
     for (const Ref<PlayerPawn>& player : victoryEnemyTeam) {
-        if (player->animator) player->animator->SetBool("Victory", true);
+        if (!player->animator) continue;
+        player->animator->SetBool(outcome == Outcome::Won ? "Defeat" : "Victory", true);
     }
     for (const Ref<PlayerPawn>& player : victoryPlayerTeam) {
-        if (player->animator) player->animator->SetTrigger("Victory");
+        if (!player->animator) continue;
+        outcome == Outcome::Lost ? player->animator->SetBool("Defeat", true)
+                                 : player->animator->SetTrigger("Victory");
     }
     TransitionToVictoryEmoteLocations();
     TransitionToVictory();

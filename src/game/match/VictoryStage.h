@@ -22,8 +22,11 @@ public:
     BetterEvent OnShowVictory;
     BetterEvent OnShowVictoryStats;
 
-    /// Players for whom there is no point stay as they are.
-    void Show(Team ownTeam, Team otherTeam);
+    /// How the match ended for the local team.
+    enum class Outcome { Won, Lost, Tie };
+
+    /// Players for whom there is no point stay as they are. The losers hang their heads; the others cheer.
+    void Show(Team ownTeam, Team otherTeam, Outcome outcome);
 
     void TransitionToVictory() { OnShowVictory.Invoke(); }
     void TransitionToVictoryStats() { OnShowVictoryStats.Invoke(); }

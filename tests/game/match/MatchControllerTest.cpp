@@ -1,3 +1,4 @@
+#include "engine/animation/Animator.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Label.h"
 #include "game/combat/definitions/PerkVisualsController.h"
@@ -175,23 +176,28 @@ TEST_F(MatchControllerTest, AProjectileIsShownOnceItIsBothLoadedAndFired) {
         Play("pr", Dict{{"e", List{dart}}});
         RunFrames(3);
     };
-    const auto count = [](Search search) { return Scenes::FindComponents<ProjectilePawn>(search).size(); };
+    // The match makes other projectiles ahead of time, which wait in their pools.
+    const auto count = [](Search search) {
+        return std::ranges::count_if(Scenes::FindComponents<ProjectilePawn>(search), [](const auto& pawn) {
+            return pawn->GetObject()->Name().starts_with("Dart");
+        });
+    };
 
     announce(20, 99);
     Tick({}, {{"c", List{Dict{{"id", 21}}}}});
     announce(21);
-    EXPECT_EQ(count(Search::IncludeInactive), 0u);
+    EXPECT_EQ(count(Search::IncludeInactive), 0);
 
     announce(22);
-    EXPECT_EQ(count(Search::ActiveOnly), 0u);
+    EXPECT_EQ(count(Search::ActiveOnly), 0);
     Match().MakeProjectileVisible("22", Vec3(0), false);
     Match().MakeProjectileVisible("23", Vec3(0), false);
     announce(23);
-    EXPECT_EQ(count(Search::ActiveOnly), 2u);
+    EXPECT_EQ(count(Search::ActiveOnly), 2);
 
     Tick({}, {{"c", List{Dict{{"id", 22}}, Dict{{"id", 23}, {"wasHit", true}}}}});
     RunSeconds(0.2);
-    EXPECT_EQ(count(Search::IncludeInactive), 0u);
+    EXPECT_EQ(count(Search::IncludeInactive), 0);
 }
 
 TEST_F(MatchControllerTest, PerksWaitForTheirPlayerAndAnUnknownOneIsOnlyLogged) {
@@ -261,6 +267,12 @@ TEST_F(MatchControllerTest, TheVictoryStageShowsBothTeamsAndLeavingFreesTheMatch
     EXPECT_EQ(PlaceOf(kMe), stage.victorySpawns[0]->Position());
     EXPECT_EQ(stage.victorySpawnsEnemies[0]->GetComponentInChildren<Label>()->GetText(), "Hero 4");
     EXPECT_FALSE(stage.victorySpawns[2]->IsActiveSelf());
+    RunFrames(2);
+    const auto poseOf = [](int id) {
+        return Match().GetEntityById(std::to_string(id)).As<PlayerPawn>()->animator->CurrentStateName();
+    };
+    EXPECT_EQ(poseOf(kMe), "Cheer");
+    EXPECT_EQ(poseOf(4), "Slump");
 
     Match().HandleOnExit();
     EXPECT_TRUE(ApplicationManager::inst->isReturningFromMatch);

@@ -92,9 +92,10 @@ void ArriveAsLocalPlayer(const Trip& trip) {
 void TravelAsLocalPlayer(const Trip& trip) {
     const DynamicPawn& pawn = *trip.Pawn;
     const float timeToCover = pawn.portalUICoveringTime - pawn.portalUIStartTime;
-    pawn.After(pawn.portalUIStartTime, {MatchController::inst, [timeToCover] {
-                                            MatchController::inst->HandleRoomSwitch(timeToCover);
-                                        }});
+    // The match may be torn down for a reconnect before the portal covers the screen.
+    pawn.After(pawn.portalUIStartTime, Unowned([timeToCover] {
+                   if (MatchController::inst) MatchController::inst->HandleRoomSwitch(timeToCover);
+               }));
     pawn.After(pawn.portalUICoveringTime, Unowned([trip] { ArriveAsLocalPlayer(trip); }));
     pawn.After(pawn.portalUIEndTime, Unowned([trip] { trip.Pawn->TriggerMotion("PortalIn"); }));
 }

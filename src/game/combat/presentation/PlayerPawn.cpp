@@ -275,6 +275,8 @@ void PlayerPawn::WalkOutOfLineup(Vec3 spawnPoint, const StartTimings& timings) {
 }
 
 void PlayerPawn::ArriveAtStart(Vec3 spawnPoint) {
+    // The match may have been torn down for a reconnect during the walk.
+    if (!MatchController::inst) return;
     isStartTransition = false;
     JumpToPosition(spawnPoint.x, spawnPoint.z, 0, 1, kStartMoveLockTime);
     targetLookDirection = kForward;
