@@ -1,8 +1,14 @@
 #include "core/Object.h"
 
+#include "core/Census.h"
 #include "core/TypeInfo.h"
 
 namespace vm {
+namespace {
+
+int liveCount = 0;
+
+}  // namespace
 
 Lifeline::~Lifeline() {
     if (knot && --knot->holders == 0) delete knot;
@@ -11,10 +17,16 @@ Lifeline::~Lifeline() {
 Object::Object() {
     static std::uint64_t lastId = 0;
     lifeline.knot = new Lifeline::Knot{this, ++lastId, 1};
+    ++liveCount;
 }
 
 Object::~Object() {
     CutLifeline();
+    --liveCount;
+}
+
+int LiveObjectCount() {
+    return liveCount;
 }
 
 const TypeInfo& Object::GetType() const {

@@ -1,5 +1,6 @@
 #include "engine/assets/Catalogue.h"
 
+#include "core/Census.h"
 #include "core/Describe.h"
 #include "engine/assets/Expander.h"
 #include "engine/assets/TemplateBuilder.h"
@@ -34,6 +35,10 @@ const DictEntry* FindDefinitionEntry(const Dict& file) {
 
 VM_DESCRIBE(Definition, Object) {}
 
+int CataloguedObjectCount() {
+    return Catalogue::Instance().cataloguedObjects;
+}
+
 Catalogue& Catalogue::Instance() {
     static Catalogue catalogue;
     return catalogue;
@@ -59,6 +64,9 @@ Object* Catalogue::Build(std::string_view address) {
     const std::string key(KeyOf(address));
     const ContentFile* file = Files.Find(key);
     if (!file) return nullptr;
+    // Builds nest, and the outermost counts what all of them keep.
+    const bool isOutermost = ++buildDepth == 1;
+    const int objectsBefore = LiveObjectCount();
     try {
         file->Ending == ".yaml" ? BuildYaml(key, *file) : Import(key, *file);
     } catch (const ContentError& failure) {
@@ -66,6 +74,8 @@ Object* Catalogue::Build(std::string_view address) {
     } catch (const std::exception& failure) {
         Report(ContentFiles::StartOf(*file).Origin, failure.what());
     }
+    --buildDepth;
+    if (isOutermost) cataloguedObjects += LiveObjectCount() - objectsBefore;
     return assets[key].Get();
 }
 

@@ -41,6 +41,11 @@ private:
     /// Holds none for a file that could not be built.
     std::map<std::string, Ptr<Object>, std::less<>> assets;
     int adoptedCount = 0;
+    int buildDepth = 0;
+    /// What the builds have left alive.
+    int cataloguedObjects = 0;
+
+    friend int CataloguedObjectCount();
 };
 
 }  // namespace vm

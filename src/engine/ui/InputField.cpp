@@ -2,6 +2,7 @@
 
 #include "core/Describe.h"
 #include "engine/input/Input.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 
@@ -96,8 +97,20 @@ void InputField::Press(Key key) {
         case Key::Right: return Change(Text, caret + 1);
         case Key::Home: return Change(Text, 0);
         case Key::End: return Change(Text, CharacterCount(Text));
+        case Key::Tab: return FocusNext(Input::IsHeld(Key::Shift) ? -1 : 1);
         default: return;
     }
+}
+
+void InputField::FocusNext(int step) {
+    std::vector<Ref<InputField>> fields = Scenes::FindComponents<InputField>();
+    std::erase_if(fields, [this](const Ref<InputField>& field) {
+        return field.Get() != this &&
+               (!field->Interactable || !CanvasGroup::AllowInteraction(field->GetObject()));
+    });
+    const auto count = std::ssize(fields);
+    const auto index = std::ranges::find(fields, this, &Ref<InputField>::Get) - fields.begin();
+    if (index < count) fields[(index + step + count) % count]->Focus();
 }
 
 void InputField::Erase(int index) {

@@ -16,7 +16,8 @@ public:
     virtual char32_t Validate(const std::string& text, int position, char32_t character) const = 0;
 };
 
-/// Text that the player types. It has the keyboard from a tap until Enter, Escape or a tap elsewhere.
+/// Text that the player types. It has the keyboard from a tap until Enter, Escape or a tap elsewhere. Tab
+/// hands it to the next field on screen that can take it, and Shift with Tab to the one before.
 class InputField : public UiComponent, public IPointerHandler {
 public:
     Ref<Label> TextLabel;
@@ -66,6 +67,7 @@ private:
     void Change(std::string text, int newCaret);
     void Refresh();
     void Press(Key key);
+    void FocusNext(int step);
 
     static inline Ref<InputField> focused;
 

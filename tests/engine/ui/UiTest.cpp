@@ -285,6 +285,21 @@ TEST_F(UiTest, AnInputFieldEditsByCharactersWithinItsLimit) {
     EXPECT_FALSE(Input::IsTextEntry());
 }
 
+TEST_F(UiTest, TabHandsTheKeyboardToTheNextFieldThatCanTakeIt) {
+    Show(
+        "{name: A, use: ui/kit/InputField}, {name: B, use: ui/kit/InputField}, {name: C, use: "
+        "ui/kit/InputField}");
+    Get<InputField>("B")->SetInteractable(false);
+    Get<InputField>("A")->Focus();
+    Press(Key::Tab);
+    EXPECT_TRUE(Get<InputField>("C")->IsFocused());
+    Press(Key::Tab);
+    EXPECT_TRUE(Get<InputField>("A")->IsFocused());
+    Input::InjectKey(Key::Shift, true);
+    Press(Key::Tab);
+    EXPECT_TRUE(Get<InputField>("C")->IsFocused());
+}
+
 TEST_F(UiTest, ABarAnimatesAndSurvivesAnEmptyRange) {
     Show("{name: A, use: ui/kit/ValueBar, with: {max: 2000}}");
     const Ref<ProgressBar> bar = Get<ProgressBar>("A");

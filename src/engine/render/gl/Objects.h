@@ -13,9 +13,13 @@ namespace vm::gl {
 
 /// The base of what holds a GL name, and so cannot be copied.
 struct Owner {
-    Owner() = default;
+    Owner() { ++liveCount; }
     Owner(const Owner&) = delete;
     Owner& operator=(const Owner&) = delete;
+    ~Owner() { --liveCount; }
+
+    /// How many owners exist, for finding what is never let go.
+    static inline int liveCount = 0;
 };
 
 /// A linked pair of shaders. Its uniform block `Frame` reads from binding 0.
