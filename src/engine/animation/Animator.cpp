@@ -36,7 +36,7 @@ bool Holds(const AnimatorConditions::Test& test, float value) {
 
 VM_DESCRIBE(Animator, Component) {
     VM_FIELDS(Controller, Clip, ClipOverrides, Speed, UseUnscaledTime);
-    VM_ACTIONS(SetBool, SetFloat, SetInteger, SetTrigger, ResetTrigger, Play);
+    VM_ACTIONS(SetBool, SetFloat, SetTrigger, ResetTrigger, Play);
 }
 
 void Animator::SetBool(const std::string& name, bool value) {
@@ -45,10 +45,6 @@ void Animator::SetBool(const std::string& name, bool value) {
 
 void Animator::SetFloat(const std::string& name, float value) {
     parameters[name] = {value};
-}
-
-void Animator::SetInteger(const std::string& name, int value) {
-    SetFloat(name, static_cast<float>(value));
 }
 
 void Animator::SetTrigger(const std::string& name) {

@@ -34,13 +34,11 @@ public:
 
     void SetBool(const std::string& name, bool value);
     void SetFloat(const std::string& name, float value);
-    void SetInteger(const std::string& name, int value);
     void SetTrigger(const std::string& name);
     void ResetTrigger(const std::string& name);
     /// Reads a trigger too.
     bool GetBool(std::string_view name) const { return GetFloat(name) != 0; }
     float GetFloat(std::string_view name) const;
-    int GetInteger(std::string_view name) const { return static_cast<int>(GetFloat(name)); }
 
     /// Starts the new controller's first state; the parameters stay. The same controller changes nothing.
     void SetController(const Asset<AnimatorController>& controller);

@@ -5,24 +5,19 @@
 
 namespace vm {
 
-VM_ENUM(LoopType, Restart, Yoyo);
-
 /// A running tween. Ending it cuts its handles.
 struct TweenState : Object {
     void Advance(float seconds) {
         Elapsed += seconds;
         if (Elapsed < Delay) return;
-        const double passes = Seconds > 0 ? (Elapsed - Delay) / Seconds : 0;
-        if (Seconds <= 0 || (Passes != Tween::kForever && passes >= Passes)) return Complete();
-        const auto progress = static_cast<float>(passes - std::floor(passes));
-        Apply(Eased(Curve, RunsBackwards(static_cast<std::int64_t>(passes)) ? 1 - progress : progress));
+        const double progress = Seconds > 0 ? (Elapsed - Delay) / Seconds : 1;
+        if (progress >= 1) return Complete();
+        Apply(Eased(Curve, static_cast<float>(progress)));
     }
-
-    bool RunsBackwards(std::int64_t pass) const { return Looping == LoopType::Yoyo && pass % 2 == 1; }
 
     void Complete() {
         End();
-        Apply(RunsBackwards(Passes - 1) ? 0 : 1);
+        Apply(1);
         Completed();
     }
 
@@ -35,10 +30,7 @@ struct TweenState : Object {
     float Delay = 0;
     double Elapsed = 0;
     Ease Curve = Ease::OutQuad;
-    int Passes = 1;
-    LoopType Looping = LoopType::Restart;
     bool IsUnscaled = false;
-    bool IsPunch = false;
 };
 
 namespace {
@@ -89,27 +81,6 @@ Tween Tween::Scale(const Ref<GameObject>& object, Vec3 localScale, float seconds
                           Towards(localScale));
 }
 
-Tween Tween::RotateBy(const Ref<GameObject>& object, Vec3 degrees, float seconds) {
-    return RunFromCurrent(
-        object, &GameObject::LocalRotation, &GameObject::SetLocalRotation, seconds,
-        [degrees](Quat start, float progress) { return start * Euler(degrees * progress); });
-}
-
-Tween Tween::Punch(const Ref<GameObject>& object, float strength, float seconds) {
-    const auto earlier = std::ranges::find_if(
-        *tweens, [&](const Ptr<TweenState>& tween) { return tween->IsPunch && BelongsTo(*tween, object); });
-    if (earlier != tweens->end()) Tween(*earlier).Complete();
-
-    const auto swing = [strength](Vec3 rest, float t) {
-        // The factor brings the first and highest swing to 1.
-        return rest * (1 + strength * 1.7f * std::sin(2 * kPi * t) * (1 - t) * (1 - t));
-    };
-    const Tween punch =
-        RunFromCurrent(object, &GameObject::LocalScale, &GameObject::SetLocalScale, seconds, swing);
-    punch.state->IsPunch = true;
-    return punch.SetEase(Ease::Linear);
-}
-
 void Tween::KillAllOf(const Owner& owner) {
     for (const Ptr<TweenState>& tween : *tweens) {
         if (BelongsTo(*tween, owner)) tween->End();
@@ -142,14 +113,6 @@ Tween Tween::SetEase(Ease ease) const {
 
 Tween Tween::SetDelay(float seconds) const {
     if (state) state->Delay = seconds;
-    return *this;
-}
-
-Tween Tween::SetLoops(int passes, LoopType type) const {
-    if (state) {
-        state->Passes = passes == kForever ? kForever : std::max(passes, 1);
-        state->Looping = type;
-    }
     return *this;
 }
 

@@ -15,15 +15,10 @@ namespace vm {
 class GameObject;
 struct TweenState;
 
-/// How a tween goes on after a pass.
-enum class LoopType { Restart, Yoyo };
-
 /// A value that changes over time. The handle is safe to use after the tween has ended, and dropping it lets
 /// the tween run on.
 class Tween {
 public:
-    static constexpr int kForever = -1;
-
     Tween() = default;
 
     /// Calls `apply` with the eased progress, from 0 to 1.
@@ -38,11 +33,6 @@ public:
     static Tween Move(const Ref<GameObject>& object, Vec3 position, float seconds);
     static Tween LocalMove(const Ref<GameObject>& object, Vec3 localPosition, float seconds);
     static Tween Scale(const Ref<GameObject>& object, Vec3 localScale, float seconds);
-    /// Turns by these angles, which may exceed a full turn.
-    static Tween RotateBy(const Ref<GameObject>& object, Vec3 degrees, float seconds);
-    /// Swells by that fraction and springs back. A second punch replaces the first, so the scale never
-    /// drifts.
-    static Tween Punch(const Ref<GameObject>& object, float strength = 0.2f, float seconds = 0.3f);
 
     static void KillAllOf(const Owner& owner);
     /// Only the frame loop calls it.
@@ -51,8 +41,6 @@ public:
     /// OutQuad by default.
     Tween SetEase(Ease ease) const;
     Tween SetDelay(float seconds) const;
-    /// The number of passes, or kForever.
-    Tween SetLoops(int passes, LoopType type = LoopType::Restart) const;
     /// Ignores the time scale.
     Tween SetUnscaled(bool isUnscaled = true) const;
     Tween OnComplete(Action action) const;

@@ -46,7 +46,6 @@ public:
     explicit operator bool() const { return static_cast<bool>(asset); }
     const Ref<T>& Asset() const { return asset; }
     T* operator->() const { return asset.operator->(); }
-    void Dispose() { *this = {}; }
 
 private:
     Ref<T> asset;

@@ -3,7 +3,6 @@
 #include <random>
 
 #include <SDL.h>
-#include <sys/utsname.h>
 
 #include "core/ProcessState.h"
 #include "core/Random.h"
@@ -22,7 +21,6 @@ constexpr size_t kHapticsKept = 64;
 /// What the game has asked of the device and the program.
 struct Requests {
     std::string Clipboard;
-    bool KeepsScreenAwake = false;
     bool IsQuitting = false;
     int TargetFrameRate = 60;
     int QualityLevel = 4;
@@ -34,21 +32,14 @@ struct Requests {
 
 ProcessState<Requests> requests;
 
-/// The user's first choice of language and country.
-struct Locale {
-    std::string Language = "en";
-    std::string Country = "US";
-};
-
-Locale PreferredLocale() {
-    Locale locale;
-    if (Time::IsVirtual()) return locale;
+/// The country of the user's first choice of language.
+std::string PreferredCountry() {
+    std::string country = "US";
+    if (Time::IsVirtual()) return country;
     SDL_Locale* preferred = SDL_GetPreferredLocales();
-    if (preferred && preferred->language && preferred->country) {
-        locale = {preferred->language, preferred->country};
-    }
+    if (preferred && preferred->language && preferred->country) country = preferred->country;
     SDL_free(preferred);
-    return locale;
+    return country;
 }
 
 std::string NewIdentifier() {
@@ -59,15 +50,6 @@ std::string NewIdentifier() {
     std::string identifier;
     while (identifier.size() < 32) identifier += fmt::format("{:08x}", draw());
     return identifier;
-}
-
-const char* NameOf(SDL_PowerState state) {
-    switch (state) {
-        case SDL_POWERSTATE_ON_BATTERY: return "Discharging";
-        case SDL_POWERSTATE_CHARGING: return "Charging";
-        case SDL_POWERSTATE_CHARGED: return "Full";
-        default: return "Unknown";
-    }
 }
 
 /// Without one the opener would take the text for a file or an option.
@@ -87,27 +69,8 @@ std::string Device::UniqueIdentifier() {
     return identifier;
 }
 
-std::string Device::LanguageCode() {
-    return PreferredLocale().Language;
-}
-
 std::string Device::CountryCode() {
-    return PreferredLocale().Country;
-}
-
-SystemInfo Device::Describe() {
-    utsname system{};
-    uname(&system);
-    int batteryPercent = -1;
-    const SDL_PowerState power = SDL_GetPowerInfo(nullptr, &batteryPercent);
-    return {.Model = "PC",
-            .DeviceType = "Desktop",
-            .OperatingSystem = fmt::format("{} {}", system.sysname, system.release),
-            .ProcessorType = system.machine,
-            .ProcessorCount = SDL_GetCPUCount(),
-            .MemoryMegabytes = SDL_GetSystemRAM(),
-            .BatteryStatus = NameOf(power),
-            .BatteryLevel = batteryPercent < 0 ? -1 : static_cast<float>(batteryPercent) / 100};
+    return PreferredCountry();
 }
 
 std::string Device::Clipboard() {
@@ -119,21 +82,8 @@ void Device::SetClipboard(const std::string& text) {
     if (Desktop::inst) Desktop::inst->SetClipboard(text);
 }
 
-bool Device::KeepsScreenAwake() {
-    return requests->KeepsScreenAwake;
-}
-
-void Device::SetKeepsScreenAwake(bool keepsAwake) {
-    requests->KeepsScreenAwake = keepsAwake;
-    if (Desktop::inst) Desktop::inst->KeepScreenAwake(keepsAwake);
-}
-
 std::string Application::Version() {
     return VM_VERSION;
-}
-
-std::string Application::PlatformName() {
-    return SDL_GetPlatform();
 }
 
 void Application::Quit() {

@@ -9,34 +9,15 @@
 
 namespace vm {
 
-/// The machine, as support mail and analytics describe it.
-struct SystemInfo {
-    std::string Model;
-    std::string DeviceType;
-    std::string OperatingSystem;
-    std::string ProcessorType;
-    int ProcessorCount = 0;
-    int MemoryMegabytes = 0;
-    std::string BatteryStatus;
-    /// From 0 to 1; -1 when unknown.
-    float BatteryLevel = -1;
-};
-
 namespace Device {
 
 /// Made up at first use and kept in the profile.
 std::string UniqueIdentifier();
-/// Such as "en" and "US". On the virtual clock always those, so that runs repeat.
-std::string LanguageCode();
+/// Such as "US". On the virtual clock always that, so that runs repeat.
 std::string CountryCode();
-SystemInfo Describe();
 
 std::string Clipboard();
 void SetClipboard(const std::string& text);
-
-/// Whether the screen is kept from going to sleep.
-bool KeepsScreenAwake();
-void SetKeepsScreenAwake(bool keepsAwake);
 
 }  // namespace Device
 
@@ -44,7 +25,6 @@ namespace Application {
 
 /// Such as "0.1.0".
 std::string Version();
-std::string PlatformName();
 /// The program ends after this frame.
 void Quit();
 bool IsQuitting();
@@ -87,7 +67,6 @@ public:
     virtual std::string Clipboard() = 0;
     virtual void SetClipboard(const std::string& text) = 0;
     virtual void OpenUrl(const std::string& url) = 0;
-    virtual void KeepScreenAwake(bool keepsAwake) = 0;
     virtual void Rumble(HapticType type) = 0;
 };
 

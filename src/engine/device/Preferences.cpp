@@ -31,11 +31,6 @@ public:
         isChanged = true;
     }
 
-    void Clear() {
-        values.Clear();
-        isChanged = true;
-    }
-
     void Save() {
         if (!isChanged) return;
         Log::Guard("Saving " + file, [this] {
@@ -94,10 +89,6 @@ void Preferences::SetString(std::string_view key, std::string_view value) {
 
 void Preferences::DeleteKey(std::string_view key) {
     preferences->Set(key, {});
-}
-
-void Preferences::DeleteAll() {
-    preferences->Clear();
 }
 
 void Preferences::Save() {

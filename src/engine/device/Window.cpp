@@ -214,10 +214,6 @@ void Window::OpenUrl(const std::string& url) {
     openers.push_back(process);
 }
 
-void Window::KeepScreenAwake(bool keepsAwake) {
-    keepsAwake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
-}
-
 void Window::Rumble(HapticType type) {
     SDL_GameController* controller = SDL_GameControllerFromInstanceID(controllerId);
     if (!controller) return;

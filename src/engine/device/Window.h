@@ -28,7 +28,6 @@ public:
     std::string Clipboard() override;
     void SetClipboard(const std::string& text) override;
     void OpenUrl(const std::string& url) override;
-    void KeepScreenAwake(bool keepsAwake) override;
     void Rumble(HapticType type) override;
 
 private:

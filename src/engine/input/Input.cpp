@@ -189,10 +189,6 @@ Vec2 Input::Wheel() {
     return devices->Wheel;
 }
 
-bool Input::IsHeld(Key key) {
-    return devices->Held.contains(key);
-}
-
 bool Input::WasPressed(Key key) {
     return devices->Pressed.contains(key);
 }

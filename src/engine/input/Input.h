@@ -56,7 +56,6 @@ Vec2 PointerPosition();
 /// Notches turned in this frame; y is positive away from the player.
 Vec2 Wheel();
 
-bool IsHeld(Key key);
 /// Went down in this frame.
 bool WasPressed(Key key);
 /// This frame's, in order.

@@ -41,10 +41,6 @@ std::optional<RaycastHit> Physics::SphereCast(Vec3 origin, float radius, Vec3 di
     return PhysicsWorld::Current().Cast(origin, end, radius, layers);
 }
 
-void Physics::SyncTransforms() {
-    PhysicsWorld::Current().SyncAll();
-}
-
 void Physics::Step() {
     PhysicsWorld::Current().Step();
 }

@@ -53,8 +53,6 @@ std::optional<RaycastHit> Linecast(Vec3 from, Vec3 to, const LayerMask& layers =
 std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction,
                                      float maxDistance = kUnlimited, const LayerMask& layers = {});
 
-/// Notices every move now.
-void SyncTransforms();
 /// One fixed step: moves the bodies, then tells the trigger listeners. Only the frame loop calls it.
 void Step();
 

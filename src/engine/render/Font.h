@@ -25,7 +25,6 @@ public:
     /// How far a line reaches above and below its baseline; both are positive. Capitals sit in its middle.
     float Ascent() const;
     float Descent() const;
-    float LineHeight() const { return Ascent() + Descent(); }
     /// The height of a capital, for centring a line by eye.
     float CapHeight() const;
 

@@ -219,7 +219,7 @@ ParticleSystem::Pose ParticleSystem::PoseOf(const Particle& particle) const {
 }
 
 void ParticleSystem::Submit(WorldQueue& queue) const {
-    if (particles.empty() || isOnCanvas) return;
+    if (particles.empty()) return;
     const Mat4& toWorld = GetObject()->LocalToWorld();
     const float scale = LargestScale(toWorld);
     const Color tint = OverallTint();
@@ -249,31 +249,6 @@ void ParticleSystem::SubmitPose(const Pose& pose, WorldQueue& queue) const {
     } else {
         queue.AddFlat(Shape, ShapeDetail::Of(Shape), placement, surface);
     }
-}
-
-void ParticleSystem::MoveToCanvas() {
-    isOnCanvas = true;
-    WorldSpace = false;
-}
-
-void ParticleSystem::DrawFlat(DrawList& list) const {
-    const Mat4 transform = list.Transform();
-    const Color tint = OverallTint();
-    for (const Particle& particle : particles) {
-        const Pose pose = PoseOf(particle);
-        const Rect rect = Rect::Around(Vec2(0), Vec2(pose.Size));
-        list.SetTransform(
-            glm::rotate(glm::translate(transform, {Vec2(pose.Position), 0}), pose.Angle, kForward));
-        if (Sprite) {
-            list.AddSprite(rect, *Sprite, {.Tint = pose.Tint * tint});
-        } else if (Shape == Shape::Glow) {
-            list.AddBox(rect.Expanded(-pose.Size / 4),
-                        {.Fill = kClear, .Shadow = pose.Tint * tint, .ShadowBlur = pose.Size / 2});
-        } else {
-            list.AddBox(rect, {.Fill = pose.Tint * tint, .Radius = Shape == Shape::Quad ? 0 : pose.Size});
-        }
-    }
-    list.SetTransform(transform);
 }
 
 }  // namespace vm

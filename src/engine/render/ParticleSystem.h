@@ -79,16 +79,11 @@ public:
     void Clear();
     /// Emitting, or with particles left. (This is not Object's question of whether it was destroyed.)
     bool IsAlive() const;
-    bool IsEmitting() const { return isEmitting; }
     int ParticleCount() const { return static_cast<int>(particles.size()); }
     /// Seconds into the current loop. It stays at Duration once a single run is over.
     float PlaybackTime() const { return std::max(time, 0.f); }
 
     void Submit(WorldQueue& queue) const override;
-    /// Makes it an effect on a canvas: cameras no longer see it, and its particles are local to the object.
-    void MoveToCanvas();
-    /// Draws such particles' x and y into a list.
-    void DrawFlat(DrawList& list) const;
 
 private:
     /// Everything about a particle follows from how it began and how old it is, so only drawing moves it.
@@ -120,7 +115,6 @@ private:
     std::vector<Particle> particles;
     Random random{0};
     bool isEmitting = false;
-    bool isOnCanvas = false;
     /// Negative during the delay.
     float time = 0;
     /// The fraction of a particle that the rates have yet to emit.

@@ -14,7 +14,7 @@ VM_DESCRIBE(Canvas, UiComponent) {
 }
 VM_DESCRIBE(CanvasGroup, UiComponent) {
     VM_FIELDS(Alpha, Interactable, BlocksTouches);
-    VM_ACTIONS(SetAlpha, SetInteractable, SetBlocksTouches);
+    VM_ACTIONS(SetAlpha, SetInteractable);
 }
 VM_DESCRIBE(Mask, UiComponent) {}
 VM_DESCRIBE(KeepOnScreen, UiComponent) {}

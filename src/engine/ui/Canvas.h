@@ -49,7 +49,6 @@ public:
 
     void SetAlpha(float alpha) { Alpha = alpha; }
     void SetInteractable(bool isInteractable) { Interactable = isInteractable; }
-    void SetBlocksTouches(bool blocks) { BlocksTouches = blocks; }
 };
 
 /// Cuts off what is drawn and touched below its object at its rectangle.

@@ -2,7 +2,6 @@
 
 #include "core/Describe.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 
 namespace vm {
@@ -13,7 +12,7 @@ VM_DESCRIBE(Graphic, UiComponent) {
 }
 VM_DESCRIBE(Image, Graphic) {
     VM_FIELDS(Sprite, PreserveAspect, Fill, FillAmount);
-    VM_ACTIONS(SetSprite, SetFillAmount);
+    VM_ACTIONS(SetSprite);
 }
 VM_DESCRIBE(Panel, Graphic) {
     VM_FIELDS(Radius, Gradient, BottomColor, Outline, OutlineColor, Depth, Gloss, Shadow);
@@ -21,7 +20,6 @@ VM_DESCRIBE(Panel, Graphic) {
 VM_DESCRIBE(CameraView, Graphic) {
     VM_FIELDS(Camera);
 }
-VM_DESCRIBE(ParticleView, Graphic) {}
 
 namespace {
 
@@ -76,17 +74,6 @@ void Panel::Draw(DrawList& list, const Rect& area) {
 
 void CameraView::Draw(DrawList& list, const Rect& area) {
     if (Camera && Camera->IsActiveAndEnabled() && !area.IsEmpty()) list.AddView(area, *Camera, Color);
-}
-
-void ParticleView::OnCreate() {
-    Graphic::OnCreate();
-    for (const Ref<ParticleSystem>& particles : GetObject()->GetComponents<ParticleSystem>())
-        particles->MoveToCanvas();
-}
-
-void ParticleView::Draw(DrawList& list, const Rect&) {
-    for (const Ref<ParticleSystem>& particles : GetObject()->GetComponents<ParticleSystem>())
-        particles->DrawFlat(list);
 }
 
 }  // namespace vm

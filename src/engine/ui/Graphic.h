@@ -32,7 +32,6 @@ public:
     ShaderValues Values;
 
     void SetSprite(Asset<vm::Sprite> sprite) { Sprite = std::move(sprite); }
-    void SetFillAmount(float amount) { FillAmount = amount; }
     void Draw(DrawList& list, const Rect& area) override;
 };
 
@@ -66,15 +65,6 @@ public:
     Ref<vm::Camera> Camera;
 
     void Draw(DrawList& list, const Rect& area) override;
-};
-
-/// Shows the ParticleSystem on its object among the UI, one particle unit to a UI unit.
-class ParticleView final : public Graphic {
-public:
-    void Draw(DrawList& list, const Rect& area) override;
-
-private:
-    void OnCreate() override;
 };
 
 }  // namespace vm

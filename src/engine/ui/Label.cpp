@@ -8,7 +8,7 @@ namespace vm {
 VM_DESCRIBE(Label, Graphic) {
     VM_FIELDS(Text, Term, FontSize, MinFontSize, Heavy, Wrap, Markup, Align, Outline, OutlineColor, Shadow);
     VM_FIELDS(isPlain);  // A copy of what a player wrote stays plain.
-    VM_ACTIONS(SetText, SetTerm, SetFontSize);
+    VM_ACTIONS(SetText, SetTerm);
 }
 
 const std::string& Label::GetText() const {
@@ -38,10 +38,6 @@ void Label::Replace(std::string text, bool isLiteral) {
     Text = std::move(text);
     isPlain = isLiteral;
     Invalidate();
-}
-
-void Label::SetFontSize(float size) {
-    if (std::exchange(FontSize, size) != size) Invalidate();
 }
 
 void Label::Invalidate() {

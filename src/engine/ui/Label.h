@@ -29,8 +29,6 @@ public:
     /// What a reader sees: the text without its markup.
     std::string VisibleText() const;
 
-    float GetFontSize() const { return FontSize; }
-    void SetFontSize(float size);
     /// At its present width, however high it is.
     int LineCount();
     float PreferredWidth() override;

@@ -66,6 +66,11 @@ struct TouchDetector {
     /// The fingers that are down, the primary one first. One that lifts is still here during OnPointerUp.
     std::vector<PointerEvent> Touches;
 
+    /// Stops every listener of that owner, whichever of the four it listens to.
+    void RemoveAllOf(const Owner& owner) {
+        for (auto* signal : {&OnPointerDown, &OnPointerMove, &OnPointerUp, &OnLongTap})
+            signal->RemoveAllOf(owner);
+    }
     int TouchCount() const { return static_cast<int>(Touches.size()); }
     bool IsPrimary(const PointerEvent& pointer) const {
         return !Touches.empty() && Touches[0].Id == pointer.Id;

@@ -14,11 +14,11 @@ protected:
     int completions = 0;
 };
 
-TEST_F(TweenTest, WaitsLoopsAndCompletesOnce) {
+TEST_F(TweenTest, WaitsStartsFromWhereItIsAndCompletesOnce) {
     const Tween tween = Tween::LocalMove(object, {10, 0, 0}, 1);
-    tween.SetEase(Ease::Linear).SetDelay(0.5f).SetLoops(2, LoopType::Yoyo).OnComplete(Count());
+    tween.SetEase(Ease::Linear).SetDelay(0.5f).OnComplete(Count());
     object->SetLocalPosition({2, 0, 0});
-    for (const float x : {2.f, 6.f, 10.f, 6.f, 2.f, 2.f}) {
+    for (const float x : {2.f, 6.f, 10.f, 10.f}) {
         RunSeconds(0.5);
         EXPECT_NEAR(object->LocalPosition().x, x, 0.01);
     }
@@ -30,13 +30,11 @@ TEST_F(TweenTest, ZeroDurationEndsInTheNextFrameEvenWhileTimeStandsStill) {
     Time::SetScale(0);
     Tween::Scale(object, Vec3(3), 0).OnComplete(Count());
     Tween::LocalMove(object, kUp, 0.1f).SetUnscaled();
-    Tween::RotateBy(object, {0, 90, 0}, 0.1f);
     EXPECT_EQ(completions, 0);
     RunSeconds(0.2);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(object->LocalScale(), Vec3(3));
     EXPECT_EQ(object->LocalPosition(), kUp);
-    EXPECT_EQ(object->Forward(), kForward);
 }
 
 TEST_F(TweenTest, NeitherAKilledTweenNorOneWhoseOwnerWentCompletes) {
@@ -49,16 +47,6 @@ TEST_F(TweenTest, NeitherAKilledTweenNorOneWhoseOwnerWentCompletes) {
     killed.Complete();
     orphan.Complete();
     EXPECT_EQ(completions, 0);
-}
-
-TEST_F(TweenTest, OverlappingPunchesLeaveTheScaleAsItWas) {
-    for (int punch = 0; punch < 5; ++punch) {
-        Tween::Punch(object);
-        RunFrames(3);
-        EXPECT_GT(object->LocalScale().x, 1.1f);
-    }
-    RunSeconds(1);
-    EXPECT_EQ(object->LocalScale(), Vec3(1));
 }
 
 TEST(EasingTest, EveryEaseRunsFromZeroToOneWithoutAJump) {

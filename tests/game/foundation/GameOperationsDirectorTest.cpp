@@ -47,6 +47,30 @@ TEST_F(DirectorTest, ASpawnComesBackFreshUnderItsLayer) {
     EXPECT_FALSE(first);
 }
 
+TEST_F(DirectorTest, APreallocationListFillsAPoolThatTheFirstSpawnsDrawOn) {
+    // Waiting in the pool, or spawned on layer 1.
+    const auto bolts = [&] {
+        int count = 0;
+        for (const Ref<GameObject>& root :
+             {director.SpawnedObjectRoot, director.LayeredSpawnedObjectRoots[1]}) {
+            for (const Ref<GameObject>& child : root->Children()) count += child->Name() == "Bolt(Clone)";
+        }
+        return count;
+    };
+    Build("ObjectPoolPreallocationList: {PreallocationList: [{Template: test/Bolt, Amount: 3}]}");
+    EXPECT_EQ(bolts(), 0);  // Not before the list starts.
+    RunFrames(1);
+    EXPECT_EQ(bolts(), 3);
+
+    const Ref<GameObject> spawned = director.Spawn(bolt, Vec3(0), Quat(), 1);
+    director.Spawn(bolt, Vec3(0), Quat(), 1);
+    director.Despawn(spawned);
+    // A second list asks for no more than the pool already holds.
+    Build("ObjectPoolPreallocationList: {PreallocationList: [{Template: test/Bolt, Amount: 2}]}");
+    RunFrames(1);
+    EXPECT_EQ(bolts(), 3);
+}
+
 TEST_F(DirectorTest, AnUnknownLayerIsALoggedFailure) {
     EXPECT_FALSE(director.Spawn(bolt, Vec3(0), Quat(), 1000));
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("no spawn layer 1000")));

@@ -201,23 +201,28 @@ TEST_F(MatchControllerTest, AProjectileIsShownOnceItIsBothLoadedAndFired) {
         Play("pr", Dict{{"e", List{dart}}});
         RunFrames(3);
     };
-    const auto count = [](Search search) { return Scenes::FindComponents<ProjectilePawn>(search).size(); };
+    // The match makes other projectiles ahead of time, which wait in their pools.
+    const auto count = [](Search search) {
+        return std::ranges::count_if(Scenes::FindComponents<ProjectilePawn>(search), [](const auto& pawn) {
+            return pawn->GetObject()->Name().starts_with("Dart");
+        });
+    };
 
     announce(20, 99);
     Tick({}, {{"c", List{Dict{{"id", 21}}}}});
     announce(21);
-    EXPECT_EQ(count(Search::IncludeInactive), 0u);
+    EXPECT_EQ(count(Search::IncludeInactive), 0);
 
     announce(22);
-    EXPECT_EQ(count(Search::ActiveOnly), 0u);
+    EXPECT_EQ(count(Search::ActiveOnly), 0);
     Match().MakeProjectileVisible("22", Vec3(0), false);
     Match().MakeProjectileVisible("23", Vec3(0), false);
     announce(23);
-    EXPECT_EQ(count(Search::ActiveOnly), 2u);
+    EXPECT_EQ(count(Search::ActiveOnly), 2);
 
     Tick({}, {{"c", List{Dict{{"id", 22}}, Dict{{"id", 23}, {"wasHit", true}}}}});
     RunSeconds(0.2);
-    EXPECT_EQ(count(Search::IncludeInactive), 0u);
+    EXPECT_EQ(count(Search::IncludeInactive), 0);
 }
 
 TEST_F(MatchControllerTest, PerksWaitForTheirPlayerAndAnUnknownOneIsOnlyLogged) {

@@ -54,4 +54,13 @@ void TeamParticleColorizer::Apply() {
         GameOperationsDirector::ApplyTeamColor(parent, ColorOf(IsFriend(parent->GetComponent<EnemyPawn>())));
 }
 
+VM_DESCRIBE(TeamGraphicColorizer, TeamPalette) {
+    VM_FIELDS(isFriendly);
+    VM_REQUIRED(graphics);
+}
+
+void TeamGraphicColorizer::OnEnable() {
+    for (const Ref<Graphic>& graphic : graphics) graphic->SetColor(ColorOf(isFriendly));
+}
+
 }  // namespace vm

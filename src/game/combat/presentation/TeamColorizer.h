@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/Graphic.h"
 #include "game/foundation/PCGBehaviour.h"
 
 namespace vm {
@@ -26,6 +27,16 @@ public:
     bool applyOnEnable = true;
 
     void Apply();
+
+private:
+    void OnEnable() override;
+};
+
+/// Paints the HUD's graphics of one side in its colour, so that the bars follow the palette as the pawns do.
+class TeamGraphicColorizer : public TeamPalette {
+public:
+    bool isFriendly = true;
+    std::vector<Ref<Graphic>> graphics;
 
 private:
     void OnEnable() override;

@@ -25,11 +25,7 @@ void TooltipUIController::OnEnable() {
 
 void TooltipUIController::OnDisable() {
     HideTooltip();
-    TouchDetector& touches = TouchDetector::Get();
-    for (auto* signal :
-         {&touches.OnLongTap, &touches.OnPointerDown, &touches.OnPointerUp, &touches.OnPointerMove}) {
-        signal->RemoveAllOf(this);
-    }
+    TouchDetector::Get().RemoveAllOf(this);
 }
 
 void TooltipUIController::UpdateView(Ptr<const IDisplayableItem> item) {

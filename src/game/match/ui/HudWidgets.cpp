@@ -48,18 +48,22 @@ void MatchLineupPlayerUIController::Initialize(const std::string& playerName, co
     ShowNumber(WeaponLevelText, weaponLevel);
     ShowSprite(WeaponIcon, weapon ? weapon->displayIcon() : nullptr);
     ShowNumber(PlayerTrophyText, trophies);
-    ShowStanding(rank + 1);
+    ShowStanding(rank + 1, PlayerRankText,
+                 {FirstRankBackground, SecondRankBackground, ThirdRankBackground, OtherRankBackground},
+                 ShowTrophy, ShowRank);
     ShowPlayer.Invoke();
 }
 
-void MatchLineupPlayerUIController::ShowStanding(int place) {
-    ShowNumber(PlayerRankText, place);
-    if (place <= 0) return ShowTrophy.Invoke();
-    ShowIf(FirstRankBackground, place == 1);
-    ShowIf(SecondRankBackground, place == 2);
-    ShowIf(ThirdRankBackground, place == 3);
-    ShowIf(OtherRankBackground, place > 3);
-    ShowRank.Invoke();
+void ShowStanding(std::int64_t place, const Ref<Label>& placeText,
+                  const std::array<Ref<GameObject>, 4>& badges, const BetterEvent& showTrophy,
+                  const BetterEvent& showRank) {
+    ShowNumber(placeText, place);
+    if (place < 1) return showTrophy.Invoke();
+    ShowIf(badges[0], place == 1);
+    ShowIf(badges[1], place == 2);
+    ShowIf(badges[2], place == 3);
+    ShowIf(badges[3], place > 3);
+    showRank.Invoke();
 }
 
 VM_DESCRIBE(RandomHintUIController, PCGBehaviour) {

@@ -1,6 +1,8 @@
 // Small widgets of the match screen. Their labels, images and objects are all optional.
 #pragma once
 
+#include <array>
+
 #include "engine/assets/Localization.h"
 #include "game/foundation/PCGBehaviour.h"
 
@@ -10,6 +12,12 @@ class Button;
 class Image;
 class Label;
 class LoadedWeapon;
+
+/// A player's place among all, from 1: the first three have badges of their own and the others share one.
+/// Below 1 there is no place, and a trophy shows instead.
+void ShowStanding(std::int64_t place, const Ref<Label>& placeText,
+                  const std::array<Ref<GameObject>, 4>& badges, const BetterEvent& showTrophy,
+                  const BetterEvent& showRank);
 
 /// Counts down, in scaled time, whenever it is enabled.
 class CountdownUIController : public PCGBehaviour {
@@ -51,9 +59,6 @@ public:
     void Initialize(const std::string& playerName, const std::string& guildName,
                     const Ptr<LoadedWeapon>& weapon, int weaponLevel, int trophies, int rank);
     void InitializeEmpty() { ShowEmpty.Invoke(); }
-
-private:
-    void ShowStanding(int place);
 };
 
 /// Shows one of a list of hints, starting from a random one whenever it is enabled.

@@ -5,6 +5,7 @@
 #include "game/combat/definitions/PerkSO.h"
 #include "game/foundation/GameOperationsDirector.h"
 #include "game/foundation/ui/OptionalWidgets.h"
+#include "game/match/ui/HudWidgets.h"
 #include "game/match/ui/PerkIcons.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/WeaponSO.h"
@@ -71,13 +72,9 @@ void MatchStatsUIController::ShowPlayer(const Dict& entry, int teamDamage) {
 
 void MatchStatsUIController::ShowPlacement(const Dict& entry) {
     const std::int64_t place = entry.Contains("rank") ? std::int64_t{entry.GetInt("rank")} + 1 : -1;
-    ShowNumber(PlayerRankText, place);
-    if (place < 1) return ShowTrophy.Invoke();
-    ShowIf(FirstRankBackground, place == 1);
-    ShowIf(SecondRankBackground, place == 2);
-    ShowIf(ThirdRankBackground, place == 3);
-    ShowIf(OtherRankBackground, place > 3);
-    ShowRank.Invoke();
+    ShowStanding(place, PlayerRankText,
+                 {FirstRankBackground, SecondRankBackground, ThirdRankBackground, OtherRankBackground},
+                 ShowTrophy, ShowRank);
 }
 
 void MatchStatsUIController::ShowWeapon(const Asset<WeaponSO>& weapon, int level, int rarity) {

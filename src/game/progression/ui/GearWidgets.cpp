@@ -46,11 +46,7 @@ void GearTooltipUIController::OnEnable() {
 
 void GearTooltipUIController::OnDisable() {
     HideTooltip();
-    TouchDetector& touches = TouchDetector::Get();
-    for (auto* signal :
-         {&touches.OnLongTap, &touches.OnPointerDown, &touches.OnPointerUp, &touches.OnPointerMove}) {
-        signal->RemoveAllOf(this);
-    }
+    TouchDetector::Get().RemoveAllOf(this);
 }
 
 void GearTooltipUIController::HandlePress(const PointerEvent& pointer) {

@@ -3,6 +3,7 @@
 #include "game/combat/definitions/StatusEffectSO.h"
 #include "game/combat/presentation/PlayerPawn.h"
 #include "game/foundation/EventManager.h"
+#include "game/match/GameSettings.h"
 #include "game/match/TierMapSO.h"
 #include "game/match/ui/HPBarUIController.h"
 #include "game/match/ui/HudWidgets.h"
@@ -111,6 +112,24 @@ TEST_F(MatchHud, RoomUnlocksSpeakFromTheLocalTeamsStanding) {
     Hud().EndMatch();
     Play("unlocked", Dict{{"team", 0}, {"inFirst", true}, {"rooms", List()}});
     EXPECT_EQ(TakeHeard(), Names{});
+}
+
+TEST_F(MatchHud, TheRaceBarsTakeTheColoursOfThePawnsInEitherPalette) {
+    const auto colorOf = [](const Ref<ProgressBar>& bar) { return bar->Fill->GetComponent<Panel>()->Color; };
+    const auto pawnColor = [this](int id, int team) {
+        const Dict monster = Monster(id);
+        monster.Set("tm", team);
+        return Spawn(monster)->teamColor;
+    };
+    const Ref<GameObject> race = Hud().teamOverallProgress[0]->GetObject()->Parent()->Parent();
+    for (const bool colorBlind : {false, true}) {
+        GameSettings::COLORBLIND_ENABLED.Set(colorBlind);
+        race->SetActive(false);
+        race->SetActive(true);
+        EXPECT_EQ(colorOf(Hud().teamOverallProgress[0]), pawnColor(10 + colorBlind, 0));
+        EXPECT_EQ(colorOf(Hud().otherTeamOverallProgress[0]), pawnColor(20 + colorBlind, 1));
+    }
+    EXPECT_NE(colorOf(Hud().teamOverallProgress[0]), colorOf(Hud().otherTeamOverallProgress[0]));
 }
 
 TEST_F(MatchHud, TellsTheOutcome) {
