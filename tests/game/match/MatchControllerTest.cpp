@@ -105,11 +105,12 @@ TEST_F(MatchControllerTest, ALostConnectionDuringTheWalkToTheStartLeavesNothingH
     ExpectSceneAnew();
 }
 
-TEST_F(MatchControllerTest, ALostConnectionDuringAPortalTripLeavesTheRoomsOfTheNextSceneBe) {
+TEST_F(MatchControllerTest, ALostConnectionDuringPortalTripsLeavesTheRoomsOfTheNextSceneBe) {
     StartMatch();
+    Spawn(Hero(2, 0));
     const Dict trip{{"t", "pl"},
                     {"d", Dict{{"l", 1}, {"p", true}, {"s", false}, {"m", 0}, {"x", 2}, {"z", 3}}}};
-    Tick(List{Dict{{"id", kMe}, {"q", List{trip}}}});
+    Tick(List{Dict{{"id", kMe}, {"q", List{trip}}}, Dict{{"id", 2}, {"q", List{trip}}}});
     LoseTheConnectionAWhile();
     ExpectSceneAnew();
     RunSeconds(2);
