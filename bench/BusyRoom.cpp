@@ -14,6 +14,7 @@
 #include "game/match/connection/RaidNetworkController.h"
 #include "local/backend/Backend.h"
 #include "online/Rooms.h"
+#include "tests/support/FreshHero.h"
 
 namespace vm {
 namespace {
@@ -155,21 +156,8 @@ void BusyRoom::Welcome() {
         const Dict hero = Spawned(HeroState(id), id % 2 == kMe % 2 ? 0 : 1);
         hero.SetAll({{"uid", id == kMe ? localUid : fmt::format("bot{}", id)},
                      {"n", fmt::format("Hero {}", id)},
-                     {"wn", kWeapons[id % kWeapons.size()]},
-                     {"wl", 1},
-                     {"lv", 1},
-                     {"xp", 0},
-                     {"xpn", 10},
-                     {"sr", 900},
-                     {"srp", 900},
-                     {"acm", 1},
-                     {"ac", 1},
-                     {"cl", 0},
-                     {"ct", 8000},
-                     {"pcm", 1},
-                     {"pc", 1},
-                     {"pcl", 0},
-                     {"pct", 20000}});
+                     {"wn", kWeapons[id % kWeapons.size()]}});
+        hero.SetAll(FreshHeroFields());
         entities.Add(hero);
     }
     for (int index = 0; index < crowd.Monsters; ++index) {

@@ -128,7 +128,7 @@ void MeasureHeadless() {
 }  // namespace
 }  // namespace vm
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     CLI::App app("Measures the game. ./run bench runs every measure.");
     app.require_subcommand(1);
 
@@ -150,14 +150,11 @@ int main(int argc, char** argv) {
 
     CLI::App* headless = app.add_subcommand("headless", "A whole match with nothing drawn");
     CLI11_PARSE(app, argc, argv);
-
-    try {
-        vm::Log::SetConsoleLevel(vm::LogLevel::Warning);
-        if (*launch) vm::MeasureLaunch(profile, startedAt);
-        if (*match) vm::MeasureMatch(scale, frameCount, shot);
-        if (*headless) vm::MeasureHeadless();
-    } catch (const std::exception& failure) {
-        fmt::print(stderr, "vaultmarch-bench: {}\n", failure.what());
-        return 1;
-    }
+    vm::Log::SetConsoleLevel(vm::LogLevel::Warning);
+    if (*launch) vm::MeasureLaunch(profile, startedAt);
+    if (*match) vm::MeasureMatch(scale, frameCount, shot);
+    if (*headless) vm::MeasureHeadless();
+} catch (const std::exception& failure) {
+    fmt::print(stderr, "vaultmarch-bench: {}\n", failure.what());
+    return 1;
 }

@@ -154,7 +154,7 @@ struct JsonWriter {
         Out += '}';
     }
     void BreakLine(int depth) {
-        if (IsIndented) Out.append("\n").append(2 * depth, ' ');
+        if (IsIndented) Out.append("\n").append(std::size_t{2} * depth, ' ');
     }
 
     bool IsIndented;

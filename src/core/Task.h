@@ -202,8 +202,7 @@ auto WhenAll(std::vector<Task<T>> tasks)
     for (const Task<T>& task : tasks) {
         try {
             co_await task;
-        } catch (const std::exception&) {
-            // Thrown again below, once the others have ended.
+        } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): thrown again below.
         }
     }
     if constexpr (std::is_void_v<T>) {

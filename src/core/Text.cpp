@@ -11,6 +11,7 @@ constexpr char32_t kReplacement = 0xfffd;
 /// Reads the character at `offset` and moves past it.
 char32_t NextCharacter(std::string_view text, std::size_t& offset) {
     UChar32 character = 0;
+    // NOLINTNEXTLINE(bugprone-inc-dec-in-conditions): ICU's macro moves the offset inside its own test.
     U8_NEXT_OR_FFFD(text.data(), offset, text.size(), character);
     return static_cast<char32_t>(character);
 }

@@ -2,6 +2,8 @@
 // A connection belongs to its pending operations, and ends with the last of them.
 #include "online/Sockets.h"
 
+// Asio's deprecated forms both set the failure they are given and return it.
+#define BOOST_ASIO_NO_DEPRECATED
 #include <boost/asio/connect.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
@@ -389,9 +391,11 @@ struct SocketNetwork::State {
 SocketNetwork::SocketNetwork() : state(std::make_shared<State>()) {}
 
 SocketNetwork::~SocketNetwork() {
-    const auto deadline = std::chrono::steady_clock::now() + kFlushTimeout;
-    state->Io.restart();
-    while (state->IsSending() && state->Io.run_one_until(deadline) > 0) continue;
+    Log::Guard("Flushing the connections", [this] {
+        const auto deadline = std::chrono::steady_clock::now() + kFlushTimeout;
+        state->Io.restart();
+        while (state->IsSending() && state->Io.run_one_until(deadline) > 0) continue;
+    });
 }
 
 // The loopback interface counts: the server is often on this machine.
@@ -428,9 +432,9 @@ struct SocketServer::State : std::enable_shared_from_this<State> {
     explicit State(NetworkService& service) : Service(service) {}
 
     void Listen(const Endpoint& address) {
-        const Tcp::endpoint local =
-            *Tcp::resolver(Io).resolve(address.Host, std::to_string(address.Port), Tcp::resolver::passive);
-        Acceptor = Tcp::acceptor(Io, local);
+        const auto found =
+            Tcp::resolver(Io).resolve(address.Host, std::to_string(address.Port), Tcp::resolver::passive);
+        Acceptor = Tcp::acceptor(Io, found.begin()->endpoint());
     }
     // After a failure, such as running out of descriptors, accepting rests until the next poll.
     void Accept() {

@@ -10,8 +10,9 @@ constexpr std::size_t kLongestKey = 256;
 using SortedChildren = std::map<std::string, Value>;
 
 void CheckKey(std::string_view key) {
-    const auto isForbidden = [](unsigned char character) {
-        return character < ' ' || std::string_view("/.$#[]").find(character) != std::string_view::npos;
+    const auto isForbidden = [](char character) {
+        return static_cast<unsigned char>(character) < ' ' ||
+               std::string_view("/.$#[]").find(character) != std::string_view::npos;
     };
     if (key.empty() || key.size() > kLongestKey || std::ranges::any_of(key, isForbidden)) {
         throw ValueError("Invalid key in a realtime path");

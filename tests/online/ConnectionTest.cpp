@@ -154,7 +154,7 @@ TEST_P(NetworkTest, CallsFailOfflineAndAreNeverRepeated) {
 TEST_P(NetworkTest, AKilledServerKeepsEveryAnsweredCommandAndNoHalfOfOne) {
     SignIn();
     int answered = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (std::size_t round = 0; round < 3; ++round) {
         std::vector<Task<Value>> calls;
         for (int count = 0; count < 300; ++count) calls.push_back(Deposit(1));
         Await(calls[round * 10]);

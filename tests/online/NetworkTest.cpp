@@ -24,7 +24,9 @@ public:
     ServerProcess(const fs::path& data, const std::string& address) {
         const fs::path program = fs::canonical("/proc/self/exe").parent_path() / "vaultmarch-probe-server";
         int output[2];
-        if (pipe(output) != 0 || (id = fork()) < 0) throw Error("Cannot start {}", program.string());
+        if (pipe(output) != 0) throw Error("Cannot start {}", program.string());
+        id = fork();
+        if (id < 0) throw Error("Cannot start {}", program.string());
         if (id == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             dup2(output[1], STDOUT_FILENO);

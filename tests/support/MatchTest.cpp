@@ -7,6 +7,7 @@
 #include "game/match/TierMapSO.h"
 #include "game/match/connection/GameController.h"
 #include "game/match/connection/RaidNetworkController.h"
+#include "support/FreshHero.h"
 
 namespace vm {
 namespace {
@@ -115,21 +116,8 @@ Dict MatchTest::Hero(int id, int team, Vec2 place, const std::string& weapon) {
     const Dict data = PawnData(id, "p", team, place);
     data.SetAll({{"uid", id == kMe ? Player().GetUID() : fmt::format("bot{}", id)},
                  {"n", fmt::format("Hero {}", id)},
-                 {"wn", weapon},
-                 {"wl", 1},
-                 {"lv", 1},
-                 {"xp", 0},
-                 {"xpn", 10},
-                 {"sr", 900},
-                 {"srp", 900},
-                 {"acm", 1},
-                 {"ac", 1},
-                 {"cl", 0},
-                 {"ct", 8000},
-                 {"pcm", 1},
-                 {"pc", 1},
-                 {"pcl", 0},
-                 {"pct", 20000}});
+                 {"wn", weapon}});
+    data.SetAll(FreshHeroFields());
     return data;
 }
 

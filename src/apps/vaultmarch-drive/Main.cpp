@@ -84,7 +84,7 @@ bool Run(const Options& options) {
 }  // namespace
 }  // namespace vm
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     vm::Options options;
     CLI::App app("Plays a script against the real client, on a virtual clock and with no display.");
     app.footer("docs/journeys.md lists the commands.");
@@ -107,11 +107,8 @@ int main(int argc, char** argv) {
         ->type_name("SECONDS")
         ->excludes(script);
     CLI11_PARSE(app, argc, argv);
-
-    try {
-        return vm::Run(options) ? 0 : 1;
-    } catch (const std::exception& failure) {
-        fmt::print(stderr, "vaultmarch-drive: {}\n", failure.what());
-        return 1;
-    }
+    return vm::Run(options) ? 0 : 1;
+} catch (const std::exception& failure) {
+    fmt::print(stderr, "vaultmarch-drive: {}\n", failure.what());
+    return 1;
 }

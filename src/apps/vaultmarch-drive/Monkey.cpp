@@ -161,7 +161,8 @@ void Monkey::Tap() {
     const std::vector<Vec2> controls = ControlsOnScreen();
     const bool isOnControl = !controls.empty() && chance.Chance(0.8f);
     const std::string point =
-        isOnControl ? PointOnScreen(controls[chance.Range(0, std::ssize(controls))]) : RandomPoint();
+        isOnControl ? PointOnScreen(controls[chance.Range(0, static_cast<int>(controls.size()))])
+                    : RandomPoint();
     if (chance.Chance(0.1f)) return Do(fmt::format("hold {} {:.1f}", point, chance.Range(0.2f, 3.f)));
     Do("tap " + point);
 }

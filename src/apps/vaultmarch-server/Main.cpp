@@ -49,7 +49,7 @@ void Serve(const Options& options) {
 }  // namespace
 }  // namespace vm
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     vm::Options options;
     CLI::App app("The local backend and game server, for several windows that play together.");
     app.footer("Join it with: ./run --server HOST:PORT --profile DIR");
@@ -63,14 +63,10 @@ int main(int argc, char** argv) {
     app.add_option("--config", options.RemoteConfig, "Remote-configuration values")->type_name("JSON");
     app.add_option("--switches", options.Switches, "The features' own switches")->type_name("JSON");
     CLI11_PARSE(app, argc, argv);
-
-    int status = 0;
-    try {
-        vm::Serve(options);
-    } catch (const std::exception& failure) {
-        fmt::print(stderr, "vaultmarch-server: {}\n", failure.what());
-        status = 1;
-    }
+    vm::Serve(options);
     vm::ResetProcessState();
-    return status;
+} catch (const std::exception& failure) {
+    fmt::print(stderr, "vaultmarch-server: {}\n", failure.what());
+    vm::ResetProcessState();
+    return 1;
 }

@@ -72,7 +72,7 @@ void Play(Options options) {
 }  // namespace
 }  // namespace vm
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     vm::Options options;
     CLI::App app("Vaultmarch: short dungeon matches in teams of three.");
     app.add_option("link", options.Game.DeepLink, "A link to open once the game is up");
@@ -87,11 +87,8 @@ int main(int argc, char** argv) {
     app.add_option("--scene", options.Game.FirstScene, "Start in this scene")->type_name("NAME");
     app.set_version_flag("--version", vm::Application::Version());
     CLI11_PARSE(app, argc, argv);
-
-    try {
-        vm::Play(options);
-    } catch (const std::exception& failure) {
-        fmt::print(stderr, "vaultmarch: {}\n", failure.what());
-        return 1;
-    }
+    vm::Play(options);
+} catch (const std::exception& failure) {
+    fmt::print(stderr, "vaultmarch: {}\n", failure.what());
+    return 1;
 }

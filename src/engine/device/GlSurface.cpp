@@ -10,7 +10,7 @@ bool hasLoadedDrivers = false;
 }
 
 /// Asked by the leak checker at exit. Graphics drivers leak, and by then are unloaded and cannot be named.
-extern "C" int __lsan_is_turned_off() {
+extern "C" int __lsan_is_turned_off() {  // NOLINT(bugprone-reserved-identifier): the checker's own name.
     return hasLoadedDrivers;
 }
 

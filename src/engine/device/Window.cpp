@@ -121,6 +121,7 @@ void Window::ReadWindowEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED: isHidden = false; break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: Input::InjectFocus(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: Input::InjectFocus(false); break;
+        default: break;
     }
 }
 
@@ -143,6 +144,7 @@ void Window::ReadPointerEvent(const SDL_Event& event) {
             return isDown ? Input::InjectPointerDown(kMouse, position)
                           : Input::InjectPointerUp(kMouse, position);
         }
+        default: return;
     }
 }
 
@@ -168,6 +170,7 @@ void Window::ReadControllerEvent(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONUP:
             controllerId = event.cbutton.which;
             return InjectMapped(kPadButtons, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+        default: break;
     }
     if (event.type != SDL_CONTROLLERAXISMOTION) return;
     const float value = static_cast<float>(event.caxis.value) / SDL_JOYSTICK_AXIS_MAX;
@@ -180,6 +183,7 @@ void Window::ReadControllerEvent(const SDL_Event& event) {
             return pullTrigger(isTriggerPulled[0], Key::PadLeftTrigger, value);
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
             return pullTrigger(isTriggerPulled[1], Key::PadRightTrigger, value);
+        default: return;
     }
 }
 

@@ -34,7 +34,8 @@ Bitmap Bitmap::Take(SDL_Surface* surface) {
 
     Bitmap bitmap(converted->w, converted->h);
     for (int y = 0; y < bitmap.Height; ++y) {
-        const auto* byte = static_cast<const std::uint8_t*>(converted->pixels) + y * converted->pitch;
+        const auto* byte =
+            static_cast<const std::uint8_t*>(converted->pixels) + std::ptrdiff_t{y} * converted->pitch;
         for (int x = 0; x < bitmap.Width; ++x, byte += sizeof(Pixel)) {
             const int alpha = byte[3];
             bitmap.At(x, y) = {byte[0] * alpha / 255, byte[1] * alpha / 255, byte[2] * alpha / 255, alpha};

@@ -19,7 +19,8 @@ using Pixel = glm::u8vec4;
 struct Bitmap {
     Bitmap() = default;
     /// All clear.
-    Bitmap(int width, int height) : Width(width), Height(height), Pixels(width * height) {}
+    Bitmap(int width, int height)
+        : Width(width), Height(height), Pixels(static_cast<std::size_t>(width) * height) {}
     /// Frees the surface. For none, throws SDL's last error.
     static Bitmap Take(SDL_Surface* surface);
 

@@ -18,11 +18,11 @@ public:
 
     void Apply(std::vector<float>& grid) {
         for (int x = 0; x < width; ++x) ApplyToLine(&grid[x], width, height);
-        for (int y = 0; y < height; ++y) ApplyToLine(&grid[y * width], 1, width);
+        for (int y = 0; y < height; ++y) ApplyToLine(&grid[static_cast<std::size_t>(y) * width], 1, width);
     }
 
 private:
-    void ApplyToLine(float* cells, int stride, int count) {
+    void ApplyToLine(float* cells, std::ptrdiff_t stride, int count) {
         for (int index = 0; index < count; ++index) line[index] = cells[index * stride];
         FindEnvelope(count);
         for (int index = 0, parabola = 0; index < count; ++index) {
@@ -81,7 +81,8 @@ Bitmap ToDistanceField(const Bitmap& shape, float reach) {
     Bitmap field(shape.Width, shape.Height);
     for (size_t index = 0; index < field.Pixels.size(); ++index) {
         const float distance = std::sqrt(toInside[index]) - std::sqrt(toOutside[index]);
-        field.Pixels[index] = Pixel(Clamp01(0.5f - distance / (2 * reach)) * 255 + 0.5f);
+        field.Pixels[index] =
+            Pixel(static_cast<std::uint8_t>(std::lround(Clamp01(0.5f - distance / (2 * reach)) * 255)));
     }
     return field;
 }

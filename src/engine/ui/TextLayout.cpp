@@ -153,7 +153,7 @@ bool FitsIn(const TextLayout& layout, Vec2 room) {
 /// The longest start of the letters that fits together with an ellipsis.
 TextLayout Shortened(Letters letters, const TextStyle& style, Vec2 room) {
     const auto cutAt = [&](std::size_t count) {
-        std::vector<Letter> kept(letters.begin(), letters.begin() + count + 1);
+        std::vector<Letter> kept(letters.begin(), letters.begin() + static_cast<std::ptrdiff_t>(count) + 1);
         kept.back().Character = U'…';
         return Set(kept, style, style.MinSize, room.x);
     };

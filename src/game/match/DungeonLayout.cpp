@@ -70,7 +70,9 @@ void DungeonLayout::AddWallsOf(const Ref<GameObject>& piece, float z, std::optio
 
 int DungeonLayout::RoomAt(float z) const {
     const auto found = std::find_if(rooms.begin(), rooms.end() - 1, [z](const PlacedRoom& room) {
-        return z < room.CenterZ + static_cast<float>((room.Template->Height + 1) / 2);
+        // Rooms are whole tiles, and the centre is rounded towards the start.
+        const int centreToEnd = (room.Template->Height + 1) / 2;
+        return z < room.CenterZ + static_cast<float>(centreToEnd);
     });
     return static_cast<int>(found - rooms.begin());
 }

@@ -132,8 +132,7 @@ Task<> PlayerManager::ShowPopupsAsync(PopupLocation location) {
         const Task<> marking = popupsManager->MarkSeenAsync(unseen);
         for (const PopupsManager::Popup& popup : unseen) ShowPopup(popup);
         co_await marking;
-    } catch (const TaskCanceled&) {
-        // The shell has taken over.
+    } catch (const TaskCanceled&) {  // NOLINT(bugprone-empty-catch): the shell has taken over.
     } catch (const std::exception& failure) {
         GameUtils::LogException(failure, "Failed to show popups");
     }

@@ -65,7 +65,7 @@ void Backend::Step() {
             ++index;
             continue;
         }
-        sessions.erase(sessions.begin() + index);
+        sessions.erase(sessions.begin() + static_cast<std::ptrdiff_t>(index));
         Log::Guard("On-disconnect writes",
                    [&] { BackendSession::RunDisconnectWrites(*this, *database, session->Id()); });
     }

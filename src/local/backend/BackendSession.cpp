@@ -211,8 +211,9 @@ void BackendSession::RunDisconnectWrites(Backend& backend, Database& database,
                 PlayerAccess(store, row[0]).WriteNodes(row[1], {{row[2], MessagePack::Decode(row[3])}});
             } catch (const DatabaseError&) {
                 throw;
-            } catch (const Error&) {
+            } catch (const Error& refusal) {
                 // The player has lost the right since, and is not there to be told.
+                Log::Info("A write left for a disconnect is refused: {}", refusal.what());
             }
         }
         database.Run("DELETE FROM disconnect_writes WHERE session BETWEEN ? AND ?", {first, last});

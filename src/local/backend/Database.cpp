@@ -88,7 +88,8 @@ sqlite3_stmt* Database::Prepare(Sql sql) {
     auto& statement = statements[sql.Text];
     if (!statement) {
         sqlite3_stmt* prepared = nullptr;
-        Check(sqlite3_prepare_v2(connection.get(), sql.Text.data(), -1, &prepared, nullptr));
+        Check(sqlite3_prepare_v2(connection.get(), sql.Text.data(), static_cast<int>(sql.Text.size()),
+                                 &prepared, nullptr));
         statement.reset(prepared);
     }
     return statement.get();

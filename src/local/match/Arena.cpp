@@ -96,7 +96,7 @@ bool Arena::IsOnOpenFloor(Vec2 position, int lastOpen) const {
     // A dash may graze a corner.
     const float core = walkerRadius / 10;
     // The next gate stands somewhere in the following room.
-    const int lastEntered = std::min<int>(lastOpen + 1, std::ssize(Chambers) - 1);
+    const int lastEntered = std::min(lastOpen + 1, static_cast<int>(Chambers.size()) - 1);
     const float farSide = Chambers[lastEntered].Top;
     const float nearSide = Chambers[lastOpen].Top;
     if (std::abs(position.x) > halfWidth || position.y < origin.y || position.y > farSide) return false;

@@ -328,7 +328,7 @@ TEST_F(PawnTest, ThePlayersHitsOfOneFrameAddUpAndOthersShowNoNumber) {
 
 TEST_F(PawnTest, APredictedHitIsFeltOnceUnlessItTurnsOutCritical) {
     const auto hit = [&](bool isCrit) {
-        const size_t before = Haptics::Played().size();
+        const auto before = std::ssize(Haptics::Played());
         victim->OnHit(nullptr, me, {.HealthDelta = 5, .IsCrit = isCrit, .AbilityNdx = 2});
         return std::vector(Haptics::Played().begin() + before, Haptics::Played().end());
     };

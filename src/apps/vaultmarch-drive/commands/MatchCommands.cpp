@@ -7,13 +7,16 @@ namespace vm {
 namespace {
 
 constexpr double kLongestMatchSeconds = 420;
+/// Looking for the targets costs more than a frame of the match, and a few looks a second are enough.
+constexpr int kFramesBetweenLooks = 6;
 
 /// False if it is still not done after the limit.
 bool PlayUntil(Driver& driver, const std::function<bool()>& isDone, double limitSeconds) {
     Autopilot autopilot;
+    int frame = 0;
     return driver.RunUntil(
         [&] {
-            if (isDone()) return true;
+            if (frame++ % kFramesBetweenLooks == 0 && isDone()) return true;
             autopilot.Play();
             return false;
         },

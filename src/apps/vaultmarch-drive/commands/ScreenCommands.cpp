@@ -28,7 +28,7 @@ void Texts(Driver& driver, Arguments& arguments) {
 }
 
 void PrintTree(const Ref<GameObject>& object, int depth) {
-    std::string line = std::string(2 * depth, ' ') + object->Name();
+    std::string line = std::string(std::size_t{2} * depth, ' ') + object->Name();
     if (!object->IsActiveSelf()) return fmt::print("{} (off)\n", line);
 
     std::vector<std::string> classes;

@@ -156,7 +156,9 @@ void FloatingJoystick::PrepareForPress(Vec2 screenPoint) {
 }
 
 void FloatingJoystick::Update() {
-    if (!timeToHide || (*timeToHide -= Time::Delta()) >= 0) return;
+    if (!timeToHide) return;
+    *timeToHide -= Time::Delta();
+    if (*timeToHide >= 0) return;
     timeToHide.reset();
     ShowRing(false);
 }

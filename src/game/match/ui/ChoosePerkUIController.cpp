@@ -38,7 +38,7 @@ void PerkUIController::Initialize(const Ptr<LoadedPerk>& loadedPerk, int ndx, in
     perkIconUIController->Initialize(PlayerManager::inst->uiConfig, loadedPerk, loadedPerk->Config->rarity, 0,
                                      tooltip);
 
-    const int badgeCount = std::ssize(perkCountBadges);
+    const int badgeCount = static_cast<int>(perkCountBadges.size());
     for (int badge = 0; badge < badgeCount; ++badge) {
         perkCountBadges[badge]->SetActive(badge + 1 == std::min(timesChosen, badgeCount));
     }

@@ -77,7 +77,7 @@ void RandomHintUIController::OnEnable() {
 
 void RandomHintUIController::ShowHint(int index) {
     if (HintList.empty()) return;
-    const int count = std::ssize(HintList);
+    const int count = static_cast<int>(HintList.size());
     currentHint = (index + count) % count;
     for (const Ref<Label>& label : HintTexts) label->SetTerm(HintList[currentHint]);
 }

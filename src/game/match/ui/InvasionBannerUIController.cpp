@@ -68,7 +68,8 @@ void InvasionBannerUIController::HandleInvaderEntering() {
 }
 
 void InvasionBannerUIController::HandleInvaderLeaving() {
-    if (invaderCount > 0 && --invaderCount == 0) onInvasionOver.Invoke();
+    if (invaderCount <= 0) return;
+    if (--invaderCount == 0) onInvasionOver.Invoke();
 }
 
 }  // namespace vm

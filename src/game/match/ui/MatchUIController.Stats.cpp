@@ -20,7 +20,7 @@ bool InvokeAt(const Events& lists, int index) {
 }
 
 void AnnounceTiers(const Events& lists, int previous, int completed) {
-    const int end = std::min<int>(completed, std::ssize(lists));
+    const int end = std::min(completed, static_cast<int>(lists.size()));
     for (int tier = std::max(previous, 0); tier < end; ++tier) lists[tier].Invoke();
 }
 
@@ -196,7 +196,7 @@ void MatchUIController::ShowTournamentPoints(const EventData& data) {
 }
 
 PlayerFacingProgressStyle MatchUIController::ShowProgress(const MatchProgress& progress, bool ourTeam) const {
-    const int mapLength = std::max<int>(std::ssize(tierMap->mapFlow) - 1, 1);
+    const int mapLength = std::max(static_cast<int>(tierMap->mapFlow.size()) - 1, 1);
     const auto& sent = ourTeam ? progress.PlayerFacingProgress : progress.OtherPlayerFacingProgress;
     PlayerFacingProgress shown =
         sent ? *sent : progress.CreateDefaultPlayerFacingProgress(ourTeam, mapLength);

@@ -22,7 +22,7 @@ void GearTooltipUIController::UpdateView(const Asset<UIConfigSO>& uiConfig, cons
     ShowText(TitleText, weapon->displayTitle());
     ShowNumber(LevelText, level);
     ShowText(RarityText, UIConfigSO::GetRarityText(rarity));
-    if (const int levelCount = std::ssize(weapon->matchLevels); levelCount > 0) {
+    if (const int levelCount = static_cast<int>(weapon->matchLevels.size()); levelCount > 0) {
         const WeaponMatchLevelConfig& row = weapon->matchLevels[std::clamp(level, 1, levelCount) - 1];
         ShowNumber(DamageText, row.newDamage);
         ShowNumber(HealthText, row.newHealth);

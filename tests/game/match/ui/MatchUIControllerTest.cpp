@@ -84,7 +84,7 @@ TEST_F(MatchHud, GainsCountOnlyAfterTheFirstStatsOfAMatch) {
 }
 
 TEST_F(MatchHud, TheLastTierIsTheBossPhase) {
-    const int tiers = std::ssize(Hud().tierMap->mapFlow) - 1;
+    const int tiers = static_cast<int>(Hud().tierMap->mapFlow.size()) - 1;
     Hud().teamBossPhaseEvent.Add(Note("boss"));
     stats.Progress = {.Tier = tiers - 1, .TierProgress = 0.5f, .OtherTier = 2};
     Report();

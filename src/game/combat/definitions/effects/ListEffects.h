@@ -38,7 +38,9 @@ public:
 
     float GetCastTime() const override { return time + LongestCastTime(effects); }
     /// Leaves its list unloaded.
-    Task<Ptr<LoadedEffect>> LoadAsync() const override { return EffectConfig::LoadAsync(); }
+    Task<Ptr<LoadedEffect>> LoadAsync() const override {
+        return EffectConfig::LoadAsync();  // NOLINT(bugprone-parent-virtual-call): skips the list's loading.
+    }
 };
 
 /// A wind-up that marks on the floor where its list will land.
