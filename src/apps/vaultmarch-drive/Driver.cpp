@@ -87,6 +87,7 @@ bool Driver::Play(std::istream& script, const std::string& scriptName) {
 void Driver::RunLine(const std::string& line) {
     Arguments arguments(line);
     if (arguments.IsEmpty()) return;
+    Log::Debug("> {}", line);
     FindCommand(arguments.Take("a command").Text).Run(*this, arguments);
     arguments.ExpectEnd();
     ThrowIfErrorLogged();

@@ -62,6 +62,12 @@ protected:
         EXPECT_FALSE(GameOperationsDirector::inst->ReconnectView->IsActiveSelf());
     }
 
+    /// Rejoining takes a while: the old scene goes on playing meanwhile, with no match of its own.
+    void LoseTheConnectionAWhile() const {
+        network->Stall(3);
+        network->DropConnections();
+    }
+
     static Vec3 PlaceOf(int id) { return Match().GetPositionOfEntityById(std::to_string(id)); }
     static Dict Result() { return {{"winner", 0}, {"timeMS", 1000}, {"stats", List{List(), List()}}}; }
 
@@ -89,6 +95,26 @@ TEST_F(MatchControllerTest, TheLineupLeadsThroughTheCountdownIntoTheMatch) {
     EXPECT_TRUE(Match().IsMatchStarted);
     EXPECT_TRUE(Match().myPlayerPawn->isMatchStarted);
     EXPECT_EQ(Scenes::FindComponents<PlayerPawn>().size(), 2u);
+}
+
+TEST_F(MatchControllerTest, ALostConnectionDuringTheWalkToTheStartLeavesNothingHalfDone) {
+    StartLineup();
+    Play("countdown", Dict{{"r", 2}, {"ps", List{Dict{{"id", kMe}, {"l", 0}, {"x", 1.5}, {"z", 3}}}}});
+    RunSeconds(1.5);
+    LoseTheConnectionAWhile();
+    ExpectSceneAnew();
+}
+
+TEST_F(MatchControllerTest, ALostConnectionDuringPortalTripsLeavesTheRoomsOfTheNextSceneBe) {
+    StartMatch();
+    Spawn(Hero(2, 0));
+    const Dict trip{{"t", "pl"},
+                    {"d", Dict{{"l", 1}, {"p", true}, {"s", false}, {"m", 0}, {"x", 2}, {"z", 3}}}};
+    Tick(List{Dict{{"id", kMe}, {"q", List{trip}}}, Dict{{"id", 2}, {"q", List{trip}}}});
+    LoseTheConnectionAWhile();
+    ExpectSceneAnew();
+    RunSeconds(2);
+    EXPECT_EQ(Match().roomId, 0);
 }
 
 TEST_F(MatchControllerTest, AMapWithAnUnknownRoomIsNeverReady) {

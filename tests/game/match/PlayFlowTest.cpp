@@ -138,6 +138,30 @@ TEST_F(PlayFlowTest, ACancelThatOvertakesTheReplyEndsInOneOutcome) {
     EXPECT_THAT(outcomes, ElementsAre("cancel", "match")) << "A solo match is made at once";
 }
 
+TEST_F(PlayFlowTest, ACancelCutOffByTheNetworkLeavesTheSearchToItsTicket) {
+    StartGame();
+    // Cut before the deletion reaches the backend, the ticket stays and the player cancels again; cut after
+    // it, the ticket is gone and so is the search.
+    for (const auto [cutAfter, ticketStays] : {std::pair{0.2, true}, {0.7, false}}) {
+        Flow().HandleOnPlay();
+        ASSERT_TRUE(Shows("3s"));
+        network->SetLatency(0.6);
+        Click("CancelSearch");
+        RunSeconds(cutAfter);
+        network->SetOffline(true);
+        RunSeconds(1);
+        network->SetOffline(false);
+        network->SetLatency(0);
+        RunSeconds(0.5);
+        ASSERT_EQ(StoredTicket().has_value(), ticketStays) << cutAfter;
+        if (ticketStays) Click("CancelSearch");
+        RunSeconds(3);
+        EXPECT_FALSE(Scenes::Find("Matchmaking")) << cutAfter;
+        EXPECT_FALSE(StoredTicket());
+    }
+    EXPECT_TRUE(IsTextShown("Could not connect to a match."));
+}
+
 TEST_F(PlayFlowTest, ADirectRequestWritesItsOwnTicketAndForcesIt) {
     StartGame();
     Player().GetRawData().Set("mmt", 1);

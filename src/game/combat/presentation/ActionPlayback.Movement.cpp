@@ -111,6 +111,7 @@ void AnnounceInvader(const DynamicPawn& pawn) {
 }
 
 void ArriveAsOther(const Trip& trip) {
+    if (!MatchController::inst) return;
     DynamicPawn& pawn = *trip.Pawn;
     trip.Destination.Place(pawn);
     pawn.isPortaling = false;

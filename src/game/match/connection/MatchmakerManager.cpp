@@ -232,6 +232,8 @@ void MatchmakerManager::CancelMatchRequest(bool forced) {
 void MatchmakerManager::FinishCancel(const Task<bool>& deletion) {
     if (deletion.Failure() || !deletion.Result()) {
         GameUtils::LogProduction("MM: Cancel Failed");
+        // The search goes on, and the player may cancel it again.
+        attemptingToCancel = false;
         // A cancel that came before the ticket's reply has left nobody watching it.
         if (request.OnSuccess) startTicketListener();
         return;
