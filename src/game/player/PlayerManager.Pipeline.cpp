@@ -121,6 +121,11 @@ void PlayerManager::processNextCommand() {
     StartCommand(std::move(next));
 }
 
+void PlayerManager::DropQueuedCommands() {
+    sendQueueSize -= static_cast<int>(commandQueue.size());
+    commandQueue.clear();
+}
+
 void PlayerManager::StartCommand(Command command) {
     ++commandsInProgress;
     CallBackend(command.FunctionName, command.Data).Then({this, [this, command](const Task<Value>& call) {

@@ -200,6 +200,8 @@ public:
     void DeleteUser();
     void InitializeAuthListener();
     void RemoveAuthListener();
+    /// At a sign-out: the blocking commands that have not started yet would go out for nobody.
+    void DropQueuedCommands();
     void SetAuthAndUser(Ptr<AuthUser> signedIn);
 
     // Definitions by name (PlayerManager.Queries.cpp). An unknown name gives none.

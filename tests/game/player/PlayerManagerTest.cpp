@@ -239,6 +239,15 @@ TEST_F(PlayerManagerTest, ALinkedAccountComesBackByItsSecretAndARefusedSecretIsF
     EXPECT_EQ(Secrets::Get("PCGT"), "");
 }
 
+TEST_F(PlayerManagerTest, ADeletedAccountSendsNothingThatItHadQueued) {
+    const std::string uid = Player().GetUID();
+    Player().MarkUserForDeletion({PlayerManager::inst, &PlayerManager::DeleteUser});
+    Send("for nobody", true);
+    AwaitMenu();
+    EXPECT_NE(Player().GetUID(), uid);
+    EXPECT_TRUE(story.empty());
+}
+
 TEST_F(PlayerManagerTest, ADeviceThatFindsTheAccountTakenLeavesTheRecordAlone) {
     const std::string status = "users/" + Player().GetUID() + "/status";
     Scenes::NotifyPause(true);
