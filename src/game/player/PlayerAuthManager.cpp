@@ -173,7 +173,7 @@ void PlayerAuthManager::CreateNewGuestAccount() {
     ForgetCredentials();
     PartyManager::inst->LeaveParty();           // While the player may still write to it.
     PlayerManager::inst->RemoveAuthListener();  // This sign-out is no failure.
-    PlayerManager::inst->DropQueuedCommands();
+    PlayerManager::inst->EndSession();
     Auth::SignOut();
     ApplicationManager::inst->ReloadGame();
 }

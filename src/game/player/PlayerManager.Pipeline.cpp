@@ -100,6 +100,7 @@ void PlayerManager::SendAtOnce(std::string functionName, Dict request, ReplyCall
 }
 
 void PlayerManager::callUpdateFunction(Command command) {
+    if (isSessionOver) return;
     if (++sendQueueSize >= MAX_SEND_QUEUE && !std::exchange(networkWaitShown, true)) {
         ApplicationManager::inst->PushNetworkWait();
     }
@@ -121,7 +122,8 @@ void PlayerManager::processNextCommand() {
     StartCommand(std::move(next));
 }
 
-void PlayerManager::DropQueuedCommands() {
+void PlayerManager::EndSession() {
+    isSessionOver = true;
     sendQueueSize -= static_cast<int>(commandQueue.size());
     commandQueue.clear();
 }

@@ -239,10 +239,13 @@ TEST_F(PlayerManagerTest, ALinkedAccountComesBackByItsSecretAndARefusedSecretIsF
     EXPECT_EQ(Secrets::Get("PCGT"), "");
 }
 
-TEST_F(PlayerManagerTest, ADeletedAccountSendsNothingThatItHadQueued) {
+TEST_F(PlayerManagerTest, ADeletedAccountSendsNothingMore) {
     const std::string uid = Player().GetUID();
-    Player().MarkUserForDeletion({PlayerManager::inst, &PlayerManager::DeleteUser});
-    Send("for nobody", true);
+    Player().MarkUserForDeletion({this, [this] {
+                                      PlayerManager::inst->DeleteUser();
+                                      Send("after the sign-out", true);
+                                  }});
+    Send("queued", true);
     AwaitMenu();
     EXPECT_NE(Player().GetUID(), uid);
     EXPECT_TRUE(story.empty());
