@@ -135,9 +135,11 @@ int FlatPass::Draw(std::span<const WorldQueue::Flat> flats, AtlasTextures& atlas
 
 void FlatPass::Upload(std::span<const WorldQueue::Flat> flats) {
     geometry.Bind();
-    vertices.clear();
-    for (const WorldQueue::Flat& flat : flats)
-        vertices.insert(vertices.end(), flat.Corners, std::end(flat.Corners));
+    // The buffer keeps the largest size that it has had, corners past the flats included, so that the driver
+    // can reuse its storage from frame to frame.
+    vertices.resize(std::max(vertices.size(), flats.size() * 4));
+    auto corner = vertices.begin();
+    for (const WorldQueue::Flat& flat : flats) corner = std::ranges::copy(flat.Corners, corner).out;
     geometry.Vertices.Fill<FlatVertex>(vertices);
     if (flats.size() <= indexedQuadCount) return;
 
