@@ -59,10 +59,14 @@ GlSurface::GlSurface(Kind kind, int width, int height) {
     }
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
-    // Smooth edges cost a graphics card nothing, but a software renderer cannot afford them.
-    const bool isSmooth =
-        kind == Kind::Window && TryOpen(width, height, kSampleCount) && !IsSoftwareRenderer();
-    if (!isSmooth && !TryOpen(width, height, 0)) {
+    // Smooth edges cost a graphics card nothing, but a software renderer cannot afford them. Which of the two
+    // draws is known only once a context is open, and the software renderer keeps part of what a closed one
+    // took, so the plain surface comes first.
+    bool isOpen = TryOpen(width, height, 0);
+    if (isOpen && kind == Kind::Window && !IsSoftwareRenderer()) {
+        isOpen = TryOpen(width, height, kSampleCount) || TryOpen(width, height, 0);
+    }
+    if (!isOpen) {
         const std::string reason = SDL_GetError();
         Release();
         throw Error("The graphics driver offers no OpenGL ES 3.0 ({}).", reason);

@@ -3,6 +3,8 @@
 // - It is a cache of assets and so, like them, no process state. It is emptied only between frames.
 #pragma once
 
+#include <deque>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/render/Bitmap.h"
@@ -37,6 +39,31 @@ struct AtlasGlyph {
     bool IsColored = false;
 };
 
+/// Places rectangles on one page of the atlas, each as high up as it fits. What is taken is kept as its
+/// lower outline, from left to right, so a short picture can sit beside a tall one.
+class Skyline {
+public:
+    explicit Skyline(int side) : side(side) {}
+
+    /// The corner nearest the page's origin; none when the page has no room for it.
+    std::optional<glm::ivec2> Place(glm::ivec2 size);
+
+private:
+    /// A stretch of the outline, which reaches to where the next begins.
+    struct Step {
+        int Left;
+        /// The rows taken above it.
+        int Taken;
+    };
+
+    std::vector<Step>::iterator StepAt(int x);
+    int TakenUnder(int left, int width);
+    void Take(glm::ivec2 corner, glm::ivec2 size);
+
+    int side;
+    std::vector<Step> steps{{0, 0}};
+};
+
 /// Rasterises and packs pictures when they are first asked for.
 class Atlas {
 public:
@@ -55,29 +82,20 @@ public:
     AtlasRegion Find(const Sprite& sprite, float pixels);
     const AtlasGlyph& Find(FontWeight weight, char32_t character);
 
-    int PageCount() const { return pageCount; }
-    std::vector<Upload> TakeUploads() { return std::exchange(uploads, {}); }
+    int PageCount() const { return static_cast<int>(pages.size()); }
+    std::deque<Upload> TakeUploads() { return std::exchange(uploads, {}); }
     void Clear() { *this = {}; }
 
 private:
-    /// A row of pictures of about one height.
-    struct Shelf {
-        int Page;
-        int Top;
-        int Height;
-        int UsedWidth;
-    };
-
     AtlasRegion Add(const Bitmap& image);
-    Shelf& ShelfFor(int width, int height);
+    std::pair<int, glm::ivec2> Place(glm::ivec2 size);
 
     std::unordered_map<std::uint64_t, AtlasRegion> sprites;
     std::unordered_map<std::uint64_t, AtlasGlyph> glyphs;
-    std::vector<Shelf> shelves;
-    std::vector<Upload> uploads;
-    int pageCount = 1;
-    /// Of the last page.
-    int usedHeight = 0;
+    std::vector<Skyline> pages{Skyline(kPageSize)};
+    /// A deque never moves what it holds as it grows. glm's vectors do not promise to copy without throwing,
+    /// so a growing vector would copy every picture that waits rather than move it.
+    std::deque<Upload> uploads;
 };
 
 }  // namespace vm

@@ -24,12 +24,17 @@ Pixel Average(const Bitmap& source, Vec2 from, Vec2 to) {
     return glm::min(sum / ((to.x - from.x) * (to.y - from.y)) + 0.5f, 255.f);
 }
 
+/// With the bytes of a pixel in the order of a Pixel. Frees the surface.
+Surface InPixelOrder(SDL_Surface* surface) {
+    Surface owned(surface, &SDL_FreeSurface);
+    if (!owned || owned->format->format == SDL_PIXELFORMAT_RGBA32) return owned;
+    return {SDL_ConvertSurfaceFormat(owned.get(), SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface};
+}
+
 }  // namespace
 
 Bitmap Bitmap::Take(SDL_Surface* surface) {
-    const Surface original(surface, &SDL_FreeSurface);
-    const Surface converted(surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr,
-                            &SDL_FreeSurface);
+    const Surface converted = InPixelOrder(surface);
     if (!converted) throw Error("cannot make a picture: {}", SDL_GetError());
 
     Bitmap bitmap(converted->w, converted->h);
@@ -54,7 +59,12 @@ Bitmap Bitmap::Cropped(int left, int top, int width, int height) const {
     return cropped;
 }
 
-Bitmap Bitmap::Resized(int width, int height) const {
+Bitmap Bitmap::Resized(int width, int height) && {
+    if (width == Width && height == Height) return std::move(*this);
+    return std::as_const(*this).Resized(width, height);
+}
+
+Bitmap Bitmap::Resized(int width, int height) const& {
     if (width == Width && height == Height) return *this;
     const Vec2 step = Vec2(Width, Height) / Vec2(width, height);
     Bitmap resized(width, height);

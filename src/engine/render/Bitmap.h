@@ -29,7 +29,9 @@ struct Bitmap {
     /// Any rectangle; what lies outside is clear.
     Bitmap Cropped(int left, int top, int width, int height) const;
     /// Each new pixel is the average of the area that it covers.
-    Bitmap Resized(int width, int height) const;
+    Bitmap Resized(int width, int height) const&;
+    /// As above, but a picture that has that size already is given back without a copy.
+    Bitmap Resized(int width, int height) &&;
     void SavePng(const std::filesystem::path& file) const;
 
     int Width = 0;

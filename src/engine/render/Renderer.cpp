@@ -137,6 +137,8 @@ Renderer::~Renderer() = default;
 
 void Renderer::Render(const DrawList& overlay) {
     passes->CallCount = 0;
+    // The overlay's new pictures are let go of before views take memory for their targets.
+    passes->Atlas.Upload();
     passes->DrawViews(overlay);
     passes->DrawScreen(overlay);
     passes->Atlas.Recycle();

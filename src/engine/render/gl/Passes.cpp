@@ -23,7 +23,7 @@ AtlasTextures::~AtlasTextures() {
     Atlas::Shared().Clear();
 }
 
-void AtlasTextures::Bind(int page) {
+void AtlasTextures::Upload() {
     Atlas& atlas = Atlas::Shared();
     while (std::ssize(pages) < atlas.PageCount()) pages.emplace_back(glm::ivec2(Atlas::kPageSize));
     for (const Atlas::Upload& upload : atlas.TakeUploads()) {
@@ -31,6 +31,10 @@ void AtlasTextures::Bind(int page) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, upload.Corner.x, upload.Corner.y, upload.Image.Width,
                         upload.Image.Height, GL_RGBA, GL_UNSIGNED_BYTE, upload.Image.Pixels.data());
     }
+}
+
+void AtlasTextures::Bind(int page) {
+    Upload();
     pages.at(page).Bind();
 }
 

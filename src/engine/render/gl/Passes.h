@@ -17,6 +17,8 @@ public:
     /// What the atlas holds goes with the textures.
     ~AtlasTextures();
 
+    /// Sends what is new in the atlas to the textures, and lets go of its pixels.
+    void Upload();
     /// Uploads what is new in the atlas first.
     void Bind(int page);
     /// Between frames: starts the atlas anew if it has grown too large.
