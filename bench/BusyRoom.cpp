@@ -4,6 +4,7 @@
 
 #include "apps/common/Connectivity.h"
 #include "apps/vaultmarch-drive/Driver.h"
+#include "bench/Measures.h"
 #include "core/Random.h"
 #include "engine/assets/Assets.h"
 #include "game/foundation/ApplicationManager.h"
@@ -112,7 +113,7 @@ std::string MonsterId(int index) {
 
 // The match connection joins only rooms of the game's own kind, but rejoins any: so the room is made here,
 // and the client is sent to rejoin it.
-void BusyRoom::Enter(Driver& driver, Crowd crowd) {
+Ptr<BusyRoom> BusyRoom::Enter(Driver& driver, Crowd crowd) {
     Backend& backend = driver.Game().GetConnectivity().EmbeddedBackend();
     const std::string host = std::string("ws://") + Backend::kMatchHost;
     const Ptr<RoomConnection> seat =
@@ -139,6 +140,7 @@ void BusyRoom::Enter(Driver& driver, Crowd crowd) {
     room->isFighting = true;
     // Long enough for every projectile to have been fired and shown.
     driver.RunSeconds(2);
+    return room;
 }
 
 void BusyRoom::OnMessage(Ptr<RoomSeat> seat, const std::string& type, const Value&) {
@@ -219,6 +221,12 @@ List BusyRoom::ActionsOf(int id) {
 }
 
 void BusyRoom::OnTick() {
+    const double began = Measures::ThreadSeconds();
+    Tick();
+    secondsTicking += Measures::ThreadSeconds() - began;
+}
+
+void BusyRoom::Tick() {
     if (!isPlaying) return;
     ++tick;
     actions.clear();

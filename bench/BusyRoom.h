@@ -26,11 +26,15 @@ struct Crowd {
 class BusyRoom : public HostedRoom {
 public:
     /// Seats the driver's client, which must be in the main menu, and runs until the whole crowd is shown.
-    static void Enter(Driver& driver, Crowd crowd);
+    static Ptr<BusyRoom> Enter(Driver& driver, Crowd crowd);
+
+    /// The processor time that this room's ticks have taken, which is the server's work and not the client's.
+    double SecondsTicking() const { return secondsTicking; }
 
 private:
     void OnMessage(Ptr<RoomSeat> seat, const std::string& type, const Value& payload) override;
     void OnTick() override;
+    void Tick();
 
     /// One projectile in flight.
     struct Shot {
@@ -60,6 +64,7 @@ private:
     std::deque<Shot> shots;
     std::map<int, List> actions;
     std::string localUid;
+    double secondsTicking = 0;
 };
 
 }  // namespace vm

@@ -69,8 +69,8 @@ void MeasureLaunch(const std::filesystem::path& profile, double startedAt) {
     session.Quit();
 }
 
-/// The busy match in a window, on the game's clock: the client's own work in each frame, and how many
-/// frames the window shows in a second of the real clock.
+/// The busy match in a window, on the game's clock: the client's own work in each frame (without the match
+/// server's ticks), and how many frames the window shows in a second of the real clock.
 void MeasureMatch(int scale, int frameCount, const std::filesystem::path& shot) {
     Assets::Mount(Assets::ShippedFolder());
     Driver driver({.Seed = 1});
@@ -79,14 +79,16 @@ void MeasureMatch(int scale, int frameCount, const std::filesystem::path& shot) 
     Window window{glm::ivec2(Screen::kReferenceSize)};
     Renderer renderer;
     SoundDevice sound;
-    BusyRoom::Enter(driver, Crowd().Times(scale));
+    const Ptr<BusyRoom> room = BusyRoom::Enter(driver, Crowd().Times(scale));
 
+    // The stand-in match server runs inside the client's step; its ticks are left out of the client's work.
     const auto frame = [&] {
         window.ReadEvents();
         const double began = Measures::ThreadSeconds();
+        const double serverBefore = room->SecondsTicking();
         driver.Step();
         driver.Game().Draw(renderer);
-        const double spent = Measures::ThreadSeconds() - began;
+        const double spent = Measures::ThreadSeconds() - began - (room->SecondsTicking() - serverBefore);
         window.Present();
         return spent;
     };

@@ -63,8 +63,17 @@ public:
         if (bytes.subtype() != kTimestampExtension) throw CodecError("Unsupported binary value");
         return Add(ReadTimestamp(bytes));
     }
-    bool start_object(std::size_t) { return Open(Dict()); }
-    bool start_array(std::size_t) { return Open(List()); }
+    // MessagePack announces how many entries follow; JSON does not.
+    bool start_object(std::size_t count) {
+        const Dict dict;
+        dict.Reserve(Announced(count));
+        return Open(dict);
+    }
+    bool start_array(std::size_t count) {
+        const List list;
+        list.Reserve(Announced(count));
+        return Open(list);
+    }
     bool end_object() { return Close(); }
     bool end_array() { return Close(); }
     bool key(std::string& text) {
@@ -79,6 +88,15 @@ public:
     Value Root;
 
 private:
+    /// Room made ahead for a container's entries. The count comes from the data, so it is only trusted so
+    /// far: a short message can announce a huge one.
+    static int Announced(std::size_t count) {
+        constexpr std::size_t kMostReserved = 64;
+        return count == std::numeric_limits<std::size_t>::max()
+                   ? 0
+                   : static_cast<int>(std::min(count, kMostReserved));
+    }
+
     bool Add(Value value) {
         if (open.empty()) {
             Root = std::move(value);

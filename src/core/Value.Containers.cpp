@@ -92,6 +92,10 @@ void List::Clear() const {
     items->clear();
 }
 
+void List::Reserve(int count) const {
+    items->reserve(count);
+}
+
 List List::Clone() const {
     List copy;
     copy.items->reserve(items->size());
@@ -263,6 +267,10 @@ bool Dict::Remove(std::string_view key) const {
 
 void Dict::Clear() const {
     *table = {};
+}
+
+void Dict::Reserve(int count) const {
+    table->entries.reserve(count);
 }
 
 Dict Dict::Clone() const {

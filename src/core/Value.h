@@ -59,6 +59,8 @@ public:
     /// Removes the first equal value.
     bool Remove(const Value& value) const;
     void Clear() const;
+    /// Makes room for so many items in all, so that adding them does not move the others.
+    void Reserve(int count) const;
     List Clone() const;
 
     /// Adding or removing during a loop over the same list is not allowed.
@@ -118,6 +120,8 @@ public:
     List EnsureList(std::string_view key) const;
     bool Remove(std::string_view key) const;
     void Clear() const;
+    /// Makes room for so many entries in all, so that adding them does not move the others.
+    void Reserve(int count) const;
     Dict Clone() const;
 
     /// Adding or removing during a loop over the same dictionary is not allowed.

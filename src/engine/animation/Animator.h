@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <unordered_map>
 
 #include "core/Signal.h"
 #include "engine/scene/Component.h"
@@ -92,7 +93,14 @@ private:
     void FireEvents(const Playback& played, double since);
     void Dispatch(const AnimationEvent& event);
 
-    std::map<std::string, Parameter, std::less<>> parameters;
+    /// Hashes names and views of them alike, so that a lookup makes no string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+
+    /// Every transition reads it in every frame, by name.
+    std::unordered_map<std::string, Parameter, NameHash, std::equal_to<>> parameters;
     Ptr<Rig> rig;
     Ptr<AnimatorState> soleState;
     Playback current;

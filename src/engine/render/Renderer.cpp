@@ -75,9 +75,10 @@ struct Renderer::Passes {
 
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
-        CallCount += Flats.Draw(Queue.Decals(), Atlas);
+        Flats.Upload(Queue);
+        CallCount += Flats.DrawDecals(Queue, Atlas);
         CallCount += DrawSolids(Queue.SeeThrough());
-        CallCount += Flats.Draw(Queue.Billboards(), Atlas);
+        CallCount += Flats.DrawBillboards(Queue, Atlas);
 
         glDisable(GL_DEPTH_TEST);
         CallCount += Canvases.Draw(Queue.Canvases(), Atlas);

@@ -170,16 +170,19 @@ void GameObject::DestroyChildren() {
 }
 
 void GameObject::SetLocalPosition(Vec3 position) {
+    if (localPosition == position) return;
     localPosition = position;
     MarkMoved();
 }
 
 void GameObject::SetLocalRotation(Quat rotation) {
+    if (localRotation == rotation) return;
     localRotation = rotation;
     MarkMoved();
 }
 
 void GameObject::SetLocalScale(Vec3 scale) {
+    if (localScale == scale) return;
     localScale = scale;
     MarkMoved();
 }

@@ -13,6 +13,8 @@ namespace vm {
 namespace {
 
 ProcessState<std::vector<Ref<Canvas>>> canvases;
+/// How many nodes the screen canvases showed last, to make room for as many at once.
+ProcessState<size_t> screenNodeCount;
 
 template <class T>
 bool IsOn(const Ref<T>& component) {
@@ -61,6 +63,7 @@ void UiTree::LayOut() {
 
 std::vector<UiNode> UiTree::ScreenNodes() {
     std::vector<UiNode> nodes;
+    nodes.reserve(*screenNodeCount);
     for (const Ref<Canvas>& canvas : Roots()) {
         if (canvas->InWorld) continue;
         UiNode root;
@@ -69,6 +72,7 @@ std::vector<UiNode> UiTree::ScreenNodes() {
         Collect(*canvas->GetObject(), Mat4(1), root, nodes);
     }
     std::ranges::stable_sort(nodes, {}, &UiNode::Order);
+    *screenNodeCount = nodes.size();
     return nodes;
 }
 
@@ -85,13 +89,14 @@ std::vector<UiNode> UiTree::WorldNodes(Canvas& canvas, const Camera& camera) {
     }
     if (!Inherit(root)) return nodes;
 
+    // Each child's depth is found once, before they are sorted by it.
     const Vec3 forward = camera.GetObject()->Forward();
-    std::vector<Ref<GameObject>> children = canvas.GetObject()->Children();
-    std::erase_if(children, [](const Ref<GameObject>& child) { return !child->IsActiveSelf(); });
-    std::ranges::stable_sort(children, std::greater(), [&](const Ref<GameObject>& child) {
-        return glm::dot(child->Position(), forward);
-    });
-    for (const Ref<GameObject>& child : children) add(*child);
+    std::vector<std::pair<float, const GameObject*>> children;
+    for (const Ptr<GameObject>& child : canvas.GetObject()->ChildList()) {
+        if (child->IsActiveSelf()) children.emplace_back(glm::dot(child->Position(), forward), child.Get());
+    }
+    std::ranges::stable_sort(children, std::greater(), &std::pair<float, const GameObject*>::first);
+    for (const auto& [depth, child] : children) add(*child);
     return nodes;
 }
 

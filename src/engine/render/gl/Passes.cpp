@@ -120,10 +120,40 @@ FlatPass::FlatPass()
                 {0, offsetof(FlatVertex, Tint)}},
                sizeof(FlatVertex)) {}
 
-int FlatPass::Draw(std::span<const WorldQueue::Flat> flats, AtlasTextures& atlas) {
+void FlatPass::Upload(const WorldQueue& queue) {
+    const size_t quadCount = queue.Decals().size() + queue.Billboards().size();
+    if (quadCount == 0) return;
+    geometry.Bind();
+    // The buffer keeps the largest size that it has had, corners past the flats included, so that the driver
+    // can reuse its storage from frame to frame.
+    vertices.resize(std::max(vertices.size(), quadCount * 4));
+    auto next = vertices.begin();
+    for (const auto& flats : {std::span(queue.Decals()), std::span(queue.Billboards())}) {
+        for (const WorldQueue::Flat& flat : flats) next = std::ranges::copy(flat.Corners, next).out;
+    }
+    geometry.Vertices.Fill<FlatVertex>(vertices);
+    if (quadCount <= indexedQuadCount) return;
+
+    indexedQuadCount = quadCount * 2;
+    std::vector<std::uint32_t> indices;
+    for (std::uint32_t corner = 0; corner < indexedQuadCount * 4; corner += 4) {
+        indices.insert(indices.end(), {corner, corner + 1, corner + 2, corner, corner + 2, corner + 3});
+    }
+    geometry.Indices.Fill<std::uint32_t>(indices, GL_STATIC_DRAW);
+}
+
+int FlatPass::DrawDecals(const WorldQueue& queue, AtlasTextures& atlas) {
+    return Draw(queue.Decals(), 0, atlas);
+}
+
+int FlatPass::DrawBillboards(const WorldQueue& queue, AtlasTextures& atlas) {
+    return Draw(queue.Billboards(), queue.Decals().size(), atlas);
+}
+
+int FlatPass::Draw(std::span<const WorldQueue::Flat> flats, size_t firstQuad, AtlasTextures& atlas) {
     if (flats.empty()) return 0;
     program.Use();
-    Upload(flats);
+    geometry.Bind();
 
     int callCount = 0;
     for (size_t first = 0, end = 0; first < flats.size(); first = end, ++callCount) {
@@ -132,25 +162,9 @@ int FlatPass::Draw(std::span<const WorldQueue::Flat> flats, AtlasTextures& atlas
             if (!page) page = flats[end].Page;
         }
         atlas.Bind(page.value_or(0));
-        DrawTriangles(first * kIndicesPerQuad, (end - first) * kIndicesPerQuad);
+        DrawTriangles((firstQuad + first) * kIndicesPerQuad, (end - first) * kIndicesPerQuad);
     }
     return callCount;
-}
-
-void FlatPass::Upload(std::span<const WorldQueue::Flat> flats) {
-    geometry.Bind();
-    vertices.clear();
-    for (const WorldQueue::Flat& flat : flats)
-        vertices.insert(vertices.end(), flat.Corners, std::end(flat.Corners));
-    geometry.Vertices.Fill<FlatVertex>(vertices);
-    if (flats.size() <= indexedQuadCount) return;
-
-    indexedQuadCount = flats.size() * 2;
-    std::vector<std::uint32_t> indices;
-    for (std::uint32_t corner = 0; corner < indexedQuadCount * 4; corner += 4) {
-        indices.insert(indices.end(), {corner, corner + 1, corner + 2, corner, corner + 2, corner + 3});
-    }
-    geometry.Indices.Fill<std::uint32_t>(indices, GL_STATIC_DRAW);
 }
 
 }  // namespace vm::gl

@@ -57,15 +57,20 @@ private:
     std::array<SolidMeshes::Range, kSolidMeshCount> ranges;
 };
 
-/// Draws flat shapes in their order, one call unless their pictures lie on several pages.
+/// Draws a queue's flat shapes in their order, one call for the decals and one for the billboards unless
+/// their pictures lie on several pages.
 class FlatPass {
 public:
     FlatPass();
 
-    int Draw(std::span<const WorldQueue::Flat> flats, AtlasTextures& atlas);
+    /// Hands both kinds to the GPU at once, before either is drawn.
+    void Upload(const WorldQueue& queue);
+    int DrawDecals(const WorldQueue& queue, AtlasTextures& atlas);
+    int DrawBillboards(const WorldQueue& queue, AtlasTextures& atlas);
 
 private:
-    void Upload(std::span<const WorldQueue::Flat> flats);
+    /// The flats begin at that quad of what was uploaded.
+    int Draw(std::span<const WorldQueue::Flat> flats, size_t firstQuad, AtlasTextures& atlas);
 
     Program program = FlatProgram();
     Geometry geometry;
