@@ -27,6 +27,8 @@ constexpr size_t kRecentLines = 25;
 /// Time enough to finish a match that is under way, and to leave its results.
 constexpr double kWayHomeSeconds = 600;
 constexpr double kRewardSeconds = 10;
+/// The account that played before the network healed, and at most one that it left for.
+constexpr int kMostAccounts = 2;
 
 constexpr std::string_view kKeys[] = {
     "Escape",    "Enter", "Backspace", "Delete",  "Tab",      "Space",   "Left",
@@ -108,9 +110,13 @@ bool IsInMatch() {
     return MatchController::inst && MatchController::inst->IsMatchActive;
 }
 
-int StoredGold(Driver& driver) {
+std::string CurrentUid() {
+    const Ptr<AuthUser> user = Auth::CurrentUser();
+    return user ? user->UserId : std::string();
+}
+
+int StoredGold(Driver& driver, const std::string& uid) {
     int gold = 0;
-    const std::string uid = Auth::CurrentUser()->UserId;
     driver.Game().GetConnectivity().EmbeddedBackend().Transact(
         [&](Store& store) { gold = store.Player(uid).GetDict("currencies").GetInt(CurrencySO::Type_Gold); });
     return gold;
@@ -225,17 +231,27 @@ void Monkey::ReachMenu() {
 
 void Monkey::FinishMatch() {
     driver.IsErrorExplained = nullptr;
-    const int goldBefore = StoredGold(driver);
-    Do("tap \"Play\"");
-    Do("autoplay until \"Victory\" \"Defeat\" \"Draw\"");
-    ReachMenu();
+    // An account deletion or a new guest asked for before the network healed may land after the Play tap: the
+    // game then starts afresh for the new account, whose own match is played and checked once more.
+    for (int accounts = 0; accounts < kMostAccounts; ++accounts) {
+        const std::string uid = CurrentUid();
+        const int goldBefore = StoredGold(driver, uid);
+        Do("tap \"Play\"");
+        Do("autoplay until \"Victory\" \"Defeat\" \"Draw\"");
+        ReachMenu();
+        if (CurrentUid() == uid) return CheckPaid(uid, goldBefore);
+    }
+    throw Error("the account changed under the last match once more");
+}
+
+void Monkey::CheckPaid(const std::string& uid, int goldBefore) {
     const auto isPaid = [&] {
-        const int stored = StoredGold(driver);
+        const int stored = StoredGold(driver, uid);
         return stored > goldBefore && PlayerManager::inst->GetCurrencyAmount(CurrencySO::Type_Gold) == stored;
     };
     if (!driver.RunUntil(isPaid, kRewardSeconds)) {
         throw Error("the match's gold was lost: {} stored before, {} after, and the menu shows {}",
-                    goldBefore, StoredGold(driver),
+                    goldBefore, StoredGold(driver, uid),
                     PlayerManager::inst->GetCurrencyAmount(CurrencySO::Type_Gold));
     }
 }

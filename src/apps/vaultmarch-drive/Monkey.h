@@ -32,6 +32,8 @@ private:
     void Heal();
     void ReachMenu();
     void FinishMatch();
+    /// The match paid this account gold, stored and shown.
+    void CheckPaid(const std::string& uid, int goldBefore);
     /// Runs one line, and counts it and what the screen then shows into the hash.
     void Do(const std::string& line);
     std::string RandomPoint();
