@@ -173,6 +173,7 @@ void PlayerAuthManager::CreateNewGuestAccount() {
     ForgetCredentials();
     PartyManager::inst->LeaveParty();           // While the player may still write to it.
     PlayerManager::inst->RemoveAuthListener();  // This sign-out is no failure.
+    PlayerManager::inst->EndSession();
     Auth::SignOut();
     ApplicationManager::inst->ReloadGame();
 }

@@ -100,6 +100,7 @@ void PlayerManager::SendAtOnce(std::string functionName, Dict request, ReplyCall
 }
 
 void PlayerManager::callUpdateFunction(Command command) {
+    if (isSessionOver) return;
     if (++sendQueueSize >= MAX_SEND_QUEUE && !std::exchange(networkWaitShown, true)) {
         ApplicationManager::inst->PushNetworkWait();
     }
@@ -119,6 +120,12 @@ void PlayerManager::processNextCommand() {
     Command next = std::move(commandQueue.front());
     commandQueue.pop_front();
     StartCommand(std::move(next));
+}
+
+void PlayerManager::EndSession() {
+    isSessionOver = true;
+    sendQueueSize -= static_cast<int>(commandQueue.size());
+    commandQueue.clear();
 }
 
 void PlayerManager::StartCommand(Command command) {

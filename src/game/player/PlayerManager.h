@@ -200,6 +200,9 @@ public:
     void DeleteUser();
     void InitializeAuthListener();
     void RemoveAuthListener();
+    /// At a sign-out, while the game reloads: what this player has not sent yet would go out for nobody, so
+    /// it goes nowhere.
+    void EndSession();
     void SetAuthAndUser(Ptr<AuthUser> signedIn);
 
     // Definitions by name (PlayerManager.Queries.cpp). An unknown name gives none.
@@ -385,6 +388,7 @@ private:
     std::deque<Command> commandQueue;
     /// Queued or in flight.
     int sendQueueSize = 0;
+    bool isSessionOver = false;
     /// A failed call never leaves this count, so the queue stalls until the reload brings a new service.
     int commandsInProgress = 0;
     bool networkWaitShown = false;

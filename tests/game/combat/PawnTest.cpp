@@ -549,12 +549,23 @@ TEST_F(PawnTest, BotsWriteOnTheirHealthBars) {
     EXPECT_THAT(lines, Contains("hp 12"));
 }
 
-TEST_F(PawnTest, APerkSwapsThePlayersAbility) {
-    const Asset<AbilitySO> potion = me->GetAbilityConfig(AbilityIndex::kPotion);
-    Await(me->AddPerkAsync(Assets::Get<const PerkSO>("Design/Perks/SharedElixir")));
-    EXPECT_NE(me->GetAbilityConfig(AbilityIndex::kPotion), potion);
-    EXPECT_EQ(me->GetLoadedAbility(AbilityIndex::kPotion)->Config,
-              me->GetAbilityConfig(AbilityIndex::kPotion));
+TEST_F(PawnTest, APerkSwapsThePlayersAbilityOnceItHasLoaded) {
+    const auto mate = Spawn<PlayerPawn>(Hero(2, 0));
+    const Asset<AbilitySO> potion = mate->GetAbilityConfig(AbilityIndex::kPotion);
+    const auto load = mate->AddPerkAsync(Assets::Get<const PerkSO>("Design/Perks/SharedElixir"));
+    // A bot may drink while the perk that it has just been given loads.
+    Do(2, {Act("a", {{"a", AbilityIndex::kPotion}, {"t", 0}})});
+    ASSERT_FALSE(load.IsSucceeded());
+    EXPECT_EQ(mate->GetAbilityConfig(AbilityIndex::kPotion), potion);
+    EXPECT_EQ(mate->GetLoadedAbility(AbilityIndex::kPotion)->Config, potion);
+    EXPECT_THAT(TakeErrors(), IsEmpty());
+
+    Await(load);
+    EXPECT_NE(mate->GetAbilityConfig(AbilityIndex::kPotion), potion);
+    EXPECT_EQ(mate->GetLoadedAbility(AbilityIndex::kPotion)->Config,
+              mate->GetAbilityConfig(AbilityIndex::kPotion));
+    Do(2, {Act("a", {{"a", AbilityIndex::kPotion}, {"t", 0}})});
+    EXPECT_THAT(TakeErrors(), IsEmpty());
     EXPECT_FALSE(me->GetAbilityConfig(-1));
     EXPECT_FALSE(me->GetAbilityConfig(5));
 }

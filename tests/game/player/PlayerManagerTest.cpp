@@ -239,6 +239,18 @@ TEST_F(PlayerManagerTest, ALinkedAccountComesBackByItsSecretAndARefusedSecretIsF
     EXPECT_EQ(Secrets::Get("PCGT"), "");
 }
 
+TEST_F(PlayerManagerTest, ADeletedAccountSendsNothingMore) {
+    const std::string uid = Player().GetUID();
+    Player().MarkUserForDeletion({this, [this] {
+                                      PlayerManager::inst->DeleteUser();
+                                      Send("after the sign-out", true);
+                                  }});
+    Send("queued", true);
+    AwaitMenu();
+    EXPECT_NE(Player().GetUID(), uid);
+    EXPECT_TRUE(story.empty());
+}
+
 TEST_F(PlayerManagerTest, ADeviceThatFindsTheAccountTakenLeavesTheRecordAlone) {
     const std::string status = "users/" + Player().GetUID() + "/status";
     Scenes::NotifyPause(true);

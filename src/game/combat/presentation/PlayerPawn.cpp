@@ -105,7 +105,7 @@ bool PlayerPawn::IsReady() const {
 }
 
 Asset<AbilitySO> PlayerPawn::GetAbilityConfig(int abilityNdx) const {
-    if (const Asset<AbilitySO> swapped = Perks().GetAbilityConfigOverride(abilityNdx)) return swapped;
+    if (const Ptr<LoadedAbility> swapped = LoadedSwap(abilityNdx)) return swapped->Config;
     return abilityNdx >= 0 && abilityNdx < std::ssize(abilities) ? abilities[abilityNdx] : nullptr;
 }
 
@@ -114,9 +114,13 @@ Ptr<LoadedAbility> PlayerPawn::GetLoadedAbility(int abilityNdx) const {
         throw RuntimeDataNotLoadedException::For<LoadedWeapon>(weaponConfig,
                                                                weaponConfig ? weaponConfig->Name() : "");
     }
-    const auto modification = Perks().GetLoadedAbilityModification(abilityNdx);
-    if (modification && modification->AbilitySwapHandle) return modification->AbilitySwapHandle;
+    if (Ptr<LoadedAbility> swapped = LoadedSwap(abilityNdx)) return swapped;
     return Weapon->GetAbility(GetAbilityConfig(abilityNdx));
+}
+
+Ptr<LoadedAbility> PlayerPawn::LoadedSwap(int abilityNdx) const {
+    const auto modification = Perks().GetLoadedAbilityModification(abilityNdx);
+    return modification ? modification->AbilitySwapHandle : nullptr;
 }
 
 Asset<Sprite> PlayerPawn::GetAbilityIcon() const {

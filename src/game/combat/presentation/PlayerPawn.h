@@ -54,7 +54,8 @@ public:
     bool IsReady() const override;
     bool IsPlayerPawn() const override { return true; }
 
-    /// With the swaps of its perks.
+    /// With the swaps of its perks. A swap counts from when its perk has loaded, which takes frames after
+    /// the pick, so that the pawn never names an ability whose effects it does not hold.
     Asset<AbilitySO> GetAbilityConfig(int abilityNdx) const override;
     Ptr<LoadedAbility> GetLoadedAbility(int abilityNdx) const override;
     // Those of its special ability.
@@ -85,6 +86,8 @@ private:
     void UpdateDerived() override;
     void FinalizeHealthBarInitialization(const Dict& data) override;
 
+    /// The ability that a loaded perk swaps in at the index, or none.
+    Ptr<LoadedAbility> LoadedSwap(int abilityNdx) const;
     void Dress(const Dict& data);
     void ReadSightRanges(const Dict& state);
     void AnimateWalk(bool isMoving);
