@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <unordered_map>
+
 #include <btBulletDynamicsCommon.h>
 
 #include "core/ProcessState.h"
@@ -206,10 +208,25 @@ std::optional<RaycastHit> HitOf(const Closest& closest, const btCollisionObject*
                       FromBullet(closest.m_hitNormalWorld), closest.m_closestHitFraction * length};
 }
 
+/// The listeners on each object that overlaps something, looked up once for all of a step's calls: a crowd
+/// makes many pairs of few objects.
+class ListenersByObject {
+public:
+    const std::vector<Ref<TriggerListener>>& Of(const Ref<Collider>& collider) {
+        const GameObject& object = *collider->GetObject();
+        const auto [entry, isNew] = listeners.try_emplace(&object);
+        if (isNew) entry->second = object.GetComponents<TriggerListener>();
+        return entry->second;
+    }
+
+private:
+    std::unordered_map<const GameObject*, std::vector<Ref<TriggerListener>>> listeners;
+};
+
 void TellBoth(const std::pair<Ref<Collider>, Ref<Collider>>& pair,
-              void (TriggerListener::*hook)(const Ref<Collider>&)) {
-    const auto tell = [hook](const Ref<Collider>& own, const Ref<Collider>& other) {
-        for (const Ref<TriggerListener>& listener : own->GetObject()->GetComponents<TriggerListener>()) {
+              void (TriggerListener::*hook)(const Ref<Collider>&), ListenersByObject& listeners) {
+    const auto tell = [hook, &listeners](const Ref<Collider>& own, const Ref<Collider>& other) {
+        for (const Ref<TriggerListener>& listener : listeners.Of(own)) {
             if (!listener.As<Component>()->IsActiveAndEnabled()) continue;
             Log::Guard("A trigger's listener failed", [&] { ((*listener).*hook)(other); });
         }
@@ -307,12 +324,14 @@ std::set<PhysicsWorld::Pair> PhysicsWorld::FindTriggerOverlaps() {
 
 void PhysicsWorld::TellTriggerListeners() {
     const std::set<Pair> before = std::exchange(overlaps, FindTriggerOverlaps());
+    ListenersByObject listeners;
     for (const Pair& pair : before) {
-        if (!overlaps.contains(pair)) TellBoth(pair, &TriggerListener::OnTriggerExit);
+        if (!overlaps.contains(pair)) TellBoth(pair, &TriggerListener::OnTriggerExit, listeners);
     }
     for (const Pair& pair : overlaps) {
         TellBoth(pair,
-                 before.contains(pair) ? &TriggerListener::OnTriggerStay : &TriggerListener::OnTriggerEnter);
+                 before.contains(pair) ? &TriggerListener::OnTriggerStay : &TriggerListener::OnTriggerEnter,
+                 listeners);
     }
 }
 
