@@ -194,6 +194,13 @@ TEST_F(PlayFlowTest, AnOfferedSeatIsTakenUnlessItHasRunOutOrWasJustRefused) {
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Failed Reconnect Info")));
     EXPECT_FALSE(accepts(Offer(60)));
     EXPECT_TRUE(accepts(Offer(60)));
+
+    // Once the server stops holding the seat, Play matchmakes instead of being turned away by the room.
+    EXPECT_TRUE(accepts(Offer(5)));
+    RunSeconds(6);
+    Flow().HandleOnPlay();
+    EXPECT_TRUE(RunUntil([this] { return StoredTicket().has_value(); }));
+    EXPECT_THAT(TakeErrors(), testing::IsEmpty());
 }
 
 TEST_F(PlayFlowTest, ARefusedRejoinMayBeRetriedForHalfAMinute) {

@@ -24,7 +24,7 @@ std::optional<ReconnectionInfo> ReadOffer(const Dict& offer) {
         offer["roomID"].HasValue() && offer["matchID"].HasValue() && offer["host"].HasValue();
     if (!isComplete || PlayerManager::inst->ServerTime() >= ttl) return std::nullopt;
     return ReconnectionInfo{offer.GetString("matchID"), offer.GetString("host"), offer.GetString("roomID"),
-                            offer.GetString("sessionID")};
+                            offer.GetString("sessionID"), ttl};
 }
 
 void WatchForMatchScene(const std::string&, const std::string& newScene) {
@@ -36,6 +36,11 @@ void WatchForMatchScene(const std::string&, const std::string& newScene) {
 std::string ReconnectionInfo::ToString() const {
     return fmt::format("MatchID: {}; Host: {}; RoomID: {}; SessionID: {}", MatchID, Host, RoomID,
                        SessionID.empty() ? "null" : "set");
+}
+
+bool ReconnectionInfo::operator==(const ReconnectionInfo& other) const {
+    return std::tie(MatchID, Host, RoomID, SessionID) ==
+           std::tie(other.MatchID, other.Host, other.RoomID, other.SessionID);
 }
 
 VM_DESCRIBE(RaidNetworkController, NetworkController) {}
@@ -141,7 +146,11 @@ void RaidNetworkController::ClearReconnectInfo(bool disallowCurrent) {
     currentReconnectInfo.reset();
 }
 
-std::optional<ReconnectionInfo> RaidNetworkController::TryGetReconnectInfo() const {
+// A seat that the server has stopped holding is not tried: the room would turn the player away.
+std::optional<ReconnectionInfo> RaidNetworkController::TryGetReconnectInfo() {
+    const bool isLapsed = currentReconnectInfo && currentReconnectInfo->Lapses &&
+                          PlayerManager::inst->ServerTime() >= *currentReconnectInfo->Lapses;
+    if (isLapsed) currentReconnectInfo.reset();
     Log::Info("[~] Polling reconnect info: {}",
               currentReconnectInfo ? currentReconnectInfo->ToString() : "none");
     return currentReconnectInfo;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Time.h"
 #include "game/match/connection/NetworkController.h"
 
 namespace vm {
@@ -8,7 +9,8 @@ namespace vm {
 struct ReconnectionInfo {
     /// For the log: it tells only whether there is a session id.
     std::string ToString() const;
-    bool operator==(const ReconnectionInfo&) const = default;
+    /// The same seat, whenever it lapses.
+    bool operator==(const ReconnectionInfo& other) const;
 
     std::string MatchID;
     /// Without a scheme.
@@ -16,6 +18,8 @@ struct ReconnectionInfo {
     std::string RoomID;
     /// The player's seat. May be empty.
     std::string SessionID;
+    /// When the server stops holding the seat, for a record that it offered; a room joined here has none.
+    std::optional<DateTime> Lapses;
 };
 
 /// The connection to the match room: joining and rejoining it, and every command that the client sends there.
@@ -42,8 +46,8 @@ public:
     void TrySetReconnectInfo(const Value& serverData);
     /// A disallowed record is turned down the next time that the server offers it.
     void ClearReconnectInfo(bool disallowCurrent);
-    bool DoWeHaveReconnectInfo() const { return TryGetReconnectInfo().has_value(); }
-    std::optional<ReconnectionInfo> TryGetReconnectInfo() const;
+    bool DoWeHaveReconnectInfo() { return TryGetReconnectInfo().has_value(); }
+    std::optional<ReconnectionInfo> TryGetReconnectInfo();
     /// Without a scheme; empty without a record.
     std::string GetLastHost() const;
 
