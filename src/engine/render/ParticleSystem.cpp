@@ -125,9 +125,8 @@ void ParticleSystem::Clear() {
 }
 
 bool ParticleSystem::IsAlive() const {
-    return std::ranges::any_of(
-        GetComponentsInChildren<ParticleSystem>(),
-        [](const Ref<ParticleSystem>& system) { return system->isEmitting || !system->particles.empty(); });
+    return std::ranges::any_of(GetComponentsInChildren<ParticleSystem>(),
+                               [](const Ref<ParticleSystem>& system) { return system->IsAliveItself(); });
 }
 
 // Nothing is emitted before the frame's end: whoever spawns an effect may yet move it.

@@ -79,6 +79,8 @@ public:
     void Clear();
     /// Emitting, or with particles left. (This is not Object's question of whether it was destroyed.)
     bool IsAlive() const;
+    /// The same question of this system alone, leaving out those below it.
+    bool IsAliveItself() const { return isEmitting || !particles.empty(); }
     int ParticleCount() const { return static_cast<int>(particles.size()); }
     /// Seconds into the current loop. It stays at Duration once a single run is over.
     float PlaybackTime() const { return std::max(time, 0.f); }

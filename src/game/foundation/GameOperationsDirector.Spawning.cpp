@@ -160,8 +160,9 @@ void GameOperationsDirector::DespawnAfterParticleSystem(const Ref<GameObject>& i
 Routine GameOperationsDirector::DespawnWhenEnded(Ref<GameObject> instance,
                                                  std::vector<Ref<ParticleSystem>> particleSystems,
                                                  std::vector<Ref<AudioSource>> audioSources) {
+    // The list holds the systems below the others as well, so each answers for itself alone.
     const auto isAlive = [](const Ref<ParticleSystem>& particles) {
-        return particles && particles->IsAlive();
+        return particles && particles->IsAliveItself();
     };
     const auto isPlaying = [](const Ref<AudioSource>& source) { return source && source->IsPlaying(); };
     while (std::ranges::any_of(audioSources, isPlaying) || std::ranges::any_of(particleSystems, isAlive)) {

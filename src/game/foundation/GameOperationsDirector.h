@@ -72,7 +72,7 @@ public:
     /// Leaves alone what the director did not spawn.
     void Despawn(const Ref<GameObject>& instance);
     void Despawn(const Ref<GameObject>& instance, float delay);
-    /// Once none of these is alive or playing.
+    /// Once none of these systems is alive by itself, and none of these sources is playing.
     void Despawn(const Ref<GameObject>& instance, std::vector<Ref<ParticleSystem>> particleSystems,
                  std::vector<Ref<AudioSource>> audioSources);
     /// Stops emitting and looping, and despawns once what is left has ended.
