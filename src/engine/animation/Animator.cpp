@@ -52,12 +52,12 @@ void Animator::SetTrigger(const std::string& name) {
 }
 
 void Animator::ResetTrigger(const std::string& name) {
-    parameters.erase(name);
+    if (const auto found = parameters.find(name); found != parameters.end()) found->second.reset();
 }
 
 float Animator::GetFloat(std::string_view name) const {
     const auto found = parameters.find(name);
-    return found == parameters.end() ? 0 : found->second.Value;
+    return found == parameters.end() ? 0 : found->second.value_or(Parameter()).Value;
 }
 
 void Animator::SetController(const Asset<AnimatorController>& controller) {
@@ -92,7 +92,7 @@ void Animator::OnEnable() {
 void Animator::OnDisable() {
     // Disabling only the animator freezes it where it is.
     if (GetObject()->IsActiveInHierarchy()) return;
-    parameters.clear();
+    for (auto& [name, parameter] : parameters) parameter.reset();
     current = next = {};
     Rebind();
 }
@@ -134,8 +134,8 @@ void Animator::TakeDueTransition() {
     const AnimatorState& state = *Leading().State;
     const auto take = [this](const AnimatorTransition& transition) {
         for (const AnimatorConditions::Test& test : transition.When.Tests) {
-            const auto found = parameters.find(test.Parameter);
-            if (found != parameters.end() && found->second.IsTrigger) parameters.erase(found);
+            std::optional<Parameter>& parameter = Bound(test.Place);
+            if (parameter && parameter->IsTrigger) parameter.reset();
         }
         if (const AnimatorState* target = Controller->FindState(transition.To))
             CrossFade(*target, transition.Fade);
@@ -152,16 +152,25 @@ void Animator::TakeDueTransition() {
 bool Animator::IsDue(const AnimatorTransition& transition) {
     if (transition.ExitTime && Leading().Passes() < *transition.ExitTime) return false;
     for (const AnimatorConditions::Test& test : transition.When.Tests) {
-        if (!Holds(test, GetFloat(test.Parameter))) return false;
+        if (!Holds(test, Bound(test.Place).value_or(Parameter()).Value)) return false;
     }
     return true;
 }
 
-bool Animator::TestsTrigger(const AnimatorTransition& transition) const {
+bool Animator::TestsTrigger(const AnimatorTransition& transition) {
     return std::ranges::any_of(transition.When.Tests, [this](const AnimatorConditions::Test& test) {
-        const auto found = parameters.find(test.Parameter);
-        return found != parameters.end() && found->second.IsTrigger;
+        const std::optional<Parameter>& parameter = Bound(test.Place);
+        return parameter && parameter->IsTrigger;
     });
+}
+
+std::optional<Animator::Parameter>& Animator::Bound(int place) {
+    if (boundTo != Controller) {
+        boundTo = Controller;
+        bound.clear();
+        for (const std::string& name : Controller->Parameters) bound.push_back(&parameters[name]);
+    }
+    return *bound[place];
 }
 
 void Animator::CrossFade(const AnimatorState& state, float seconds) {
@@ -174,9 +183,9 @@ void Animator::CrossFade(const AnimatorState& state, float seconds) {
     Tell(&state, &AnimatorStateBehaviour::OnStateEnter);
 }
 
-float Animator::PaceOf(const AnimatorState& state) const {
-    const auto factor = parameters.find(state.SpeedParameter);
-    return std::max(state.Speed * (factor == parameters.end() ? 1 : factor->second.Value), 0.f);
+float Animator::PaceOf(const AnimatorState& state) {
+    const float factor = state.SpeedPlace < 0 ? 1 : Bound(state.SpeedPlace).value_or(Parameter{1}).Value;
+    return std::max(state.Speed * factor, 0.f);
 }
 
 void Animator::Tell(const AnimatorState* state, void (AnimatorStateBehaviour::*hook)(Animator&) const) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "core/Signal.h"
@@ -84,9 +85,11 @@ private:
     Playback& Leading() { return next.State ? next : current; }
     void TakeDueTransition();
     bool IsDue(const AnimatorTransition& transition);
-    bool TestsTrigger(const AnimatorTransition& transition) const;
+    bool TestsTrigger(const AnimatorTransition& transition);
+    /// The parameter at a place in the controller's Parameters.
+    std::optional<Parameter>& Bound(int place);
     void CrossFade(const AnimatorState& state, float seconds);
-    float PaceOf(const AnimatorState& state) const;
+    float PaceOf(const AnimatorState& state);
     void Tell(const AnimatorState* state, void (AnimatorStateBehaviour::*hook)(Animator&) const);
     void FinishFade();
     void Pose();
@@ -99,8 +102,11 @@ private:
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
     };
 
-    /// Every transition reads it in every frame, by name.
-    std::unordered_map<std::string, Parameter, NameHash, std::equal_to<>> parameters;
+    /// A name stays once it has been used, unset or not, so that the controller's places can point at it.
+    std::unordered_map<std::string, std::optional<Parameter>, NameHash, std::equal_to<>> parameters;
+    /// Where each of the bound controller's Parameters is in `parameters`.
+    std::vector<std::optional<Parameter>*> bound;
+    Asset<AnimatorController> boundTo;
     Ptr<Rig> rig;
     Ptr<AnimatorState> soleState;
     Playback current;

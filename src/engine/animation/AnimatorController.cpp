@@ -82,6 +82,26 @@ void AnimatorController::OnRead() {
     };
     std::ranges::for_each(AnyState, complete);
     for (AnimatorState& state : States) std::ranges::for_each(state.Transitions, complete);
+    PlaceParameters();
+}
+
+int AnimatorController::PlaceOf(const std::string& parameter) {
+    const auto found = std::ranges::find(Parameters, parameter);
+    if (found != Parameters.end()) return static_cast<int>(found - Parameters.begin());
+    Parameters.push_back(parameter);
+    return static_cast<int>(Parameters.size()) - 1;
+}
+
+void AnimatorController::PlaceParameters() {
+    Parameters.clear();
+    const auto place = [this](AnimatorTransition& transition) {
+        for (AnimatorConditions::Test& test : transition.When.Tests) test.Place = PlaceOf(test.Parameter);
+    };
+    std::ranges::for_each(AnyState, place);
+    for (AnimatorState& state : States) {
+        std::ranges::for_each(state.Transitions, place);
+        if (!state.SpeedParameter.empty()) state.SpeedPlace = PlaceOf(state.SpeedParameter);
+    }
 }
 
 }  // namespace vm

@@ -21,6 +21,8 @@ struct AnimatorConditions {
         std::string Parameter;
         Comparison Compare = Comparison::NotEqual;
         float Operand = 0;
+        /// Of the parameter in the controller's Parameters.
+        int Place = -1;
     };
 
     std::vector<Test> Tests;
@@ -54,6 +56,8 @@ struct AnimatorState {
     float Speed = 1;
     /// A parameter that multiplies the speed, once it has been set.
     std::string SpeedParameter;
+    /// Of the speed parameter in the controller's Parameters, if there is one.
+    int SpeedPlace = -1;
     /// The first that is due is taken.
     std::vector<AnimatorTransition> Transitions;
     /// Short for a last transition to that state at the clip's end.
@@ -72,12 +76,18 @@ public:
     AnimatorStates States;
     /// Tried before a state's own. Only one that tests a trigger restarts the state that is playing.
     std::vector<AnimatorTransition> AnyState;
+    /// The names that its tests and speeds read, each once, so that an animator looks each up once.
+    std::vector<std::string> Parameters;
 
     /// Null when there is none.
     const AnimatorState* FindState(std::string_view name) const;
     /// In the order of the states.
     std::vector<Asset<AnimationClip>> AnimationClips() const;
     void OnRead() override;
+
+private:
+    int PlaceOf(const std::string& parameter);
+    void PlaceParameters();
 };
 
 }  // namespace vm

@@ -72,6 +72,12 @@ public:
     }
 
     bool IsDynamic() const { return isDynamic; }
+    /// Whether the library's contact test answers alike from both sides, so that a pair needs one. At the
+    /// edge of touching, two boxes may differ.
+    bool IsTestedOnceWith(const ColliderProxy& other) const {
+        using enum Collider::Shape::Kind;
+        return shape.Form != Box || other.shape.Form != Box;
+    }
     bool IsSolidOn(const LayerMask& layers) const {
         return Source && !Source->IsTrigger && layers.Contains(Source->GetObject()->Layer);
     }
@@ -312,10 +318,13 @@ std::set<PhysicsWorld::Pair> PhysicsWorld::FindTriggerOverlaps() {
     std::set<Pair> found;
     for (const auto& [trigger, proxy] : proxies) {
         if (!trigger->IsTrigger) continue;
-        const auto isForeign = [&](const ColliderProxy& other) {
-            return other.Source->GetObject() != trigger->GetObject();
+        // A pair of triggers that the library answers alike from both sides is tested from the older one.
+        const auto isUntested = [&, object = trigger->GetObject().Get()](const ColliderProxy& other) {
+            const Collider& collider = *other.Source;
+            return collider.GetObject().Get() != object &&
+                   !(collider.IsTrigger && other.Source < trigger && proxy->IsTestedOnceWith(other));
         };
-        for (const Ref<Collider>& other : simulation->FindTouching(*proxy->Body, isForeign)) {
+        for (const Ref<Collider>& other : simulation->FindTouching(*proxy->Body, isUntested)) {
             found.insert(std::minmax(trigger, other));
         }
     }

@@ -75,6 +75,59 @@ TEST_F(PhysicsTest, ATriggerNoticesCollidersThatTheirTransformMoves) {
     EXPECT_THAT(doorman->Seen, ElementsAre("+Pawn", "-Pawn", "+Pawn"));
 }
 
+struct Tally : Component, TriggerListener {
+    void OnTriggerEnter(const Ref<Collider>&) override { ++Touching; }
+    void OnTriggerExit(const Ref<Collider>&) override { --Touching; }
+    int Touching = 0;
+};
+
+TEST_F(PhysicsTest, TwoTriggersAtTheEdgeOfTouchingMeetWhicheverIsOlder) {
+    const std::string shapes[] = {
+        "SphereCollider: {IsTrigger: true}",
+        "CapsuleCollider: {IsTrigger: true}",
+        "BoxCollider: {IsTrigger: true}",
+        "{rotation: [20, 30, 10], BoxCollider: {Size: [1, 0.5, 2], IsTrigger: true}}",
+    };
+    const Vec3 ways[] = {kRight, glm::normalize(Vec3(1, 0.4f, -0.3f))};
+    // Whether the still trigger meets the other one at each distance along the way.
+    const auto meetings = [&](const std::string& still, const std::string& moving, Vec3 way,
+                              bool isStillOlder, const std::vector<float>& distances) {
+        const Ref<GameObject> first = Build(isStillOlder ? still : moving);
+        const Ref<GameObject> second = Build(isStillOlder ? moving : still);
+        const Ref<GameObject> mover = isStillOlder ? second : first;
+        const Ref<Tally> tally = (isStillOlder ? first : second)->AddComponent<Tally>();
+        std::vector<bool> met;
+        for (const float distance : distances) {
+            mover->SetPosition(way * distance);
+            RunFrames(2);
+            met.push_back(tally->Touching > 0);
+        }
+        Destroy(first);
+        Destroy(second);
+        RunFrames(2);
+        return met;
+    };
+    for (const std::string& still : shapes) {
+        for (const std::string& moving : shapes) {
+            for (const Vec3& way : ways) {
+                // Finds the edge from one side, then looks closely around it from both.
+                float inside = 0;
+                float outside = 4;
+                for (int halving = 0; halving < 24; ++halving) {
+                    const float middle = (inside + outside) / 2;
+                    (meetings(still, moving, way, true, {middle})[0] ? inside : outside) = middle;
+                }
+                std::vector<float> distances;
+                for (int step = -40; step <= 40; ++step) distances.push_back(inside + step * 2e-6f);
+                const std::vector<bool> older = meetings(still, moving, way, true, distances);
+                EXPECT_EQ(older, meetings(still, moving, way, false, distances))
+                    << still << " and " << moving;
+                EXPECT_TRUE(older.front() && !older.back()) << still << " and " << moving;
+            }
+        }
+    }
+}
+
 TEST_F(PhysicsTest, AThrownBodyLandsOnWhatItCollidesWithAndSleeps) {
     Build("{layer: Floor, BoxCollider: {Size: [50, 1, 50], Center: [0, -0.5, 0]}}");
     const Ref<GameObject> coin = Build(R"(
