@@ -5,6 +5,7 @@
 #include "core/Text.h"
 #include "engine/render/Sprite.h"
 #include "game/economy/RewardSO.h"
+#include "game/economy/ui/RewardUIController.h"
 #include "game/foundation/AnalyticsManager.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/content/VaultmarchConfigRootSO.h"
@@ -307,7 +308,11 @@ BattlePassManager::Grant BattlePassManager::GrantReward(const Asset<IDisplayable
                                                         int quantity) const {
     const Asset<IAwardable> reward = item->awardable();
     const bool isSimple = reward->award(playerData, quantity, {});
-    if (isSimple) RaiseDataEvents();
+    if (isSimple) {
+        if (const auto shown = item.As<const IDisplayableReward>())
+            RewardUIListenerController::ShowReward(shown.Share(), quantity);
+        RaiseDataEvents();
+    }
     return {reward, quantity, isSimple};
 }
 

@@ -93,13 +93,15 @@ Dict PayMatch(Store& db, const Dict& player, int tokens) {
     const int doubled = std::min(awarded, Wallet::Amount(player, kDoublers));
     Wallet::Add(player, kDoublers, -doubled);
     AddTokens(season, record, awarded + doubled);
-    return {{"tokenProgress", Dict{{"tokens", awarded},
+    const Dict pass{{"tokens", record.GetInt("tokens")},
+                    {"level", record.GetInt("level")},
+                    {"endRewards", record.GetInt("endEarned") - record.GetInt("endCollected")}};
+    if (tokens <= 0) return pass;
+    pass.Set("tokenProgress", Dict{{"tokens", awarded},
                                    {"tokenPool", player.GetDict("tokenPool").GetInt("pool")},
                                    {"double", doubled},
-                                   {"doubleBalance", Wallet::Amount(player, kDoublers)}}},
-            {"tokens", record.GetInt("tokens")},
-            {"level", record.GetInt("level")},
-            {"endRewards", record.GetInt("endEarned") - record.GetInt("endCollected")}};
+                                   {"doubleBalance", Wallet::Amount(player, kDoublers)}});
+    return pass;
 }
 
 }  // namespace vm::SeasonPass

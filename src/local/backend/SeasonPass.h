@@ -20,7 +20,7 @@ Dict CurrentRecord(const Dict& player);
 /// Adds tokens to the record, going up levels and then earning end rewards past the last one.
 void AddTokens(const BattlePassConfigSO& season, const Dict& record, int tokens);
 /// Takes a match's tokens from the pool, doubles as many as the player has doublers for, adds them to the
-/// pass and gives the "pass" of the match's reward.
+/// pass and gives the "pass" of the match's reward, which says nothing of tokens for a match that earns none.
 Dict PayMatch(Store& db, const Dict& player, int tokens);
 
 }  // namespace SeasonPass
