@@ -157,6 +157,7 @@ void BattlePassUIController::AddRow(const BattlePassManager& pass, int level) {
     const Ref<RectTransform>& parent = level > current ? UnearnedContainer : EarnedContainer;
     const Ref<BattlePassRowUIController> rowUI =
         Place(RewardRowTemplate->GetObject(), parent)->GetComponent<BattlePassRowUIController>();
+    rowUI->GetObject()->SetName("Level" + std::to_string(level));  // So that a script can find a level.
     rowUIControllers.push_back(rowUI);
     rowUI->Initialize(this, level, current >= level, pass.HasPremium(), row.freeRewardItem,
                       row.freeRewardQuantity, row.premiumRewardItem, row.premiumRewardQuantity);
