@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char* kDoublers = "TokenDoublers";
 
+/// Level 1 is where every record starts, so it is not news to report.
 Dict NewRecord() {
     return {{"tokens", 0},
             {"level", 1},
@@ -18,7 +19,8 @@ Dict NewRecord() {
             {"collectedPremiumRewards", List()},
             {"seen", false},
             {"premium", false},
-            {"endRewards", 0}};
+            {"endRewards", 0},
+            {"levelSeen", 1}};
 }
 
 Dict TokenPool(Store& db, const Dict& player) {
