@@ -7,6 +7,8 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/View.h"
 #include "game/economy/CurrencySO.h"
+#include "game/economy/RewardSO.h"
+#include "game/economy/ui/ChestInfoUIController.h"
 #include "game/economy/ui/DisplayableUIController.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/GameOperationsDirector.h"
@@ -58,7 +60,7 @@ VM_DESCRIBE(BattlePassUIController, PCGBehaviour) {
     VM_FIELDS(TitleTexts, SubtitleTexts, SeasonTimeRemaining, CurrentTokensTexts, TokensToNextTexts,
               NextLevelTexts, CurrentLevelTexts, CountOfEndRewardsToCollect, PremiumPassCostText,
               BannerHeroImages, BannerBackgroundImages, PremiumPassCostImage, TokenProgressBars,
-              EndRewardBadges, RewardListContainer, RewardsScrollJump, RewardsScrollOffset,
+              EndRewardBadges, ChestInfoPopup, RewardListContainer, RewardsScrollJump, RewardsScrollOffset,
               CollectEndRewardButton, EarnedTransitionTemplate, UnearnedTransitionTemplate,
               OnLoadFreeModeAction, OnLoadPremiumModeAction, OnLoadMaxLevelAction, OnLoadSeasonOverAction,
               OnFirstOpenAction, OnShowUpsellAction, OnPremiumPassPurchasedAction, OnLevelPurchasedAction,
@@ -159,7 +161,7 @@ void BattlePassUIController::AddRow(const BattlePassManager& pass, int level) {
         Place(RewardRowTemplate->GetObject(), parent)->GetComponent<BattlePassRowUIController>();
     rowUI->GetObject()->SetName("Level" + std::to_string(level));  // So that a script can find a level.
     rowUIControllers.push_back(rowUI);
-    rowUI->Initialize(this, level, current >= level, pass.HasPremium(), row.freeRewardItem,
+    rowUI->Initialize(this, ChestInfoPopup, level, current >= level, pass.HasPremium(), row.freeRewardItem,
                       row.freeRewardQuantity, row.premiumRewardItem, row.premiumRewardQuantity);
     if (level < current) Place(EarnedTransitionTemplate, EarnedContainer);
     if (level > current && level < pass.GetMaxLevel()) Place(UnearnedTransitionTemplate, UnearnedContainer);
@@ -189,8 +191,20 @@ void BattlePassUIController::ScrollToUnearned() {
 }
 
 void BattlePassUIController::TapEndReward() {
-    if (Pass().GetNumEndRewardsToCollect() <= 0) return;
-    Pass().CollectEndReward({this, [this] { ShowEndRewardCount(Pass().GetNumEndRewardsToCollect()); }});
+    if (Pass().GetNumEndRewardsToCollect() > 0) {
+        return Pass().CollectEndReward(
+            {this, [this] { ShowEndRewardCount(Pass().GetNumEndRewardsToCollect()); }});
+    }
+    if (const Asset<RewardSO> chest = Pass().GetEndReward()) PreviewEndReward(chest);
+}
+
+void BattlePassUIController::PreviewEndReward(const Asset<RewardSO>& chest) {
+    if (!ChestInfoPopup) return;
+    chest->LoadAsync().Then({this, [this](const Task<Ptr<LoadedReward>>& load) {
+                                 if (!load.IsSucceeded())
+                                     return GameUtils::LogException(load.Failure(), "Loading the end reward");
+                                 ChestInfoPopup->ShowForReward(load.Result(), false, Unowned([] {}), -1);
+                             }});
 }
 
 void BattlePassUIController::ShowNotEnoughCurrency(Asset<CurrencySO> currency, int amount) {
@@ -251,20 +265,19 @@ void BattlePassRowUIController::OnCreate() {
     if (!fadeGroup) fadeGroup = GetObject()->AddComponent<CanvasGroup>();
 }
 
-void BattlePassRowUIController::Initialize(const Ref<BattlePassUIController>& screen, int level, bool earned,
-                                           bool premiumOwned,
-                                           const Asset<IDisplayableRewardLoadable>& freeItem,
-                                           int freeQuantity,
-                                           const Asset<IDisplayableRewardLoadable>& premiumItem,
-                                           int premiumQuantity) {
+void BattlePassRowUIController::Initialize(
+    const Ref<BattlePassUIController>& screen, const Ref<ChestInfoUIController>& chestPopup, int level,
+    bool earned, bool premiumOwned, const Asset<IDisplayableRewardLoadable>& freeItem, int freeQuantity,
+    const Asset<IDisplayableRewardLoadable>& premiumItem, int premiumQuantity) {
     ShowNumber(LevelTexts, level);
     ShowIf(FreeObject, static_cast<bool>(freeItem));
     if (freeItem && FreeController)
-        FreeController->Initialize(screen, freeItem, freeQuantity, level, earned, false, premiumOwned);
+        FreeController->Initialize(screen, chestPopup, freeItem, freeQuantity, level, earned, false,
+                                   premiumOwned);
     ShowIf(PremiumObject, static_cast<bool>(premiumItem));
     if (premiumItem && PremiumController) {
-        PremiumController->Initialize(screen, premiumItem, premiumQuantity, level, earned && premiumOwned,
-                                      true, premiumOwned);
+        PremiumController->Initialize(screen, chestPopup, premiumItem, premiumQuantity, level,
+                                      earned && premiumOwned, true, premiumOwned);
     }
     if (earned) {
         OnEarned.Invoke();
@@ -307,6 +320,7 @@ void BattlePassRewardUIController::Fire(BetterEvent BattlePassRewardUIController
 }
 
 void BattlePassRewardUIController::Initialize(const Ref<BattlePassUIController>& screen,
+                                              const Ref<ChestInfoUIController>& chestPopup,
                                               const Asset<IDisplayableRewardLoadable>& item, int quantity,
                                               int rewardLevel, bool earned, bool premium, bool premiumOwned) {
     using Self = BattlePassRewardUIController;
@@ -314,6 +328,7 @@ void BattlePassRewardUIController::Initialize(const Ref<BattlePassUIController>&
     isPremium = premium;
     isEarned = earned;
     reward = item;
+    chestInfoPopup = chestPopup;
     battlePassUIController = screen;
     ShowReward(quantity);
     if (!earned) {
@@ -344,9 +359,20 @@ void BattlePassRewardUIController::Tap() {
     if (Pass().IsCurrentSeasonRewardCollected(level, isPremium))
         return Fire(&Self::OnTapAlreadyCollected, &Self::OnTapAlreadyCollectedUE);
     if (isEarned) return Pass().CollectReward(level, isPremium, {this, &Self::AfterCollection});
+    if (const Asset<RewardSO> chest = reward.As<const RewardSO>(); chest && chestInfoPopup)
+        return PreviewChest(chest);
     const bool canPlayForIt = !isPremium || Pass().HasPremium();
     canPlayForIt ? Fire(&Self::OnUnearnedTapPlayMore, &Self::OnUnearnedTapPlayMoreUE)
                  : Fire(&Self::OnUnearnedTapUnlockPremium, &Self::OnUnearnedTapUnlockPremiumUE);
+}
+
+void BattlePassRewardUIController::PreviewChest(const Asset<RewardSO>& chest) {
+    chest->LoadAsync().Then({this, [this](const Task<Ptr<LoadedReward>>& load) {
+                                 if (!load.IsSucceeded())
+                                     return GameUtils::LogException(load.Failure(),
+                                                                    "Loading a season pass chest");
+                                 chestInfoPopup->ShowForReward(load.Result(), isPremium, Unowned([] {}), -1);
+                             }});
 }
 
 void BattlePassRewardUIController::AfterCollection() {

@@ -11,6 +11,7 @@ class BattlePassManager;
 class BattlePassRowUIController;
 class Button;
 class CanvasGroup;
+class ChestInfoUIController;
 class DisplayableRewardUIController;
 class IDisplayableRewardLoadable;
 class Image;
@@ -34,6 +35,7 @@ public:
     Images BannerHeroImages, BannerBackgroundImages, PremiumPassCostImage;
     std::vector<Ref<ProgressBar>> TokenProgressBars;
     std::vector<Ref<GameObject>> EndRewardBadges;
+    Ref<ChestInfoUIController> ChestInfoPopup;
     Ref<RectTransform> RewardListContainer;
     Ref<RectTransform> EarnedContainer;
     Ref<RectTransform> UnearnedContainer;
@@ -76,6 +78,7 @@ private:
     void ApplyVisibility(Vec2 scrolled = {});
     void ScrollToUnearned();
     void TapEndReward();
+    void PreviewEndReward(const Asset<class RewardSO>& chest);
     void ShowNotEnoughCurrency(Asset<class CurrencySO> currency, int amount);
 
     std::int64_t lastMinute = -1;
@@ -95,7 +98,8 @@ public:
     BetterEvent OnEarned, OnUnearned, OnEarnedUE, OnUnearnedUE;
 
     /// Both items may be none.
-    void Initialize(const Ref<BattlePassUIController>& screen, int level, bool earned, bool premiumOwned,
+    void Initialize(const Ref<BattlePassUIController>& screen, const Ref<ChestInfoUIController>& chestPopup,
+                    int level, bool earned, bool premiumOwned,
                     const Asset<IDisplayableRewardLoadable>& freeItem, int freeQuantity,
                     const Asset<IDisplayableRewardLoadable>& premiumItem, int premiumQuantity);
     /// Shown or faded out by the screen's culling.
@@ -118,7 +122,7 @@ public:
     BetterEvent OnEarnedUE, OnUnearnedUE, OnCollectedUE, OnPremiumLockedUE, OnPremiumUnlockedUE,
         OnUnearnedTapPlayMoreUE, OnUnearnedTapUnlockPremiumUE, OnTapAlreadyCollectedUE;
 
-    void Initialize(const Ref<BattlePassUIController>& screen,
+    void Initialize(const Ref<BattlePassUIController>& screen, const Ref<ChestInfoUIController>& chestPopup,
                     const Asset<IDisplayableRewardLoadable>& reward, int quantity, int level, bool earned,
                     bool isPremium, bool premiumOwned);
 
@@ -126,6 +130,8 @@ private:
     void OnCreate() override;
     void Tap();
     void AfterCollection();
+    /// What a chest that is not earned yet holds. Its footer says so, and has nothing to confirm.
+    void PreviewChest(const Asset<class RewardSO>& chest);
     void ShowReward(int quantity);
     void Fire(BetterEvent BattlePassRewardUIController::* event,
               BetterEvent BattlePassRewardUIController::* twin);
@@ -134,6 +140,7 @@ private:
     bool isPremium = false;
     bool isEarned = false;
     Asset<IDisplayableRewardLoadable> reward;
+    Ref<ChestInfoUIController> chestInfoPopup;
     Ref<BattlePassUIController> battlePassUIController;
 };
 
