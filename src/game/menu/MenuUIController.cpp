@@ -5,6 +5,7 @@
 #include "engine/device/Device.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/View.h"
+#include "game/economy/ui/ShopMenuUIController.h"
 #include "game/economy/ui/UIDoobers.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/foundation/EventManager.h"
@@ -32,9 +33,10 @@ ProcessState<std::string> lastHandledURL;
 VM_DESCRIBE(MenuUIController, PCGBehaviour) {
     VM_FIELDS(PlayerNameText, PlayerLevelText, PlayerBaseDamageText, PlayerBaseHealthText,
               PlayerBaseArmorText, PlayerXPBar, PlayerXPDooberTarget, LevelUpPopup, LevelUpController,
-              NameChangePopup, OnPlayerLevelMaxedEvent, OnPlayerLevelNotMaxedEvent, OnPlayerLevelChangedEvent,
-              OnPlayerXpChangedEvent, OnShowEndOfContentEvent, OnShouldPromptUserToUpdateNameEvent,
-              onShowShop, onShowEvents, onShowGear, onShowNews, onShowBattlePass);
+              NameChangePopup, ShopMenuUIControllerInst, OnPlayerLevelMaxedEvent, OnPlayerLevelNotMaxedEvent,
+              OnPlayerLevelChangedEvent, OnPlayerXpChangedEvent, OnShowEndOfContentEvent,
+              OnShouldPromptUserToUpdateNameEvent, onShowShop, onShowEvents, onShowGear, onShowNews,
+              onShowBattlePass);
     VM_ACTIONS(EquipWeapon, ReloadGame);
 }
 
@@ -43,6 +45,7 @@ void MenuUIController::OnEnable() {
     EventManager::StartListening("XPChanged", {this, &MenuUIController::handlePlayerXpChanged});
     populatePlayerData();
     SetXpBarInstantly();
+    if (ShopMenuUIControllerInst) ShopMenuUIControllerInst->PopulateBadges();
     if (std::exchange(PlayerManager::inst->MarkShowEndOfContentOnNextRetrieve, false))
         OnShowEndOfContentEvent.Invoke();
     PromptForNameIfDue();

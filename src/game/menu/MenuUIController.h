@@ -8,6 +8,7 @@ class Label;
 class LevelUpUIController;
 class Popup;
 class ProgressBar;
+class ShopMenuUIController;
 class UIDooberTarget;
 
 /// Ties the menus to the player: fills the header, queues the popups that are due, and routes deep links.
@@ -24,6 +25,7 @@ public:
     Ref<Popup> LevelUpPopup;
     Ref<LevelUpUIController> LevelUpController;
     Ref<Popup> NameChangePopup;
+    Ref<ShopMenuUIController> ShopMenuUIControllerInst;
 
     BetterEvent OnPlayerLevelMaxedEvent;
     BetterEvent OnPlayerLevelNotMaxedEvent;

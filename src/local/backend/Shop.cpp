@@ -40,7 +40,9 @@ public:
             return Packages(*fixed);
         if (const auto* offers = dynamic_cast<const BundleShopSectionConfig*>(&section))
             return Bundles(*offers);
-        return {};  // The material section's template has its own buttons.
+        if (const auto* ladder = dynamic_cast<const MaterialShopSectionConfig*>(&section))
+            return Exchanges(*ladder);
+        return {};
     }
 
     bool HasUnseenBundle() const { return hasUnseenBundle; }
@@ -103,6 +105,19 @@ private:
                                {"itemPrefab", bundle->itemTemplate.RuntimeKey()},
                                {"expiresAt", expiry ? expiry->UnixSeconds() : kNeverExpires}}));
             hasUnseenBundle |= !record.GetList("bundlesSeen").Contains(bundle->bundleId);
+        }
+        return slots;
+    }
+
+    /// One slot for each material that can be gained, at its rate; the section's buttons are authored.
+    static List Exchanges(const MaterialShopSectionConfig& section) {
+        List slots;
+        for (size_t rung = 1; rung < section.materials.size(); ++rung) {
+            const MaterialEntry& entry = section.materials[rung];
+            slots.Add(Dict{{"name", entry.material->Name()},
+                           {"type", "CurrencySO"},
+                           {"quantity", 1},
+                           {"exchangeCost", entry.exchangeCost}});
         }
         return slots;
     }
