@@ -140,7 +140,10 @@ Dict ShopRecord(Store& db, const std::string& uid) {
 
 Dict CurrentShop(Store& db, const std::string& uid) {
     const ShopConfigSO& config = ShopConfig();
-    const std::int64_t rotationSeconds = std::int64_t{std::max(config.shopRotationHours, 1)} * 3600;
+    // A journey may shorten the rotation to see it end.
+    const std::int64_t rotationSeconds = std::max<std::int64_t>(
+        db.Settings.Switches.GetLong("shopRotationSeconds", std::int64_t{config.shopRotationHours} * 3600),
+        1);
     const std::int64_t shopId = db.Now.UnixMilliseconds / 1000 / rotationSeconds;
     const Dict previous = ShopRecord(db, uid).GetDict("document");
     const List previousSections = previous.GetList("sections");
