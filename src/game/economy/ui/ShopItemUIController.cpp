@@ -7,6 +7,7 @@
 #include "game/economy/RewardSO.h"
 #include "game/economy/ShopManager.h"
 #include "game/economy/ui/DisplayableUIController.h"
+#include "game/economy/ui/RewardUIController.h"
 #include "game/economy/ui/ShopMenuUIController.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/localization/LocalizationUtilities.h"
@@ -36,6 +37,13 @@ void ShowEach(const std::vector<Ref<DisplayableRewardUIController>>& views,
               const Ptr<ILoadedDisplayableReward>& reward, int quantity) {
     for (const Ref<DisplayableRewardUIController>& view : views) {
         if (view) view->Initialize(reward, quantity);
+    }
+}
+
+/// The item alone: the cell shows its quantity itself, and a card that reports surplus cards is for grants.
+void ShowEach(const std::vector<Ref<RewardUIController>>& views, const Ptr<ILoadedDisplayableReward>& reward) {
+    for (const Ref<RewardUIController>& view : views) {
+        if (view) view->Initialize(RewardUIController::Item(reward));
     }
 }
 
@@ -123,7 +131,7 @@ void BaseShopItemUIController::LoadCostAsync(Asset<CurrencySO> currency) {
 }
 
 void BaseShopItemUIController::LoadRewardAsync(Asset<IDisplayableRewardLoadable> loadable) {
-    ShowEach(RewardControllers, {}, 0);
+    ShowEach(RewardControllers, {});
     loadedReward = {};
     if (!loadable) return;
     loadable->LoadDisplayableRewardAsync().Then(
@@ -151,7 +159,7 @@ void BaseShopItemUIController::Rebuild() {
         soldOut = true;
         OnSoldOutEvent.Invoke();
     }
-    ShowEach(RewardControllers, loadedReward, rewardAmount);
+    ShowEach(RewardControllers, loadedReward);
 }
 
 void BaseShopItemUIController::ShowPrice(const Dict& price) {

@@ -16,6 +16,7 @@ class ILoadedDisplayableReward;
 class Image;
 class Label;
 class LoadedCurrency;
+class RewardUIController;
 class ShopMenuUIController;
 
 /// Draws a slot in the states that its callback lists show, and hands a tap to the shop's purchase flow.
@@ -26,7 +27,7 @@ public:
     Ref<Image> CostImage;
     Ref<Label> CostText;
     Ref<Label> LockedDescription;
-    std::vector<Ref<DisplayableRewardUIController>> RewardControllers;
+    std::vector<Ref<RewardUIController>> RewardControllers;
     Ref<vm::Button> Button;
 
     BetterEvent OnIsCurrencyPurchaseEvent;

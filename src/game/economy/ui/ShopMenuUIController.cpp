@@ -5,7 +5,7 @@
 #include "engine/ui/ScrollView.h"
 #include "game/economy/RewardSO.h"
 #include "game/economy/ShopManager.h"
-#include "game/economy/ui/DisplayableUIController.h"
+#include "game/economy/ui/RewardUIController.h"
 #include "game/economy/ui/ShopItemUIController.h"
 #include "game/economy/ui/ShopPopups.h"
 #include "game/foundation/EventManager.h"

@@ -9,9 +9,9 @@ namespace vm {
 
 class BaseShopItemUIController;
 class CanvasGroup;
-class DisplayableRewardUIController;
 class Label;
 class RectTransform;
+class RewardUIController;
 class ScrollJump;
 class ScrollView;
 class ShopConfirmUIController;
@@ -83,7 +83,7 @@ public:
     BetterEvent OnLoadingStart;
     BetterEvent OnLoadingFinished;
     BetterEvent OnPurchaseCompleted;
-    Ref<DisplayableRewardUIController> PurchaseRewardController;
+    Ref<RewardUIController> PurchaseRewardController;
     std::vector<Ref<GameObject>> shopRefreshedBadges;
     std::vector<Ref<GameObject>> newBundlesBadges;
 

@@ -6,6 +6,7 @@
 #include "game/economy/ShopManager.h"
 #include "game/economy/ui/CurrencyCounters.h"
 #include "game/economy/ui/DisplayableUIController.h"
+#include "game/economy/ui/RewardUIController.h"
 #include "game/economy/ui/ShopItemUIController.h"
 #include "game/foundation/AnalyticsManager.h"
 #include "game/foundation/EventManager.h"
@@ -39,7 +40,7 @@ void ShopConfirmUIController::Initialize(const BaseShopItemUIController& control
     onClick = std::move(newOnClick);
     if (CurrencyHudController)
         CurrencyHudController->SetupView(GetShownWalletCurrencies(controller.CostCurrency()));
-    if (RewardUIController) RewardUIController->Initialize(controller.LoadedReward());
+    if (RewardUIController) RewardUIController->Initialize(vm::RewardUIController::Item(controller.LoadedReward()));
 }
 
 void ShopConfirmUIController::Show() {

@@ -16,6 +16,7 @@ class EventData;
 class Image;
 class Label;
 class Popup;
+class RewardUIController;
 class ShopItemRotatingUIController;
 class ShopItemStaticUIController;
 struct ShopCost;
@@ -26,7 +27,7 @@ public:
     Ref<vm::ShopItemRotatingUIController> ShopItemRotatingUIController;
     Ref<vm::ShopItemStaticUIController> ShopItemPackageUIController;
     Ref<CurrencyWalletHudController> CurrencyHudController;
-    Ref<DisplayableRewardUIController> RewardUIController;
+    Ref<vm::RewardUIController> RewardUIController;
     BetterEvent OnPurchaseConfirmed;
 
     void Initialize(const BaseShopItemUIController& controller, Action onClick);
