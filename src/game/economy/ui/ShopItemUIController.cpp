@@ -6,6 +6,7 @@
 #include "game/economy/CurrencySO.h"
 #include "game/economy/RewardSO.h"
 #include "game/economy/ShopManager.h"
+#include "game/economy/ui/ChestInfoUIController.h"
 #include "game/economy/ui/DisplayableUIController.h"
 #include "game/economy/ui/RewardUIController.h"
 #include "game/economy/ui/ShopMenuUIController.h"
@@ -41,7 +42,8 @@ void ShowEach(const std::vector<Ref<DisplayableRewardUIController>>& views,
 }
 
 /// The item alone: the cell shows its quantity itself, and a card that reports surplus cards is for grants.
-void ShowEach(const std::vector<Ref<RewardUIController>>& views, const Ptr<ILoadedDisplayableReward>& reward) {
+void ShowEach(const std::vector<Ref<RewardUIController>>& views,
+              const Ptr<ILoadedDisplayableReward>& reward) {
     for (const Ref<RewardUIController>& view : views) {
         if (view) view->Initialize(RewardUIController::Item(reward));
     }
@@ -279,7 +281,18 @@ void ShopItemStaticUIController::ShowPicture() {
 }
 
 VM_DESCRIBE(ShopItemBundleUIController, BaseShopItemUIController) {
-    VM_FIELDS(CountdownTimerTexts);
+    VM_FIELDS(CountdownTimerTexts, ChestInfoController);
+    VM_ACTIONS(ShowShopChestInfo);
+}
+
+void ShopItemBundleUIController::ShowShopChestInfo() {
+    const Asset<RewardSO> chest = RewardConfig().As<RewardSO>();
+    if (!chest || !ChestInfoController) return;
+    chest->LoadAsync().Then({this, [this](const Task<Ptr<vm::LoadedReward>>& load) {
+                                 if (load.Failure())
+                                     return Log::Error("Reward failed to load for Shop Chest Info");
+                                 ChestInfoController->ShowForBundle(load.Result(), -1);
+                             }});
 }
 
 void ShopItemBundleUIController::Initialize(const Ref<ShopMenuUIController>& shop, const Dict& data,

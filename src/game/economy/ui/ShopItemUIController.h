@@ -8,6 +8,7 @@
 namespace vm {
 
 class Button;
+class ChestInfoUIController;
 class CurrencySO;
 class DisplayableRewardUIController;
 class IAwardable;
@@ -138,8 +139,10 @@ private:
 class ShopItemBundleUIController : public BaseShopItemUIController {
 public:
     std::vector<Ref<Label>> CountdownTimerTexts;
+    Ref<vm::ChestInfoUIController> ChestInfoController;
 
     void Initialize(const Ref<ShopMenuUIController>& shop, const Dict& data, int section, int slot) override;
+    void ShowShopChestInfo();
 
 private:
     void Update() override;

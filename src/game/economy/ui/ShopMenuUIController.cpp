@@ -5,6 +5,7 @@
 #include "engine/ui/ScrollView.h"
 #include "game/economy/RewardSO.h"
 #include "game/economy/ShopManager.h"
+#include "game/economy/ui/ChestInfoUIController.h"
 #include "game/economy/ui/RewardUIController.h"
 #include "game/economy/ui/ShopItemUIController.h"
 #include "game/economy/ui/ShopPopups.h"
@@ -109,7 +110,9 @@ void ShopSectionUIController::HandleShouldRender(float yBoundsMin, float yBounds
     canvasGroup->Interactable = isShown;
 }
 
-VM_DESCRIBE(ShopBundleSectionUIController, ShopSectionUIController) {}
+VM_DESCRIBE(ShopBundleSectionUIController, ShopSectionUIController) {
+    VM_FIELDS(ChestInfoController);
+}
 
 void ShopBundleSectionUIController::Initialize(const Ref<ShopMenuUIController>& shop,
                                                const List& newSlotsData, int section,
@@ -133,6 +136,7 @@ void ShopBundleSectionUIController::Rebuild() {
             GetObject(), path, ContentRoot, {this, [this, slot, path](const Ref<GameObject>& cell) {
                                                  if (cell) {
                                                      AddCell(cell, slot);
+                                                     SetChestInfo(cell);
                                                      cell->SetSiblingIndex(slot);
                                                  } else {
                                                      Log::Error("Unable to find/load bundle prefab '{}'",
@@ -140,6 +144,12 @@ void ShopBundleSectionUIController::Rebuild() {
                                                  }
                                                  FinishCell();
                                              }});
+    }
+}
+
+void ShopBundleSectionUIController::SetChestInfo(const Ref<GameObject>& cell) const {
+    if (const auto bundle = cell->GetComponent<ShopItemBundleUIController>()) {
+        bundle->ChestInfoController = ChestInfoController;
     }
 }
 
@@ -164,9 +174,9 @@ void ShopMaterialSectionUIController::Initialize(const Ref<ShopMenuUIController>
 
 VM_DESCRIBE(ShopMenuUIController, PCGBehaviour) {
     VM_REQUIRED(ContentScrollRect, ContentRoot);
-    VM_FIELDS(HeaderOffset, ConfirmationPopup, BattlePassRectTransform, ScrollJump, OnLoadingStart,
-              OnLoadingFinished, OnPurchaseCompleted, PurchaseRewardController, shopRefreshedBadges,
-              newBundlesBadges);
+    VM_FIELDS(HeaderOffset, ConfirmationPopup, ChestInfoPopup, BundleChestInfoPopup, BattlePassRectTransform,
+              ScrollJump, OnLoadingStart, OnLoadingFinished, OnPurchaseCompleted, PurchaseRewardController,
+              shopRefreshedBadges, newBundlesBadges);
     VM_ACTIONS(Rebuild, OnScreenEnter, PopulateBadges, ScrollToFreeShopItem, ScrollToGemSection);
 }
 
@@ -284,6 +294,9 @@ void ShopMenuUIController::AddSection(const Ref<GameObject>& view, const std::st
     if (category == "gold") goldSection = controller;
     if (category == "material") materialsSection = controller;
     if (controller->CountdownText) countdownTimers.push_back(controller->CountdownText);
+    if (const auto bundles = controller.As<ShopBundleSectionUIController>()) {
+        bundles->ChestInfoController = BundleChestInfoPopup;
+    }
     controller->Initialize(this, slots, section, {this, &ShopMenuUIController::FinishSection});
 }
 
@@ -323,6 +336,19 @@ void ShopMenuUIController::PurchaseItem(const Ref<BaseShopItemUIController>& con
         controller->OnPurchase(true);
         if (controller->RewardConfig().As<RewardSO>()) return;
         ShowPurchased(*controller);
+        return;
+    }
+    if (const auto chest = controller->LoadedReward().As<const LoadedReward>()) {
+        const auto confirm = [controller] {
+            if (!controller) return;
+            PlayerManager::inst->PurchaseShopItem(
+                controller->SectionId(), controller->SlotId(), controller->RewardConfig(),
+                controller->RewardAmount(), controller->CostCurrency(), controller->CostAmount(), [] {});
+            controller->OnPurchase(false);
+        };
+        ChestInfoPopup->ShowForPurchase(chest, PlayerManager::inst->GetCurrentTierHighest(),
+                                        controller->LoadedCost(), controller->CostAmount(), {this, confirm},
+                                        false, -1);
         return;
     }
     ConfirmationPopup->Initialize(*controller, {this, [this, controller] { ConfirmPurchase(controller); }});

@@ -9,6 +9,7 @@ namespace vm {
 
 class BaseShopItemUIController;
 class CanvasGroup;
+class ChestInfoUIController;
 class Label;
 class RectTransform;
 class RewardUIController;
@@ -55,7 +56,10 @@ public:
                     Action onBuildComplete) override;
     void Rebuild() override;
 
+    Ref<vm::ChestInfoUIController> ChestInfoController;
+
 private:
+    void SetChestInfo(const Ref<GameObject>& cell) const;
     void FinishCell();
 
     bool initialBuild = false;
@@ -76,6 +80,8 @@ public:
 
     int HeaderOffset = 160;
     Ref<ShopConfirmUIController> ConfirmationPopup;
+    Ref<ChestInfoUIController> ChestInfoPopup;
+    Ref<ChestInfoUIController> BundleChestInfoPopup;
     Ref<RectTransform> BattlePassRectTransform;
     Ref<ScrollView> ContentScrollRect;
     Ref<vm::ScrollJump> ScrollJump;

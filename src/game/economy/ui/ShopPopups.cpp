@@ -40,7 +40,8 @@ void ShopConfirmUIController::Initialize(const BaseShopItemUIController& control
     onClick = std::move(newOnClick);
     if (CurrencyHudController)
         CurrencyHudController->SetupView(GetShownWalletCurrencies(controller.CostCurrency()));
-    if (RewardUIController) RewardUIController->Initialize(vm::RewardUIController::Item(controller.LoadedReward()));
+    if (RewardUIController)
+        RewardUIController->Initialize(vm::RewardUIController::Item(controller.LoadedReward()));
 }
 
 void ShopConfirmUIController::Show() {
