@@ -213,6 +213,7 @@ void ShopMenuUIController::RefreshShop() {
 void ShopMenuUIController::handleShopData(const Dict& data) {
     try {
         shopData = data;
+        isDataBuilt = false;
         refreshTime = data.GetDouble("refreshTime");
         if (shopHasBeenSeen) Rebuild();
         fetchingShopData = false;
@@ -230,12 +231,16 @@ void ShopMenuUIController::OnScreenEnter() {
     if (!shopHasBeenSeen) {
         shopHasBeenSeen = true;
         OnLoadingStart.Invoke();
-        GameOperationsDirector::inst->DelayedAction(GetObject(), kEnterBuildDelay, {this, [this] {
-                                                                                        if (!fetchingShopData)
-                                                                                            Rebuild();
-                                                                                    }});
+        GameOperationsDirector::inst->DelayedAction(GetObject(), kEnterBuildDelay,
+                                                    {this, &ShopMenuUIController::BuildOnEntry});
     }
     if (hasBadgesVisible && !fetchingShopData) markShopSeen();
+}
+
+void ShopMenuUIController::BuildOnEntry() {
+    // A document that arrived meanwhile has been built already: building it again would swap the cells under
+    // the player's finger.
+    if (!fetchingShopData && !isDataBuilt) Rebuild();
 }
 
 void ShopMenuUIController::PopulateBadges() {
@@ -256,6 +261,7 @@ void ShopMenuUIController::markShopSeen() {
 void ShopMenuUIController::Rebuild() {
     if (!GetObject() || rebuildingShop) return;
     rebuildingShop = true;
+    isDataBuilt = true;
     ContentRoot->DestroyChildren();
     pending = 0;
     countdownTimers.clear();

@@ -112,6 +112,7 @@ private:
 
     void GetShop();
     void RefreshShop();
+    void BuildOnEntry();
     void handleShopData(const Dict& data);
     void markShopSeen();
     void AddSection(const Ref<GameObject>& view, const std::string& category, const List& slots, int section);
@@ -139,6 +140,8 @@ private:
     bool scrollToFree = false;
     bool scrollToGem = false;
     bool hasShopBeenBuilt = false;
+    /// Whether the last document received has been built.
+    bool isDataBuilt = false;
 };
 
 }  // namespace vm
