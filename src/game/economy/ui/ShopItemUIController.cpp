@@ -23,17 +23,6 @@ namespace {
 
 constexpr const char* kTokenDoublers = "TokenDoublers";
 
-/// The definition that a slot names, or none with the reason logged.
-Asset<IDisplayableRewardLoadable> FindItem(const std::string& type, const std::string& name) {
-    const Asset<IDisplayableRewardLoadable> item =
-        PlayerManager::inst->GetDisplayableRewardLoadable(type, name);
-    if (item) return item;
-    if (type == "WeaponSO") Log::Error("Cannot find weapon with name {}", name);
-    if (type == "CurrencySO") Log::Error("Cannot find currency with name {}", name);
-    if (type == "TalentSO") Log::Error("Cannot find talent with name {}", name);
-    return {};
-}
-
 void ShowEach(const std::vector<Ref<DisplayableRewardUIController>>& views,
               const Ptr<ILoadedDisplayableReward>& reward, int quantity) {
     for (const Ref<DisplayableRewardUIController>& view : views) {
@@ -97,7 +86,8 @@ void BaseShopItemUIController::Initialize(const Ref<ShopMenuUIController>& shop,
     isLocked = false;
     ShopManager::VerifyConfigField(data, "name");
     ShopManager::VerifyConfigField(data, "type");
-    const Asset<IDisplayableRewardLoadable> item = FindItem(data.GetString("type"), data.GetString("name"));
+    const Asset<IDisplayableRewardLoadable> item =
+        PlayerManager::inst->GetDisplayableRewardLoadable(data.GetString("type"), data.GetString("name"));
     if (item) rewardConfig = item->awardable();
     rewardAmount = data.GetInt("quantity");
     if (const std::optional<Dict> price = TakeCurrentPrice()) isFree = price->GetBool("isFree");
@@ -113,7 +103,6 @@ std::optional<Dict> BaseShopItemUIController::TakeCurrentPrice() {
     if (!price || price->GetBool("isFree")) return price;
     ShopManager::VerifyConfigField(*price, "currency");
     const Asset<CurrencySO> currency = PlayerManager::inst->GetCurrencyByName(price->GetString("currency"));
-    if (!currency) Log::Error("Cannot find currency with name {}", price->GetString("currency"));
     // A slot's next price may be in another currency than the last, or follow a free one.
     if (currency != costCurrency) {
         costCurrency = currency;
