@@ -8,6 +8,7 @@
 #include "game/foundation/ui/Widgets.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/WeaponSO.h"
+#include "game/progression/ui/GearDetailsPreviewUIController.h"
 
 namespace vm {
 
@@ -15,11 +16,13 @@ using LootType = ChestOpenSequenceUIController::LootType;
 
 VM_DESCRIBE(ChestRewardItemUIController, PCGBehaviour) {
     VM_FIELDS(CountText, CountContainer, ItemTitleText, ItemTypeText, ItemDescriptionText, RarityBackground,
-              ItemIcon, IconBackgroundLayer, LevelText, ImageQuantityUIController, Tooltip, OverageCountText,
-              OverageGoldValueText, ExpiresInText);
+              ItemIcon, IconBackgroundLayer, LevelText, ImageQuantityUIController, Tooltip,
+              GearDetailsUIController, OverageCountText, OverageGoldValueText, ExpiresInText);
 }
 
 void ChestRewardItemUIController::UpdateView(const ChestOpenSequenceUIController::LootStep& step) {
+    if (step.lootType == LootType::Weapon && GearDetailsUIController)
+        GearDetailsUIController->Initialize(step.lootItem.As<const LoadedWeapon>());
     ShowNumber(OverageCountText, step.overageCount);
     ShowNumber(OverageGoldValueText, step.overageGold);
     ShowIf(CountContainer, step.count > 0 && !step.isTimeLimited);
@@ -37,6 +40,8 @@ void ChestRewardItemUIController::UpdateView(const ChestOpenSequenceUIController
 }
 
 void ChestRewardItemUIController::UpdateView(const Ptr<const IDisplayableReward>& reward, int count) {
+    const Ptr<const LoadedWeapon> weapon = reward.As<const LoadedWeapon>();
+    if (weapon && GearDetailsUIController) GearDetailsUIController->Initialize(weapon);
     ShowIf(CountContainer, count > 0);
     ShowNumber(CountText, count);
     ShowText(ItemTitleText, reward->displayTitle());

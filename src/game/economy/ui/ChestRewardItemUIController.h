@@ -5,6 +5,7 @@
 
 namespace vm {
 
+class GearDetailsPreviewUIController;
 class IDisplayableReward;
 class Image;
 class ImageQuantityUIController;
@@ -24,6 +25,7 @@ public:
     Ref<Label> LevelText;
     Ref<vm::ImageQuantityUIController> ImageQuantityUIController;
     Ref<TooltipUIController> Tooltip;
+    Ref<GearDetailsPreviewUIController> GearDetailsUIController;
     Ref<Label> OverageCountText;
     Ref<Label> OverageGoldValueText;
     Ref<Label> ExpiresInText;
