@@ -276,6 +276,16 @@ TEST_F(ChestResults, TheSummaryTurnsSurplusIntoGoldAndLeavesOutItemsThatWereAllS
     }
 }
 
+TEST_F(ChestResults, ATapBeforeTheLastRevealStillRevealsThatItemWhenTheSummaryAddsTheGoldLine) {
+    Tell(R"({"type": "Chest_Wooden", "weapons": {"Axe_Fire": {"count": 3, "over": 2, "gold": 50}}})");
+    AwaitReady();
+    Tap("OpenTap");
+    Tap("NextTap");
+    RunSeconds(1);
+    EXPECT_THAT(Revealed(), testing::ElementsAre("Cindercleaver"));
+    EXPECT_EQ(SummaryCells(), Cells({{"Gold", "50"}, {"Cindercleaver", "3"}}));
+}
+
 TEST_F(ChestResults, TheRevealLineShowsAllTheCardsAndWhatTheSpareOnesBecame) {
     Tell(R"({"type": "Chest_Wooden", "weapons": {"Axe_Fire": {"count": 3, "over": 2, "gold": 50}}})");
     AwaitReady();

@@ -195,7 +195,6 @@ void ChestOpenSequenceUIController::HandleChestReady(const Dict& result) {
     } catch (const std::exception& failure) {
         GameUtils::LogException(failure, "Exception loading chest");
     }
-    viewShown = false;
     StartCounters();
 }
 
@@ -226,7 +225,7 @@ void ChestOpenSequenceUIController::AddSteps(const Dict& result, std::string_vie
         }
         ++waitingToLoad;
         steps.push_back(std::move(step));
-        StartRoutine(LoadStep(static_cast<int>(steps.size()) - 1, resultGeneration, definition));
+        StartRoutine(LoadStep(static_cast<int>(steps.size()) - 1, resultGeneration, kind, definition));
     }
 }
 
@@ -242,23 +241,21 @@ Routine ChestOpenSequenceUIController::LoadGold(int generation) {
     goldLoadedCurrency = gold;
 }
 
-Routine ChestOpenSequenceUIController::LoadStep(int index, int generation,
+Routine ChestOpenSequenceUIController::LoadStep(int index, int generation, LootType kind,
                                                 Asset<IDisplayableRewardLoadable> definition) {
     Ptr<ILoadedDisplayableReward> loaded;
     try {
         loaded = co_await definition->LoadDisplayableRewardAsync();
     } catch (const std::exception& failure) {
-        const LootType kind = generation == resultGeneration ? steps[index].lootType : LootType::Chest;
         Log::Error("Failed to load {} with name {}: {}", KindName(kind), definition->name(), failure.what());
     }
     if (generation != resultGeneration) co_return;
     --waitingToLoad;
-    LootStep& step = steps[index];
     if (!loaded) co_return;
-    if (step.lootType == LootType::Cosmetic || step.lootType == LootType::TimedCosmetic) {
-        FillCosmetic(step, definition);
+    if (kind == LootType::Cosmetic || kind == LootType::TimedCosmetic) {
+        FillCosmetic(steps[index], definition);
     } else {
-        FillStep(step, loaded);
+        FillStep(steps[index], loaded);
     }
 }
 
@@ -319,18 +316,17 @@ void ChestOpenSequenceUIController::ShowNextItem() {
         OnItem.Invoke();
         SetChestTrigger("chestNext");
     }
+    // The summary may change the steps before the fill runs, so the fill keeps a copy of its own.
     GameOperationsDirector::inst->DelayedAction(GetObject(), ShowItemDelaySeconds,
-                                                {this, [this, index, generation = resultGeneration] {
-                                                     if (generation == resultGeneration) RevealStep(index);
+                                                {this, [this, step, generation = resultGeneration] {
+                                                     if (generation == resultGeneration) RevealStep(step);
                                                  }});
     if (itemsRemaining <= 1) {
-        if (const Ref<Animator> animator = chestDisplay->GetComponentInChildren<Animator>())
-            animator->SetBool("chestEmpty", true);
+        if (const Ref<Animator> animator = ChestAnimator()) animator->SetBool("chestEmpty", true);
     }
 }
 
-void ChestOpenSequenceUIController::RevealStep(int index) {
-    const LootStep& step = steps[index];
+void ChestOpenSequenceUIController::RevealStep(const LootStep& step) {
     OnItemOfTypes[step.lootType].Invoke();
     if (step.isNew) OnNewItemOfTypes[step.lootType].Invoke();
     if (step.isMaxed) OnMaxItemOfTypes[step.lootType].Invoke();
@@ -377,10 +373,12 @@ void ChestOpenSequenceUIController::Complete() {
     if (onComplete) onComplete();
 }
 
+Ref<Animator> ChestOpenSequenceUIController::ChestAnimator() const {
+    return chestDisplay ? chestDisplay->GetComponentInChildren<Animator>() : Ref<Animator>();
+}
+
 void ChestOpenSequenceUIController::SetChestTrigger(const std::string& name) const {
-    if (!chestDisplay) return;
-    if (const Ref<Animator> animator = chestDisplay->GetComponentInChildren<Animator>())
-        animator->SetTrigger(name);
+    if (const Ref<Animator> animator = ChestAnimator()) animator->SetTrigger(name);
 }
 
 // The counters start from what the player had before the chest, since the reply is already in the document.

@@ -6,6 +6,7 @@
 
 namespace vm {
 
+class Animator;
 class ChestRewardItemUIController;
 class DisplayableRewardUIController;
 class EventData;
@@ -115,13 +116,14 @@ private:
     void HandleChestReady(const Dict& result);
     void ReadResult(const Dict& result);
     void AddSteps(const Dict& result, std::string_view key, LootType kind);
-    Routine LoadStep(int index, int generation, Asset<IDisplayableRewardLoadable> definition);
+    Routine LoadStep(int index, int generation, LootType kind, Asset<IDisplayableRewardLoadable> definition);
     Routine LoadGold(int generation);
     void FillStep(LootStep& step, const Ptr<const IDisplayableItem>& loaded) const;
     void ShowNextItem();
-    void RevealStep(int index);
+    void RevealStep(const LootStep& step);
     void ShowSummary();
     void Complete();
+    Ref<Animator> ChestAnimator() const;
     void SetChestTrigger(const std::string& name) const;
     void StartCounters();
     void CountUp(const std::string& currency, int amount);
