@@ -76,6 +76,7 @@ void BaseShopItemUIController::Initialize(const Ref<ShopMenuUIController>& shop,
     costCurrency = {};
     loadedCost = {};
     purchaseTracker = {};
+    isFree = soldOut = false;
 
     if (data.Contains("message")) {
         ShowText(LockedDescription, LocalizationUtilities::TryGetTranslation(data.GetString("message")));

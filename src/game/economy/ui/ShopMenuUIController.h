@@ -74,6 +74,7 @@ public:
     void Rebuild() override {}
 };
 
+/// The shop tab, which shows the shop document and runs the purchase of a tapped cell.
 class ShopMenuUIController : public PCGBehaviour {
 public:
     static constexpr double kRefetchDelaySeconds = 120;
