@@ -2,9 +2,11 @@
 
 #include "engine/ui/RectTransform.h"
 #include "game/economy/RewardSO.h"
+#include "game/economy/ui/ChestInfoUIController.h"
 #include "game/economy/ui/DisplayableUIController.h"
 #include "game/foundation/content/VaultmarchConfigRootSO.h"
 #include "game/foundation/ui/OptionalWidgets.h"
+#include "game/foundation/ui/TooltipUIController.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/PlayerRuntimeDataCache.h"
 #include "game/progression/TalentSO.h"
@@ -15,9 +17,9 @@ namespace vm {
 
 VM_DESCRIBE(TierUIController, PCGBehaviour) {
     VM_FIELDS(populateWithCurrentTier, loadOnEnable, Icon, Title, Subtitle, Trophies, TrophiesSection,
-              LeagueRewardDisplayableController, UnlocksContainerRoot, UnlocksContainerRelayoutRoot,
-              DisplayableTemplate, TalentTemplate, WeaponTemplate, OnThingsToUnlock, OnNothingToUnlock,
-              OnTierLoadStart, OnTierLoaded);
+              LeagueRewardDisplayableController, ChestInfoController, UnlocksContainerRoot,
+              UnlocksContainerRelayoutRoot, DisplayableTemplate, TalentTemplate, WeaponTemplate,
+              OnThingsToUnlock, OnNothingToUnlock, OnTierLoadStart, OnTierLoaded);
     VM_ACTIONS(NotifyShow, Rebuild);
 }
 
@@ -40,14 +42,15 @@ void TierUIController::LoadCurrentTier(Action onComplete) {
                  std::ranges::find_if(tiers, [&](const auto& each) { return each->Config == current; });
              if (found == tiers.end())
                  return Log::Error("The tier {} is not among the loaded tiers", current->Name());
-             Initialize(*found);
+             Initialize(*found, ChestInfoController);
              if (onComplete) onComplete();
              OnTierLoaded.Invoke();
          }});
 }
 
-void TierUIController::Initialize(Ptr<LoadedTier> newTier) {
+void TierUIController::Initialize(Ptr<LoadedTier> newTier, Ref<ChestInfoUIController> chestInfo) {
     tier = std::move(newTier);
+    chestInfoPopup = std::move(chestInfo);
     Rebuild();
 }
 
@@ -61,7 +64,10 @@ void TierUIController::Rebuild() {
     ShowNumber(Trophies, config.trophyRequirementForTier);
     if (!config.isLeague) return ShowUnlocks();
     OnNothingToUnlock.Invoke();
-    if (LeagueRewardDisplayableController) LeagueRewardDisplayableController->Initialize(tier->LeagueReward);
+    if (!LeagueRewardDisplayableController) return;
+    LeagueRewardDisplayableController->Initialize(tier->LeagueReward);
+    if (const Ref<TooltipUIController> tooltip = LeagueRewardDisplayableController->Tooltip)
+        tooltip->ChestInfoController = chestInfoPopup;
 }
 
 void TierUIController::ShowUnlocks() {

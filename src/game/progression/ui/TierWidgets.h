@@ -6,6 +6,7 @@
 
 namespace vm {
 
+class ChestInfoUIController;
 class DisplayableRewardUIController;
 class Image;
 class Label;
@@ -25,12 +26,14 @@ public:
     Ref<Label> Trophies;
     Ref<GameObject> TrophiesSection;
     Ref<DisplayableRewardUIController> LeagueRewardDisplayableController;
+    /// Handed to the league chest's tooltip.
+    Ref<ChestInfoUIController> ChestInfoController;
     Ref<RectTransform> UnlocksContainerRoot;
     Ref<RectTransform> UnlocksContainerRelayoutRoot;
     Template<DisplayableRewardUIController> DisplayableTemplate, TalentTemplate, WeaponTemplate;
     BetterEvent OnThingsToUnlock, OnNothingToUnlock, OnTierLoadStart, OnTierLoaded;
 
-    void Initialize(Ptr<LoadedTier> newTier);
+    void Initialize(Ptr<LoadedTier> newTier, Ref<ChestInfoUIController> chestInfo);
     /// Loads the current tier into the widget, then completes. Nothing follows a failed load.
     void PrebuildScreen(Action onComplete);
     void NotifyShow();
@@ -42,6 +45,7 @@ private:
     void ShowUnlocks();
 
     Ptr<LoadedTier> tier;
+    Ref<ChestInfoUIController> chestInfoPopup;
 };
 
 /// A small badge of the player's current tier.
