@@ -271,9 +271,10 @@ void GearPopupUIController::refreshLoadout() {
 }
 
 void GearPopupUIController::handleUptier() {
-    if (GearUpTierController) {
-        GearUpTierController->Initialize(uiConfig, weapon);
-    }
+    // A popup's object stays active while it is hidden, and only a shown one tells of its weapon's new star.
+    const Ref<Popup> popup = GetComponent<Popup>();
+    if (!weapon || (popup && !popup->IsVisible())) return;
+    if (GearUpTierController) GearUpTierController->Initialize(uiConfig, weapon);
     if (GearUpTierPopup) GearUpTierPopup->Enqueue();
 }
 
