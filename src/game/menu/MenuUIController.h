@@ -4,6 +4,7 @@
 
 namespace vm {
 
+class GearMenuUIController;
 class Label;
 class LevelUpUIController;
 class Popup;
@@ -25,6 +26,9 @@ public:
     Ref<Popup> LevelUpPopup;
     Ref<LevelUpUIController> LevelUpController;
     Ref<Popup> NameChangePopup;
+    Ref<GearMenuUIController> GearMenuUIControllerInst;
+    /// Holds a tier view.
+    Ref<Popup> TierUpPopup;
     Ref<ShopMenuUIController> ShopMenuUIControllerInst;
 
     BetterEvent OnPlayerLevelMaxedEvent;
@@ -32,6 +36,7 @@ public:
     BetterEvent OnPlayerLevelChangedEvent;
     BetterEvent OnPlayerXpChangedEvent;
     BetterEvent OnShowEndOfContentEvent;
+    BetterEvent OnTierUpEvent;
     BetterEvent OnShouldPromptUserToUpdateNameEvent;
     // Where deep links lead.
     BetterEvent onShowShop;
@@ -51,6 +56,10 @@ private:
     void populatePlayerData();
     void SetXpBarInstantly();
     void PromptForNameIfDue();
+    void populateBadges();
+    void handlePlayerData();
+    void ShowTierUpIfDue();
+    void QueueTierUp();
     void handlePlayerLevelChanged();
     void ShowLevelUp();
     void handlePlayerXpChanged();
