@@ -5,6 +5,7 @@
 #include "game/economy/AdsManager.h"
 #include "game/economy/RewardSO.h"
 #include "game/economy/ui/DisplayableUIController.h"
+#include "game/economy/ui/RewardUIController.h"
 #include "game/foundation/AnalyticsManager.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/foundation/EventManager.h"
@@ -76,6 +77,7 @@ void PostMatchVideoOfferUIController::HandleVideoSuccess() {
     if (!loadedReward) return;
     shownReward = std::exchange(loadedReward, {});
     PlayerManager::inst->RewardVictoryVideoWatch(shownReward->awardable(), 1, {});
+    RewardUIListenerController::ShowReward(shownReward, 1);
 }
 
 void PostMatchVideoOfferUIController::HandleVideoFailure(const std::string& message) {
