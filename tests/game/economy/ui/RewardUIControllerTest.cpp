@@ -1,5 +1,6 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
+#include "game/combat/definitions/StatusEffectSO.h"
 #include "game/economy/CurrencySO.h"
 #include "game/economy/ui/RewardUIController.h"
 #include "game/foundation/EventManager.h"
@@ -7,6 +8,7 @@
 #include "game/progression/TalentSO.h"
 #include "game/progression/WeaponSO.h"
 #include "game/progression/ui/GearDetailsPreviewUIController.h"
+#include "support/BootedTest.h"
 #include "support/PlayerTest.h"
 
 namespace vm {
@@ -187,6 +189,40 @@ TEST_F(RewardCard, ThePopupFillsOnlyWhileEnabledAndHoldsWhatItShows) {
 
     card->Initialize(Ptr<const IDisplayableReward>(), 0);
     EXPECT_TRUE(released);
+}
+
+/// The popup of the menus, as shipped.
+class RewardPopup : public PlayerTest {
+protected:
+    RewardPopup() { StartGame(); }
+
+    /// Grants cards of a weapon the way a feature does, then shows them.
+    void GrantAndShow(std::string_view name, int cards) {
+        const Asset<WeaponSO> weapon = Player().GetWeaponConfigById(name);
+        ASSERT_TRUE(weapon->award(Player().GetRawData(), cards, {}));
+        RewardUIListenerController::ShowReward(Await(weapon->LoadAsync()), cards);
+        RunSeconds(1.5);
+    }
+};
+
+TEST_F(RewardPopup, ShowsTheSurplusInGoldThenANewWeaponWithItsDetails) {
+    const Asset<WeaponSO> sword = Player().GetWeaponConfigById("Sword_Neutral");
+    const Dict state = Player().GetWeaponState(sword->Name());
+    state.Set("level", Player().GetWeaponLevelMax());
+    state.Set("cards", 0);
+    GrantAndShow("Sword_Neutral", 12);
+    EXPECT_TRUE(IsTextShown(sword->displayTitle()));
+    EXPECT_TRUE(IsTextShown(Localization::Translate("Rewards_Surplus")));
+    EXPECT_TRUE(IsTextShown(Text::FormatNumber(sword->calcGoldValueForCards(12), "n0")));
+
+    const Asset<WeaponSO> staff = Player().GetWeaponConfigById("Staff_Holy");
+    ASSERT_FALSE(staff->isOwned());
+    GrantAndShow("Staff_Holy", 1);
+    EXPECT_TRUE(staff->isOwned());
+    EXPECT_TRUE(IsTextShown(staff->displayTitle()));
+    EXPECT_FALSE(IsTextShown(Localization::Translate("Rewards_Surplus")));
+    EXPECT_TRUE(IsTextShown(staff->weaponStatusEffect->displayTitle()));
+    EXPECT_TRUE(IsTextShown(Text::FormatNumber(staff->matchLevels[0].newDamage, "n0")));
 }
 
 }  // namespace
