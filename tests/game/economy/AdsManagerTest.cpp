@@ -1,7 +1,6 @@
-#include "game/economy/AdsManager.h"
-
 #include "engine/device/Device.h"
 #include "engine/ui/Canvas.h"
+#include "game/economy/AdsManager.h"
 #include "game/foundation/ApplicationConstants.h"
 #include "online/RewardedVideos.h"
 #include "online/Sinks.h"
@@ -25,7 +24,8 @@ protected:
         BetterEvent actions;
         actions.Add({this, [this] { ++actionRuns; }});
         const AdsManager::SuccessCallback success{this, [this] { ++successes; }};
-        const AdsManager::FailureCallback failure{this, [this](std::string text) { failures.push_back(text); }};
+        const AdsManager::FailureCallback failure{this,
+                                                  [this](std::string text) { failures.push_back(text); }};
         if (isProgressive) {
             ads.ShowProgressiveRewardedAd({canvas}, actions, success, failure, {this, [this] { ++noAds; }});
         } else {
@@ -53,7 +53,8 @@ TEST_F(AdsManagerTest, FailedLoadsWaitTwiceAsLongEachTimeUpToAMinuteAndASuccessS
     size_t failuresWanted = 8;
     RewardedVideos::Rewarded().LoadFailed.Add({this, [&] {
                                                    failedAt.push_back(Time::Now());
-                                                   if (failedAt.size() < failuresWanted) RewardedVideos::FailNextLoad();
+                                                   if (failedAt.size() < failuresWanted)
+                                                       RewardedVideos::FailNextLoad();
                                                }});
     AwaitVideo();
     Show();
@@ -120,7 +121,8 @@ TEST_F(AdsManagerTest, AVideoClosedEarlyOrNotShownFailsOnceWithItsReason) {
     Show();
     ASSERT_TRUE(RunUntil([&] { return !failures.empty(); }));
     RunSeconds(8);
-    EXPECT_THAT(failures, ElementsAre("The video was closed before its end, so there is no reward this time."));
+    EXPECT_THAT(failures,
+                ElementsAre("The video was closed before its end, so there is no reward this time."));
     EXPECT_EQ(Screen::SleepTimeout(), Screen::SystemSetting);
 
     AwaitVideo();
