@@ -5,7 +5,6 @@
 #include "game/economy/AdsManager.h"
 #include "game/economy/RewardSO.h"
 #include "game/economy/ui/DisplayableUIController.h"
-#include "game/economy/ui/RewardUIController.h"
 #include "game/foundation/AnalyticsManager.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/foundation/EventManager.h"
@@ -29,7 +28,6 @@ void PostMatchVideoOfferUIController::OnDisable() {
     EventManager::StopListening("EVENT_SHOW_VIDEO_OFFER",
                                 {this, &PostMatchVideoOfferUIController::handleShowOffer});
     loadedReward = {};
-    shownReward = {};
 }
 
 void PostMatchVideoOfferUIController::handleShowOffer() {
@@ -58,7 +56,6 @@ void PostMatchVideoOfferUIController::ShowOffer(Ptr<LoadedReward> reward) {
     GameUtils::LogDev("victory: asset");
     if (!reward) return;
     loadedReward = std::move(reward);
-    shownReward = {};
     DisplayableRewardController->Initialize(loadedReward, 1);
     GameUtils::LogDev("victory: show");
     AnalyticsManager::LogEvent("video_victory_attempt");
@@ -75,9 +72,9 @@ void PostMatchVideoOfferUIController::WatchVideoIfAvailable() {
 void PostMatchVideoOfferUIController::HandleVideoSuccess() {
     // Disabled since the offer, or granted already: nothing to grant.
     if (!loadedReward) return;
-    shownReward = std::exchange(loadedReward, {});
-    PlayerManager::inst->RewardVictoryVideoWatch(shownReward->awardable(), 1, {});
-    RewardUIListenerController::ShowReward(shownReward, 1);
+    // The reward is a chest, which opens in its own sequence rather than in the reward popup.
+    const Ptr<LoadedReward> reward = std::exchange(loadedReward, {});
+    PlayerManager::inst->RewardVictoryVideoWatch(reward->awardable(), 1, {});
 }
 
 void PostMatchVideoOfferUIController::HandleVideoFailure(const std::string& message) {

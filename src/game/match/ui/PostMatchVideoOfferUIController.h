@@ -38,10 +38,8 @@ private:
     void HandleVideoSuccess();
     void HandleVideoFailure(const std::string& message);
 
-    /// The offer's reward until it is granted.
+    /// The offer's reward until it is granted. The offer's cell holds it too, for as long as it shows it.
     Ptr<LoadedReward> loadedReward;
-    /// The granted reward, for as long as the reward popup may show it.
-    Ptr<LoadedReward> shownReward;
     /// The reward of the latest offer, which a slower load of an older one must not replace.
     int offerCount = 0;
 };
