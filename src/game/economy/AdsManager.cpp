@@ -70,7 +70,7 @@ AdsManager::ScreenKeepAwakeHandle::ScreenKeepAwakeHandle() : originalTimeout(Scr
 
 void AdsManager::ScreenKeepAwakeHandle::Dispose() {
     if (std::exchange(disposed, true)) return;
-    GameUtils::LogDev(fmt::format("Restoring screen sleep timeout to {}", originalTimeout));
+    GameUtils::LogDev(fmt::format("Restoring screen sleep timeout to {0}", originalTimeout));
     Screen::SetSleepTimeout(originalTimeout);
 }
 

@@ -99,9 +99,9 @@ std::string VideoRewardUIController::CountdownText(double secondsLeft) {
     const std::int64_t hours = seconds / kSecondsPerHour % 24;
     const std::int64_t minutes = seconds / kSecondsPerMinute % 60;
     if (hours <= 0 && minutes <= 0) return LocalizationUtilities::TryGetTranslation("Soon");
-    if (hours <= 0) return fmt::format("{}M", minutes);
-    if (minutes == 0) return fmt::format("{}H", hours);
-    return fmt::format("{}H {}M", hours, minutes);
+    if (hours <= 0) return fmt::format("{0}M", minutes);
+    if (minutes == 0) return fmt::format("{0}H", hours);
+    return fmt::format("{0}H {1}M", hours, minutes);
 }
 
 void VideoRewardUIController::OnCreate() {
