@@ -17,7 +17,8 @@ class RewardSO;
 /// "section"."slots". A new rotation draws a new list and starts its count at 0.
 Dict CurrentVideoRewards(Store& db, const std::string& uid);
 
-/// All that is kept of a player's videos: "document" as it was last sent, and "victoryOffered".
+/// All that is kept of a player's videos: "document" as it was last sent, and "victoryOffered", which the
+/// match server sets for each match: whether its video may still be watched.
 Dict VideoRecord(Store& db, const std::string& uid);
 
 /// What the victory video grants: the reward of the menus' offer.

@@ -57,9 +57,9 @@ Dict SettleMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome
     if (pay > 0) Loot(player, db.Chance, db.Now).Grant(*map.rewardType, pay);
     if (!map.singlePlayer) RaiseBests(player.EnsureDict("bests"), hero.Scored);
     NoteOtherPlayers(player.EnsureList("recentUids"), battle, hero);
-    // The tutorial offers no video.
+    // Only the latest match's offer can be taken up, and the tutorial makes none.
     const bool offersVideo = isWin && !map.singlePlayer;
-    if (offersVideo) VideoRecord(db, hero.Who.Uid).Set("victoryOffered", true);
+    VideoRecord(db, hero.Who.Uid).Set("victoryOffered", offersVideo);
     return {{"win", isWin},
             {"showTrophies", isRanked},
             {"trophies", player.GetInt("trophies")},

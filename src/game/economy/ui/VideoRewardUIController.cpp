@@ -218,6 +218,8 @@ void VideoRewardUIController::WatchVideoIfAvailable() {
     if (!RewardOrderedSlots[slotIndex]->RewardConfig()) {
         return Log::Error("The video reward {} has no item, so no video is shown for it", slotIndex);
     }
+    // The menus started on their own have no advertising.
+    if (!AdsManager::inst) return OnWeHaveNoAdsToShow.Invoke();
     viewingAd = true;
     AdsManager::inst->ShowProgressiveRewardedAd(CanvasesToHideOnShow, ActionsToTakeOnUnhideOfCanvases,
                                                 {this, [this, slotIndex] { HandleVideoSuccess(slotIndex); }},

@@ -64,6 +64,7 @@ void PostMatchVideoOfferUIController::ShowOffer(Ptr<LoadedReward> reward) {
 
 void PostMatchVideoOfferUIController::WatchVideoIfAvailable() {
     if (VideoRewardOfferPopup) VideoRewardOfferPopup->Hide();
+    if (!AdsManager::inst) return;
     AdsManager::inst->ShowVictoryRewardedAd(CanvasesToHideOnShow, ActionsToTakeOnUnhideOfCanvases,
                                             {this, &PostMatchVideoOfferUIController::HandleVideoSuccess},
                                             {this, &PostMatchVideoOfferUIController::HandleVideoFailure});

@@ -43,7 +43,7 @@ Dict RewardVideoWatch(CommandCall& call) {
     return reply;
 }
 
-/// Grants the offer of the last won match, once.
+/// Grants the offer of the latest match, once.
 Dict RewardVictoryVideoWatch(CommandCall& call) {
     const Dict record = VideoRecord(call.Db, call.Uid);
     Require(record.GetBool("victoryOffered"), "No video was offered");
