@@ -4,6 +4,7 @@
 
 namespace vm {
 
+class GearMenuUIController;
 class Label;
 class LevelUpUIController;
 class Popup;
@@ -24,12 +25,16 @@ public:
     Ref<Popup> LevelUpPopup;
     Ref<LevelUpUIController> LevelUpController;
     Ref<Popup> NameChangePopup;
+    Ref<GearMenuUIController> GearMenuUIControllerInst;
+    /// Holds a tier view.
+    Ref<Popup> TierUpPopup;
 
     BetterEvent OnPlayerLevelMaxedEvent;
     BetterEvent OnPlayerLevelNotMaxedEvent;
     BetterEvent OnPlayerLevelChangedEvent;
     BetterEvent OnPlayerXpChangedEvent;
     BetterEvent OnShowEndOfContentEvent;
+    BetterEvent OnTierUpEvent;
     BetterEvent OnShouldPromptUserToUpdateNameEvent;
     // Where deep links lead.
     BetterEvent onShowShop;
@@ -49,6 +54,10 @@ private:
     void populatePlayerData();
     void SetXpBarInstantly();
     void PromptForNameIfDue();
+    void populateBadges();
+    void handlePlayerData();
+    void ShowTierUpIfDue();
+    void QueueTierUp();
     void handlePlayerLevelChanged();
     void ShowLevelUp();
     void handlePlayerXpChanged();
