@@ -57,14 +57,14 @@ TEST_F(BattlePassScreenTest, ReachedLevelsStandAboveTheRestAndRowsComeSevenAFram
 TEST_F(BattlePassScreenTest, AReachedRewardIsTakenAtOnceAndPremiumAsksToBeBought) {
     screen->GetComponent<View>()->Show();
     RunSeconds(1);
-    Tap(Cell(2, "Free"));
-    EXPECT_TRUE(Pass().IsCurrentSeasonRewardCollected(2, false));  // Without waiting for the backend.
-    EXPECT_EQ(Pass().GetNumRewardsToCollect(), 2);
-
     Tap(Cell(1, "Premium"));
     RunSeconds(1);
     EXPECT_FALSE(Pass().IsCurrentSeasonRewardCollected(1, true));
     EXPECT_TRUE(IsTextShown("Premium pass"));
+
+    Tap(Cell(1, "Free"));
+    EXPECT_TRUE(Pass().IsCurrentSeasonRewardCollected(1, false));  // Without waiting for the backend.
+    EXPECT_EQ(Pass().GetNumRewardsToCollect(), 2);
     AwaitCommands();
     TakeWarnings();
 }
