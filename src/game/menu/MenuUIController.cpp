@@ -13,6 +13,7 @@
 #include "game/foundation/util/GameUtils.h"
 #include "game/match/ui/LevelUpUIController.h"
 #include "game/player/PlayerManager.h"
+#include "game/progression/ui/TalentMenuUIController.h"
 
 namespace vm {
 namespace {
@@ -32,19 +33,22 @@ ProcessState<std::string> lastHandledURL;
 VM_DESCRIBE(MenuUIController, PCGBehaviour) {
     VM_FIELDS(PlayerNameText, PlayerLevelText, PlayerBaseDamageText, PlayerBaseHealthText,
               PlayerBaseArmorText, PlayerXPBar, PlayerXPDooberTarget, LevelUpPopup, LevelUpController,
-              NameChangePopup, OnPlayerLevelMaxedEvent, OnPlayerLevelNotMaxedEvent, OnPlayerLevelChangedEvent,
-              OnPlayerXpChangedEvent, OnShowEndOfContentEvent, OnShouldPromptUserToUpdateNameEvent,
-              onShowShop, onShowEvents, onShowGear, onShowNews, onShowBattlePass);
+              NameChangePopup, TalentMenuUIControllerInst, OnPlayerLevelMaxedEvent,
+              OnPlayerLevelNotMaxedEvent, OnPlayerLevelChangedEvent, OnPlayerXpChangedEvent,
+              OnShowEndOfContentEvent, OnShouldPromptUserToUpdateNameEvent, onShowShop, onShowEvents,
+              onShowGear, onShowNews, onShowBattlePass);
     VM_ACTIONS(EquipWeapon, ReloadGame);
 }
 
 void MenuUIController::OnEnable() {
     EventManager::StartListening("LevelChanged", {this, &MenuUIController::handlePlayerLevelChanged});
     EventManager::StartListening("XPChanged", {this, &MenuUIController::handlePlayerXpChanged});
+    EventManager::StartListening("PlayerDataUpdated", {this, &MenuUIController::handlePlayerData});
     populatePlayerData();
     SetXpBarInstantly();
     if (std::exchange(PlayerManager::inst->MarkShowEndOfContentOnNextRetrieve, false))
         OnShowEndOfContentEvent.Invoke();
+    handlePlayerData();
     PromptForNameIfDue();
     Application::DeepLinkActivated().Add({this, &MenuUIController::onDeepLinkActivated});
 }
@@ -58,6 +62,7 @@ void MenuUIController::OnDisable() {
     Application::DeepLinkActivated().RemoveAllOf(this);
     EventManager::StopListening("LevelChanged", {this, &MenuUIController::handlePlayerLevelChanged});
     EventManager::StopListening("XPChanged", {this, &MenuUIController::handlePlayerXpChanged});
+    EventManager::StopListening("PlayerDataUpdated", {this, &MenuUIController::handlePlayerData});
 }
 
 void MenuUIController::EquipWeapon(const std::string& weaponId) {
@@ -114,6 +119,10 @@ void MenuUIController::ShowLevelUp() {
 void MenuUIController::handlePlayerXpChanged() {
     populatePlayerData();
     OnPlayerXpChangedEvent.Invoke();
+}
+
+void MenuUIController::handlePlayerData() {
+    if (TalentMenuUIControllerInst) TalentMenuUIControllerInst->PopulateBadges();
 }
 
 void MenuUIController::handleLaunchURL() {

@@ -8,6 +8,7 @@ class Label;
 class LevelUpUIController;
 class Popup;
 class ProgressBar;
+class TalentMenuUIController;
 class UIDooberTarget;
 
 /// Ties the menus to the player: fills the header, queues the popups that are due, and routes deep links.
@@ -24,6 +25,8 @@ public:
     Ref<Popup> LevelUpPopup;
     Ref<LevelUpUIController> LevelUpController;
     Ref<Popup> NameChangePopup;
+    /// Its badges follow the player's data.
+    Ref<TalentMenuUIController> TalentMenuUIControllerInst;
 
     BetterEvent OnPlayerLevelMaxedEvent;
     BetterEvent OnPlayerLevelNotMaxedEvent;
@@ -52,6 +55,8 @@ private:
     void handlePlayerLevelChanged();
     void ShowLevelUp();
     void handlePlayerXpChanged();
+    /// The badges of the screens.
+    void handlePlayerData();
     void handleLaunchURL();
     void onDeepLinkActivated(const std::string& url);
 };
