@@ -51,6 +51,7 @@ void TalentItemUIController::Initialize(Ptr<LoadedTalent> newTalent, TapAction n
     onClick = std::move(newOnClick);
     slotIndex = slot;
     locked = isLocked;
+    SetRendered(true);
     Rebuild();
 }
 
@@ -125,10 +126,14 @@ void TalentItemUIController::HandleShouldRender(float bandBottom, float bandTop)
     const bool visible = (cell.Max.y <= bandTop && cell.Max.y >= bandBottom) ||
                          (cell.Min.y <= bandTop && cell.Min.y >= bandBottom) ||
                          (cell.Max.y > bandTop && cell.Min.y < bandBottom);
+    SetRendered(visible);
+}
+
+void TalentItemUIController::SetRendered(bool isRendered) {
     if (!group) return;
-    group->SetAlpha(visible ? 1.f : 0.f);
-    group->SetInteractable(visible);
-    group->BlocksTouches = visible;
+    group->SetAlpha(isRendered ? 1.f : 0.f);
+    group->SetInteractable(isRendered);
+    group->BlocksTouches = isRendered;
 }
 
 VM_DESCRIBE(TalentItemPopoverUIController, PCGBehaviour) {

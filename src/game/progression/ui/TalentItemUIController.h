@@ -60,6 +60,7 @@ private:
     const std::vector<Ref<GameObject>>& StateObjects() const;
     std::vector<Ref<GameObject>> AllStateObjects() const;
     void ShowMarks(bool isShown) const;
+    void SetRendered(bool isRendered);
 
     TapAction onClick;
     Ptr<LoadedTalent> talent;

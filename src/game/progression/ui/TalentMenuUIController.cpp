@@ -232,6 +232,7 @@ TalentMenuUIController::Cell TalentMenuUIController::CreateCell(const Asset<Tale
     object->SetAsLastSibling();
     object->SetActive(true);
     const bool locked = slot >= 0 && slot >= OpenSlots(*talent);
+    layoutPending = true;
     cell->Initialize(Loaded(talent), {this, &TalentMenuUIController::HandleTap}, slot, locked);
     itemControllers.emplace_back(talent->isEmpty ? talent->category : talent->Name(), cell);
     if (slot < 0) {
@@ -323,15 +324,26 @@ void TalentMenuUIController::ScrollToSection(bool offense) {
     Ui::UpdateLayout();
     const Ref<RectTransform> top =
         itemsScrollSafeArea ? itemsScrollSafeArea : RectTransform::Of(itemsScrollView->GetObject());
-    ScrollBy(top->ScreenRect().Max.y - section->ScreenRect().Max.y, kScrollSeconds);
+    ScrollTo(Scrolled() + ContentUnits(top->ScreenRect().Max.y - section->ScreenRect().Max.y),
+             kScrollSeconds);
 }
 
-/// Moves the content so that what is at a height moves up by the distance, as far as the content reaches.
-void TalentMenuUIController::ScrollBy(float distance, float seconds) {
+/// The scrolled distance that moves what is shown by a distance in the world.
+float TalentMenuUIController::ContentUnits(float worldDistance) const {
+    const Ref<RectTransform> viewport = RectTransform::Of(itemsScrollView->GetObject());
+    return worldDistance * viewport->Width() / viewport->ScreenRect().Width();
+}
+
+float TalentMenuUIController::Scrolled() const {
+    return itemsScrollView->Content->AnchoredPosition().y;
+}
+
+/// As far as the content reaches.
+void TalentMenuUIController::ScrollTo(float scrolled, float seconds) {
     const Ref<RectTransform> content = itemsScrollView->Content;
     const float overflow = std::max(0.f, content->Height() - itemsScrollView->Viewport().Height());
     const Vec2 from = content->AnchoredPosition();
-    const Vec2 to{from.x, std::clamp(from.y - distance, 0.f, overflow)};
+    const Vec2 to{from.x, std::clamp(scrolled, 0.f, overflow)};
     itemsScrollView->StopMovement();
     Tween::KillAllOf(content);
     if (seconds <= 0) return content->SetAnchoredPosition(to);
@@ -339,8 +351,7 @@ void TalentMenuUIController::ScrollBy(float distance, float seconds) {
 }
 
 void TalentMenuUIController::JumpToTop() {
-    const Vec2 at = itemsScrollView->Content->AnchoredPosition();
-    ScrollBy(-at.y, kScrollSeconds);
+    ScrollTo(0, kScrollSeconds);
 }
 
 void TalentMenuUIController::OpenPopover(Cell cell) {
@@ -357,8 +368,8 @@ void TalentMenuUIController::OpenPopover(Cell cell) {
         shift = safe.Max.y - rect.Max.y;
     }
     const float delay = std::abs(shift) > kPopoverScrollThreshold ? kScrollSeconds : 0.f;
-    ScrollBy(-shift, delay);
-    prevScrollY = itemsScrollView->Content->AnchoredPosition().y - shift;
+    prevScrollY = Scrolled() + ContentUnits(shift);
+    ScrollTo(prevScrollY, delay);
     scrollCheckTime = Time::Now() + kPopoverGraceSeconds;
     GameOperationsDirector::inst->DelayedAction(
         GetObject(), delay, {this, [this, cell] {
@@ -395,11 +406,12 @@ void TalentMenuUIController::KeepPopoverInView() {
 }
 
 void TalentMenuUIController::HandleScrollChanged() {
-    const float at = itemsScrollView->Content->AnchoredPosition().y;
     if (itemPopoverItemUIController && itemPopoverItemUIController->IsShowing() &&
-        std::abs(at - prevScrollY) > kPopoverHideDistance && Time::Now() > scrollCheckTime) {
+        std::abs(Scrolled() - prevScrollY) > kPopoverHideDistance && Time::Now() > scrollCheckTime) {
         itemPopoverItemUIController->ForceHideView();
     }
+    // New cells are measured where they stand now, not where they were made.
+    if (std::exchange(layoutPending, false)) Ui::UpdateLayout();
     const Rect band = RectTransform::Of(itemsScrollView->GetObject())->ScreenRect();
     for (const auto* cells :
          {&equippedDefenseControllers, &equippedOffenseControllers, &unequippedControllers}) {

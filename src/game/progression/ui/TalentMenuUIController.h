@@ -89,7 +89,9 @@ private:
     void StartPlacement(const Ptr<LoadedTalent>& talent);
     void PlaceInto(int slot);
     void LevelTalent(const Ptr<LoadedTalent>& talent);
-    void ScrollBy(float distance, float seconds);
+    float ContentUnits(float worldDistance) const;
+    float Scrolled() const;
+    void ScrollTo(float scrolled, float seconds);
     void HandleLevelChanged() { Rebuild(); }
 
     int OpenSlots(const TalentSO& talent) const;
@@ -103,6 +105,8 @@ private:
     std::vector<Cell> usedCells;
     LoadedLookup<TalentSO, LoadedTalent> loadedTalentsByConifg;
     bool loading = false;
+    /// Cells were placed since the last layout.
+    bool layoutPending = false;
     int layoutGeneration = 0;
     float prevScrollY = 0;
     double scrollCheckTime = 0;
