@@ -116,9 +116,8 @@ void TalentPopupUIController::RebuildPerks(int level, int maxLevel) {
                 Text::Format("<b>{0} ({1} {2})</b>", active->displayTitle(), rankWord, PerkRank(level) + 1),
                 bringingLevel);
         }
-        passiveNext = Localization::Format(
-            "perk_next_upgrade_description",
-            Text::Format("<b>+{0}%</b>", Text::FormatNumber(percent + additive, "0.##")), level + 1);
+        passiveNext = Localization::Format("perk_next_upgrade_description",
+                                           Text::Format("<b>+{0:0.##}%</b>", percent + additive), level + 1);
     }
     ShowText(ActivePerkLevelUpDescriptionText, activeNext);
     ShowText(PassivePerkLevelUpDescriptionText, passiveNext);

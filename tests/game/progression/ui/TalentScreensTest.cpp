@@ -1,6 +1,9 @@
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ScrollView.h"
+#include "game/foundation/content/UIConfigSO.h"
 #include "game/progression/TalentSO.h"
 #include "game/progression/TalentsManager.h"
 #include "game/progression/ui/TalentItemUIController.h"
@@ -142,6 +145,19 @@ TEST_F(TalentScreens, AFilledLockedSlotTakesTheTalentBeingPlaced) {
     EXPECT_EQ(Talents().GetLoadoutForId(firstId)->Offense,
               (std::vector<std::string>{"Talent_Ferocity", "Talent_Arcanist", "", ""}));
     EXPECT_FALSE(Scenes::Find("PlacementHint", Search::IncludeInactive)->IsActiveSelf());
+}
+
+TEST_F(TalentScreens, CellsScrolledOutOfViewFadeAndTakeNoTouches) {
+    const auto menu = ShowMenu();
+    EXPECT_EQ(menu->totalItemsText->GetText(), std::to_string(Player().uiConfig->Talents.size()));
+    const auto alphaOf = [](const Ref<GameObject>& container) {
+        return container->Children().front()->GetComponent<CanvasGroup>()->Alpha;
+    };
+    EXPECT_EQ(alphaOf(menu->equippedOffenseContainer), 1);
+    menu->itemsScrollView->ScrollToEnd();
+    RunFrames(2);
+    EXPECT_EQ(alphaOf(menu->equippedOffenseContainer), 0);
+    EXPECT_EQ(alphaOf(menu->gridLockedContainer), 1);
 }
 
 TEST_F(TalentScreens, TheDetailPopupNamesTheNextPerkRankAndItsLevel) {
