@@ -6,6 +6,7 @@
 #include "game/foundation/content/UIConfigSO.h"
 #include "game/progression/TalentSO.h"
 #include "game/progression/TalentsManager.h"
+#include "game/progression/WeaponSO.h"
 #include "game/progression/ui/TalentItemUIController.h"
 #include "game/progression/ui/TalentLoadoutUIControllers.h"
 #include "game/progression/ui/TalentMenuUIController.h"
@@ -183,6 +184,18 @@ TEST_F(TalentScreens, TheDetailPopupNamesTheNextPerkRankAndItsLevel) {
         EXPECT_EQ(rankUps, raisesRank ? 1 : 0) << level;
         popup->OnActiveLevelUp.RemoveAllOf(this);
     }
+}
+
+TEST_F(TalentScreens, ARewardCellTellsOffenseFromDefenseAndNothingElse) {
+    const auto cell = GameObject::Create("Reward")->AddComponent<TalentDisplayableRewardUIController>();
+    std::string ran;
+    cell->OnOffense.Add({this, [&] { ran += "offense "; }});
+    cell->OnDefense.Add({this, [&] { ran += "defense "; }});
+    for (const char* name : {"Talent_Ferocity", "Talent_Bulwark"})
+        cell->Initialize(Await(Player().GetTalentConfigById(name)->LoadAsync()));
+    cell->Initialize(Await(Player().GetCurrentEquippedWeaponSO()->LoadAsync()));
+    cell->Initialize(nullptr);
+    EXPECT_EQ(ran, "offense defense ");
 }
 
 }  // namespace
