@@ -79,6 +79,8 @@ void TalentMenuUIController::OnEnable() {
 
 void TalentMenuUIController::OnDisable() {
     ClearPlacementState();
+    if (itemPopoverItemUIController) itemPopoverItemUIController->ForceHideView();
+    loading = false;  // Hiding ends the load, so the next showing starts it again.
     itemsScrollView->OnValueChanged.RemoveAllOf(this);
     EventManager::StopListening("LevelChanged", {this, &TalentMenuUIController::HandleLevelChanged});
 }
@@ -280,11 +282,13 @@ void TalentMenuUIController::CountFoundTalents() {
     ShowNumber(totalItemsText, total);
 }
 
+/// It may be asked before the screen was ever shown.
 void TalentMenuUIController::PopulateBadges() {
-    if (!uiConfig) return;
+    const Asset<UIConfigSO> config = PlayerManager::inst->GetUIConfig();
+    if (!config) return;
     int newCount = 0;
     int levelCount = 0;
-    for (const Asset<TalentSO>& talent : uiConfig->Talents) {
+    for (const Asset<TalentSO>& talent : config->Talents) {
         if (talent->isNew()) ++newCount;
         if (talent->canLevelItem()) ++levelCount;
     }

@@ -186,6 +186,21 @@ TEST_F(TalentScreens, TheDetailPopupNamesTheNextPerkRankAndItsLevel) {
     }
 }
 
+TEST_F(TalentScreens, TheTabsBadgesCountNewTalentsAndThoseThatCanLevelBeforeTheTabIsOpened) {
+    EditPlayer([](const Dict& player) {
+        player.EnsureDict("talents").Set("Talent_Ferocity",
+                                         Dict{{"level", 1}, {"cards", 99}, {"seen", false}});
+        player.EnsureDict("talents").Set("Talent_Duelist", Dict{{"level", 3}, {"cards", 1}, {"seen", false}});
+        player.EnsureDict("currencies").Set("Gold", 1000);
+    });
+    for (const auto& [badge, count] :
+         {std::pair{"TalentsTabButton/NewBadge", "2"}, {"TalentsTabButton/LevelBadge", "1"}}) {
+        const Ref<GameObject> shown = Scenes::Find(badge, Search::IncludeInactive);
+        EXPECT_TRUE(shown->IsActiveSelf()) << badge;
+        EXPECT_EQ(shown->Find("Count")->GetComponent<Label>()->GetText(), count) << badge;
+    }
+}
+
 TEST_F(TalentScreens, ARewardCellTellsOffenseFromDefenseAndNothingElse) {
     const auto cell = GameObject::Create("Reward")->AddComponent<TalentDisplayableRewardUIController>();
     std::string ran;
