@@ -35,6 +35,7 @@ class ShopManager;
 class StatusEffectSO;
 class TalentSO;
 class TalentsManager;
+class QuestManager;
 class TierMapSO;
 class TierSO;
 class TimedCosmeticSO;
@@ -108,6 +109,7 @@ public:
     const Ptr<ShardingManager>& GetShardingManager() const { return shardingManager; }
     const Ptr<ShopManager>& GetShopManager() const { return shopManager; }
     const Ptr<TalentsManager>& GetTalentsManager() const { return talentsManager; }
+    const Ptr<QuestManager>& GetQuestManager() const { return questManager; }
 
     // The command pipeline (PlayerManager.Pipeline.cpp).
 
@@ -401,6 +403,7 @@ private:
     Ptr<PopupsManager> popupsManager;
     Ptr<ShopManager> shopManager;
     Ptr<TalentsManager> talentsManager;
+    Ptr<QuestManager> questManager;
 };
 
 }  // namespace vm

@@ -1,8 +1,11 @@
 #include "local/match/MatchRewards.h"
 
+#include "game/combat/definitions/PerkSO.h"
 #include "game/economy/CurrencySO.h"
 #include "game/progression/Ladder.h"
 #include "game/progression/TierSO.h"
+#include "game/progression/WeaponSO.h"
+#include "local/backend/Quests.h"
 #include "local/backend/Rewards.h"
 #include "local/backend/Store.h"
 
@@ -41,6 +44,37 @@ void NoteOtherPlayers(const List& recent, const Battle& battle, const Hero& hero
     while (recent.Count() > kMostRecentPlayers) recent.RemoveAt(kMostRecentPlayers);
 }
 
+MatchFeats FeatsOf(const Hero& hero, bool isWin) {
+    MatchFeats feats{.Weapon = hero.Who.Weapon->Name(),
+                     .Damage = hero.Scored.Damage,
+                     .AbilityDamage = hero.Done.AbilityDamage,
+                     .Kills = hero.Scored.Kills,
+                     .KillsByTag = hero.Done.KillsByTag,
+                     .PlayerKillsInvading = hero.Done.PlayerKillsInvading,
+                     .PlayerKillsDefending = hero.Done.PlayerKillsDefending,
+                     .Potions = hero.Done.Potions,
+                     .Rolls = hero.Done.Rolls,
+                     .StatusesApplied = hero.Done.StatusesApplied,
+                     .Healing = hero.Scored.Healing,
+                     .IsWin = isWin};
+    for (const Asset<PerkSO>& perk : hero.PerksChosen) ++feats.PerksChosen[static_cast<int>(perk->rarity)];
+    return feats;
+}
+
+/// Quest tokens go to the current season's pass record, once the season has given the player one.
+void PayPassTokens(const Dict& player, int tokens) {
+    const Value& record = player["battlepass"][player.GetString("cSeason")];
+    if (tokens > 0 && record.IsDict())
+        record.AsDict().Set("tokens", record.AsDict().GetInt("tokens") + tokens);
+}
+
+/// Counts the match toward the quests, and gives the "pass" part of the reward.
+Dict SettleQuests(const Dict& player, const MatchFeats& feats) {
+    const auto [moved, tokens] = Quests::CountMatch(player, feats);
+    PayPassTokens(player, tokens);
+    return {{"quests", moved}};
+}
+
 }  // namespace
 
 Dict SettleMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome outcome) {
@@ -64,7 +98,7 @@ Dict SettleMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome
             {"uptier", player.GetInt("tier") > tierBefore},
             {"rewardType", pay > 0 ? map.rewardType->Name() : ""},
             {"rewardAmount", pay},
-            {"pass", Dict()}};
+            {"pass", SettleQuests(player, FeatsOf(hero, isWin))}};
 }
 
 }  // namespace vm

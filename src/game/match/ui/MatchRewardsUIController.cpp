@@ -8,6 +8,8 @@
 #include "game/foundation/GameOperationsDirector.h"
 #include "game/foundation/ui/OptionalWidgets.h"
 #include "game/foundation/util/GameUtils.h"
+#include "game/liveops/season/QuestManager.h"
+#include "game/liveops/season/ui/QuestEntryUIController.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/TierSO.h"
 
@@ -21,7 +23,8 @@ VM_DESCRIBE(MatchRewardsUIController, PCGBehaviour) {
               OnTournamentPointsFirst, RewardUIControllers, onRewardShouldShow, onRewardShouldHide,
               onRewardGained, onRewardLimitReached, TrophiesAwardedDelay, OnAnimateShowTrophiesAwarded,
               TournamentPointsAwardedDelay, OnAnimateShowTournamentPointsAwarded, RewardAwardedDelay,
-              OnAnimateShowRewardAwarded);
+              OnAnimateShowRewardAwarded, QuestsContainer, QuestElementTemplate, OnQuestProgressMade,
+              QuestsDelay, OnAnimateShowQuests);
 }
 
 void MatchRewardsUIController::Initialize(const Dict& reward) {
@@ -42,6 +45,7 @@ void MatchRewardsUIController::OnWillShow() {
         ShowTrophies(*rewardData);
         ShowTournamentPoints((*rewardData)["tournament"]);
         ShowCurrency(*rewardData);
+        ShowQuests((*rewardData)["pass"]);
     } catch (const std::exception& failure) {
         GameUtils::LogException(failure, "Exception showing the match rewards");
     }
@@ -101,6 +105,27 @@ void MatchRewardsUIController::ShowCurrency(const Dict& reward) {
     onRewardShouldShow.Invoke();
     (reward.GetBool("rewardMax") ? onRewardLimitReached : onRewardGained).Invoke();
     RevealAfter(RewardAwardedDelay, &MatchRewardsUIController::OnAnimateShowRewardAwarded);
+}
+
+int MatchRewardsUIController::ShowQuests(const Value& pass) {
+    const Value& entries = pass["quests"];
+    if (!entries.IsList() || entries.AsList().IsEmpty() || !QuestsContainer || !QuestElementTemplate)
+        return 0;
+    OnQuestProgressMade.Invoke();
+    QuestsContainer->DestroyChildren();
+    RevealAfter(QuestsDelay, &MatchRewardsUIController::OnAnimateShowQuests);
+    int tokens = 0;
+    const QuestManager& quests = *PlayerManager::inst->GetQuestManager();
+    for (const Value& entry : entries.AsList()) {
+        // One that this client does not know is left out.
+        const Asset<QuestConfigSO> quest = quests.GetQuestByName(entry["name"].ToString());
+        if (!quest || !entry.IsDict()) continue;
+        const Ref<QuestEntryUIController> row = Instantiate(QuestElementTemplate, QuestsContainer);
+        row->Initialize(entry.AsDict(), revealTime, quest);
+        revealTime += row->GetProgressAnimationTime();
+        if (row->IsComplete()) tokens += row->GetTokenAward();
+    }
+    return tokens;
 }
 
 }  // namespace vm

@@ -7,6 +7,7 @@ namespace vm {
 class DisplayableRewardUIController;
 class Label;
 class ProgressBar;
+class QuestEntryUIController;
 
 /// What the match earned, revealed section by section. The player document is still the one from before the
 /// match, so it gives the old values and the server's "reward" message the new ones.
@@ -47,6 +48,13 @@ public:
     float RewardAwardedDelay = 0.25f;
     BetterEvent OnAnimateShowRewardAwarded;
 
+    // The quests that the match moved on, whose bars fill one after another.
+    Ref<GameObject> QuestsContainer;
+    Template<QuestEntryUIController> QuestElementTemplate;
+    BetterEvent OnQuestProgressMade;
+    float QuestsDelay = 0.5f;
+    BetterEvent OnAnimateShowQuests;
+
     /// Only keeps the reward, until the player comes to this screen.
     void Initialize(const Dict& reward);
     /// Fills the screen and starts the reveals.
@@ -56,6 +64,8 @@ private:
     void ShowTrophies(const Dict& reward);
     void ShowTournamentPoints(const Value& tournament);
     void ShowCurrency(const Dict& reward);
+    /// Gives the tokens of the quests that the match completed.
+    int ShowQuests(const Value& pass);
     void RevealAfter(float delay, BetterEvent MatchRewardsUIController::* reveal);
 
     std::optional<Dict> rewardData;
