@@ -35,8 +35,10 @@ void TutorialListener::HandleStep(TutorialStep step) {
     activated = true;
     const int current = ++activation;
     // A step that goes again before the next frame never shows.
-    GameOperationsDirector::inst->DelaySingleFrame({this, [this, current] {
-                                                        if (activated && activation == current) HandleActivated();
+    GameOperationsDirector::inst->DelaySingleFrame({this,
+                                                    [this, current] {
+                                                        if (activated && activation == current)
+                                                            HandleActivated();
                                                     }},
                                                    GetObject());
 }
@@ -55,10 +57,10 @@ void TutorialInvokerUIController::HandleActivated() {
     if (Delay <= 0) return Invoke();
     const int current = Activation();
     // Dropped when the step has gone meanwhile, so a highlight cannot outlive its step.
-    GameOperationsDirector::inst->DelayedAction(GetObject(), Delay, {this, [this, current] {
-                                                                         if (IsActivated() && Activation() == current)
-                                                                             Invoke();
-                                                                     }});
+    GameOperationsDirector::inst->DelayedAction(GetObject(), Delay,
+                                                {this, [this, current] {
+                                                     if (IsActivated() && Activation() == current) Invoke();
+                                                 }});
 }
 
 void TutorialInvokerUIController::Invoke() {

@@ -120,7 +120,8 @@ TutorialStep TutorialStateManager::ActiveStep() const {
     const PlayerManager& player = Player();
     if (postBattlePassCollectActive && HighestTier() < 3) return TutorialStep::FirstBattlePassJustCollected;
     if (IsRoadRewardWaiting()) return TutorialStep::ROCNotCollected;
-    if (player.CountOwnedWeapons() >= 2 && player.SeenWeaponCount() < 2) return TutorialStep::NewWeaponNotSeen;
+    if (player.CountOwnedWeapons() >= 2 && player.SeenWeaponCount() < 2)
+        return TutorialStep::NewWeaponNotSeen;
     if (IsFirstUpgradeAvailable()) return TutorialStep::FirstUpgradeAvailable;
     if (IsBackInTheArenaDue()) return TutorialStep::GetBackInTheArena;
     const Ptr<ShopManager>& shop = player.GetShopManager();
@@ -143,8 +144,8 @@ bool TutorialStateManager::IsFirstUpgradeAvailable() const {
 }
 
 bool TutorialStateManager::IsBackInTheArenaDue() const {
-    const bool awaitsName = Player().GetTierMatchCount() == kMatchesBeforeNamePrompt && HasDefaultName() &&
-                            !hasSeenNameChange;
+    const bool awaitsName =
+        Player().GetTierMatchCount() == kMatchesBeforeNamePrompt && HasDefaultName() && !hasSeenNameChange;
     return HighestTier() <= kFirstTierNumber && !awaitsName;
 }
 
@@ -155,7 +156,8 @@ bool TutorialStateManager::IsTutorialActive() const {
 
 bool TutorialStateManager::IsInBattlePassTutorial() {
     const TutorialStep step = GetCurrentPriorityStep();
-    return step == TutorialStep::FirstBattlePassNotCollected || step == TutorialStep::FirstBattlePassJustCollected;
+    return step == TutorialStep::FirstBattlePassNotCollected ||
+           step == TutorialStep::FirstBattlePassJustCollected;
 }
 
 void TutorialStateManager::NotifyBattlePassCollected(int level, bool isPremium) {
