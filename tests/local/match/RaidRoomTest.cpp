@@ -110,11 +110,18 @@ TEST_F(RaidRoomTest, TheJoinInformationComesFirstAndTheMatchStartsInOrder) {
 }
 
 TEST_F(RaidRoomTest, ARewardIsPaidOnceThoughItIsToldAgainAfterAReconnect) {
+    backend.Transact([&](Store& db) {
+        const Dict player = db.Player(uid);
+        player.SetAll({{"cSeason", "S1"}, {"battlepass", Dict{{"S1", Dict{{"tokens", 5}}}}}});
+        player.GetDict("quests").Set("dailyQuests", List{Dict{{"name", "Daily_Win"}, {"progress", 0}}});
+    });
     const Ptr<Listener> first = Start();
     first->Room->Send("fin", Dict{{"win", true}});
     WaitFor(*first, "reward");
     EXPECT_EQ(first->First("complete")["winner"], 1);
     EXPECT_EQ(first->First("reward")["reward"]["trophies"], StoredPlayer(uid)["trophies"]);
+    const Value& quest = first->First("reward")["reward"]["pass"]["quests"][0];
+    EXPECT_EQ(quest, Value(Dict{{"name", "Daily_Win"}, {"progress", 1}, {"old", 0}}));
     Await(first->Room->Leave(false));
 
     const Ptr<Listener> second = Load(client.Reconnect(first->Room->Id(), first->Room->SessionId()));
@@ -125,6 +132,7 @@ TEST_F(RaidRoomTest, ARewardIsPaidOnceThoughItIsToldAgainAfterAReconnect) {
     EXPECT_THROW(Await(Join()), MatchmakeError);
     EXPECT_EQ(Gold(), goldBefore + map->rewardAmount);
     EXPECT_EQ(StoredPlayer(uid)["trophies"], kTrophies + 30);
+    EXPECT_EQ(StoredPlayer(uid)["battlepass"]["S1"]["tokens"], Value(5 + 40));
 }
 
 TEST_F(RaidRoomTest, TwoPlayersWaitForEachOtherAndHearTheSameResult) {
