@@ -28,6 +28,11 @@ public:
     const T& As() const {
         return std::any_cast<const T&>(object);
     }
+    /// None unless the event carries exactly a T.
+    template <class T>
+    const T* TryAs() const {
+        return std::any_cast<T>(&object);
+    }
 
 private:
     Value value;

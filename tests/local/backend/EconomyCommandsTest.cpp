@@ -124,5 +124,18 @@ TEST_F(EconomyCommandsTest, WhatThePlayerMayNotDoChangesNothing) {
     for (const auto& [command, request] : requests) ExpectRefused(command, request);
 }
 
+TEST_F(EconomyCommandsTest, ASimulatedMatchIsForDevelopmentAndAWinGivesAChest) {
+    backend.Settings.AllowsDevelopmentCommands = false;
+    ExpectRefused("debugSimulateMatch", {{"win", true}});
+
+    backend.Settings.AllowsDevelopmentCommands = true;
+    const int trophies = Player().GetInt("trophies");
+    const Dict win = Accepted("debugSimulateMatch", {{"win", true}});
+    EXPECT_FALSE(win.GetString("chestType").empty());
+    EXPECT_GT(Player().GetInt("trophies"), trophies);
+    EXPECT_EQ(win["data"]["currencies"], Player()["currencies"]);
+    EXPECT_EQ(Accepted("debugSimulateMatch", {{"win", false}}).GetString("chestType"), "");
+}
+
 }  // namespace
 }  // namespace vm

@@ -3,13 +3,16 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Pointer.h"
 #include "game/economy/RewardContracts.h"
+#include "game/economy/RewardSO.h"
+#include "game/economy/ui/ChestInfoUIController.h"
 #include "game/economy/ui/DisplayableUIController.h"
 
 namespace vm {
 
 VM_DESCRIBE(TooltipUIController, PCGBehaviour) {
     VM_FIELDS(ItemToUseForTooltip, targetTransform, TitleText, TypeText, DescriptionText, Icon,
-              IconBackground, DisplayableUIController, UseLongPress, UseMultiTouch, OnShowEvent, OnHideEvent);
+              IconBackground, DisplayableUIController, ChestInfoController, UseLongPress, UseMultiTouch,
+              OnShowEvent, OnHideEvent);
 }
 
 void TooltipUIController::OnCreate() {
@@ -70,6 +73,8 @@ void TooltipUIController::ShowTooltip() {
     if (tooltipOverride) {
         tooltipOverride->UpdateView(displayableItem);
         tooltipOverride->OnShowEvent.Invoke();
+    } else if (const Ptr<const LoadedReward> chest = ShownChest()) {
+        ChestInfoController->ShowForInfo(chest, -1);
     } else {
         OnShowEvent.Invoke();
     }
@@ -77,7 +82,13 @@ void TooltipUIController::ShowTooltip() {
 
 void TooltipUIController::HideTooltip() {
     if (!std::exchange(touchId, std::nullopt)) return;
-    (tooltipOverride ? tooltipOverride->OnHideEvent : OnHideEvent).Invoke();
+    if (tooltipOverride) return tooltipOverride->OnHideEvent.Invoke();
+    if (!ShownChest()) OnHideEvent.Invoke();
+}
+
+Ptr<const LoadedReward> TooltipUIController::ShownChest() const {
+    if (!ChestInfoController) return nullptr;
+    return displayableItem.As<const LoadedReward>();
 }
 
 }  // namespace vm

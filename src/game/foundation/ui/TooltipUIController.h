@@ -4,10 +4,12 @@
 
 namespace vm {
 
+class ChestInfoUIController;
 class DisplayableUIController;
 class IDisplayableItem;
 class Image;
 class Label;
+class LoadedReward;
 class Sprite;
 struct PointerEvent;
 
@@ -24,6 +26,8 @@ public:
     Ref<Image> Icon;
     Ref<Image> IconBackground;
     Ref<vm::DisplayableUIController> DisplayableUIController;
+    /// A chest opens it in place of the panel, and it stays until the player closes it.
+    Ref<ChestInfoUIController> ChestInfoController;
     bool UseLongPress = true;
     /// Any finger opens it, not only the primary one.
     bool UseMultiTouch = false;
@@ -46,6 +50,8 @@ private:
     void HandlePointerUp(const PointerEvent& pointer);
     void ShowTooltip();
     void HideTooltip();
+    /// The item, when it is a chest that the chest information shows.
+    Ptr<const LoadedReward> ShownChest() const;
 
     Ptr<const IDisplayableItem> displayableItem;
     Ref<TooltipUIController> tooltipOverride;
