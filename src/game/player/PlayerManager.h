@@ -17,6 +17,7 @@
 namespace vm {
 
 class BattlePassGlobalConfigSO;
+class BattlePassManager;
 class CosmeticSO;
 class CostsConfigSO;
 class CurrencySO;
@@ -39,6 +40,7 @@ class QuestManager;
 class TierMapSO;
 class TierSO;
 class TimedCosmeticSO;
+class TokenPoolManager;
 class UIConfigSO;
 class VaultmarchConfigRootSO;
 class WeaponSO;
@@ -110,6 +112,8 @@ public:
     const Ptr<ShopManager>& GetShopManager() const { return shopManager; }
     const Ptr<TalentsManager>& GetTalentsManager() const { return talentsManager; }
     const Ptr<QuestManager>& GetQuestManager() const { return questManager; }
+    const Ptr<BattlePassManager>& GetBattlePassManager() const { return battlePassManager; }
+    const Ptr<TokenPoolManager>& GetTokenPoolManager() const { return tokenPoolManager; }
 
     // The command pipeline (PlayerManager.Pipeline.cpp).
 
@@ -404,6 +408,8 @@ private:
     Ptr<ShopManager> shopManager;
     Ptr<TalentsManager> talentsManager;
     Ptr<QuestManager> questManager;
+    Ptr<BattlePassManager> battlePassManager;
+    Ptr<TokenPoolManager> tokenPoolManager;
 };
 
 }  // namespace vm

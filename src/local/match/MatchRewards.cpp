@@ -7,6 +7,7 @@
 #include "game/progression/WeaponSO.h"
 #include "local/backend/Quests.h"
 #include "local/backend/Rewards.h"
+#include "local/backend/SeasonPass.h"
 #include "local/backend/Store.h"
 
 namespace vm {
@@ -15,6 +16,8 @@ namespace {
 constexpr int kTrophiesForWin = 30;
 constexpr int kTrophiesForLoss = -10;
 constexpr int kMostRecentPlayers = 20;
+constexpr int kPassTokensForWin = 50;
+constexpr int kPassTokensForLoss = 25;
 
 int TrophiesFor(MatchOutcome outcome) {
     if (outcome == MatchOutcome::Tie) return 0;
@@ -25,6 +28,12 @@ int TrophiesFor(MatchOutcome outcome) {
 int PayFor(const TierMapSO& map, MatchOutcome outcome) {
     if (!map.rewardType || outcome == MatchOutcome::Deserted) return 0;
     return outcome == MatchOutcome::Win ? map.rewardAmount : map.rewardAmount / 2;
+}
+
+/// Season pass tokens, drawn from the player's token pool. The tutorial pays none.
+int PassTokensFor(const TierMapSO& map, MatchOutcome outcome) {
+    if (map.singlePlayer || outcome == MatchOutcome::Deserted) return 0;
+    return outcome == MatchOutcome::Win ? kPassTokensForWin : kPassTokensForLoss;
 }
 
 void RaiseBests(const Dict& bests, const Hero::Score& score) {
@@ -61,18 +70,14 @@ MatchFeats FeatsOf(const Hero& hero, bool isWin) {
     return feats;
 }
 
-/// Quest tokens go to the current season's pass record, once the season has given the player one.
-void PayPassTokens(const Dict& player, int tokens) {
-    const Value& record = player["battlepass"][player.GetString("cSeason")];
-    if (tokens > 0 && record.IsDict())
-        record.AsDict().Set("tokens", record.AsDict().GetInt("tokens") + tokens);
-}
-
-/// Counts the match toward the quests, and gives the "pass" part of the reward.
-Dict SettleQuests(const Dict& player, const MatchFeats& feats) {
-    const auto [moved, tokens] = Quests::CountMatch(player, feats);
-    PayPassTokens(player, tokens);
-    return {{"quests", moved}};
+/// Counts the match toward the quests, and pays the match's and the quests' tokens into the pass. Gives the
+/// "pass" part of the reward.
+Dict SettleQuestsAndPass(Store& db, const Dict& player, const MatchFeats& feats, int matchTokens) {
+    SeasonPass::Refresh(db, player);  // Premium quests count for the pass of the season that is on.
+    const auto [moved, questTokens] = Quests::CountMatch(player, feats);
+    const Dict pass = SeasonPass::PayMatch(db, player, matchTokens, questTokens);
+    pass.Set("quests", moved);
+    return pass;
 }
 
 }  // namespace
@@ -98,7 +103,7 @@ Dict SettleMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome
             {"uptier", player.GetInt("tier") > tierBefore},
             {"rewardType", pay > 0 ? map.rewardType->Name() : ""},
             {"rewardAmount", pay},
-            {"pass", SettleQuests(player, FeatsOf(hero, isWin))}};
+            {"pass", SettleQuestsAndPass(db, player, FeatsOf(hero, isWin), PassTokensFor(map, outcome))}};
 }
 
 }  // namespace vm

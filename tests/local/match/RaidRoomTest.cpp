@@ -111,9 +111,8 @@ TEST_F(RaidRoomTest, TheJoinInformationComesFirstAndTheMatchStartsInOrder) {
 
 TEST_F(RaidRoomTest, ARewardIsPaidOnceThoughItIsToldAgainAfterAReconnect) {
     backend.Transact([&](Store& db) {
-        const Dict player = db.Player(uid);
-        player.SetAll({{"cSeason", "S1"}, {"battlepass", Dict{{"S1", Dict{{"tokens", 5}}}}}});
-        player.GetDict("quests").Set("dailyQuests", List{Dict{{"name", "Daily_Win"}, {"progress", 0}}});
+        db.Player(uid).GetDict("quests").Set("dailyQuests",
+                                             List{Dict{{"name", "Daily_Win"}, {"progress", 0}}});
     });
     const Ptr<Listener> first = Start();
     first->Room->Send("fin", Dict{{"win", true}});
@@ -132,7 +131,12 @@ TEST_F(RaidRoomTest, ARewardIsPaidOnceThoughItIsToldAgainAfterAReconnect) {
     EXPECT_THROW(Await(Join()), MatchmakeError);
     EXPECT_EQ(Gold(), goldBefore + map->rewardAmount);
     EXPECT_EQ(StoredPlayer(uid)["trophies"], kTrophies + 30);
-    EXPECT_EQ(StoredPlayer(uid)["battlepass"]["S1"]["tokens"], Value(5 + 40));
+    // The win's 50 tokens and the quest's 40 pass the first level's 80, once.
+    const Dict stored = StoredPlayer(uid);
+    const Value& pass = stored["battlepass"][stored.GetString("cSeason")];
+    EXPECT_EQ(pass["level"], Value(2));
+    EXPECT_EQ(pass["tokens"], Value(10));
+    EXPECT_EQ(first->First("reward")["reward"]["pass"]["tokens"], Value(10));
 }
 
 TEST_F(RaidRoomTest, TwoPlayersWaitForEachOtherAndHearTheSameResult) {

@@ -7,6 +7,7 @@
 #include "game/foundation/RemoteConfigManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/WeaponSO.h"
+#include "game/season/BattlePassManager.h"
 
 namespace vm {
 namespace {
@@ -124,6 +125,7 @@ TutorialStep TutorialStateManager::ActiveStep() const {
         return TutorialStep::NewWeaponNotSeen;
     if (IsFirstUpgradeAvailable()) return TutorialStep::FirstUpgradeAvailable;
     if (IsBackInTheArenaDue()) return TutorialStep::GetBackInTheArena;
+    if (IsFirstPassRewardWaiting()) return TutorialStep::FirstBattlePassNotCollected;
     const Ptr<ShopManager>& shop = player.GetShopManager();
     if (HighestTier() <= 2 && shop && shop->HasFreeShowItem()) return TutorialStep::FirstFreeShopItem;
     return TutorialStep::None;
@@ -147,6 +149,13 @@ bool TutorialStateManager::IsBackInTheArenaDue() const {
     const bool awaitsName =
         Player().GetTierMatchCount() == kMatchesBeforeNamePrompt && HasDefaultName() && !hasSeenNameChange;
     return HighestTier() <= kFirstTierNumber && !awaitsName;
+}
+
+bool TutorialStateManager::IsFirstPassRewardWaiting() const {
+    const Asset<WeaponSO> weapon = Player().GetWeaponConfigById(kFirstWeaponToUpgrade);
+    const Ptr<BattlePassManager>& pass = Player().GetBattlePassManager();
+    return weapon && weapon->displayLevel() >= 2 && HighestTier() <= 2 && pass &&
+           !pass->IsCurrentSeasonRewardCollected(1, false);
 }
 
 bool TutorialStateManager::IsTutorialActive() const {

@@ -58,6 +58,7 @@ private:
     bool IsRoadRewardWaiting() const;
     bool IsFirstUpgradeAvailable() const;
     bool IsBackInTheArenaDue() const;
+    bool IsFirstPassRewardWaiting() const;
 
     bool isActive = false;
     TutorialStep stepAtLastPlayerUpdate = TutorialStep::None;
