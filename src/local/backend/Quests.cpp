@@ -3,6 +3,7 @@
 #include "core/Random.h"
 #include "game/combat/definitions/StatusEffectSO.h"
 #include "game/combat/definitions/filters/TargetFilters.h"
+#include "game/liveops/season/QuestManager.h"
 #include "game/liveops/season/QuestRules.h"
 #include "game/progression/WeaponSO.h"
 #include "local/backend/Rewards.h"
@@ -13,8 +14,6 @@ namespace {
 
 constexpr double kSecondsPerHour = 3600;
 constexpr double kSecondsPerDay = 24 * kSecondsPerHour;
-/// In July 1970, as the client writes a record that it makes itself.
-constexpr std::int64_t kLongAgo = 18000000;
 
 using Counted =
     KindList<PerksChosenRule, DealAbilityDamageRule, DealAbilityDamageWithWeaponElementRule,
@@ -193,14 +192,7 @@ int ProgressIn(const QuestConfigSO& quest, const MatchFeats& feats) {
 }
 
 Dict RecordOf(const Dict& player) {
-    if (!player["quests"].IsDict()) {
-        player.Set("quests", Dict{{"seasonAt", kLongAgo},
-                                  {"dailyAt", kLongAgo},
-                                  {"swapAt", 0},
-                                  {"dailyQuests", List()},
-                                  {"seasonQuests", List()},
-                                  {"seen", false}});
-    }
+    if (!player["quests"].IsDict()) player.Set("quests", QuestManager::NewRecord());
     return player.GetDict("quests");
 }
 

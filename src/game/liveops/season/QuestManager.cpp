@@ -13,11 +13,6 @@ constexpr const char* kRecordKey = "quests";
 /// In July 1970: long past, so that new quests are due.
 constexpr std::int64_t kLongAgo = 18000000;
 
-Dict NewRecord() {
-    return {{"seasonAt", kLongAgo},  {"dailyAt", kLongAgo},    {"swapAt", 0},
-            {"dailyQuests", List()}, {"seasonQuests", List()}, {"seen", false}};
-}
-
 /// Stores the reply's record; a reply without one leaves the record as it is.
 void StoreReplyRecord(const Dict& reply) {
     if (reply[kRecordKey].IsDict()) PlayerManager::inst->GetRawData().Set(kRecordKey, reply[kRecordKey]);
@@ -31,6 +26,11 @@ std::optional<List> ListAt(const Dict& record, std::string_view key) {
 }  // namespace
 
 QuestManager::QuestManager(const VaultmarchConfigRootSO& gameConfig) : gameConfig(&gameConfig) {}
+
+Dict QuestManager::NewRecord() {
+    return {{"seasonAt", kLongAgo},  {"dailyAt", kLongAgo},    {"swapAt", 0},
+            {"dailyQuests", List()}, {"seasonQuests", List()}, {"seen", false}};
+}
 
 Dict QuestManager::GetQuestData() const {
     const Dict document = PlayerManager::inst->GetRawData();

@@ -18,11 +18,16 @@ public:
     static constexpr const char* EVENT_QUESTS_UPDATED = "EVENT_QUESTS_UPDATED";
     /// Raised after a refresh and when quests are marked seen, for the badges.
     static constexpr const char* EVENT_QUESTS_SEEN_REFRESH = "QuestsSeenRefresh";
+    /// Players below this tier have no quests yet.
+    static constexpr int kFirstQuestTier = 2;
     static constexpr const char* kErrorCode_Refresh = "Quest00";
     static constexpr const char* kErrorCode_Swap = "Quest02";
     static constexpr const char* kErrorCode_MarkSeen = "Quest03";
 
     explicit QuestManager(const VaultmarchConfigRootSO& gameConfig);
+
+    /// The record of a player who has had no quests yet: new ones are due at once.
+    static Dict NewRecord();
 
     Dict GetQuestData() const;
     /// Replaces the record and raises EVENT_QUESTS_UPDATED.

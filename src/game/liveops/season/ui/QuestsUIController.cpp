@@ -11,8 +11,6 @@
 namespace vm {
 namespace {
 
-/// Below this tier the player has no quests yet.
-constexpr int kFirstQuestTier = 2;
 /// The backend may be a little behind with the new daily quests.
 constexpr double kDailyGraceSeconds = 120;
 
@@ -116,7 +114,7 @@ void QuestsUIController::CullRows() {
 }
 
 void QuestsUIController::Update() {
-    if (PlayerManager::inst->GetCurrentTier() < kFirstQuestTier) return;
+    if (PlayerManager::inst->GetCurrentTier() < QuestManager::kFirstQuestTier) return;
     const double now = Now();
     ShowCountdowns(now);
     const bool isDue = now - kDailyGraceSeconds > nextDailyQuestTime || now > nextSeasonQuestTime;
