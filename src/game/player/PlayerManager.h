@@ -36,6 +36,7 @@ class ShopManager;
 class StatusEffectSO;
 class TalentSO;
 class TalentsManager;
+class QuestManager;
 class TierMapSO;
 class TierSO;
 class TimedCosmeticSO;
@@ -110,6 +111,7 @@ public:
     const Ptr<ShardingManager>& GetShardingManager() const { return shardingManager; }
     const Ptr<ShopManager>& GetShopManager() const { return shopManager; }
     const Ptr<TalentsManager>& GetTalentsManager() const { return talentsManager; }
+    const Ptr<QuestManager>& GetQuestManager() const { return questManager; }
     const Ptr<BattlePassManager>& GetBattlePassManager() const { return battlePassManager; }
     const Ptr<TokenPoolManager>& GetTokenPoolManager() const { return tokenPoolManager; }
 
@@ -409,6 +411,7 @@ private:
     Ptr<PopupsManager> popupsManager;
     Ptr<ShopManager> shopManager;
     Ptr<TalentsManager> talentsManager;
+    Ptr<QuestManager> questManager;
     Ptr<BattlePassManager> battlePassManager;
     Ptr<TokenPoolManager> tokenPoolManager;
 };
