@@ -9,6 +9,7 @@
 #include "game/progression/WeaponSO.h"
 #include "local/backend/NewPlayer.h"
 #include "local/backend/Rewards.h"
+#include "local/backend/SeasonPass.h"
 #include "local/backend/Shop.h"
 #include "local/backend/Store.h"
 #include "local/match/Matchmaking.h"
@@ -37,7 +38,7 @@ Dict GetAllPopups(CommandCall& call) {
 }
 
 Dict GetUserInitData(CommandCall& call) {
-    EnsurePlayer(call.Db, call.Uid);
+    SeasonPass::Refresh(call.Db, EnsurePlayer(call.Db, call.Uid));
     const Dict reply = GetAllPopups(call);
     reply.Set("shop", CurrentShop(call.Db, call.Uid));
     reply.Set("user", UserOf(call));
