@@ -6,6 +6,7 @@
 #include "local/backend/Rewards.h"
 #include "local/backend/SeasonPass.h"
 #include "local/backend/Store.h"
+#include "local/backend/VideoRewards.h"
 
 namespace vm {
 namespace {
@@ -65,6 +66,9 @@ Dict SettleMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome
     if (pay > 0) Loot(player, db.Chance, db.Now).Grant(*map.rewardType, pay);
     if (!map.singlePlayer) RaiseBests(player.EnsureDict("bests"), hero.Scored);
     NoteOtherPlayers(player.EnsureList("recentUids"), battle, hero);
+    // Only the latest match's offer can be taken up, and the tutorial makes none.
+    const bool offersVideo = isWin && !map.singlePlayer;
+    VideoRecord(db, hero.Who.Uid).Set("victoryOffered", offersVideo);
     return {{"win", isWin},
             {"showTrophies", isRanked},
             {"trophies", player.GetInt("trophies")},
@@ -73,7 +77,8 @@ Dict SettleMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome
             {"uptier", player.GetInt("tier") > tierBefore},
             {"rewardType", pay > 0 ? map.rewardType->Name() : ""},
             {"rewardAmount", pay},
-            {"pass", SeasonPass::PayMatch(db, player, PassTokensFor(map, outcome))}};
+            {"pass", SeasonPass::PayMatch(db, player, PassTokensFor(map, outcome))},
+            {"videoOffer", offersVideo}};
 }
 
 }  // namespace vm
