@@ -9,12 +9,14 @@
 #include "game/foundation/localization/RemoteLocalization.h"
 #include "game/foundation/services/NotificationsManager.h"
 #include "game/foundation/util/GameUtils.h"
+#include "game/mail/MailManager.h"
 #include "game/match/connection/InternetAndGeoManager.h"
 #include "game/match/connection/RaidNetworkController.h"
 #include "game/match/connection/ShardingManager.h"
 #include "game/player/PlayerRuntimeDataCache.h"
 #include "game/player/PopupsManager.h"
 #include "game/progression/TalentsManager.h"
+#include "game/promo/PromoCodeManager.h"
 #include "game/season/BattlePassManager.h"
 #include "game/season/TokenPoolManager.h"
 #include "online/Auth.h"
@@ -121,6 +123,9 @@ Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData
     co_await battlePassManager->PreloadAssets();
     talentsManager = New<TalentsManager>(*contentRoot, *uiConfig, TalentsManager::ServerValues(document));
     tokenPoolManager = New<TokenPoolManager>(*contentRoot, document);
+    mailManager = New<MailManager>(document);
+    promoCodeManager = New<PromoCodeManager>(contentRoot->promoGroups, document.GetDict("promoCodes"),
+                                             document.GetDict("promoGroups"));
     perfAnalysisManager.Configure(document["perf"]);
     if (RaidNetworkController::inst)
         RaidNetworkController::inst->TrySetReconnectInfo(retrievedData["reconnect"]);

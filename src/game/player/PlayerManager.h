@@ -26,10 +26,12 @@ class GlobalConfigSO;
 class IAwardable;
 class IDisplayableRewardLoadable;
 class LoadedWeapon;
+class MailManager;
 class NotificationsManager;
 class PlayerConfigSO;
 class PlayerRuntimeDataCache;
 class PopupsManager;
+class PromoCodeManager;
 class RewardSO;
 class ShardingManager;
 class ShopManager;
@@ -112,6 +114,8 @@ public:
     const Ptr<TalentsManager>& GetTalentsManager() const { return talentsManager; }
     const Ptr<BattlePassManager>& GetBattlePassManager() const { return battlePassManager; }
     const Ptr<TokenPoolManager>& GetTokenPoolManager() const { return tokenPoolManager; }
+    const Ptr<MailManager>& GetMailManager() const { return mailManager; }
+    const Ptr<PromoCodeManager>& GetPromoCodeManager() const { return promoCodeManager; }
 
     // The command pipeline (PlayerManager.Pipeline.cpp).
 
@@ -407,6 +411,8 @@ private:
     Ptr<TalentsManager> talentsManager;
     Ptr<BattlePassManager> battlePassManager;
     Ptr<TokenPoolManager> tokenPoolManager;
+    Ptr<MailManager> mailManager;
+    Ptr<PromoCodeManager> promoCodeManager;
 };
 
 }  // namespace vm
