@@ -47,7 +47,7 @@ WebView::~WebView() = default;
 void WebView::OnCreate() {
     Graphic::OnCreate();
     BlocksTouches = true;
-    container = std::make_unique<HtmlContainer>();
+    if (!container) container = std::make_unique<HtmlContainer>();
 }
 
 void WebView::Initialize(vm::Color background, std::string loadingText, std::string linkScheme,
