@@ -291,6 +291,7 @@ Routine InboxUIController::BuildRows(std::vector<MailMessage> messages) {
     for (const MailMessage& message : messages) {
         const Ref<GameObject> copy =
             Instantiate(itemTemplate->GetObject(), itemEntriesContainer->GetObject());
+        copy->SetName("Message" + std::to_string(count));  // So that a script can find a message.
         copy->SetActive(true);
         try {
             copy->GetComponent<InboxEntryUIController>()->Initialize(
