@@ -33,7 +33,7 @@ Dict RedeemPromoCode(CommandCall& call) {
     if (!entry || !entry->reward) return Failure("invalid");
     const Dict redeemed = call.Player().EnsureDict("promoCodes");
     if (redeemed.Contains(code)) return Failure("duplicate");
-    redeemed.Set(code, call.Db.Now.UnixMilliseconds / 1000);
+    redeemed.Set(code, true);
     const IAwardable& item = *entry->reward->awardable();
     const Dict reply = GrantReward(call.Db, call.Player(), item, entry->quantity);
     const Dict named = RewardReferenceOf(item);
@@ -51,7 +51,7 @@ Dict CollectPromoGroupReward(CommandCall& call) {
     if (!isComplete) return Failure("incomplete");
     const Dict collected = call.Player().EnsureDict("promoGroups");
     if (collected.Contains(group->Name()) || !group->reward) return Failure("duplicate");
-    collected.Set(group->Name(), call.Db.Now.UnixMilliseconds / 1000);
+    collected.Set(group->Name(), true);
     const Dict reply = GrantReward(call.Db, call.Player(), *group->reward->awardable(), group->quantity);
     reply.Set("promoGroups", collected.Clone());
     return reply;
