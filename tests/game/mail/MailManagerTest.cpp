@@ -2,6 +2,7 @@
 #include "game/economy/CurrencySO.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/mail/MailManager.h"
+#include "game/mail/ui/InboxUIController.h"
 #include "game/mail/ui/SeasonOverUIController.h"
 #include "local/backend/Mail.h"
 #include "local/backend/Rewards.h"
@@ -96,6 +97,20 @@ TEST_F(MailManagerTest, TheSeasonSummaryPaysOnceAndASecondClaimTapDoesNothing) {
     EXPECT_EQ(ClientGold(), gold + 100);
     EXPECT_EQ(StoredGold(), gold + 100);
     EXPECT_TRUE(Mail().GetMessages().empty());
+}
+
+TEST_F(MailManagerTest, APageMayAskOnlyForTheCommandsThatAreAllowed) {
+    const Ref<InboxUIController> inbox = Scenes::FindComponent<InboxUIController>(Search::IncludeInactive);
+    ASSERT_TRUE(inbox);
+    inbox->allowedPageCommands.clear();
+    inbox->HandleWebAction("pcg://command?command=mailMarkSeen");
+    EXPECT_FALSE(Player().AreCommandsPending());
+    inbox->allowedPageCommands = {"mailMarkSeen"};
+    inbox->HandleWebAction("pcg://command?command=mailGet");
+    EXPECT_FALSE(Player().AreCommandsPending());
+    inbox->HandleWebAction("pcg://command?command=mailMarkSeen");
+    EXPECT_TRUE(Player().AreCommandsPending());
+    AwaitCommands();
 }
 
 }  // namespace
