@@ -12,6 +12,7 @@ namespace {
 
 /// How far a notch of the wheel scrolls, in UI units.
 constexpr float kWheelStep = 60;
+constexpr const char* kBlankPage = "about:blank";
 
 /// The stylesheets that a page links to, as they are written in it.
 std::vector<std::string> LinkedStyles(const std::string& html) {
@@ -62,12 +63,13 @@ void WebView::Initialize(vm::Color background, std::string loadingText, std::str
 
 void WebView::Load(std::string address) {
     if (!history.empty() && history.back() == address) history.pop_back();
-    history.push_back(address);
     url = std::move(address);
     html.clear();
     scroll = 0;
     container->Clear();
-    if (url == "about:blank") return ShowLoading(false);
+    // An empty page is no place to go back to.
+    if (url == kBlankPage) return ShowLoading(false);
+    history.push_back(url);
     ShowLoading(true);
     Fetch(url, ++generation).FireAndForget();
 }

@@ -252,14 +252,20 @@ void InboxUIController::NotifyShowInbox() {
 
 void InboxUIController::Update() {
     if (!activeWebView) return;
+    // A message's page lies over the inbox, so there is always a way back from it.
     const bool isAway = (activeWebView == newsWebView && activeWebView->Url() != newsUrl) ||
                         (activeWebView == videosWebView && activeWebView->Url() != videosUrl) ||
-                        (activeWebView == inboxWebView && activeWebView->CanGoBack());
+                        activeWebView == inboxWebView;
     isAway ? onShouldShowBackButton.Invoke() : onShouldHideBackButton.Invoke();
 }
 
 void InboxUIController::GoBack() {
-    if (!activeWebView || !activeWebView->GoBack()) onShouldHideBackButton.Invoke();
+    if (activeWebView && activeWebView->GoBack()) return;
+    onShouldHideBackButton.Invoke();
+    if (!activeWebView || activeWebView != inboxWebView) return;
+    inboxWebView->Hide();
+    activeWebView = {};
+    onStartOnInbox.Invoke();
 }
 
 void InboxUIController::RebuildRows() {
