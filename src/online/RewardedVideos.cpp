@@ -11,6 +11,7 @@
 #include "engine/assets/Localization.h"
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/View.h"
 
@@ -220,6 +221,8 @@ VM_DESCRIBE(RewardedVideoClip, Component) {
 }
 
 void RewardedVideoClip::Update() {
+    // The back key closes the video, as a phone's does: the shell's own notices lie under it.
+    if (Input::WasPressed(Key::Escape)) return Close();
     if (isRewarded || !service->Shown) return;
     elapsed += Time::UnscaledDelta();
     const int secondsLeft = static_cast<int>(std::ceil(std::max(Duration - elapsed, 0.0f)));

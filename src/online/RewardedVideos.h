@@ -107,7 +107,7 @@ public:
     /// Shown once the reward is earned.
     Ref<GameObject> EarnedView;
 
-    /// The close button: before the countdown ends the reward is lost.
+    /// The close button, and the back key: before the countdown ends the reward is lost.
     void Close();
 
 private:
