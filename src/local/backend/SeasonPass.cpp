@@ -84,6 +84,10 @@ void Refresh(Store& db, const Dict& player) {
     }
     const Dict records = player.EnsureDict("battlepass");
     if (!records[season.Name()].IsDict()) records.Set(season.Name(), NewRecord());
+    // Content may have shortened the season since the record was written.
+    const Dict record = records.GetDict(season.Name());
+    const int lastLevel = static_cast<int>(season.rewardRows.size());
+    if (record.GetInt("level") > lastLevel) record.Set("level", lastLevel);
     TokenPool(db, player);
 }
 

@@ -13,7 +13,8 @@ namespace SeasonPass {
 
 /// The season that is on at that time: the first whose end is still to come, or else the last.
 const BattlePassConfigSO& SeasonAt(double epochSeconds);
-/// Moves the player on to the season that is on, with a record of it, and fills the token pool.
+/// Moves the player on to the season that is on, with a record of it whose level is one of its rows, and
+/// fills the token pool.
 void Refresh(Store& db, const Dict& player);
 /// The player's record of the season that "cSeason" names.
 Dict CurrentRecord(const Dict& player);

@@ -44,6 +44,13 @@ TEST_F(SeasonPassCommandsTest, ANewPlayerIsInTheSeasonOfTheClockWithAFullPool) {
     EXPECT_EQ(player["tokenPool"]["pool"], Value(200));
 }
 
+TEST_F(SeasonPassCommandsTest, ALevelBeyondTheSeasonsRowsIsBroughtBackToItsLast) {
+    GiveRecord({{"level", 15}});
+    Call("getUserInitData");
+    EXPECT_EQ(Record().GetInt("level"), static_cast<int>(Season(kFirst).rewardRows.size()));
+    EXPECT_FALSE(Collect(10, false).Contains("error"));
+}
+
 TEST_F(SeasonPassCommandsTest, AClaimIsPaidOnceAndARepeatAnswersWithTheRecord) {
     GiveRecord({{"level", 2}});
     const Dict first = Collect(1, false);
