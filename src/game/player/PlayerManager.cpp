@@ -1,5 +1,6 @@
 #include "game/player/PlayerManager.h"
 
+#include "game/daily/DailyRewardManager.h"
 #include "game/economy/ShopManager.h"
 #include "game/foundation/AnalyticsManager.h"
 #include "game/foundation/ApplicationConstants.h"
@@ -9,6 +10,7 @@
 #include "game/foundation/localization/RemoteLocalization.h"
 #include "game/foundation/services/NotificationsManager.h"
 #include "game/foundation/util/GameUtils.h"
+#include "game/guidance/LocalNotificationScheduler.h"
 #include "game/match/connection/InternetAndGeoManager.h"
 #include "game/match/connection/RaidNetworkController.h"
 #include "game/match/connection/ShardingManager.h"
@@ -114,7 +116,12 @@ void PlayerManager::handlePostUserInitialization() {
 
 Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData) {
     const Dict document = GetRawData();
+    dailyRewardManager =
+        New<DailyRewardManager>(contentRoot->dailyRewards, DailyRewardManager::ServerValues(document));
     talentsManager = New<TalentsManager>(*contentRoot, *uiConfig, TalentsManager::ServerValues(document));
+    localNotifScheduler =
+        New<LocalNotificationScheduler>(contentRoot, notificationsManager, remoteConfigManager, shopManager,
+                                        dailyRewardManager, ServerTimeInSeconds());
     perfAnalysisManager.Configure(document["perf"]);
     if (RaidNetworkController::inst)
         RaidNetworkController::inst->TrySetReconnectInfo(retrievedData["reconnect"]);
@@ -124,9 +131,11 @@ Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData
 void PlayerManager::Pause(bool pauseStatus) {
     if (!notificationsManager || !remoteConfigManager) return;
     if (pauseStatus) {
+        if (localNotifScheduler) localNotifScheduler->OnPause(GetCurrentTier(), ServerTimeInSeconds());
         lastPauseTime = Time::UtcNow();
         return;
     }
+    if (localNotifScheduler) localNotifScheduler->OnUnpause();
     const auto minutesAway = static_cast<std::int64_t>(Time::UtcNow().SecondsSince(lastPauseTime) / 60);
     if (minutesAway % 60 > kMostMinutesAway) ReloadWithoutMatch(false);
 }

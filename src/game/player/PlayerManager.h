@@ -21,10 +21,12 @@ class CosmeticSO;
 class CostsConfigSO;
 class CurrencySO;
 class CustomMatchesSO;
+class DailyRewardManager;
 class GlobalConfigSO;
 class IAwardable;
 class IDisplayableRewardLoadable;
 class LoadedWeapon;
+class LocalNotificationScheduler;
 class NotificationsManager;
 class PlayerConfigSO;
 class PlayerRuntimeDataCache;
@@ -108,6 +110,10 @@ public:
     const Ptr<ShardingManager>& GetShardingManager() const { return shardingManager; }
     const Ptr<ShopManager>& GetShopManager() const { return shopManager; }
     const Ptr<TalentsManager>& GetTalentsManager() const { return talentsManager; }
+    const Ptr<DailyRewardManager>& GetDailyRewardManager() const { return dailyRewardManager; }
+    const Ptr<LocalNotificationScheduler>& GetLocalNotificationScheduler() const {
+        return localNotifScheduler;
+    }
 
     // The command pipeline (PlayerManager.Pipeline.cpp).
 
@@ -401,6 +407,8 @@ private:
     Ptr<PopupsManager> popupsManager;
     Ptr<ShopManager> shopManager;
     Ptr<TalentsManager> talentsManager;
+    Ptr<DailyRewardManager> dailyRewardManager;
+    Ptr<LocalNotificationScheduler> localNotifScheduler;
 };
 
 }  // namespace vm

@@ -7,6 +7,7 @@
 #include "game/progression/Levelling.h"
 #include "game/progression/TierSO.h"
 #include "game/progression/WeaponSO.h"
+#include "local/backend/DailyLogin.h"
 #include "local/backend/NewPlayer.h"
 #include "local/backend/Rewards.h"
 #include "local/backend/Shop.h"
@@ -37,7 +38,7 @@ Dict GetAllPopups(CommandCall& call) {
 }
 
 Dict GetUserInitData(CommandCall& call) {
-    EnsurePlayer(call.Db, call.Uid);
+    DailyLogin::EnsureList(call.Db, EnsurePlayer(call.Db, call.Uid));
     const Dict reply = GetAllPopups(call);
     reply.Set("shop", CurrentShop(call.Db, call.Uid));
     reply.Set("user", UserOf(call));
@@ -173,7 +174,7 @@ Dict DebugAction(CommandCall& call) {
         MoveToTier(player, player.GetInt("tier") + (action == "tierup" ? 1 : -1));
     } else if (action == "grantgold" || action == "grantgems") {
         Wallet::Add(player, action == "grantgold" ? CurrencySO::Type_Gold : CurrencySO::Type_Gem, 10'000);
-    } else {
+    } else if (!DailyLogin::DebugAction(call.Db, player, action)) {
         throw Refusal("Unknown action");
     }
     return {};
