@@ -1,9 +1,11 @@
+#include "engine/assets/Localization.h"
 #include "engine/audio/Audio.h"
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
 #include "game/daily/DailyRewardManager.h"
 #include "game/economy/ShopManager.h"
 #include "game/foundation/content/VaultmarchConfigRootSO.h"
+#include "game/foundation/util/GameUtils.h"
 #include "game/guidance/ui/GameSettingsUIController.h"
 #include "game/guidance/ui/OnboardingUIController.h"
 #include "game/guidance/ui/PromptToRateUIController.h"
@@ -119,6 +121,20 @@ TEST_F(GuidanceTest, SettingsAreStoredAtOnceAndTakeEffect) {
     EXPECT_EQ(settings.audioMixer->GetFloat(GameSettings::SFX_VOLUME_PARAM), 0);
     settings.SetColorBlindEnabled(true);
     EXPECT_TRUE(GameSettings::COLORBLIND_ENABLED.IsOn());
+}
+
+TEST_F(GuidanceTest, ALanguageReloadsTheGameAndATermItLacksShowsInEnglish) {
+    const Ref<PlayerManager> before = PlayerManager::inst;
+    Scenes::FindComponent<GameSettingsUIController>()->SetLanguageFrench();
+    AwaitMenu();
+    EXPECT_NE(PlayerManager::inst, before);
+    const Dict request;
+    GameUtils::InsertGlobalRequestParams(request);
+    EXPECT_EQ(request["lang"], Value("fr"));
+    EXPECT_EQ(Localization::Translate("Settings_Title"), "Settings");
+    Scenes::FindComponent<GameSettingsUIController>()->SetLanguageEnglish();
+    AwaitMenu();
+    EXPECT_EQ(Localization::CurrentLanguageCode(), "en-US");
 }
 
 TEST(OnboardingTest, ARuleUnlocksAtItsTierOrMatchCount) {

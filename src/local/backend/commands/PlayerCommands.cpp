@@ -18,6 +18,9 @@ namespace vm {
 namespace {
 
 constexpr double kRenameCooldownSeconds = 60 * 60;
+/// The backend asks for a rating from so many trophies on, and again after a while until the player says yes.
+constexpr int kTrophiesBeforeRating = 150;
+constexpr double kRatingAgainSeconds = 3 * 24 * 60 * 60;
 constexpr int kSimulatedMatchTrophies = 30;
 
 /// The document as the client gets it.
@@ -33,12 +36,24 @@ Dict Bookkeeping(const CommandCall& call) {
     return call.Db.Ensure("bookkeeping", call.Uid);
 }
 
+void AskForRating(const CommandCall& call) {
+    const Dict player = call.Player();
+    const Dict bookkeeping = Bookkeeping(call);
+    if (player.GetInt("trophiesHighest") < kTrophiesBeforeRating || bookkeeping.GetBool("ratePromptSeen"))
+        return;
+    if (call.Db.Now.SecondsSince(bookkeeping.GetDateTime("ratePromptAskedAt")) < kRatingAgainSeconds) return;
+    bookkeeping.Set("ratePromptAskedAt", call.Db.Now);
+    player.EnsureList("popups").Add(
+        Dict{{"type", "rate"}, {"id", call.Db.NewId()}, {"locations", List{"launch", "postMatch"}}});
+}
+
 Dict GetAllPopups(CommandCall& call) {
     return {{"popups", call.Player().GetList("popups")}};
 }
 
 Dict GetUserInitData(CommandCall& call) {
     DailyLogin::EnsureList(call.Db, EnsurePlayer(call.Db, call.Uid));
+    AskForRating(call);
     const Dict reply = GetAllPopups(call);
     reply.Set("shop", CurrentShop(call.Db, call.Uid));
     reply.Set("user", UserOf(call));
