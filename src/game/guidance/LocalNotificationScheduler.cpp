@@ -76,7 +76,8 @@ void LocalNotificationScheduler::ScheduleDailyReward() const {
 
 void LocalNotificationScheduler::ScheduleTestNotif(int index, int seconds) {
     if (index < 0 || index >= static_cast<int>(std::size(NOTIFICATION_TESTS))) {
-        return Log::Error("Did not schedule notification test with index {}: Out of Bounds", index);
+        return Log::Error(
+            "{}", Text::Format("Did not schedule notification test with index {0}: Out of Bounds", index));
     }
     notificationsManager->ScheduleNotification(
         NOTIFICATION_TESTS[index], Text::Format("Test Notification {0}", index),
