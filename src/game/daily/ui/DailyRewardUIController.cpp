@@ -1,5 +1,6 @@
 #include "game/daily/ui/DailyRewardUIController.h"
 
+#include "engine/assets/Localization.h"
 #include "engine/ui/View.h"
 #include "game/daily/DailyRewardManager.h"
 #include "game/economy/RewardSO.h"
@@ -25,7 +26,7 @@ Ptr<DailyRewardManager> Manager() {
 }  // namespace
 
 VM_DESCRIBE(DailyRewardItemUIController, PCGBehaviour) {
-    VM_FIELDS(talentReward, otherReward, buyThroughCostImage, buyThroughCostLabel, disableAll, onLocked,
+    VM_FIELDS(talentReward, otherReward, buyThroughCostImage, buyThroughCostLabel, dayText, disableAll, onLocked,
               onMissed, onCollectable, onCollected);
     VM_ACTIONS(OnTap, RefreshAvailability);
 }
@@ -44,6 +45,7 @@ void DailyRewardItemUIController::Initialize(int ndx, const Ptr<LoadedCurrency>&
     confirmationPopup = std::move(confirmation);
     if (buyThroughCurrency) ShowSprite(buyThroughCostImage, buyThroughCurrency->displayIcon());
     ShowText(buyThroughCostLabel, Text::FormatNumber(buyThroughCost, "n0"));
+    ShowText(dayText, Localization::Format("Daily_Day", ndx + 1));
     SetupDisplays(reward, quantity);
     RefreshAvailability();
 }

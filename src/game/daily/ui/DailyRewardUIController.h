@@ -24,6 +24,8 @@ public:
     Ref<DisplayableRewardUIController> otherReward;
     Ref<Image> buyThroughCostImage;
     Ref<Label> buyThroughCostLabel;
+    /// Which day of the list it is, counted from 1.
+    Ref<Label> dayText;
     BetterEvent disableAll, onLocked, onMissed, onCollectable, onCollected;
 
     int ItemNdx() const { return rewardNdx; }
