@@ -2,7 +2,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
+#include "engine/ui/View.h"
 #include "game/daily/DailyRewardManager.h"
+#include "game/daily/ui/DailyRewardUIController.h"
 #include "game/economy/ShopManager.h"
 #include "game/foundation/content/VaultmarchConfigRootSO.h"
 #include "game/foundation/util/GameUtils.h"
@@ -106,6 +108,27 @@ TEST_F(GuidanceTest, TheDaysOfAListOpenCloseAndCountAsTheBackendCountsThem) {
     EXPECT_FALSE(none.ShouldAutoShowPopup());
     EXPECT_FALSE(none.HasRewardsToCollect());
     EXPECT_EQ(none.GetNextItemTime(), 0);
+}
+
+TEST_F(GuidanceTest, ThePopupOfANewDayWaitsForEveryHoldToBeReleased) {
+    EditPlayer([](const Dict& player) { player.Set("tierHighest", 3); });
+    RunSeconds(2);
+    DailyRewardUIController& daily = *Scenes::FindComponent<DailyRewardUIController>();
+    const Popup& popup = *daily.popup;
+    EXPECT_TRUE(popup.IsShown()) << "a new day opens it by itself";
+    daily.DelayPopup();
+    daily.DelayPopup();
+    EXPECT_FALSE(popup.IsShown());
+    daily.ShowDelayedPopup();
+    EXPECT_FALSE(popup.IsShown());
+    daily.ShowDelayedPopup();
+    EXPECT_TRUE(popup.IsShown());
+    daily.ShowDelayedPopup();
+    daily.DelayPopup();
+    daily.TryShowPopup();
+    EXPECT_FALSE(popup.IsShown()) << "the count went no lower than 0";
+    daily.ShowDelayedPopup();
+    EXPECT_TRUE(popup.IsShown());
 }
 
 TEST_F(GuidanceTest, SettingsAreStoredAtOnceAndTakeEffect) {

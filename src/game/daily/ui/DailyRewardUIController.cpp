@@ -26,8 +26,8 @@ Ptr<DailyRewardManager> Manager() {
 }  // namespace
 
 VM_DESCRIBE(DailyRewardItemUIController, PCGBehaviour) {
-    VM_FIELDS(talentReward, otherReward, buyThroughCostImage, buyThroughCostLabel, dayText, disableAll, onLocked,
-              onMissed, onCollectable, onCollected);
+    VM_FIELDS(talentReward, otherReward, buyThroughCostImage, buyThroughCostLabel, dayText, disableAll,
+              onLocked, onMissed, onCollectable, onCollected);
     VM_ACTIONS(OnTap, RefreshAvailability);
 }
 
