@@ -85,6 +85,22 @@ TEST_F(GuidanceTest, APauseSchedulesTheRemindersOfTheDailyListAndResumingCancels
     }
 }
 
+TEST_F(GuidanceTest, AReminderReachesTheDesktopOnceWhenItsTimeComes) {
+    Scenes::NotifyPause(true);
+    EXPECT_TRUE(LocalNotifications::TakeDue(Time::UtcNow()).empty());
+    const auto titles = [] {
+        std::vector<std::string> shown;
+        for (const auto& due : LocalNotifications::TakeDue(Time::UtcNow().AddSeconds(172800)))
+            shown.push_back(due.Title);
+        return shown;
+    };
+    EXPECT_THAT(titles(), testing::Contains("The vault awaits"));
+    EXPECT_THAT(titles(), testing::IsEmpty()) << "shown once";
+    Scenes::NotifyPause(false);
+    Scenes::NotifyPause(true);
+    EXPECT_THAT(titles(), testing::Contains("The vault awaits")) << "scheduled anew";
+}
+
 TEST_F(GuidanceTest, TheDaysOfAListOpenCloseAndCountAsTheBackendCountsThem) {
     StartList("Daily_Welcome", 1 + 4.0 / 24 + 1.0 / kDay);  // A second after day 0 closed.
     const DailyRewardManager& daily = *Player().GetDailyRewardManager();
