@@ -108,12 +108,12 @@ public:
     const PerfAnalysisManager& PerfAnalysis() const { return perfAnalysisManager; }
     const Ptr<RemoteConfigManager>& GetRemoteConfigManager() const { return remoteConfigManager; }
     const Ptr<ShardingManager>& GetShardingManager() const { return shardingManager; }
-    const Ptr<ShopManager>& GetShopManager() const { return shopManager; }
-    const Ptr<TalentsManager>& GetTalentsManager() const { return talentsManager; }
     const Ptr<DailyRewardManager>& GetDailyRewardManager() const { return dailyRewardManager; }
     const Ptr<LocalNotificationScheduler>& GetLocalNotificationScheduler() const {
         return localNotifScheduler;
     }
+    const Ptr<ShopManager>& GetShopManager() const { return shopManager; }
+    const Ptr<TalentsManager>& GetTalentsManager() const { return talentsManager; }
 
     // The command pipeline (PlayerManager.Pipeline.cpp).
 
@@ -405,10 +405,10 @@ private:
     Ptr<NotificationsManager> notificationsManager;
     Ptr<ShardingManager> shardingManager;
     Ptr<PopupsManager> popupsManager;
-    Ptr<ShopManager> shopManager;
-    Ptr<TalentsManager> talentsManager;
     Ptr<DailyRewardManager> dailyRewardManager;
     Ptr<LocalNotificationScheduler> localNotifScheduler;
+    Ptr<ShopManager> shopManager;
+    Ptr<TalentsManager> talentsManager;
 };
 
 }  // namespace vm

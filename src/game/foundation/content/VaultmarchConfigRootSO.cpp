@@ -34,9 +34,9 @@ Task<Ptr<LoadedGlobalConfig>> GlobalConfigSO::LoadAsync() const {
 }
 
 VM_DESCRIBE(VaultmarchConfigRootSO, PCGSerializedAsset) {
+    VM_FIELDS(dailyRewards);
     VM_FIELDS(global, player, costs, weapons, talents, rewards, cosmetics, timedCosmetics, maps, currencies,
               bundles, reoffers, enemies, interactables, rewardRows, lootTables, botProfiles, statusEffects);
-    VM_FIELDS(dailyRewards);
 }
 
 Asset<RewardDefinition> VaultmarchConfigRootSO::FindReward(std::string_view type,
