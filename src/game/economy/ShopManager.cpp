@@ -2,6 +2,7 @@
 
 #include "core/Codec.h"
 #include "game/economy/ShopConfigSO.h"
+#include "game/economy/ui/RewardUIController.h"
 #include "game/foundation/AnalyticsManager.h"
 #include "game/foundation/EventManager.h"
 #include "game/player/PlayerManager.h"
@@ -84,6 +85,7 @@ void ShopManager::ConvertMaterial(const Asset<CurrencySO>& costMaterial, int exc
     };
     PlayerManager::inst->CallUpdateCommand("exchangeMaterial", true, exchange.Clone(),
                                            ERROR_MATERIAL_EXCHANGE, Unowned(logExchange));
+    RewardUIListenerController::ShowReward(targetMaterial.Share(), quantity);
     EventManager::TriggerEvent("CurrenciesUpdated");
 }
 

@@ -1,10 +1,12 @@
 #include "game/menu/MenuUIController.h"
 
 #include "core/ProcessState.h"
+#include "core/Schedule.h"
 #include "engine/assets/Localization.h"
 #include "engine/device/Device.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/View.h"
+#include "game/economy/ui/ShopMenuUIController.h"
 #include "game/economy/ui/UIDoobers.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/foundation/EventManager.h"
@@ -13,6 +15,9 @@
 #include "game/foundation/util/GameUtils.h"
 #include "game/match/ui/LevelUpUIController.h"
 #include "game/player/PlayerManager.h"
+#include "game/progression/ui/GearMenuUIController.h"
+#include "game/progression/ui/TalentMenuUIController.h"
+#include "game/progression/ui/TierWidgets.h"
 
 namespace vm {
 namespace {
@@ -32,19 +37,25 @@ ProcessState<std::string> lastHandledURL;
 VM_DESCRIBE(MenuUIController, PCGBehaviour) {
     VM_FIELDS(PlayerNameText, PlayerLevelText, PlayerBaseDamageText, PlayerBaseHealthText,
               PlayerBaseArmorText, PlayerXPBar, PlayerXPDooberTarget, LevelUpPopup, LevelUpController,
-              NameChangePopup, OnPlayerLevelMaxedEvent, OnPlayerLevelNotMaxedEvent, OnPlayerLevelChangedEvent,
-              OnPlayerXpChangedEvent, OnShowEndOfContentEvent, OnShouldPromptUserToUpdateNameEvent,
-              onShowShop, onShowEvents, onShowGear, onShowNews, onShowBattlePass);
+              NameChangePopup, GearMenuUIControllerInst, ShopMenuUIControllerInst, TalentMenuUIControllerInst,
+              TierUpPopup, OnPlayerLevelMaxedEvent, OnPlayerLevelNotMaxedEvent, OnPlayerLevelChangedEvent,
+              OnPlayerXpChangedEvent, OnShowEndOfContentEvent, OnTierUpEvent,
+              OnShouldPromptUserToUpdateNameEvent, onShowShop, onShowEvents, onShowGear, onShowNews,
+              onShowBattlePass);
     VM_ACTIONS(EquipWeapon, ReloadGame);
 }
 
 void MenuUIController::OnEnable() {
     EventManager::StartListening("LevelChanged", {this, &MenuUIController::handlePlayerLevelChanged});
     EventManager::StartListening("XPChanged", {this, &MenuUIController::handlePlayerXpChanged});
+    EventManager::StartListening("PlayerDataUpdated", {this, &MenuUIController::handlePlayerData});
     populatePlayerData();
     SetXpBarInstantly();
     if (std::exchange(PlayerManager::inst->MarkShowEndOfContentOnNextRetrieve, false))
         OnShowEndOfContentEvent.Invoke();
+    populateBadges();
+    if (ShopMenuUIControllerInst) ShopMenuUIControllerInst->PopulateBadges();  // Not on every data update.
+    ShowTierUpIfDue();
     PromptForNameIfDue();
     Application::DeepLinkActivated().Add({this, &MenuUIController::onDeepLinkActivated});
 }
@@ -58,6 +69,7 @@ void MenuUIController::OnDisable() {
     Application::DeepLinkActivated().RemoveAllOf(this);
     EventManager::StopListening("LevelChanged", {this, &MenuUIController::handlePlayerLevelChanged});
     EventManager::StopListening("XPChanged", {this, &MenuUIController::handlePlayerXpChanged});
+    EventManager::StopListening("PlayerDataUpdated", {this, &MenuUIController::handlePlayerData});
 }
 
 void MenuUIController::EquipWeapon(const std::string& weaponId) {
@@ -88,6 +100,29 @@ void MenuUIController::SetXpBarInstantly() {
     if (!PlayerXPBar) return;
     PlayerXPBar->SetMax(static_cast<float>(PlayerManager::inst->GetPlayerXPToNextLevel()));
     PlayerXPBar->SetValueInstantly(static_cast<float>(PlayerManager::inst->GetPlayerXP()));
+}
+
+void MenuUIController::populateBadges() {
+    if (GearMenuUIControllerInst) GearMenuUIControllerInst->PopulateBadges();
+    if (TalentMenuUIControllerInst) TalentMenuUIControllerInst->PopulateBadges();
+}
+
+void MenuUIController::handlePlayerData() {
+    populateBadges();
+}
+
+void MenuUIController::ShowTierUpIfDue() {
+    if (!PlayerManager::inst->ShouldShowTierUp() || !TierUpPopup) return;
+    const Ref<TierUIController> view =
+        TierUpPopup->GetComponentInChildren<TierUIController>(Search::IncludeInactive);
+    if (view) view->PrebuildScreen({this, &MenuUIController::QueueTierUp});
+}
+
+void MenuUIController::QueueTierUp() {
+    TierUpPopup->Enqueue();
+    OnTierUpEvent.Invoke();
+    const int tier = PlayerManager::inst->GetCurrentTier();
+    Timers::NextFrame({this, [tier] { EventManager::TriggerEvent(TierUIController::EVENT_TIER_UP, tier); }});
 }
 
 void MenuUIController::PromptForNameIfDue() {

@@ -4,10 +4,13 @@
 
 namespace vm {
 
+class GearMenuUIController;
 class Label;
 class LevelUpUIController;
 class Popup;
 class ProgressBar;
+class ShopMenuUIController;
+class TalentMenuUIController;
 class UIDooberTarget;
 
 /// Ties the menus to the player: fills the header, queues the popups that are due, and routes deep links.
@@ -24,12 +27,19 @@ public:
     Ref<Popup> LevelUpPopup;
     Ref<LevelUpUIController> LevelUpController;
     Ref<Popup> NameChangePopup;
+    Ref<GearMenuUIController> GearMenuUIControllerInst;
+    /// Holds a tier view.
+    Ref<Popup> TierUpPopup;
+    Ref<ShopMenuUIController> ShopMenuUIControllerInst;
+    /// Its badges follow the player's data.
+    Ref<TalentMenuUIController> TalentMenuUIControllerInst;
 
     BetterEvent OnPlayerLevelMaxedEvent;
     BetterEvent OnPlayerLevelNotMaxedEvent;
     BetterEvent OnPlayerLevelChangedEvent;
     BetterEvent OnPlayerXpChangedEvent;
     BetterEvent OnShowEndOfContentEvent;
+    BetterEvent OnTierUpEvent;
     BetterEvent OnShouldPromptUserToUpdateNameEvent;
     // Where deep links lead.
     BetterEvent onShowShop;
@@ -49,6 +59,10 @@ private:
     void populatePlayerData();
     void SetXpBarInstantly();
     void PromptForNameIfDue();
+    void populateBadges();
+    void handlePlayerData();
+    void ShowTierUpIfDue();
+    void QueueTierUp();
     void handlePlayerLevelChanged();
     void ShowLevelUp();
     void handlePlayerXpChanged();

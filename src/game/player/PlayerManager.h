@@ -268,6 +268,10 @@ public:
     bool IsTimedCosmeticDisabled(std::string_view name) const;
     bool IsTimedCosmeticExpired(std::string_view name) const;
     std::vector<Asset<TimedCosmeticSO>> GetOwnedTimedCosmetics() const;
+    /// The first crown, in the order of the root content's timed cosmetics, that has not expired.
+    Asset<TimedCosmeticSO> GetCurrentCrownOwnership() const;
+    /// The current crown's cosmetic, unless the player has put it away.
+    Asset<CosmeticSO> GetCurrentAttachmentCosmetic() const;
     bool IsShopNew() const;
     bool AreBundlesNew() const;
     int GetEarnedVideoRewardNdx() const;

@@ -99,6 +99,7 @@ void Loot::Draw(const LootTableSO& table, int count) {
     std::vector<LootRoll> entries = table.rolls();
     std::erase_if(entries, [&](const LootRoll& entry) {
         const Asset<IAwardable> item = entry.itemObject.As<IAwardable>();
+        if (!withTimedCosmetics && item.As<TimedCosmeticSO>()) return true;
         return table.excludeOwned && item && IsOwnedCosmetic(*item, player);
     });
     const LootRoll* drawn = PickByWeight(chance, entries);
@@ -131,7 +132,10 @@ Dict Loot::Granted() const {
 
 Dict Loot::Reply() const {
     Dict reply;
-    for (const char* key : kLootKeys) reply.Set(key, player.GetDict(key).Clone());
+    for (const char* key : kLootKeys) {
+        if (withTimedCosmetics || std::string_view(key) != "timedCosmetics")
+            reply.Set(key, player.GetDict(key).Clone());
+    }
     if (!chestName.empty()) {
         const Dict result = Granted();
         result.Set("type", chestName);

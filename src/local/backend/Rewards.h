@@ -56,6 +56,9 @@ public:
     /// A tournament tier from 1 adds the rolls that chests have for it.
     Loot(Dict player, Random& chance, DateTime now, int tournamentTier = 0);
 
+    /// For chests whose replies the client does not merge timed cosmetics from: their draws skip them, and
+    /// the reply leaves them out.
+    void LeaveOutTimedCosmetics() { withTimedCosmetics = false; }
     /// A chest is opened `count` times, with the rolls of the player's tier.
     void Grant(const IAwardable& item, int count);
 
@@ -76,6 +79,7 @@ private:
     Random& chance;
     DateTime now;
     int tournamentTier;
+    bool withTimedCosmetics = true;
     Dict tallies;
     std::string chestName;
 };

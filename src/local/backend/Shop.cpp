@@ -40,7 +40,9 @@ public:
             return Packages(*fixed);
         if (const auto* offers = dynamic_cast<const BundleShopSectionConfig*>(&section))
             return Bundles(*offers);
-        return {};  // The material section's template has its own buttons.
+        if (const auto* ladder = dynamic_cast<const MaterialShopSectionConfig*>(&section))
+            return Exchanges(*ladder);
+        return {};
     }
 
     bool HasUnseenBundle() const { return hasUnseenBundle; }
@@ -107,6 +109,19 @@ private:
         return slots;
     }
 
+    /// One slot for each material that can be gained, at its rate; the section's buttons are authored.
+    static List Exchanges(const MaterialShopSectionConfig& section) {
+        List slots;
+        for (size_t rung = 1; rung < section.materials.size(); ++rung) {
+            const MaterialEntry& entry = section.materials[rung];
+            slots.Add(Dict{{"name", entry.material->Name()},
+                           {"type", "CurrencySO"},
+                           {"quantity", 1},
+                           {"exchangeCost", entry.exchangeCost}});
+        }
+        return slots;
+    }
+
     Store& db;
     Dict player;
     Dict record;
@@ -125,7 +140,10 @@ Dict ShopRecord(Store& db, const std::string& uid) {
 
 Dict CurrentShop(Store& db, const std::string& uid) {
     const ShopConfigSO& config = ShopConfig();
-    const std::int64_t rotationSeconds = std::int64_t{std::max(config.shopRotationHours, 1)} * 3600;
+    // A journey may shorten the rotation to see it end.
+    const std::int64_t rotationSeconds = std::max<std::int64_t>(
+        db.Settings.Switches.GetLong("shopRotationSeconds", std::int64_t{config.shopRotationHours} * 3600),
+        1);
     const std::int64_t shopId = db.Now.UnixMilliseconds / 1000 / rotationSeconds;
     const Dict previous = ShopRecord(db, uid).GetDict("document");
     const List previousSections = previous.GetList("sections");

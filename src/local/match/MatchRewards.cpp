@@ -5,6 +5,7 @@
 #include "game/progression/TierSO.h"
 #include "local/backend/Rewards.h"
 #include "local/backend/Store.h"
+#include "local/backend/VideoRewards.h"
 
 namespace vm {
 namespace {
@@ -56,6 +57,9 @@ Dict SettleMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome
     if (pay > 0) Loot(player, db.Chance, db.Now).Grant(*map.rewardType, pay);
     if (!map.singlePlayer) RaiseBests(player.EnsureDict("bests"), hero.Scored);
     NoteOtherPlayers(player.EnsureList("recentUids"), battle, hero);
+    // Only the latest match's offer can be taken up, and the tutorial makes none.
+    const bool offersVideo = isWin && !map.singlePlayer;
+    VideoRecord(db, hero.Who.Uid).Set("victoryOffered", offersVideo);
     return {{"win", isWin},
             {"showTrophies", isRanked},
             {"trophies", player.GetInt("trophies")},
@@ -64,7 +68,8 @@ Dict SettleMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome
             {"uptier", player.GetInt("tier") > tierBefore},
             {"rewardType", pay > 0 ? map.rewardType->Name() : ""},
             {"rewardAmount", pay},
-            {"pass", Dict()}};
+            {"pass", Dict()},
+            {"videoOffer", offersVideo}};
 }
 
 }  // namespace vm

@@ -82,7 +82,8 @@ TEST_F(PlayerManagerTest, BlockingCommandsWaitForAllOthersAndTheRestForNone) {
 TEST_F(PlayerManagerTest, AnOrdinaryReplyRaisesItsEventBeforeTheCompletionAndItsChestAfter) {
     Hear({"Bell", "ChestReady", "CurrenciesUpdated", "PlayerDataUpdated"});
     backend.Settings.NextReplies.Set(
-        "getAllPopups", Dict{{"raiseEvent", "Bell"}, {"command", Dict{{"type", "chest"}, {"data", Dict()}}}});
+        "getAllPopups", Dict{{"raiseEvent", "Bell"},
+                             {"command", Dict{{"type", "chest"}, {"data", Dict{{"type", "Chest_Wooden"}}}}}});
     Send("done", true);
     AwaitCommands();
     EXPECT_THAT(story, ElementsAre("Bell", "done", "ChestReady", "CurrenciesUpdated", "PlayerDataUpdated"));

@@ -85,6 +85,17 @@ TEST_F(EconomyCommandsTest, TheClientReadsTheDocumentThatTheBackendBuilds) {
     EXPECT_FALSE(manager.FindOffering(gems, 501));
 }
 
+TEST_F(EconomyCommandsTest, TheMaterialSectionOffersEachRarityThatCanBeGainedAtItsRate) {
+    const Value section = Accepted("getShop")["sections"][5];
+    EXPECT_EQ(section["category"], Value("material"));
+    std::vector<std::string> gained;
+    for (const Value& slot : section["slots"].AsList()) {
+        gained.push_back(slot["name"].AsString());
+        EXPECT_EQ(slot["exchangeCost"], Value(10));
+    }
+    EXPECT_THAT(gained, testing::ElementsAre("Material_Rare", "Material_Epic", "Material_Legendary"));
+}
+
 TEST_F(EconomyCommandsTest, MaterialsAreExchangedTenToOne) {
     Accepted("exchangeMaterial", {{"material", "Material_Rare"}, {"quantity", 2}});
     EXPECT_EQ(Wallet::Amount(Player(), "Material_Uncommon"), 5);
@@ -101,6 +112,14 @@ TEST_F(EconomyCommandsTest, ACopiedLoadoutLivesItsOwnLife) {
     const Dict expected{
         {"name", "Second"}, {"offense", List{"Talent_Ferocity", ""}}, {"defense", List{"", ""}}};
     EXPECT_EQ(Player()["talentLoadouts"], Value(Dict{{id.AsString(), expected}}));
+}
+
+TEST_F(EconomyCommandsTest, ALoadoutNameIsStoredWithItsProfanityMasked) {
+    const Value id =
+        Accepted("createTalentLoadout", {{"sourceLoadout", "first"}, {"name", "Shitty"}})["loadout"];
+    EXPECT_EQ(Player()["talentLoadouts"][id.AsString()]["name"], Value("*****y"));
+    Accepted("renameTalentLoadout", {{"loadout", "first"}, {"name", "No shit"}});
+    EXPECT_EQ(Player()["talentLoadouts"]["first"]["name"], Value("No ****"));
 }
 
 TEST_F(EconomyCommandsTest, WhatThePlayerMayNotDoChangesNothing) {

@@ -48,6 +48,23 @@ TEST_F(LootTest, AChestsReplyTellsWhatWasGrantedAndWhatThePlayerNowHas) {
     EXPECT_TRUE(reply["talents"].IsDict() && reply["cosmetics"].IsDict());
 }
 
+TEST_F(LootTest, AShopsChestHoldsNoTimedCosmeticsAndItsReplyNamesNone) {
+    Assets::Add("Test/CrownOrGems", R"(
+        LootTableSO:
+          addedRolls:
+            - {itemObject: Design/Cosmetics/Timed/Crown_Gold, weight: 9}
+            - {itemObject: Design/Currencies/Gems})");
+    Loot loot(player, chance, DateTime::FromUnixSeconds(1000));
+    loot.LeaveOutTimedCosmetics();
+    loot.Grant(*Define<const RewardSO>(
+                   "Test/Chest", "RewardSO: {rolls0: [{tableObject: Test/CrownOrGems, min: 1, max: 1}]}"),
+               20);
+    const Dict reply = loot.Reply();
+    EXPECT_FALSE(reply.Contains("timedCosmetics"));
+    EXPECT_FALSE(player.Contains("timedCosmetics"));
+    EXPECT_EQ(reply["currencies"]["Gems"], Value(20));
+}
+
 TEST_F(LootTest, ATableThatExcludesOwnedCosmeticsGivesEachOnce) {
     const Dict reply =
         Open("RewardSO: {rolls0: [{tableObject: Design/Loot/Cosmetics, min: 99, max: 99, splits: 99}]}");

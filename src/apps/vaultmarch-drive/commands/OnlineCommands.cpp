@@ -36,11 +36,17 @@ Value ChildOf(const Value& parent, const std::string& key) {
     return parent.IsList() ? parent[Value(key).AsInt()] : parent[key];
 }
 
+/// A path that starts with "~" reads the signed-in player's document of another collection:
+/// "~shops/document".
 Value ReadStored(Driver& driver, const std::string& path) {
+    std::vector<std::string> keys = path.empty() ? std::vector<std::string>() : Text::Split(path, '/');
+    const bool isElsewhere = !keys.empty() && keys.front().starts_with('~');
     Value value;
-    BackendOf(driver).Transact([&](Store& store) { value = store.Player(SignedInUid()); });
-    if (path.empty()) return value;
-    for (const std::string& key : Text::Split(path, '/')) value = ChildOf(value, key);
+    BackendOf(driver).Transact([&](Store& store) {
+        if (!isElsewhere) return void(value = store.Player(SignedInUid()));
+        if (const auto found = store.Find(keys.front().substr(1), SignedInUid())) value = *found;
+    });
+    for (size_t key = isElsewhere ? 1 : 0; key < keys.size(); ++key) value = ChildOf(value, keys[key]);
     return value;
 }
 

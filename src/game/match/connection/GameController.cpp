@@ -5,6 +5,8 @@
 #include "engine/device/Preferences.h"
 #include "engine/ui/InputField.h"
 #include "game/combat/presentation/dungeon/Fog.h"
+#include "game/economy/CurrencySO.h"
+#include "game/economy/ui/ShopPopups.h"
 #include "game/foundation/ApplicationConstants.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/foundation/EventManager.h"
@@ -373,7 +375,16 @@ Task<SimplePopupResult> GameController::ShowSimplePopupAsync(const std::string& 
     return choice.GetTask();
 }
 
-void GameController::ShowNotEnoughCurrency(const Asset<CurrencySO>&, int, Action onGoingToTheShop) {
+void GameController::ShowNotEnoughCurrency(const Asset<CurrencySO>& currency, int amount,
+                                           Action onPurchasePerformed, Action onGoingToTheShop) {
+    if (currency && currency->Name() == CurrencySO::Type_Gem && NotEnoughCurrencyPopupUIController::inst) {
+        try {
+            return NotEnoughCurrencyPopupUIController::inst->ShowWithData(
+                currency, amount, std::move(onPurchasePerformed), onGoingToTheShop);
+        } catch (const std::exception& failure) {
+            Log::Error("{}", failure.what());
+        }
+    }
     ShowGenericNotEnoughCurrency(std::move(onGoingToTheShop));
 }
 

@@ -93,7 +93,10 @@ public:
     Task<SimplePopupResult> ShowSimplePopupAsync(const std::string& title, const std::string& message,
                                                  const std::string& primaryLabel,
                                                  const std::string& secondaryLabel);
-    void ShowNotEnoughCurrency(const Asset<CurrencySO>& currency, int amount, Action onGoingToTheShop = {});
+    /// For gems, the gem offer that covers the shortfall; otherwise, or without one, the popup that offers
+    /// the shop.
+    void ShowNotEnoughCurrency(const Asset<CurrencySO>& currency, int amount, Action onPurchasePerformed = {},
+                               Action onGoingToTheShop = {});
     void ShowGenericNotEnoughCurrency(Action onGoingToTheShop = {});
     void GotoShop() { onGotoShop.Invoke(); }
     void GotoBattlePass() { onGotoBattlePass.Invoke(); }

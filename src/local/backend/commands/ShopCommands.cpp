@@ -50,13 +50,17 @@ Dict PurchaseShopItem(CommandCall& call) {
     const int slotId = call.Request.At("slot").AsInt();
     const Dict slot = shop["sections"][sectionId]["slots"][slotId].AsDict();
 
+    const auto item = ContentRoot().FindReward(slot.GetString("type"), slot.GetString("name"));
+    Require(static_cast<bool>(item), "Unknown item");
     Spend(call.Player(), PriceOf(slot, call.Db.Now));
     slot.Set("purchased", slot.GetInt("purchased") + 1);
     if (slot.Contains("bundleId"))
         record.EnsureDict("bundlesBought").Set(slot.GetString("bundleId"), slot["purchased"]);
 
-    const auto item = ContentRoot().FindReward(slot.GetString("type"), slot.GetString("name"));
-    const Dict reply = GrantReward(call.Db, call.Player(), *item, slot.GetInt("quantity"));
+    Loot loot(call.Player(), call.Db.Chance, call.Db.Now);
+    loot.LeaveOutTimedCosmetics();
+    loot.Grant(*item, slot.GetInt("quantity"));
+    const Dict reply = loot.Reply();
     reply.SetAll({{"section", std::to_string(sectionId)}, {"slot", std::to_string(slotId)}});
     return reply;
 }
