@@ -102,8 +102,10 @@ void DailyRewardItemUIController::OnTap() {
 
 void DailyRewardItemUIController::ConfirmPurchase() {
     const auto onCanNotAfford = [this](const Asset<CurrencySO>& currency, int amount) {
-        if (GameController::inst)
-            GameController::inst->ShowNotEnoughCurrency(currency, amount, onGoingToShopCallback);
+        if (!GameController::inst) return;
+        // Having bought the currency, the player comes back to the same question.
+        GameController::inst->ShowNotEnoughCurrency(
+            currency, amount, {this, &DailyRewardItemUIController::OnTap}, onGoingToShopCallback);
     };
     rewardManager->PurchaseMissedReward(reward, rewardNdx, onCollectedCallback, {this, onCanNotAfford});
 }
