@@ -1,6 +1,7 @@
 #include "game/guidance/ui/DebugSettingsUIController.h"
 
 #include "engine/ui/Label.h"
+#include "game/economy/AdsManager.h"
 #include "game/foundation/ApplicationConstants.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/guidance/LocalNotificationScheduler.h"
@@ -21,8 +22,8 @@ InternalReplay* Replay() {
 VM_DESCRIBE(DebugSettingsUIController, PCGBehaviour) {
     VM_FIELDS(loadingObject, mapNameText);
     VM_ACTIONS(DebugAction, DebugActionWithParam, ClearUserData, MarkUserForDeletion, ReloadGame,
-               DebugScheduleNotif, DebugReplayStartCapture, DebugReplayStopCapture, DebugReplaySaveSlot,
-               DebugReplayLoadSlot);
+               DebugShowAdDebugger, DebugScheduleNotif, DebugReplayStartCapture, DebugReplayStopCapture,
+               DebugReplaySaveSlot, DebugReplayLoadSlot);
 }
 
 void DebugSettingsUIController::OnCreate() {
@@ -60,6 +61,10 @@ void DebugSettingsUIController::MarkUserForDeletion() {
 
 void DebugSettingsUIController::ReloadGame() {
     ApplicationManager::inst->ReloadGame();
+}
+
+void DebugSettingsUIController::DebugShowAdDebugger() {
+    if (AdsManager::inst) AdsManager::inst->ShowDebugger();
 }
 
 void DebugSettingsUIController::DebugScheduleNotif(int index) {

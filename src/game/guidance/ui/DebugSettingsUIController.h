@@ -23,6 +23,7 @@ public:
     void ClearUserData();
     void MarkUserForDeletion();
     void ReloadGame();
+    void DebugShowAdDebugger();
     void DebugScheduleNotif(int index);
     void DebugReplayStartCapture();
     void DebugReplayStopCapture();
