@@ -1,5 +1,6 @@
 #include "game/player/PlayerManager.h"
 
+#include "game/daily/DailyRewardManager.h"
 #include "game/economy/ShopManager.h"
 #include "game/foundation/AnalyticsManager.h"
 #include "game/foundation/ApplicationConstants.h"
@@ -10,6 +11,7 @@
 #include "game/foundation/services/NotificationsManager.h"
 #include "game/foundation/util/GameUtils.h"
 #include "game/mail/MailManager.h"
+#include "game/guidance/LocalNotificationScheduler.h"
 #include "game/match/connection/InternetAndGeoManager.h"
 #include "game/match/connection/RaidNetworkController.h"
 #include "game/match/connection/ShardingManager.h"
@@ -121,11 +123,16 @@ Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData
     battlePassManager =
         New<BattlePassManager>(*contentRoot, BattlePassManager::ServerValues(document), document);
     co_await battlePassManager->PreloadAssets();
+    dailyRewardManager =
+        New<DailyRewardManager>(contentRoot->dailyRewards, DailyRewardManager::ServerValues(document));
     talentsManager = New<TalentsManager>(*contentRoot, *uiConfig, TalentsManager::ServerValues(document));
     tokenPoolManager = New<TokenPoolManager>(*contentRoot, document);
     mailManager = New<MailManager>(document);
     promoCodeManager = New<PromoCodeManager>(contentRoot->promoGroups, document.GetDict("promoCodes"),
                                              document.GetDict("promoGroups"));
+    localNotifScheduler =
+        New<LocalNotificationScheduler>(contentRoot, notificationsManager, remoteConfigManager, shopManager,
+                                        dailyRewardManager, ServerTimeInSeconds());
     perfAnalysisManager.Configure(document["perf"]);
     if (RaidNetworkController::inst)
         RaidNetworkController::inst->TrySetReconnectInfo(retrievedData["reconnect"]);
@@ -136,9 +143,11 @@ Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData
 void PlayerManager::Pause(bool pauseStatus) {
     if (!notificationsManager || !remoteConfigManager) return;
     if (pauseStatus) {
+        if (localNotifScheduler) localNotifScheduler->OnPause(GetCurrentTier(), ServerTimeInSeconds());
         lastPauseTime = Time::UtcNow();
         return;
     }
+    if (localNotifScheduler) localNotifScheduler->OnUnpause();
     const auto minutesAway = static_cast<std::int64_t>(Time::UtcNow().SecondsSince(lastPauseTime) / 60);
     if (minutesAway % 60 > kMostMinutesAway) ReloadWithoutMatch(false);
 }

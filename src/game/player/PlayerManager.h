@@ -22,11 +22,13 @@ class CosmeticSO;
 class CostsConfigSO;
 class CurrencySO;
 class CustomMatchesSO;
+class DailyRewardManager;
 class GlobalConfigSO;
 class IAwardable;
 class IDisplayableRewardLoadable;
 class LoadedWeapon;
 class MailManager;
+class LocalNotificationScheduler;
 class NotificationsManager;
 class PlayerConfigSO;
 class PlayerRuntimeDataCache;
@@ -110,6 +112,10 @@ public:
     const PerfAnalysisManager& PerfAnalysis() const { return perfAnalysisManager; }
     const Ptr<RemoteConfigManager>& GetRemoteConfigManager() const { return remoteConfigManager; }
     const Ptr<ShardingManager>& GetShardingManager() const { return shardingManager; }
+    const Ptr<DailyRewardManager>& GetDailyRewardManager() const { return dailyRewardManager; }
+    const Ptr<LocalNotificationScheduler>& GetLocalNotificationScheduler() const {
+        return localNotifScheduler;
+    }
     const Ptr<ShopManager>& GetShopManager() const { return shopManager; }
     const Ptr<TalentsManager>& GetTalentsManager() const { return talentsManager; }
     const Ptr<BattlePassManager>& GetBattlePassManager() const { return battlePassManager; }
@@ -411,6 +417,8 @@ private:
     Ptr<NotificationsManager> notificationsManager;
     Ptr<ShardingManager> shardingManager;
     Ptr<PopupsManager> popupsManager;
+    Ptr<DailyRewardManager> dailyRewardManager;
+    Ptr<LocalNotificationScheduler> localNotifScheduler;
     Ptr<ShopManager> shopManager;
     Ptr<TalentsManager> talentsManager;
     Ptr<BattlePassManager> battlePassManager;

@@ -3,6 +3,7 @@
 #include "game/combat/definitions/EnemySO.h"
 #include "game/combat/definitions/InteractableSO.h"
 #include "game/combat/definitions/StatusEffectSO.h"
+#include "game/daily/DailyRewardGlobalSO.h"
 #include "game/economy/BundleConfigSO.h"
 #include "game/economy/CostsConfigSO.h"
 #include "game/economy/RewardRowListSO.h"
@@ -36,6 +37,7 @@ Task<Ptr<LoadedGlobalConfig>> GlobalConfigSO::LoadAsync() const {
 }
 
 VM_DESCRIBE(VaultmarchConfigRootSO, PCGSerializedAsset) {
+    VM_FIELDS(dailyRewards);
     VM_FIELDS(global, player, costs, weapons, talents, rewards, cosmetics, timedCosmetics, maps, currencies,
               bundles, reoffers, enemies, interactables, rewardRows, lootTables, botProfiles, statusEffects);
     VM_FIELDS(seasonPasses, tokenPool, promoGroups);

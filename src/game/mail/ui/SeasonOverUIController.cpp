@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "engine/ui/Graphic.h"
+#include "game/daily/ui/DailyRewardUIController.h"
 #include "game/economy/ui/RewardUIController.h"
 #include "game/foundation/content/RuntimeLoadable.h"
 #include "game/foundation/ui/OptionalWidgets.h"
@@ -39,11 +40,14 @@ void SeasonOverUIController::Initialize(Ref<MailUIController> mailHandler,
     ShowTexts(payload);
     if (RewardController && message->Reward)
         RewardController->Initialize(message->Reward, message->Message.Quantity);
+    // Held before the load, whose failure lets go of it again.
+    if (DailyRewardUIController) DailyRewardUIController->DelayPopup();
     const std::vector<Asset<TierSO>> tiers{
         PlayerManager::inst->GetTierSOFromTier(payload.GetInt("newTier")),
         PlayerManager::inst->GetTierSOFromTier(payload.GetInt("prevTier"))};
     LoadAllAsync(tiers).Then({this, [this, onComplete](const Task<std::vector<Ptr<LoadedTier>>>& load) {
                                   if (!load.IsSucceeded() || !load.Result()[0] || !load.Result()[1]) {
+                                      if (DailyRewardUIController) DailyRewardUIController->ShowDelayedPopup();
                                       return Log::Error("Failed to load tier on Season over screen");
                                   }
                                   ShowSprite(CurrentSeasonIcon, load.Result()[0]->Icon());
@@ -65,8 +69,10 @@ void SeasonOverUIController::ShowTexts(const Dict& payload) const {
 void SeasonOverUIController::OpenLootAndDelete() {
     if (!message) return;
     const Ref<MailUIController> handler = mailUIController;
-    PlayerManager::inst->GetMailManager()->OpenLootAndDelete(message->Message, Unowned([handler] {
+    const Ref<vm::DailyRewardUIController> daily = DailyRewardUIController;
+    PlayerManager::inst->GetMailManager()->OpenLootAndDelete(message->Message, Unowned([handler, daily] {
                                                                  if (handler) handler->HandleNextMessage();
+                                                                 if (daily) daily->ShowDelayedPopup();
                                                              }));
     message = {};
 }

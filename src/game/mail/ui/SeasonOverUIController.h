@@ -1,12 +1,13 @@
 // The summary of a season that has ended: the player's tier and trophies at its end and at the start of the
 // new one, both seasons' titles and the season's reward. The menu's mail handling fills it from the rollover
-// message, and claiming the reward opens and deletes that message.
+// message, and claiming the reward opens and deletes that message. The daily reward popup waits meanwhile.
 #pragma once
 
 #include "game/foundation/PCGBehaviour.h"
 
 namespace vm {
 
+class DailyRewardUIController;
 class Image;
 class Label;
 class LoadedMailMessage;
@@ -25,6 +26,8 @@ public:
     Ref<Label> PrevTierNameText;
     Ref<Label> PrevTrophiesText;
     Ref<RewardUIController> RewardController;
+    /// Held back while the summary is up.
+    Ref<vm::DailyRewardUIController> DailyRewardUIController;
 
     /// Holds the message until it is claimed; onComplete runs once both tier icons are in place.
     void Initialize(Ref<MailUIController> mailHandler, Ptr<LoadedMailMessage> loadedMessage,

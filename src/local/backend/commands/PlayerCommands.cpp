@@ -7,6 +7,7 @@
 #include "game/progression/Levelling.h"
 #include "game/progression/TierSO.h"
 #include "game/progression/WeaponSO.h"
+#include "local/backend/DailyLogin.h"
 #include "local/backend/NewPlayer.h"
 #include "local/backend/Rewards.h"
 #include "local/backend/SeasonPass.h"
@@ -18,6 +19,9 @@ namespace vm {
 namespace {
 
 constexpr double kRenameCooldownSeconds = 60 * 60;
+/// The backend asks for a rating from so many trophies on, and again after a while until the player says yes.
+constexpr int kTrophiesBeforeRating = 150;
+constexpr double kRatingAgainSeconds = 3 * 24 * 60 * 60;
 constexpr int kSimulatedMatchTrophies = 30;
 
 /// The document as the client gets it.
@@ -33,12 +37,26 @@ Dict Bookkeeping(const CommandCall& call) {
     return call.Db.Ensure("bookkeeping", call.Uid);
 }
 
+void AskForRating(const CommandCall& call) {
+    const Dict player = call.Player();
+    const Dict bookkeeping = Bookkeeping(call);
+    if (player.GetInt("trophiesHighest") < kTrophiesBeforeRating || bookkeeping.GetBool("ratePromptSeen"))
+        return;
+    if (call.Db.Now.SecondsSince(bookkeeping.GetDateTime("ratePromptAskedAt")) < kRatingAgainSeconds) return;
+    bookkeeping.Set("ratePromptAskedAt", call.Db.Now);
+    player.EnsureList("popups").Add(
+        Dict{{"type", "rate"}, {"id", call.Db.NewId()}, {"locations", List{"launch", "postMatch"}}});
+}
+
 Dict GetAllPopups(CommandCall& call) {
     return {{"popups", call.Player().GetList("popups")}};
 }
 
 Dict GetUserInitData(CommandCall& call) {
-    SeasonPass::Refresh(call.Db, EnsurePlayer(call.Db, call.Uid));
+    const Dict player = EnsurePlayer(call.Db, call.Uid);
+    SeasonPass::Refresh(call.Db, player);
+    DailyLogin::EnsureList(call.Db, player);
+    AskForRating(call);
     const Dict reply = GetAllPopups(call);
     reply.Set("shop", CurrentShop(call.Db, call.Uid));
     reply.Set("user", UserOf(call));
@@ -174,7 +192,7 @@ Dict DebugAction(CommandCall& call) {
         MoveToTier(player, player.GetInt("tier") + (action == "tierup" ? 1 : -1));
     } else if (action == "grantgold" || action == "grantgems") {
         Wallet::Add(player, action == "grantgold" ? CurrencySO::Type_Gold : CurrencySO::Type_Gem, 10'000);
-    } else {
+    } else if (!DailyLogin::DebugAction(call.Db, player, action)) {
         throw Refusal("Unknown action");
     }
     return {};
