@@ -28,7 +28,8 @@ std::string Trophies(int trophies) {
 
 VM_DESCRIBE(SeasonOverUIController, PCGBehaviour) {
     VM_FIELDS(CurrentSeasonIcon, CurrentSeasonNameText, CurrentTierNameText, CurrentTrophiesText,
-              PrevSeasonIcon, PrevSeasonNameText, PrevTierNameText, PrevTrophiesText, RewardController);
+              PrevSeasonIcon, PrevSeasonNameText, PrevTierNameText, PrevTrophiesText, RewardController,
+              DailyRewardUIController);
     VM_ACTIONS(OpenLootAndDelete);
 }
 
@@ -47,7 +48,8 @@ void SeasonOverUIController::Initialize(Ref<MailUIController> mailHandler,
         PlayerManager::inst->GetTierSOFromTier(payload.GetInt("prevTier"))};
     LoadAllAsync(tiers).Then({this, [this, onComplete](const Task<std::vector<Ptr<LoadedTier>>>& load) {
                                   if (!load.IsSucceeded() || !load.Result()[0] || !load.Result()[1]) {
-                                      if (DailyRewardUIController) DailyRewardUIController->ShowDelayedPopup();
+                                      if (DailyRewardUIController)
+                                          DailyRewardUIController->ShowDelayedPopup();
                                       return Log::Error("Failed to load tier on Season over screen");
                                   }
                                   ShowSprite(CurrentSeasonIcon, load.Result()[0]->Icon());
