@@ -22,14 +22,18 @@ class CosmeticSO;
 class CostsConfigSO;
 class CurrencySO;
 class CustomMatchesSO;
+class DailyRewardManager;
 class GlobalConfigSO;
 class IAwardable;
 class IDisplayableRewardLoadable;
 class LoadedWeapon;
+class MailManager;
+class LocalNotificationScheduler;
 class NotificationsManager;
 class PlayerConfigSO;
 class PlayerRuntimeDataCache;
 class PopupsManager;
+class PromoCodeManager;
 class RewardSO;
 class ShardingManager;
 class ShopManager;
@@ -109,11 +113,17 @@ public:
     const PerfAnalysisManager& PerfAnalysis() const { return perfAnalysisManager; }
     const Ptr<RemoteConfigManager>& GetRemoteConfigManager() const { return remoteConfigManager; }
     const Ptr<ShardingManager>& GetShardingManager() const { return shardingManager; }
+    const Ptr<DailyRewardManager>& GetDailyRewardManager() const { return dailyRewardManager; }
+    const Ptr<LocalNotificationScheduler>& GetLocalNotificationScheduler() const {
+        return localNotifScheduler;
+    }
     const Ptr<ShopManager>& GetShopManager() const { return shopManager; }
     const Ptr<TalentsManager>& GetTalentsManager() const { return talentsManager; }
     const Ptr<QuestManager>& GetQuestManager() const { return questManager; }
     const Ptr<BattlePassManager>& GetBattlePassManager() const { return battlePassManager; }
     const Ptr<TokenPoolManager>& GetTokenPoolManager() const { return tokenPoolManager; }
+    const Ptr<MailManager>& GetMailManager() const { return mailManager; }
+    const Ptr<PromoCodeManager>& GetPromoCodeManager() const { return promoCodeManager; }
 
     // The command pipeline (PlayerManager.Pipeline.cpp).
 
@@ -409,11 +419,15 @@ private:
     Ptr<NotificationsManager> notificationsManager;
     Ptr<ShardingManager> shardingManager;
     Ptr<PopupsManager> popupsManager;
+    Ptr<DailyRewardManager> dailyRewardManager;
+    Ptr<LocalNotificationScheduler> localNotifScheduler;
     Ptr<ShopManager> shopManager;
     Ptr<TalentsManager> talentsManager;
     Ptr<QuestManager> questManager;
     Ptr<BattlePassManager> battlePassManager;
     Ptr<TokenPoolManager> tokenPoolManager;
+    Ptr<MailManager> mailManager;
+    Ptr<PromoCodeManager> promoCodeManager;
 };
 
 }  // namespace vm

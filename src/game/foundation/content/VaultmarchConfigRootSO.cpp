@@ -3,6 +3,7 @@
 #include "game/combat/definitions/EnemySO.h"
 #include "game/combat/definitions/InteractableSO.h"
 #include "game/combat/definitions/StatusEffectSO.h"
+#include "game/daily/DailyRewardGlobalSO.h"
 #include "game/economy/BundleConfigSO.h"
 #include "game/economy/CostsConfigSO.h"
 #include "game/economy/RewardRowListSO.h"
@@ -14,6 +15,7 @@
 #include "game/progression/TalentSO.h"
 #include "game/progression/TierSO.h"
 #include "game/progression/WeaponSO.h"
+#include "game/promo/PromoCodeManager.h"
 #include "game/season/BattlePassConfigSO.h"
 #include "game/season/TokenPoolManager.h"
 
@@ -36,10 +38,11 @@ Task<Ptr<LoadedGlobalConfig>> GlobalConfigSO::LoadAsync() const {
 }
 
 VM_DESCRIBE(VaultmarchConfigRootSO, PCGSerializedAsset) {
+    VM_FIELDS(dailyRewards);
     VM_FIELDS(global, player, costs, weapons, talents, rewards, cosmetics, timedCosmetics, maps, currencies,
               bundles, reoffers, enemies, interactables, rewardRows, lootTables, botProfiles, statusEffects);
     VM_FIELDS(seasonPassQuests, quests);
-    VM_FIELDS(seasonPasses, tokenPool);
+    VM_FIELDS(seasonPasses, tokenPool, promoGroups);
 }
 
 Asset<RewardDefinition> VaultmarchConfigRootSO::FindReward(std::string_view type,
