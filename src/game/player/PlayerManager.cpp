@@ -17,6 +17,8 @@
 #include "game/player/PlayerRuntimeDataCache.h"
 #include "game/player/PopupsManager.h"
 #include "game/progression/TalentsManager.h"
+#include "game/season/BattlePassManager.h"
+#include "game/season/TokenPoolManager.h"
 #include "online/Auth.h"
 
 namespace vm {
@@ -116,15 +118,20 @@ void PlayerManager::handlePostUserInitialization() {
 
 Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData) {
     const Dict document = GetRawData();
+    battlePassManager =
+        New<BattlePassManager>(*contentRoot, BattlePassManager::ServerValues(document), document);
+    co_await battlePassManager->PreloadAssets();
     dailyRewardManager =
         New<DailyRewardManager>(contentRoot->dailyRewards, DailyRewardManager::ServerValues(document));
     talentsManager = New<TalentsManager>(*contentRoot, *uiConfig, TalentsManager::ServerValues(document));
+    tokenPoolManager = New<TokenPoolManager>(*contentRoot, document);
     localNotifScheduler =
         New<LocalNotificationScheduler>(contentRoot, notificationsManager, remoteConfigManager, shopManager,
                                         dailyRewardManager, ServerTimeInSeconds());
     perfAnalysisManager.Configure(document["perf"]);
     if (RaidNetworkController::inst)
         RaidNetworkController::inst->TrySetReconnectInfo(retrievedData["reconnect"]);
+    if (battlePassManager->HasCurrentSeason()) battlePassManager->MarkProgressSeen();
     co_return;
 }
 

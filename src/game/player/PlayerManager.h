@@ -17,6 +17,7 @@
 namespace vm {
 
 class BattlePassGlobalConfigSO;
+class BattlePassManager;
 class CosmeticSO;
 class CostsConfigSO;
 class CurrencySO;
@@ -40,6 +41,7 @@ class TalentsManager;
 class TierMapSO;
 class TierSO;
 class TimedCosmeticSO;
+class TokenPoolManager;
 class UIConfigSO;
 class VaultmarchConfigRootSO;
 class WeaponSO;
@@ -114,6 +116,8 @@ public:
     }
     const Ptr<ShopManager>& GetShopManager() const { return shopManager; }
     const Ptr<TalentsManager>& GetTalentsManager() const { return talentsManager; }
+    const Ptr<BattlePassManager>& GetBattlePassManager() const { return battlePassManager; }
+    const Ptr<TokenPoolManager>& GetTokenPoolManager() const { return tokenPoolManager; }
 
     // The command pipeline (PlayerManager.Pipeline.cpp).
 
@@ -413,6 +417,8 @@ private:
     Ptr<LocalNotificationScheduler> localNotifScheduler;
     Ptr<ShopManager> shopManager;
     Ptr<TalentsManager> talentsManager;
+    Ptr<BattlePassManager> battlePassManager;
+    Ptr<TokenPoolManager> tokenPoolManager;
 };
 
 }  // namespace vm

@@ -10,6 +10,7 @@
 #include "local/backend/DailyLogin.h"
 #include "local/backend/NewPlayer.h"
 #include "local/backend/Rewards.h"
+#include "local/backend/SeasonPass.h"
 #include "local/backend/Shop.h"
 #include "local/backend/Store.h"
 #include "local/match/Matchmaking.h"
@@ -52,7 +53,9 @@ Dict GetAllPopups(CommandCall& call) {
 }
 
 Dict GetUserInitData(CommandCall& call) {
-    DailyLogin::EnsureList(call.Db, EnsurePlayer(call.Db, call.Uid));
+    const Dict player = EnsurePlayer(call.Db, call.Uid);
+    SeasonPass::Refresh(call.Db, player);
+    DailyLogin::EnsureList(call.Db, player);
     AskForRating(call);
     const Dict reply = GetAllPopups(call);
     reply.Set("shop", CurrentShop(call.Db, call.Uid));
