@@ -15,6 +15,7 @@
 #include "game/player/PlayerRuntimeDataCache.h"
 #include "game/player/PopupsManager.h"
 #include "game/progression/TalentsManager.h"
+#include "game/tournament/WeeklyTournamentManager.h"
 #include "online/Auth.h"
 
 namespace vm {
@@ -114,6 +115,9 @@ void PlayerManager::handlePostUserInitialization() {
 
 Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData) {
     const Dict document = GetRawData();
+    weeklyTournamentManager = New<WeeklyTournamentManager>(
+        *contentRoot, WeeklyTournamentManager::ServerValues(retrievedData, document));
+    co_await weeklyTournamentManager->PreloadAssets();
     talentsManager = New<TalentsManager>(*contentRoot, *uiConfig, TalentsManager::ServerValues(document));
     perfAnalysisManager.Configure(document["perf"]);
     if (RaidNetworkController::inst)

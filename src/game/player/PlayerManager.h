@@ -40,6 +40,7 @@ class TierSO;
 class TimedCosmeticSO;
 class UIConfigSO;
 class VaultmarchConfigRootSO;
+class WeeklyTournamentManager;
 class WeaponSO;
 enum class PopupLocation;
 struct AuthUser;
@@ -108,6 +109,7 @@ public:
     const Ptr<ShardingManager>& GetShardingManager() const { return shardingManager; }
     const Ptr<ShopManager>& GetShopManager() const { return shopManager; }
     const Ptr<TalentsManager>& GetTalentsManager() const { return talentsManager; }
+    const Ptr<WeeklyTournamentManager>& GetWeeklyTournamentManager() const { return weeklyTournamentManager; }
 
     // The command pipeline (PlayerManager.Pipeline.cpp).
 
@@ -128,6 +130,8 @@ public:
     /// To the whole second.
     DateTime ServerTime() const;
     double ConvertTimeToSecondsRemaining(double time) const { return time - ServerTimeInSeconds(); }
+    /// The server's clock as the last fetched document gave it.
+    double GetLastTimeFromServerSeconds() const { return LastTimeFromServerSeconds; }
     void ShowPopups(PopupLocation location);
     void GetAllPopups(Action onComplete = {});
 
@@ -401,6 +405,7 @@ private:
     Ptr<PopupsManager> popupsManager;
     Ptr<ShopManager> shopManager;
     Ptr<TalentsManager> talentsManager;
+    Ptr<WeeklyTournamentManager> weeklyTournamentManager;
 };
 
 }  // namespace vm
