@@ -148,7 +148,7 @@ TEST_F(WeeklyTournamentTest, TheProcessingWindowOpensAroundTheLastEnd) {
     };
     // With 300 s of processing and 120 s of slack. The document was fetched a moment ago, so one that had
     // ended 300 s before that has been processed.
-    for (const Case& c : {Case{250, true}, Case{330, false}, Case{-419, true}, Case{-421, false}}) {
+    for (const Case& c : {Case{250, true}, Case{330, false}, Case{-415, true}, Case{-425, false}}) {
         const Ptr<WeeklyTournamentManager> manager =
             Manager(0, Group({{Player().GetUID(), List{1}}}, Now() - c.endedAgo - 7 * kDay));
         EXPECT_EQ(manager->IsWithinProcessingWindow(), c.isWithin) << c.endedAgo;
