@@ -171,6 +171,39 @@ TEST_F(WeeklyTournamentTest, SeeingTwiceTellsOnceAndACollectWithoutARewardSendsN
     EXPECT_FALSE(manager->GetPreviousTournamentData()->HasCollectedReward);
 }
 
+TEST_F(WeeklyTournamentTest, AfterTheWeekTheBandsChestIsCollectedOnceAndTheNextTournamentRuns) {
+    const std::string first = Player().GetWeeklyTournamentManager()->GetCurrentTournamentData()->Id;
+    EditPlayer([](const Dict& player) {
+        player.GetDict("weeklyTournament").GetDict("activeTournament").Set("lastFreeDay", 1);
+    });
+    Time::AdvanceVirtualClock(8 * kDay);
+    EditPlayer([](const Dict&) {});
+    WeeklyTournamentManager& manager = *Player().GetWeeklyTournamentManager();
+    ASSERT_TRUE(manager.HasPreviousTournamentData());
+    EXPECT_EQ(manager.GetPreviousTournamentData()->Id, first);
+    EXPECT_NE(manager.GetCurrentTournamentData()->Id, first);
+    EXPECT_GT(manager.GetTournamentTimeRemaining(), 0);
+    ASSERT_TRUE(manager.GetRewardToCollect()) << "every band has a chest";
+
+    std::vector<std::string> chests;
+    EventManager::StartListening("ChestStart", {this, [&chests](const EventData& data) {
+                                                    chests.push_back(data.As<ChestStart>().chest);
+                                                }});
+    int completions = 0;
+    const Action count{this, [&completions] { ++completions; }};
+    manager.CollectReward(count);
+    manager.CollectReward(count);
+    AwaitCommands();
+    EXPECT_EQ(chests, std::vector<std::string>{manager.GetRewardToCollect()->Name()});
+    EXPECT_EQ(completions, 2) << "the second at once, sending nothing";
+    EXPECT_TRUE(StoredPlayer(Player().GetUID())["weeklyTournament"]["lastTournament"].AsDict().Contains(
+        "collectedAt"));
+
+    EditPlayer([](const Dict&) {});
+    EXPECT_TRUE(Player().GetWeeklyTournamentManager()->HasCollectedReward())
+        << "a restart pays nothing twice";
+}
+
 TEST_F(WeeklyTournamentTest, ThePanelShowsMinutesAndSecondsWithinTheHour) {
     struct Case {
         double milliseconds;
