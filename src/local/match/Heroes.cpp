@@ -174,6 +174,7 @@ void ClaimXp(Battle& battle, Hero& hero, int xp) {
 }
 
 void ScoreTournamentKill(Battle& battle, const Hero& killer, const Monster& monster) {
+    if (killer.Who.IsBot) return;  // The player's points are the player's own kills.
     const int points = std::max(monster.Xp, 1);
     battle.Tournament->Points += points;
     battle.Tell(killer, "tp", Dict{{"tp", points}, {"id", monster.Id}, {"l", monster.Layer}});
