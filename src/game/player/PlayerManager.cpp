@@ -22,6 +22,7 @@
 #include "game/promo/PromoCodeManager.h"
 #include "game/season/BattlePassManager.h"
 #include "game/season/TokenPoolManager.h"
+#include "game/tournament/WeeklyTournamentManager.h"
 #include "online/Auth.h"
 
 namespace vm {
@@ -124,6 +125,9 @@ Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData
     battlePassManager =
         New<BattlePassManager>(*contentRoot, BattlePassManager::ServerValues(document), document);
     co_await battlePassManager->PreloadAssets();
+    weeklyTournamentManager = New<WeeklyTournamentManager>(
+        *contentRoot, WeeklyTournamentManager::ServerValues(retrievedData, document));
+    co_await weeklyTournamentManager->PreloadAssets();
     dailyRewardManager =
         New<DailyRewardManager>(contentRoot->dailyRewards, DailyRewardManager::ServerValues(document));
     talentsManager = New<TalentsManager>(*contentRoot, *uiConfig, TalentsManager::ServerValues(document));

@@ -47,6 +47,7 @@ class TimedCosmeticSO;
 class TokenPoolManager;
 class UIConfigSO;
 class VaultmarchConfigRootSO;
+class WeeklyTournamentManager;
 class WeaponSO;
 enum class PopupLocation;
 struct AuthUser;
@@ -124,6 +125,7 @@ public:
     const Ptr<TokenPoolManager>& GetTokenPoolManager() const { return tokenPoolManager; }
     const Ptr<MailManager>& GetMailManager() const { return mailManager; }
     const Ptr<PromoCodeManager>& GetPromoCodeManager() const { return promoCodeManager; }
+    const Ptr<WeeklyTournamentManager>& GetWeeklyTournamentManager() const { return weeklyTournamentManager; }
 
     // The command pipeline (PlayerManager.Pipeline.cpp).
 
@@ -144,6 +146,8 @@ public:
     /// To the whole second.
     DateTime ServerTime() const;
     double ConvertTimeToSecondsRemaining(double time) const { return time - ServerTimeInSeconds(); }
+    /// The server's clock as the last fetched document gave it.
+    double GetLastTimeFromServerSeconds() const { return LastTimeFromServerSeconds; }
     void ShowPopups(PopupLocation location);
     void GetAllPopups(Action onComplete = {});
 
@@ -428,6 +432,7 @@ private:
     Ptr<TokenPoolManager> tokenPoolManager;
     Ptr<MailManager> mailManager;
     Ptr<PromoCodeManager> promoCodeManager;
+    Ptr<WeeklyTournamentManager> weeklyTournamentManager;
 };
 
 }  // namespace vm

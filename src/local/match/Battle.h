@@ -120,6 +120,16 @@ struct MatchMessage {
     const Hero* To = nullptr;
 };
 
+/// What makes a match one of the weekly tournament: a time limit, the day's modifiers and points for kills.
+struct TournamentPlay {
+    double DurationSeconds = 0;
+    std::vector<Asset<StatusEffectSO>> PlayerEffects;
+    std::vector<Asset<StatusEffectSO>> EnemyEffects;
+    int Points = 0;
+    /// When the timed part began, once it has.
+    std::optional<double> StartedAt;
+};
+
 /// Everything in one match.
 struct Battle {
     static constexpr float kTickSeconds = 0.1f;
@@ -165,6 +175,8 @@ struct Battle {
     std::array<DungeonLayer, 2> Layers;
 
     std::vector<MatchMessage> Outbox;
+    /// None outside the weekly tournament.
+    std::optional<TournamentPlay> Tournament;
     /// For the next state: the projectiles that have ended.
     List EndedShots;
 

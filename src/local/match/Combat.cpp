@@ -90,6 +90,7 @@ void Kill(Battle& battle, Fighter& victim, Fighter& killer) {
             ++credited->Scored.Kills;
             for (const auto& tag : monster.Config->entityTags) ++credited->Done.KillsByTag[tag->Name()];
         }
+        if (credited && battle.Tournament) Heroes::ScoreTournamentKill(battle, *credited, monster);
         Heroes::DropLoot(battle, monster);
         if (const Asset<AbilitySO> lastAct = monster.Config->onDeathAbility) {
             const int abilityNdx = static_cast<int>(monster.Abilities.size());

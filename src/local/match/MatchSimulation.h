@@ -12,6 +12,9 @@ public:
     /// Bots take the seats that the players leave free.
     MatchSimulation(const Asset<TierMapSO>& map, std::vector<Entrant> players, std::uint64_t seed);
 
+    /// Before the first tick: the match is timed, scores kills and applies the day's modifiers.
+    void PlayAsTournament(TournamentPlay play) { battle.Tournament = std::move(play); }
+
     /// Null for anyone who is not in the match.
     Hero* FindHero(const std::string& uid);
     /// The answer to "loaded": the join information, then the world as it is. Only right after a tick.
@@ -39,6 +42,9 @@ private:
     void Relay(const Hero& hero, const std::string& emote);
     void Cheat(Hero& hero, const Dict& cheat);
     Dict Countdown() const;
+    Dict TournamentTimer() const;
+    void StartTournamentTimer();
+    bool IsTournamentTimeUp() const;
 
     void Advance();
     void Play();

@@ -18,6 +18,7 @@
 #include "game/promo/PromoCodeManager.h"
 #include "game/season/BattlePassConfigSO.h"
 #include "game/season/TokenPoolManager.h"
+#include "game/tournament/TournamentConfigSO.h"
 
 namespace vm {
 
@@ -43,6 +44,7 @@ VM_DESCRIBE(VaultmarchConfigRootSO, PCGSerializedAsset) {
               bundles, reoffers, enemies, interactables, rewardRows, lootTables, botProfiles, statusEffects);
     VM_FIELDS(seasonPassQuests, quests);
     VM_FIELDS(seasonPasses, tokenPool, promoGroups);
+    VM_FIELDS(weeklyTournaments);
 }
 
 Asset<RewardDefinition> VaultmarchConfigRootSO::FindReward(std::string_view type,

@@ -15,6 +15,7 @@
 #include "local/backend/SeasonPass.h"
 #include "local/backend/Shop.h"
 #include "local/backend/Store.h"
+#include "local/backend/Tournaments.h"
 #include "local/match/Matchmaking.h"
 
 namespace vm {
@@ -64,6 +65,7 @@ Dict GetUserInitData(CommandCall& call) {
     AskForRating(call);
     const Dict reply = GetAllPopups(call);
     reply.Set("shop", CurrentShop(call.Db, call.Uid));
+    reply.Set("weeklyTournaments", Tournaments::Refresh(call.Db, call.Uid));
     reply.Set("user", UserOf(call));
     reply.Set("reconnect", Matchmaking::ReconnectRecord(call));
     return reply;
