@@ -15,6 +15,7 @@
 #include "game/player/PlayerRuntimeDataCache.h"
 #include "game/player/PopupsManager.h"
 #include "game/progression/TalentsManager.h"
+#include "game/social/guilds/GuildManager.h"
 #include "online/Auth.h"
 
 namespace vm {
@@ -115,6 +116,7 @@ void PlayerManager::handlePostUserInitialization() {
 Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData) {
     const Dict document = GetRawData();
     talentsManager = New<TalentsManager>(*contentRoot, *uiConfig, TalentsManager::ServerValues(document));
+    guildManager = New<GuildManager>(*contentRoot, GuildManager::ServerValues(retrievedData, document));
     perfAnalysisManager.Configure(document["perf"]);
     if (RaidNetworkController::inst)
         RaidNetworkController::inst->TrySetReconnectInfo(retrievedData["reconnect"]);

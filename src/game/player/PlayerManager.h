@@ -25,6 +25,7 @@ class GlobalConfigSO;
 class IAwardable;
 class IDisplayableRewardLoadable;
 class LoadedWeapon;
+class GuildManager;
 class NotificationsManager;
 class PlayerConfigSO;
 class PlayerRuntimeDataCache;
@@ -108,6 +109,7 @@ public:
     const Ptr<ShardingManager>& GetShardingManager() const { return shardingManager; }
     const Ptr<ShopManager>& GetShopManager() const { return shopManager; }
     const Ptr<TalentsManager>& GetTalentsManager() const { return talentsManager; }
+    const Ptr<GuildManager>& GetGuildManager() const { return guildManager; }
 
     // The command pipeline (PlayerManager.Pipeline.cpp).
 
@@ -401,6 +403,7 @@ private:
     Ptr<PopupsManager> popupsManager;
     Ptr<ShopManager> shopManager;
     Ptr<TalentsManager> talentsManager;
+    Ptr<GuildManager> guildManager;
 };
 
 }  // namespace vm

@@ -7,6 +7,7 @@
 #include "game/progression/Levelling.h"
 #include "game/progression/TierSO.h"
 #include "game/progression/WeaponSO.h"
+#include "local/backend/Guilds.h"
 #include "local/backend/NewPlayer.h"
 #include "local/backend/Rewards.h"
 #include "local/backend/Shop.h"
@@ -42,6 +43,8 @@ Dict GetUserInitData(CommandCall& call) {
     reply.Set("shop", CurrentShop(call.Db, call.Uid));
     reply.Set("user", UserOf(call));
     reply.Set("reconnect", Matchmaking::ReconnectRecord(call));
+    reply.Set("guild", Guilds::ForStartUp(call.Db, call.Uid));
+    Guilds::WritePresence(call.Db, call.Uid, true);
     return reply;
 }
 
