@@ -4,7 +4,9 @@
 
 namespace vm {
 
+class EventData;
 class GearMenuUIController;
+class GuildGroupUIController;
 class Label;
 class LevelUpUIController;
 class Popup;
@@ -16,6 +18,9 @@ class UIDooberTarget;
 /// Every reference is optional.
 class MenuUIController : public PCGBehaviour {
 public:
+    /// Raised with a guild's id to open that guild's page.
+    static constexpr const char* Event_ShowGuildInfo = "ShowGuildInfo";
+
     Ref<Label> PlayerNameText;
     Ref<Label> PlayerLevelText;
     Ref<Label> PlayerBaseDamageText;
@@ -30,6 +35,10 @@ public:
     /// Holds a tier view.
     Ref<Popup> TierUpPopup;
     Ref<ShopMenuUIController> ShopMenuUIControllerInst;
+    Ref<GuildGroupUIController> GuildGroupUIControllerInst;
+    Ref<Label> PlayerGuildNameText;
+    BetterEvent IsInGuild;
+    BetterEvent IsNotInGuild;
 
     BetterEvent OnPlayerLevelMaxedEvent;
     BetterEvent OnPlayerLevelNotMaxedEvent;
@@ -54,6 +63,8 @@ private:
     void OnDisable() override;
 
     void populatePlayerData();
+    void populateGuildInfo();
+    void handleShowGuildInfo(const EventData& guildId);
     void SetXpBarInstantly();
     void PromptForNameIfDue();
     void populateBadges();

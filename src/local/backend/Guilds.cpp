@@ -49,8 +49,9 @@ const std::vector<SeedGuild> kSeedGuilds{
      {"Aurek", "Pell", "Seraphine", "Dov", "Lirien", "Quill"}},
 };
 
+/// A bot was last seen some hours ago, each a little longer than the one before.
 void WriteBotPresence(Store& db, const std::string& uid, const std::string& name, int trophies,
-                      const std::string& guildId, const std::string& guildName) {
+                      const std::string& guildId, const std::string& guildName, int hoursAway) {
     db.Put(kPresence, uid,
            {{"n", name},
             {"g", guildId},
@@ -59,7 +60,7 @@ void WriteBotPresence(Store& db, const std::string& uid, const std::string& name
             {"w", "Sword_Neutral"},
             {"wl", 1 + trophies / 200},
             {"t", trophies},
-            {"lc", db.Now},
+            {"lc", db.Now.AddSeconds(-3600.0 * hoursAway)},
             {"s", false},
             {"f", List()}});
 }
@@ -76,7 +77,8 @@ void Seed(Store& db, const SeedGuild& seed) {
                                       : index == 1 ? "officer"
                                                    : "member",
                                       trophies, now));
-        WriteBotPresence(db, uid, seed.Members[index], trophies, id, seed.Name);
+        WriteBotPresence(db, uid, seed.Members[index], trophies, id, seed.Name,
+                         2 + 3 * static_cast<int>(index));
     }
     db.Put(kGuilds, id,
            {{"shortID", db.NewId(6)},
