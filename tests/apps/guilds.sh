@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # guilds.sh SERVER DRIVER: two real clients on the shipped server. One founds a guild, the other finds it and
-# joins, and the founder's roster shows the newcomer online without fetching again; then the newcomer leaves,
-# and a guild that asks for more trophies keeps its door shut.
+# joins, and the founder's roster shows the newcomer online without fetching again; the founder promotes,
+# demotes and kicks the newcomer, whose page follows each; then a guild that asks for more trophies keeps its
+# door shut.
 set -euo pipefail
 server=$1
 driver=$2
@@ -61,8 +62,16 @@ say Briar 'restart' 'wait NavBar' 'tap GuildTabButton' 'wait "Find a guild"' 'ta
 # The founder's roster follows the guild's document: the newcomer comes in, online.
 say Alder 'wait "Briar" within 20' 'wait "Online"' 'texts'
 await "$work/Alder.out" '"Briar" at'
-say Briar 'tap "Leave guild"' 'wait "Confirm"' 'run 1' 'tap "Confirm"' 'wait "Find a guild"' 'texts'
-say Alder 'gone "Briar" within 20' 'texts'
+# The leader promotes, demotes and kicks the newcomer from the roster; the newcomer's page follows each.
+say Alder 'tap "Briar"' 'wait "Promote"' 'tap "Promote"' 'wait "Make Briar an officer?*"' 'run 1' 'tap "Confirm"'
+say Briar 'wait "Officer" within 20' 'texts'
+await "$work/Briar.out" '"Officer" at'
+say Alder 'run 1' 'tap "Briar"' 'wait "Demote"' 'tap "Demote"' 'wait "Make Briar a plain member again?"' 'run 1' \
+    'tap "Confirm"'
+say Briar 'gone "Officer" within 20' 'texts'
+say Alder 'run 1' 'tap "Briar"' 'wait "Kick"' 'tap "Kick"' 'wait "Kick Briar out of the guild?"' 'run 1' \
+    'tap Reason' 'type "Room for a friend"' 'tap GuildKickPopup/Kick' 'gone "Briar" within 20' 'texts'
+say Briar 'wait "Find a guild" within 20' 'texts'
 await "$work/Briar.out" '"Find a guild" at'
 # Asking for more trophies than the newcomer has keeps the door shut.
 say Alder "call guilds-modify $(options 2000)" 'wait "2,000"' 'texts'

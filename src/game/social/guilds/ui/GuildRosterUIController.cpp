@@ -11,6 +11,7 @@
 #include "game/foundation/localization/LocalizationUtilities.h"
 #include "game/match/connection/GameController.h"
 #include "game/player/PlayerManager.h"
+#include "game/social/PlayerSocialPopoverUIController.h"
 #include "game/social/guilds/GuildManager.h"
 #include "game/social/guilds/GuildPlayerPresenceProvider.h"
 
@@ -57,10 +58,10 @@ VM_DESCRIBE(GuildPlayerSummaryItemUIController, PCGBehaviour) {
 
 VM_DESCRIBE(GuildRosterUIController, GuildHeaderUIController) {
     VM_REQUIRED(playerTemplate, contentRoot);
-    VM_FIELDS(onShowForMyGuildNonLeader, onShowForMyGuildLeader, onShowForJoin, onShowForRequest,
-              onShowForInviteOnly, onCloseForSearch, onCloseForOther, onJoinOrRequestEnabled,
-              onTrophyRequirementNotMet, onGuildFull, onInGuild, onGuildJoinFailure, onGuildJoinSuccess,
-              onGuildRequestFailure, onGuildRequestSuccess, onGuildLeaveSuccess);
+    VM_FIELDS(playerPopoverUIController, onShowForMyGuildNonLeader, onShowForMyGuildLeader, onShowForJoin,
+              onShowForRequest, onShowForInviteOnly, onCloseForSearch, onCloseForOther,
+              onJoinOrRequestEnabled, onTrophyRequirementNotMet, onGuildFull, onInGuild, onGuildJoinFailure,
+              onGuildJoinSuccess, onGuildRequestFailure, onGuildRequestSuccess, onGuildLeaveSuccess);
     VM_ACTIONS(InitializeWithMyData, CloseRoster, JoinGuild, RequestToJoinGuild, LeaveGuild);
 }
 
@@ -156,6 +157,7 @@ void GuildRosterUIController::OnDisable() {
         guildPresenceProvider->OnDataRefresh.Remove({this, &GuildRosterUIController::RefreshPresence});
         guildPresenceProvider->StopAndClearGuildID();
     }
+    if (playerPopoverUIController) playerPopoverUIController->ForceHideView();
     buildRoutine.Stop();
 }
 
@@ -232,7 +234,7 @@ Routine GuildRosterUIController::BuildMembers(Ptr<const GuildSummaryData> guild)
         row->SetAsLastSibling();
         const Ref<GuildPlayerSummaryItemUIController> item =
             row->GetComponent<GuildPlayerSummaryItemUIController>();
-        item->Initialize(place, member, {});
+        item->Initialize(place, member, {this, &GuildRosterUIController::OpenPopover});
         playerControllerMap[member.UID] = item;
         if (++place % kRowsPerFrame == 0) co_await NextFrame();
     }
@@ -258,6 +260,13 @@ void GuildRosterUIController::HandleMyGuildUpdated() {
     }
     ChooseMyGuildLayout();
     StartRoutine(ShowMyGuild());
+}
+
+void GuildRosterUIController::OpenPopover(const PlayerPresenceData& card) {
+    if (!playerPopoverUIController) return Log::Error("No guildPlayerPopoverUIController hooked up");
+    playerPopoverUIController->ForceHideView();
+    playerPopoverUIController->Initialize(card, {});
+    playerPopoverUIController->ParentView->SetActive(true);
 }
 
 void GuildRosterUIController::CloseRoster() {

@@ -15,6 +15,7 @@ class Image;
 class Label;
 class LoadedGuildSummaryData;
 class ObjectPool;
+class PlayerSocialPopoverUIController;
 struct GuildPlayerSummaryData;
 
 /// What a guild's page and the player's own guild header both show of a guild.
@@ -75,6 +76,7 @@ public:
 
     Template<GameObject> playerTemplate;
     Ref<GameObject> contentRoot;
+    Ref<PlayerSocialPopoverUIController> playerPopoverUIController;
     BetterEvent onShowForMyGuildNonLeader, onShowForMyGuildLeader, onShowForJoin, onShowForRequest,
         onShowForInviteOnly, onCloseForSearch, onCloseForOther, onJoinOrRequestEnabled,
         onTrophyRequirementNotMet, onGuildFull, onInGuild, onGuildJoinFailure, onGuildJoinSuccess,
@@ -100,6 +102,7 @@ private:
     void ReturnRows();
     void RefreshPresence();
     void HandleMyGuildUpdated();
+    void OpenPopover(const PlayerPresenceData& card);
 
     Ptr<ObjectPool> playerItemPool;
     std::map<std::string, Ref<GuildPlayerSummaryItemUIController>> playerControllerMap;
