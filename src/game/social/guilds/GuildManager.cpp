@@ -63,8 +63,9 @@ void GuildManager::setupDefaultValues() {
     inviteSentCache.clear();
     isInGuild = false;
     const auto& badges = guildConfig->badgeSprites;
-    const std::string badge =
-        badges.at(Random::Shared().Range(0, static_cast<int>(badges.size()))).RuntimeKey();
+    // A chance of its own, so that a fetch of the document takes no draw from the game's.
+    Random chance(static_cast<std::uint64_t>(PlayerManager::inst->ServerTimeInSeconds() * 1000));
+    const std::string badge = badges.at(chance.Range(0, static_cast<int>(badges.size()))).RuntimeKey();
     myGuildData = New<GuildSummaryData>(badge, kVisibilityType_Open, guildConfig->locationLocPostFixes.at(0),
                                         PlayerManager::inst->ServerTime());
     GuildWeaponRequestPlayerData fresh(DonationPoolSize());

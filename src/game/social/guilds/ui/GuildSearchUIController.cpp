@@ -11,6 +11,7 @@
 #include "game/foundation/ui/ViewUIController.h"
 #include "game/player/PlayerManager.h"
 #include "game/social/guilds/GuildManager.h"
+#include "game/social/guilds/ui/GuildManagementUIController.h"
 #include "game/social/guilds/ui/GuildRosterUIController.h"
 
 namespace vm {
@@ -38,7 +39,7 @@ VM_DESCRIBE(GuildSearchUIController, PCGBehaviour) {
               onCanNotIncrementTrophyRequirement, onCanDecrementTrophyRequirement,
               onCanNotDecrementTrophyRequirement, onSearchEnabled, onSearchDisabled, onSearchInProgress,
               onSearchComplete);
-    VM_ACTIONS(PerformSearch, CheckSearch, IncrementTrophy, DecrementTrophy);
+    VM_ACTIONS(PerformSearch, CheckSearch, SetLocation, SetVisibility, IncrementTrophy, DecrementTrophy);
 }
 
 // A row.
@@ -153,6 +154,18 @@ Routine GuildSearchUIController::BuildResults(std::vector<Ptr<GuildSummaryData>>
 void GuildSearchUIController::CheckSearch() {
     currentSearchParams.name = TypedName();
     (lastSearchParams == currentSearchParams ? onSearchDisabled : onSearchEnabled).Invoke();
+}
+
+void GuildSearchUIController::SetLocation(const Ref<GuildLocationSelectionUIController>& cell) {
+    currentSearchParams.location = cell->GetLocation();
+    if (locationText) locationText->SetText(cell->GetLocationDisplayString());
+    CheckSearch();
+}
+
+void GuildSearchUIController::SetVisibility(const Ref<GuildVisibilitySelectionUIController>& cell) {
+    currentSearchParams.visibilityType = cell->GetVisibilityType();
+    if (visibilityTypeText) visibilityTypeText->SetText(cell->GetVisibilityDisplayString());
+    CheckSearch();
 }
 
 void GuildSearchUIController::IncrementTrophy() {

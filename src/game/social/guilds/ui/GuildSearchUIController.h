@@ -8,7 +8,9 @@
 namespace vm {
 
 class Button;
+class GuildLocationSelectionUIController;
 class GuildRosterUIController;
+class GuildVisibilitySelectionUIController;
 class GuildSummaryData;
 class Image;
 class InputField;
@@ -65,6 +67,8 @@ public:
 
     void PerformSearch();
     void CheckSearch();
+    void SetLocation(const Ref<GuildLocationSelectionUIController>& cell);
+    void SetVisibility(const Ref<GuildVisibilitySelectionUIController>& cell);
     void IncrementTrophy();
     void DecrementTrophy();
 
