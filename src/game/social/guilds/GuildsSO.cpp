@@ -41,9 +41,16 @@ bool GuildsSO::IsBadge(std::string_view badgeId) const {
                                [&](const auto& badge) { return badge.RuntimeKey() == badgeId; });
 }
 
+bool GuildsSO::HasDoubleSpace(std::string_view name) {
+    return std::ranges::adjacent_find(name, [](char a, char b) {
+               return std::isspace(static_cast<unsigned char>(a)) &&
+                      std::isspace(static_cast<unsigned char>(b));
+           }) != name.end();
+}
+
 bool GuildsSO::IsNameShapeValid(std::string_view name) const {
     const int length = Text::Length(name);
-    return length >= nameLengthMin && length <= nameLengthMax &&
+    return length >= nameLengthMin && length <= nameLengthMax && !HasDoubleSpace(name) &&
            (nameRegex.empty() || Pattern(nameRegex).IsMatch(name));
 }
 

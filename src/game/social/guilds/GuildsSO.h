@@ -46,8 +46,9 @@ public:
     static bool IsJoinable(std::string_view visibility);
     bool IsLocation(std::string_view location) const;
     bool IsBadge(std::string_view badgeId) const;
-    /// The length limit and the pattern, without the profanity filter.
+    /// The length limit, the pattern and single spaces, without the profanity filter.
     bool IsNameShapeValid(std::string_view name) const;
+    static bool HasDoubleSpace(std::string_view name);
 
 private:
     void OnRead() override;

@@ -1,6 +1,7 @@
 #include "game/economy/CurrencySO.h"
 #include "game/foundation/EventManager.h"
 #include "game/social/guilds/GuildManager.h"
+#include "game/social/guilds/ui/GuildManagementUIController.h"
 #include "online/Sinks.h"
 #include "support/PlayerTest.h"
 
@@ -166,6 +167,27 @@ TEST_F(GuildManagerTest, ARudeNameGoesBackToTheForm) {
     AwaitCommands();
     EXPECT_EQ(invalidNames, 1);
     EXPECT_EQ(completions, 0);
+}
+
+TEST_F(GuildManagerTest, TheNameFieldLetsInOnlyWhatANameMayHold) {
+    const GuildNameInputValidator validator;
+    const struct {
+        const char* text;
+        int position;
+        char32_t typed;
+        bool isAllowed;
+    } cases[] = {
+        {"Night", 5, U' ', true},
+        {"Night ", 6, U' ', false},
+        {"Night", 0, U' ', false},
+        {"Night", 5, U'/', false},
+        {"Night", 5, U'\'', true},
+        {"Twelve letters here", 19, U's', true},
+        {"Twenty letters here!", 20, U's', false},
+        {"", 0, U'\u00e9', true},
+    };
+    for (const auto& [text, position, typed, isAllowed] : cases)
+        EXPECT_EQ(validator.Validate(text, position, typed) != 0, isAllowed) << text << " at " << position;
 }
 
 }  // namespace

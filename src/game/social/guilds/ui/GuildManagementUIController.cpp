@@ -1,5 +1,6 @@
 #include "game/social/guilds/ui/GuildManagementUIController.h"
 
+#include "core/Pattern.h"
 #include "core/Text.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Graphic.h"
@@ -27,6 +28,18 @@ Routine LoadBadgeInto(Ref<Image> image, AssetReference<const Sprite> badge) {
 }
 
 }  // namespace
+
+VM_DESCRIBE(GuildNameInputValidator, Object) {}
+
+char32_t GuildNameInputValidator::Validate(const std::string& text, int position, char32_t character) const {
+    const std::string candidate = Text::Encode(Text::Decode(text).insert(position, 1, character));
+    const GuildManager& guilds = Guilds();
+    const std::string pattern = guilds.NameRegex();
+    const bool isAllowed =
+        Text::Length(candidate) <= guilds.NameMaxLength() && !GuildsSO::HasDoubleSpace(candidate) &&
+        (pattern.empty() || Pattern(pattern).IsMatch(candidate)) && Label::HasGlyph(character);
+    return isAllowed ? character : 0;
+}
 
 VM_DESCRIBE(GuildBadgeSelectionUIController, PCGBehaviour) {
     VM_REQUIRED(badgeAssetRef, badgeImage);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/scene/BetterEvent.h"
+#include "engine/ui/InputField.h"
 #include "game/foundation/PCGBehaviour.h"
 
 namespace vm {
@@ -13,6 +14,12 @@ class Label;
 class Popup;
 class PurchaseConfirmUIController;
 class Sprite;
+
+/// Lets into a guild name field only what a guild name may hold.
+class GuildNameInputValidator : public InputValidator {
+public:
+    char32_t Validate(const std::string& text, int position, char32_t character) const override;
+};
 
 /// A badge to pick.
 class GuildBadgeSelectionUIController : public PCGBehaviour {
