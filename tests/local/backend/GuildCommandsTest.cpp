@@ -111,11 +111,15 @@ TEST_F(GuildCommandsTest, AGuildThatCannotBeFoundedCostsNothing) {
     Dict rudeDescription = Options("Fine Name");
     rudeDescription.Set("description", "shit happens");
     const std::pair<Dict, std::string> cases[] = {
-        {Options("No"), "invalid_name"},         {Options("A name far too long to fit"), "invalid_name"},
+        {Options("No"), "invalid_name"},
+        {Options("A name far too long to fit"), "invalid_name"},
         {Options("Bad//Chars"), "invalid_name"},
-        {Options("Double  Space"), "invalid_name"}, {Options("Bastard Squad"), "invalid_name"},
-        {Options("taken name"), "invalid_name"}, {rudeDescription, "invalid_description"},
-        {badBadge, "invalid_options"},           {Options("Fine Name", "secret"), "invalid_options"},
+        {Options("Double  Space"), "invalid_name"},
+        {Options("Bastard Squad"), "invalid_name"},
+        {Options("taken name"), "invalid_name"},
+        {rudeDescription, "invalid_description"},
+        {badBadge, "invalid_options"},
+        {Options("Fine Name", "secret"), "invalid_options"},
     };
     for (const auto& [options, key] : cases)
         EXPECT_EQ(Refused(ana, "guilds-create", {{"options", options}}), key);
