@@ -16,6 +16,7 @@
 #include "game/match/ui/LevelUpUIController.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/ui/GearMenuUIController.h"
+#include "game/progression/ui/TalentMenuUIController.h"
 #include "game/progression/ui/TierWidgets.h"
 #include "game/social/guilds/GuildManager.h"
 #include "game/social/guilds/ui/GuildGroupUIController.h"
@@ -38,8 +39,8 @@ ProcessState<std::string> lastHandledURL;
 VM_DESCRIBE(MenuUIController, PCGBehaviour) {
     VM_FIELDS(PlayerNameText, PlayerLevelText, PlayerBaseDamageText, PlayerBaseHealthText,
               PlayerBaseArmorText, PlayerXPBar, PlayerXPDooberTarget, LevelUpPopup, LevelUpController,
-              NameChangePopup, GearMenuUIControllerInst, ShopMenuUIControllerInst, TierUpPopup,
-              OnPlayerLevelMaxedEvent, OnPlayerLevelNotMaxedEvent, OnPlayerLevelChangedEvent,
+              NameChangePopup, GearMenuUIControllerInst, ShopMenuUIControllerInst, TalentMenuUIControllerInst,
+              TierUpPopup, OnPlayerLevelMaxedEvent, OnPlayerLevelNotMaxedEvent, OnPlayerLevelChangedEvent,
               OnPlayerXpChangedEvent, OnShowEndOfContentEvent, OnTierUpEvent,
               OnShouldPromptUserToUpdateNameEvent, onShowShop, onShowEvents, onShowGear, onShowNews,
               onShowBattlePass);
@@ -124,6 +125,7 @@ void MenuUIController::SetXpBarInstantly() {
 
 void MenuUIController::populateBadges() {
     if (GearMenuUIControllerInst) GearMenuUIControllerInst->PopulateBadges();
+    if (TalentMenuUIControllerInst) TalentMenuUIControllerInst->PopulateBadges();
 }
 
 void MenuUIController::handlePlayerData() {

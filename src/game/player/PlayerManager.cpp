@@ -9,12 +9,15 @@
 #include "game/foundation/localization/RemoteLocalization.h"
 #include "game/foundation/services/NotificationsManager.h"
 #include "game/foundation/util/GameUtils.h"
+#include "game/liveops/season/QuestManager.h"
 #include "game/match/connection/InternetAndGeoManager.h"
 #include "game/match/connection/RaidNetworkController.h"
 #include "game/match/connection/ShardingManager.h"
 #include "game/player/PlayerRuntimeDataCache.h"
 #include "game/player/PopupsManager.h"
 #include "game/progression/TalentsManager.h"
+#include "game/season/BattlePassManager.h"
+#include "game/season/TokenPoolManager.h"
 #include "game/social/guilds/GuildManager.h"
 #include "online/Auth.h"
 
@@ -115,11 +118,17 @@ void PlayerManager::handlePostUserInitialization() {
 
 Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData) {
     const Dict document = GetRawData();
+    battlePassManager =
+        New<BattlePassManager>(*contentRoot, BattlePassManager::ServerValues(document), document);
+    co_await battlePassManager->PreloadAssets();
     talentsManager = New<TalentsManager>(*contentRoot, *uiConfig, TalentsManager::ServerValues(document));
     guildManager = New<GuildManager>(*contentRoot, GuildManager::ServerValues(retrievedData, document));
+    questManager = New<QuestManager>(*contentRoot);
+    tokenPoolManager = New<TokenPoolManager>(*contentRoot, document);
     perfAnalysisManager.Configure(document["perf"]);
     if (RaidNetworkController::inst)
         RaidNetworkController::inst->TrySetReconnectInfo(retrievedData["reconnect"]);
+    if (battlePassManager->HasCurrentSeason()) battlePassManager->MarkProgressSeen();
     co_return;
 }
 

@@ -17,6 +17,7 @@
 namespace vm {
 
 class BattlePassGlobalConfigSO;
+class BattlePassManager;
 class CosmeticSO;
 class CostsConfigSO;
 class CurrencySO;
@@ -36,9 +37,11 @@ class ShopManager;
 class StatusEffectSO;
 class TalentSO;
 class TalentsManager;
+class QuestManager;
 class TierMapSO;
 class TierSO;
 class TimedCosmeticSO;
+class TokenPoolManager;
 class UIConfigSO;
 class VaultmarchConfigRootSO;
 class WeaponSO;
@@ -109,6 +112,9 @@ public:
     const Ptr<ShardingManager>& GetShardingManager() const { return shardingManager; }
     const Ptr<ShopManager>& GetShopManager() const { return shopManager; }
     const Ptr<TalentsManager>& GetTalentsManager() const { return talentsManager; }
+    const Ptr<QuestManager>& GetQuestManager() const { return questManager; }
+    const Ptr<BattlePassManager>& GetBattlePassManager() const { return battlePassManager; }
+    const Ptr<TokenPoolManager>& GetTokenPoolManager() const { return tokenPoolManager; }
     const Ptr<GuildManager>& GetGuildManager() const { return guildManager; }
 
     // The command pipeline (PlayerManager.Pipeline.cpp).
@@ -264,6 +270,10 @@ public:
     bool IsTimedCosmeticDisabled(std::string_view name) const;
     bool IsTimedCosmeticExpired(std::string_view name) const;
     std::vector<Asset<TimedCosmeticSO>> GetOwnedTimedCosmetics() const;
+    /// The first crown, in the order of the root content's timed cosmetics, that has not expired.
+    Asset<TimedCosmeticSO> GetCurrentCrownOwnership() const;
+    /// The current crown's cosmetic, unless the player has put it away.
+    Asset<CosmeticSO> GetCurrentAttachmentCosmetic() const;
     bool IsShopNew() const;
     bool AreBundlesNew() const;
     int GetEarnedVideoRewardNdx() const;
@@ -403,6 +413,9 @@ private:
     Ptr<PopupsManager> popupsManager;
     Ptr<ShopManager> shopManager;
     Ptr<TalentsManager> talentsManager;
+    Ptr<QuestManager> questManager;
+    Ptr<BattlePassManager> battlePassManager;
+    Ptr<TokenPoolManager> tokenPoolManager;
     Ptr<GuildManager> guildManager;
 };
 

@@ -1,9 +1,13 @@
 #include "local/match/MatchRewards.h"
 
+#include "game/combat/definitions/PerkSO.h"
 #include "game/economy/CurrencySO.h"
 #include "game/progression/Ladder.h"
 #include "game/progression/TierSO.h"
+#include "game/progression/WeaponSO.h"
+#include "local/backend/Quests.h"
 #include "local/backend/Rewards.h"
+#include "local/backend/SeasonPass.h"
 #include "local/backend/Store.h"
 #include "local/backend/VideoRewards.h"
 
@@ -13,6 +17,8 @@ namespace {
 constexpr int kTrophiesForWin = 30;
 constexpr int kTrophiesForLoss = -10;
 constexpr int kMostRecentPlayers = 20;
+constexpr int kPassTokensForWin = 50;
+constexpr int kPassTokensForLoss = 25;
 
 int TrophiesFor(MatchOutcome outcome) {
     if (outcome == MatchOutcome::Tie) return 0;
@@ -23,6 +29,12 @@ int TrophiesFor(MatchOutcome outcome) {
 int PayFor(const TierMapSO& map, MatchOutcome outcome) {
     if (!map.rewardType || outcome == MatchOutcome::Deserted) return 0;
     return outcome == MatchOutcome::Win ? map.rewardAmount : map.rewardAmount / 2;
+}
+
+/// Season pass tokens, drawn from the player's token pool. The tutorial pays none.
+int PassTokensFor(const TierMapSO& map, MatchOutcome outcome) {
+    if (map.singlePlayer || outcome == MatchOutcome::Deserted) return 0;
+    return outcome == MatchOutcome::Win ? kPassTokensForWin : kPassTokensForLoss;
 }
 
 void RaiseBests(const Dict& bests, const Hero::Score& score) {
@@ -40,6 +52,33 @@ void NoteOtherPlayers(const List& recent, const Battle& battle, const Hero& hero
         recent.Insert(0, other.Who.Uid);
     }
     while (recent.Count() > kMostRecentPlayers) recent.RemoveAt(kMostRecentPlayers);
+}
+
+MatchFeats FeatsOf(const Hero& hero, bool isWin) {
+    MatchFeats feats{.Weapon = hero.Who.Weapon->Name(),
+                     .Damage = hero.Scored.Damage,
+                     .AbilityDamage = hero.Done.AbilityDamage,
+                     .Kills = hero.Scored.Kills,
+                     .KillsByTag = hero.Done.KillsByTag,
+                     .PlayerKillsInvading = hero.Done.PlayerKillsInvading,
+                     .PlayerKillsDefending = hero.Done.PlayerKillsDefending,
+                     .Potions = hero.Done.Potions,
+                     .Rolls = hero.Done.Rolls,
+                     .StatusesApplied = hero.Done.StatusesApplied,
+                     .Healing = hero.Scored.Healing,
+                     .IsWin = isWin};
+    for (const Asset<PerkSO>& perk : hero.PerksChosen) ++feats.PerksChosen[static_cast<int>(perk->rarity)];
+    return feats;
+}
+
+/// Counts the match toward the quests, and pays the match's and the quests' tokens into the pass. Gives the
+/// "pass" part of the reward.
+Dict SettleQuestsAndPass(Store& db, const Dict& player, const MatchFeats& feats, int matchTokens) {
+    SeasonPass::Refresh(db, player);  // Premium quests count for the pass of the season that is on.
+    const auto [moved, questTokens] = Quests::CountMatch(player, feats);
+    const Dict pass = SeasonPass::PayMatch(db, player, matchTokens, questTokens);
+    pass.Set("quests", moved);
+    return pass;
 }
 
 }  // namespace
@@ -68,7 +107,7 @@ Dict SettleMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome
             {"uptier", player.GetInt("tier") > tierBefore},
             {"rewardType", pay > 0 ? map.rewardType->Name() : ""},
             {"rewardAmount", pay},
-            {"pass", Dict()},
+            {"pass", SettleQuestsAndPass(db, player, FeatsOf(hero, isWin), PassTokensFor(map, outcome))},
             {"videoOffer", offersVideo}};
 }
 

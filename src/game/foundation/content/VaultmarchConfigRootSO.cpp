@@ -7,12 +7,15 @@
 #include "game/economy/CostsConfigSO.h"
 #include "game/economy/RewardRowListSO.h"
 #include "game/economy/RewardSO.h"
+#include "game/liveops/season/QuestConfigSO.h"
 #include "game/match/TierMapSO.h"
 #include "game/player/PlayerConfigSO.h"
 #include "game/progression/CosmeticSO.h"
 #include "game/progression/TalentSO.h"
 #include "game/progression/TierSO.h"
 #include "game/progression/WeaponSO.h"
+#include "game/season/BattlePassConfigSO.h"
+#include "game/season/TokenPoolManager.h"
 #include "game/social/guilds/GuildsSO.h"
 
 namespace vm {
@@ -36,6 +39,8 @@ Task<Ptr<LoadedGlobalConfig>> GlobalConfigSO::LoadAsync() const {
 VM_DESCRIBE(VaultmarchConfigRootSO, PCGSerializedAsset) {
     VM_FIELDS(global, player, costs, weapons, talents, rewards, cosmetics, timedCosmetics, maps, currencies,
               bundles, reoffers, enemies, interactables, rewardRows, lootTables, botProfiles, statusEffects);
+    VM_FIELDS(seasonPassQuests, quests);
+    VM_FIELDS(seasonPasses, tokenPool);
     VM_FIELDS(guilds);
 }
 
