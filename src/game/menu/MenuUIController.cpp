@@ -18,6 +18,8 @@
 #include "game/progression/ui/GearMenuUIController.h"
 #include "game/progression/ui/TalentMenuUIController.h"
 #include "game/progression/ui/TierWidgets.h"
+#include "game/social/guilds/GuildManager.h"
+#include "game/social/guilds/ui/GuildGroupUIController.h"
 
 namespace vm {
 namespace {
@@ -42,6 +44,7 @@ VM_DESCRIBE(MenuUIController, PCGBehaviour) {
               OnPlayerXpChangedEvent, OnShowEndOfContentEvent, OnTierUpEvent,
               OnShouldPromptUserToUpdateNameEvent, onShowShop, onShowEvents, onShowGear, onShowNews,
               onShowBattlePass);
+    VM_FIELDS(GuildGroupUIControllerInst, PlayerGuildNameText, IsInGuild, IsNotInGuild);
     VM_ACTIONS(EquipWeapon, ReloadGame);
 }
 
@@ -49,6 +52,9 @@ void MenuUIController::OnEnable() {
     EventManager::StartListening("LevelChanged", {this, &MenuUIController::handlePlayerLevelChanged});
     EventManager::StartListening("XPChanged", {this, &MenuUIController::handlePlayerXpChanged});
     EventManager::StartListening("PlayerDataUpdated", {this, &MenuUIController::handlePlayerData});
+    EventManager::StartListening(Event_ShowGuildInfo, {this, &MenuUIController::handleShowGuildInfo});
+    EventManager::StartListening(GuildManager::Event_JoinedOrLeftGuild,
+                                 {this, &MenuUIController::populateGuildInfo});
     populatePlayerData();
     SetXpBarInstantly();
     if (std::exchange(PlayerManager::inst->MarkShowEndOfContentOnNextRetrieve, false))
@@ -70,6 +76,9 @@ void MenuUIController::OnDisable() {
     EventManager::StopListening("LevelChanged", {this, &MenuUIController::handlePlayerLevelChanged});
     EventManager::StopListening("XPChanged", {this, &MenuUIController::handlePlayerXpChanged});
     EventManager::StopListening("PlayerDataUpdated", {this, &MenuUIController::handlePlayerData});
+    EventManager::StopListening(Event_ShowGuildInfo, {this, &MenuUIController::handleShowGuildInfo});
+    EventManager::StopListening(GuildManager::Event_JoinedOrLeftGuild,
+                                {this, &MenuUIController::populateGuildInfo});
 }
 
 void MenuUIController::EquipWeapon(const std::string& weaponId) {
@@ -83,6 +92,7 @@ void MenuUIController::ReloadGame() {
 void MenuUIController::populatePlayerData() {
     const PlayerManager& player = *PlayerManager::inst;
     ShowPlainText(PlayerNameText, player.GetNickname());
+    populateGuildInfo();
     ShowNumber(PlayerLevelText, player.GetPlayerLevel());
     ShowNumber(PlayerBaseDamageText, player.GetPlayerBaseDamage());
     ShowNumber(PlayerBaseHealthText, player.GetPlayerBaseHealth());
@@ -94,6 +104,17 @@ void MenuUIController::populatePlayerData() {
         SetXpBarInstantly();
     }
     (player.IsMaxPlayerLevel() ? OnPlayerLevelMaxedEvent : OnPlayerLevelNotMaxedEvent).Invoke();
+}
+
+void MenuUIController::populateGuildInfo() {
+    const Ptr<GuildManager>& guilds = PlayerManager::inst->GetGuildManager();
+    ShowPlainText(PlayerGuildNameText, guilds ? guilds->GetMyGuildName() : "");
+    (guilds && guilds->isInGuild ? IsInGuild : IsNotInGuild).Invoke();
+}
+
+void MenuUIController::handleShowGuildInfo(const EventData& guildId) {
+    if (GuildGroupUIControllerInst)
+        GuildGroupUIControllerInst->ShowInfoForGuildID(guildId.GetValue().AsString());
 }
 
 void MenuUIController::SetXpBarInstantly() {

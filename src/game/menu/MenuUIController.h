@@ -4,7 +4,9 @@
 
 namespace vm {
 
+class EventData;
 class GearMenuUIController;
+class GuildGroupUIController;
 class Label;
 class LevelUpUIController;
 class Popup;
@@ -17,6 +19,9 @@ class UIDooberTarget;
 /// Every reference is optional.
 class MenuUIController : public PCGBehaviour {
 public:
+    /// Raised with a guild's id to open that guild's page.
+    static constexpr const char* Event_ShowGuildInfo = "ShowGuildInfo";
+
     Ref<Label> PlayerNameText;
     Ref<Label> PlayerLevelText;
     Ref<Label> PlayerBaseDamageText;
@@ -33,6 +38,10 @@ public:
     Ref<ShopMenuUIController> ShopMenuUIControllerInst;
     /// Its badges follow the player's data.
     Ref<TalentMenuUIController> TalentMenuUIControllerInst;
+    Ref<GuildGroupUIController> GuildGroupUIControllerInst;
+    Ref<Label> PlayerGuildNameText;
+    BetterEvent IsInGuild;
+    BetterEvent IsNotInGuild;
 
     BetterEvent OnPlayerLevelMaxedEvent;
     BetterEvent OnPlayerLevelNotMaxedEvent;
@@ -57,6 +66,8 @@ private:
     void OnDisable() override;
 
     void populatePlayerData();
+    void populateGuildInfo();
+    void handleShowGuildInfo(const EventData& guildId);
     void SetXpBarInstantly();
     void PromptForNameIfDue();
     void populateBadges();

@@ -22,6 +22,7 @@
 #include "game/promo/PromoCodeManager.h"
 #include "game/season/BattlePassManager.h"
 #include "game/season/TokenPoolManager.h"
+#include "game/social/guilds/GuildManager.h"
 #include "game/tournament/WeeklyTournamentManager.h"
 #include "online/Auth.h"
 
@@ -131,6 +132,7 @@ Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData
     dailyRewardManager =
         New<DailyRewardManager>(contentRoot->dailyRewards, DailyRewardManager::ServerValues(document));
     talentsManager = New<TalentsManager>(*contentRoot, *uiConfig, TalentsManager::ServerValues(document));
+    guildManager = New<GuildManager>(*contentRoot, GuildManager::ServerValues(retrievedData, document));
     questManager = New<QuestManager>(*contentRoot);
     tokenPoolManager = New<TokenPoolManager>(*contentRoot, document);
     mailManager = New<MailManager>(document);

@@ -29,6 +29,7 @@ class IDisplayableRewardLoadable;
 class LoadedWeapon;
 class MailManager;
 class LocalNotificationScheduler;
+class GuildManager;
 class NotificationsManager;
 class PlayerConfigSO;
 class PlayerRuntimeDataCache;
@@ -126,6 +127,7 @@ public:
     const Ptr<MailManager>& GetMailManager() const { return mailManager; }
     const Ptr<PromoCodeManager>& GetPromoCodeManager() const { return promoCodeManager; }
     const Ptr<WeeklyTournamentManager>& GetWeeklyTournamentManager() const { return weeklyTournamentManager; }
+    const Ptr<GuildManager>& GetGuildManager() const { return guildManager; }
 
     // The command pipeline (PlayerManager.Pipeline.cpp).
 
@@ -433,6 +435,7 @@ private:
     Ptr<MailManager> mailManager;
     Ptr<PromoCodeManager> promoCodeManager;
     Ptr<WeeklyTournamentManager> weeklyTournamentManager;
+    Ptr<GuildManager> guildManager;
 };
 
 }  // namespace vm

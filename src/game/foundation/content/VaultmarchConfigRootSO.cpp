@@ -18,6 +18,7 @@
 #include "game/promo/PromoCodeManager.h"
 #include "game/season/BattlePassConfigSO.h"
 #include "game/season/TokenPoolManager.h"
+#include "game/social/guilds/GuildsSO.h"
 #include "game/tournament/TournamentConfigSO.h"
 
 namespace vm {
@@ -45,6 +46,7 @@ VM_DESCRIBE(VaultmarchConfigRootSO, PCGSerializedAsset) {
     VM_FIELDS(seasonPassQuests, quests);
     VM_FIELDS(seasonPasses, tokenPool, promoGroups);
     VM_FIELDS(weeklyTournaments);
+    VM_FIELDS(guilds);
 }
 
 Asset<RewardDefinition> VaultmarchConfigRootSO::FindReward(std::string_view type,

@@ -9,6 +9,7 @@
 #include "game/progression/TierSO.h"
 #include "game/progression/WeaponSO.h"
 #include "local/backend/DailyLogin.h"
+#include "local/backend/Guilds.h"
 #include "local/backend/NewPlayer.h"
 #include "local/backend/Quests.h"
 #include "local/backend/Rewards.h"
@@ -68,6 +69,8 @@ Dict GetUserInitData(CommandCall& call) {
     reply.Set("weeklyTournaments", Tournaments::Refresh(call.Db, call.Uid));
     reply.Set("user", UserOf(call));
     reply.Set("reconnect", Matchmaking::ReconnectRecord(call));
+    reply.Set("guild", Guilds::ForStartUp(call.Db, call.Uid));
+    Guilds::WritePresence(call.Db, call.Uid, true);
     return reply;
 }
 

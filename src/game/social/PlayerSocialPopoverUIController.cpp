@@ -1,0 +1,116 @@
+#include "game/social/PlayerSocialPopoverUIController.h"
+
+#include "core/Text.h"
+#include "engine/ui/Label.h"
+#include "game/foundation/EventManager.h"
+#include "game/foundation/localization/LocalizationUtilities.h"
+#include "game/match/connection/GameController.h"
+#include "game/menu/MenuUIController.h"
+#include "game/player/PlayerManager.h"
+#include "game/social/guilds/GuildManager.h"
+#include "game/social/guilds/ui/GuildKickMessageUIController.h"
+
+namespace vm {
+namespace {
+
+using LocalizationUtilities::TryGetTranslation;
+
+GuildManager& Guilds() {
+    return *PlayerManager::inst->GetGuildManager();
+}
+
+}  // namespace
+
+VM_DESCRIBE(PlayerSocialPopoverUIController, PCGBehaviour) {
+    VM_REQUIRED(ParentView);
+    VM_FIELDS(PlayerNameTexts, ShowForGuildRoster, guildKickMessageUIController, IsOffline, IsOnline,
+              CanInviteGuild, CanNotInviteGuild, GuildInviteAlreadySent, CanViewGuildDetails,
+              CanNotViewGuildDetails, CanPromote, CanNotPromote, CanDemote, CanNotDemote, CanKick,
+              CanNotKick);
+    VM_ACTIONS(ForceHideView, GuildInvite, GuildViewDetails, GuildPromotePlayer, GuildDemotePlayer,
+               GuildKickPlayer);
+}
+
+void PlayerSocialPopoverUIController::Initialize(const PlayerPresenceData& card, Action onNavigation) {
+    presenceData = card;
+    playerGuildId = card.PlayerGuildID;
+    onNavigationEvent = std::move(onNavigation);
+    for (const Ref<Label>& label : PlayerNameTexts) {
+        if (label) label->SetPlainText(card.PlayerName);
+    }
+    (card.IsOnline ? IsOnline : IsOffline).Invoke();
+    if (!card.IsInGuild()) {
+        CanNotDemote.Invoke();
+        CanNotPromote.Invoke();
+        CanNotKick.Invoke();
+        CanNotViewGuildDetails.Invoke();
+    } else {
+        (Guilds().IsMyGuild(playerGuildId) ? CanNotViewGuildDetails : CanViewGuildDetails).Invoke();
+    }
+    ShowGuildManagement();
+    if (!card.IsInGuild() && Guilds().CanInviteGuild(card.PlayerUid, playerGuildId)) {
+        (Guilds().HasInvitedToGuild(card.PlayerUid) ? GuildInviteAlreadySent : CanInviteGuild).Invoke();
+    } else {
+        CanNotInviteGuild.Invoke();
+    }
+}
+
+void PlayerSocialPopoverUIController::ShowGuildManagement() {
+    if (!ShowForGuildRoster) {
+        CanNotDemote.Invoke();
+        CanNotPromote.Invoke();
+        return CanNotKick.Invoke();
+    }
+    if (!Guilds().IsMyGuild(playerGuildId)) return;
+    const std::string& uid = presenceData->PlayerUid;
+    (Guilds().CanKickPlayer(uid) ? CanKick : CanNotKick).Invoke();
+    (Guilds().CanDemotePlayer(uid) ? CanDemote : CanNotDemote).Invoke();
+    (Guilds().CanPromotePlayer(uid) ? CanPromote : CanNotPromote).Invoke();
+}
+
+void PlayerSocialPopoverUIController::ForceHideView() {
+    ParentView->SetActive(false);
+}
+
+std::string PlayerSocialPopoverUIController::GetPlayerUID() const {
+    return presenceData ? presenceData->PlayerUid : "";
+}
+
+void PlayerSocialPopoverUIController::GuildInvite() {
+    if (presenceData) Guilds().InvitePlayerToGuild(presenceData->PlayerUid, {});
+}
+
+void PlayerSocialPopoverUIController::GuildViewDetails() {
+    if (onNavigationEvent) onNavigationEvent();
+    EventManager::TriggerEvent(MenuUIController::Event_ShowGuildInfo, playerGuildId);
+}
+
+void PlayerSocialPopoverUIController::ConfirmRankChange(const std::string& prefix,
+                                                        void (GuildManager::*change)(const std::string&,
+                                                                                     Action)) {
+    if (!presenceData) return;
+    const std::string uid = presenceData->PlayerUid;
+    const std::string key = prefix + Guilds().GetGuildPlayerRank(uid);
+    GameController::inst->ShowSimplePopup(
+        TryGetTranslation(key), Text::Format(TryGetTranslation(key + "_confirm"), presenceData->PlayerName),
+        TryGetTranslation("Common_Confirm"), TryGetTranslation("Common_Cancel"),
+        Unowned([uid, change] { (Guilds().*change)(uid, {}); }));
+}
+
+void PlayerSocialPopoverUIController::GuildPromotePlayer() {
+    ConfirmRankChange("guild_promote_", &GuildManager::PromotePlayer);
+}
+
+void PlayerSocialPopoverUIController::GuildDemotePlayer() {
+    ConfirmRankChange("guild_demote_", &GuildManager::DemotePlayer);
+}
+
+void PlayerSocialPopoverUIController::GuildKickPlayer() {
+    if (!presenceData || !guildKickMessageUIController) return;
+    const std::string uid = presenceData->PlayerUid;
+    guildKickMessageUIController->Show(presenceData->PlayerName, Unowned([uid](std::string reason) {
+                                           Guilds().KickPlayer(uid, reason, {});
+                                       }));
+}
+
+}  // namespace vm

@@ -1,0 +1,47 @@
+// The actions that apply to a tapped player. Each condition invokes one of two or more lists, which the scene
+// wires to show or hide its buttons; the popover builds none itself. Conditions are read once, on opening.
+#pragma once
+
+#include "engine/scene/BetterEvent.h"
+#include "game/foundation/PCGBehaviour.h"
+#include "game/social/PlayerPresenceData.h"
+
+namespace vm {
+
+class GuildKickMessageUIController;
+class GuildManager;
+class Label;
+
+/// A small card of social actions beside a tapped player.
+class PlayerSocialPopoverUIController : public PCGBehaviour {
+public:
+    Ref<GameObject> ParentView;
+    std::vector<Ref<Label>> PlayerNameTexts;
+    /// Only the guild roster offers promote, demote and kick.
+    bool ShowForGuildRoster = false;
+    Ref<GuildKickMessageUIController> guildKickMessageUIController;
+    BetterEvent IsOffline, IsOnline, CanInviteGuild, CanNotInviteGuild, GuildInviteAlreadySent,
+        CanViewGuildDetails, CanNotViewGuildDetails, CanPromote, CanNotPromote, CanDemote, CanNotDemote,
+        CanKick, CanNotKick;
+
+    void Initialize(const PlayerPresenceData& card, Action onNavigation);
+    void ForceHideView();
+    std::string GetPlayerUID() const;
+
+    void GuildInvite();
+    void GuildViewDetails();
+    void GuildPromotePlayer();
+    void GuildDemotePlayer();
+    void GuildKickPlayer();
+
+private:
+    void ShowGuildManagement();
+    void ConfirmRankChange(const std::string& prefix,
+                           void (GuildManager::*change)(const std::string&, Action));
+
+    std::optional<PlayerPresenceData> presenceData;
+    std::string playerGuildId;
+    Action onNavigationEvent;
+};
+
+}  // namespace vm

@@ -1,0 +1,57 @@
+#include "game/social/guilds/GuildsSO.h"
+
+#include "core/Pattern.h"
+#include "core/Text.h"
+#include "engine/render/Sprite.h"
+#include "game/social/guilds/ProfanityFilterSO.h"
+
+namespace vm {
+
+VM_DESCRIBE(GuildsSO, PCGSerializedAsset) {
+    VM_FIELDS(createCost, maxMembers, nameLengthMin, nameLengthMax, nameRegex, descriptionLengthMin,
+              descriptionLengthMax, maxChatLength, removedChatPattern, profanityFilter,
+              invitationExpirySeconds, joinRequestLimitCount, joinRequestLimitPeriodSeconds,
+              trophyFilterIncrement, trophyFilterMax, locationLocPostFixes, badgeSprites,
+              weaponRequestCooldownSeconds, maxWeaponRequestCardCountByTier, weaponDonationsPerRequestByTier,
+              weaponDonationsPerDayByTier, weaponDonationRewardCurrency, weaponDonationRewardCount);
+}
+
+void GuildsSO::OnRead() {
+    // The default guild of a player without one picks from both lists.
+    if (badgeSprites.empty() || locationLocPostFixes.empty())
+        throw Error("Guilds need a badge and a location");
+    if (!nameRegex.empty()) Pattern{nameRegex};  // So that the content check names a bad pattern.
+}
+
+const std::vector<std::string>& GuildsSO::VisibilityTypes() {
+    static const std::vector<std::string> types{"open", "private", "closed"};
+    return types;
+}
+
+bool GuildsSO::IsJoinable(std::string_view visibility) {
+    return visibility != "closed";
+}
+
+bool GuildsSO::IsLocation(std::string_view location) const {
+    return std::ranges::find(locationLocPostFixes, location) != locationLocPostFixes.end();
+}
+
+bool GuildsSO::IsBadge(std::string_view badgeId) const {
+    return std::ranges::any_of(badgeSprites,
+                               [&](const auto& badge) { return badge.RuntimeKey() == badgeId; });
+}
+
+bool GuildsSO::HasDoubleSpace(std::string_view name) {
+    return std::ranges::adjacent_find(name, [](char a, char b) {
+               return std::isspace(static_cast<unsigned char>(a)) &&
+                      std::isspace(static_cast<unsigned char>(b));
+           }) != name.end();
+}
+
+bool GuildsSO::IsNameShapeValid(std::string_view name) const {
+    const int length = Text::Length(name);
+    return length >= nameLengthMin && length <= nameLengthMax && !HasDoubleSpace(name) &&
+           (nameRegex.empty() || Pattern(nameRegex).IsMatch(name));
+}
+
+}  // namespace vm

@@ -1,0 +1,33 @@
+// The guilds as the backend keeps them. A guild is one document of "guilds", which every player may read and
+// no client may write; its members are also named in their own documents under "guild"/"guildID", and in
+// their presence cards ("friends"/uid, key "g"). Invitations and join requests are kept where no client can
+// read them, under the id of the message that carries them.
+#pragma once
+
+#include <optional>
+
+#include "core/Value.h"
+
+namespace vm {
+
+class Store;
+
+namespace Guilds {
+
+constexpr const char* kGuilds = "guilds";
+constexpr const char* kPresence = "friends";
+
+/// The id under the player's "guild"; empty for none.
+std::string GuildIdOf(const Dict& player);
+/// A member's entry under a guild's "members". Times are Unix seconds.
+Dict MemberRecord(const std::string& name, const char* rank, int trophies, std::int64_t joinedAt);
+/// The player's guild document for the start-up reply; empty for a player in no guild. Brings the player's
+/// own member record up to date.
+Dict ForStartUp(Store& db, const std::string& uid);
+/// Writes the player's presence card with all its keys. Without an online flag, the card keeps its own.
+void WritePresence(Store& db, const std::string& uid, std::optional<bool> isOnline = std::nullopt);
+/// Makes the few guilds of bots that a fresh backend has, once.
+void EnsureSeeded(Store& db);
+
+}  // namespace Guilds
+}  // namespace vm

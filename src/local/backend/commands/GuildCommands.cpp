@@ -1,0 +1,380 @@
+// Guild membership and management. A refusal is answered as {"validation_errors": {key: true}}, which changes
+// nothing; the client shows its own message for each key. Ranks, cost, limits and the roster cap are all
+// enforced here, whatever the client offered.
+#include "core/Text.h"
+#include "game/economy/CurrencySO.h"
+#include "game/foundation/content/VaultmarchConfigRootSO.h"
+#include "game/social/guilds/GuildRanks.h"
+#include "game/social/guilds/GuildsSO.h"
+#include "game/social/guilds/ProfanityFilterSO.h"
+#include "local/backend/AccessRules.h"
+#include "local/backend/Guilds.h"
+#include "local/backend/Rewards.h"
+
+namespace vm {
+namespace {
+
+using namespace Guilds;
+
+constexpr const char* kInvites = "guild_invites";
+constexpr const char* kJoinRequests = "guild_requests";
+constexpr int kMostResults = 30;
+constexpr int kShortIdLength = 6;
+
+const GuildsSO& Tuning() {
+    return *ContentRoot().guilds;
+}
+
+[[noreturn]] void Refuse(std::string_view key) {
+    throw Refusal::With({{"validation_errors", Dict{{std::string(key), true}}}});
+}
+
+void Check(bool condition, std::string_view key) {
+    if (!condition) Refuse(key);
+}
+
+std::int64_t NowSeconds(const Store& db) {
+    return static_cast<std::int64_t>(db.Now.UnixSeconds());
+}
+
+constexpr const char* kOpen = "open";
+
+int RankValue(std::string_view rank) {
+    return GuildRanks::Value(rank);
+}
+
+/// A guild with its id, read for the length of one command.
+struct OpenGuild {
+    std::string Id;
+    Dict Data;
+
+    Dict Members() const { return Data.GetDict("members"); }
+    bool IsFull() const { return Members().Count() >= Tuning().maxMembers; }
+    std::string RankOf(std::string_view uid) const {
+        const Value& member = Members()[uid];
+        return member.IsDict() ? member.AsDict().GetString("rank") : "";
+    }
+    Dict Reply() const { return {{"id", Id}, {"guild", Data}}; }
+};
+
+std::optional<OpenGuild> FindGuild(Store& db, const std::string& id) {
+    if (id.empty()) return std::nullopt;
+    const std::optional<Dict> data = db.Find(kGuilds, id);
+    return data ? std::optional<OpenGuild>({id, *data}) : std::nullopt;
+}
+
+std::optional<OpenGuild> GuildOf(CommandCall& call) {
+    return FindGuild(call.Db, GuildIdOf(call.Player()));
+}
+
+/// The caller's guild, in which the caller must be.
+OpenGuild MyGuild(CommandCall& call) {
+    std::optional<OpenGuild> guild = GuildOf(call);
+    Check(guild && guild->Members().Contains(call.Uid), "not_in_guild");
+    return *guild;
+}
+
+OpenGuild RequestedGuild(CommandCall& call) {
+    std::optional<OpenGuild> guild = FindGuild(call.Db, call.Request["guildID"].AsString());
+    Check(guild.has_value(), "guild_not_found");
+    return *guild;
+}
+
+void Enter(Store& db, const std::string& uid, const OpenGuild& guild, const char* rank) {
+    const Dict player = db.Player(uid);
+    guild.Members().Set(
+        uid, MemberRecord(player.GetString("nickname"), rank, player.GetInt("trophies"), NowSeconds(db)));
+    player.EnsureDict("guild").Set("guildID", guild.Id);
+    WritePresence(db, uid);
+}
+
+/// Takes a member out; the guild goes with its last member. A leader who leaves hands over to the highest
+/// rank, and among equals to whoever joined first.
+void Remove(Store& db, const std::string& uid, const OpenGuild& guild) {
+    const bool wasLeader = guild.RankOf(uid) == GuildRanks::kLeader;
+    guild.Members().Remove(uid);
+    db.Player(uid).EnsureDict("guild").Set("guildID", "");
+    WritePresence(db, uid);
+    if (guild.Members().IsEmpty()) return db.Delete(kGuilds, guild.Id);
+    if (!wasLeader) return;
+    std::string heir;
+    for (const auto& [id, member] : guild.Members()) {
+        const Dict candidate = member.AsDict();
+        if (heir.empty() || RankValue(candidate.GetString("rank")) > RankValue(guild.RankOf(heir)) ||
+            (RankValue(candidate.GetString("rank")) == RankValue(guild.RankOf(heir)) &&
+             candidate.GetLong("joinedAt") < guild.Members().GetDict(heir).GetLong("joinedAt"))) {
+            heir = id;
+        }
+    }
+    guild.Members().GetDict(heir).Set("rank", GuildRanks::kLeader);
+}
+
+/// The guild's set-up from a create or modify request; the name only when it is given.
+void ApplyOptions(const Dict& options, const Dict& guild) {
+    const std::string description =
+        options["description"].HasValue() ? options["description"].AsString() : "";
+    const int descriptionLength = Text::Length(description);
+    const Ptr<ProfanityFilterSO::ProfanityFilter> filter =
+        Tuning().profanityFilter ? Tuning().profanityFilter->CreateFilter() : nullptr;
+    Check(descriptionLength >= Tuning().descriptionLengthMin &&
+              descriptionLength <= Tuning().descriptionLengthMax &&
+              (!filter || filter->Filter(description) == description),
+          "invalid_description");
+    const std::string badge = options["badgeID"].HasValue() ? options["badgeID"].AsString() : "";
+    const std::string visibility = options["visibility"].HasValue() ? options["visibility"].AsString() : "";
+    const Value& location = options["filters"]["location"];
+    const Value& trophies = options["requirements"]["trophy"];
+    Check(Tuning().IsBadge(badge) && std::ranges::count(GuildsSO::VisibilityTypes(), visibility) == 1 &&
+              location.IsString() && Tuning().IsLocation(location.AsString()) && trophies.IsInteger() &&
+              trophies.AsInt() >= 0 && trophies.AsInt() <= Tuning().trophyFilterMax,
+          "invalid_options");
+    guild.SetAll({{"description", description},
+                  {"badgeID", badge},
+                  {"visibility", visibility},
+                  {"requirements", Dict{{"trophy", trophies.AsInt()}}},
+                  {"filters", Dict{{"location", location}}}});
+}
+
+/// A name is refused when it breaks the pattern, holds a rude word, or is taken.
+std::string ValidName(Store& db, const Value& requested) {
+    const std::string name = requested.IsString() ? Text::Trim(requested.AsString()) : "";
+    const Ptr<ProfanityFilterSO::ProfanityFilter> filter =
+        Tuning().profanityFilter ? Tuning().profanityFilter->CreateFilter() : nullptr;
+    Check(Tuning().IsNameShapeValid(name) && (!filter || filter->Filter(name) == name), "invalid_name");
+    const std::string folded = Text::ToLower(name);
+    for (const DocumentSnapshot& guild : db.All(kGuilds))
+        Check(Text::ToLower(guild.Data.GetString("name")) != folded, "invalid_name");
+    return name;
+}
+
+void RequireNotInGuild(CommandCall& call) {
+    const std::optional<OpenGuild> guild = GuildOf(call);
+    Check(!guild || !guild->Members().Contains(call.Uid), "already_in_guild");
+}
+
+Dict Create(CommandCall& call) {
+    RequireNotInGuild(call);
+    const Dict options = call.Request.GetDict("options");
+    const std::string name = ValidName(call.Db, options["name"]);
+    OpenGuild guild{call.Db.NewId(), Dict{{"shortID", call.Db.NewId(kShortIdLength)}, {"name", name}}};
+    ApplyOptions(options, guild.Data);
+    const ShopCost& cost = Tuning().createCost;
+    Check(Wallet::Amount(call.Player(), cost.currency->Name()) >= cost.amount, "cannot_afford");
+    Wallet::Add(call.Player(), cost.currency->Name(), -cost.amount);
+    guild.Data.SetAll({{"members", Dict()},
+                       {"chatRoomID", Dict{{"shard", 0}, {"key", guild.Id}}},
+                       {"createdAt", NowSeconds(call.Db)}});
+    call.Db.Put(kGuilds, guild.Id, guild.Data);
+    guild.Data = *call.Db.Find(kGuilds, guild.Id);
+    Enter(call.Db, call.Uid, guild, GuildRanks::kLeader);
+    return guild.Reply();
+}
+
+Dict Modify(CommandCall& call) {
+    const OpenGuild guild = MyGuild(call);
+    Check(RankValue(guild.RankOf(call.Uid)) >= RankValue(GuildRanks::kCoLeader), "not_allowed");
+    ApplyOptions(call.Request.GetDict("options"), guild.Data);
+    return guild.Reply();
+}
+
+bool MatchesSearch(const DocumentSnapshot& guild, const CommandCall& call) {
+    const std::string text = Text::ToLower(Text::Trim(call.Request["nameOrID"].AsString()));
+    const Dict& data = guild.Data;
+    const bool named = text.empty() ||
+                       Text::ToLower(data.GetString("name")).find(text) != std::string::npos ||
+                       text == Text::ToLower(guild.Id) || text == Text::ToLower(data.GetString("shortID"));
+    const Value& trophies = call.Request["requirements"]["trophy"];
+    const Value& location = call.Request["filters"]["location"];
+    const Value& visibility = call.Request["visibility"];
+    return named && (!trophies.HasValue() || data["requirements"]["trophy"].AsInt() >= trophies.AsInt()) &&
+           (!location.HasValue() || data["filters"]["location"] == location) &&
+           (!visibility.HasValue() || data["visibility"] == visibility);
+}
+
+Dict Find(CommandCall& call) {
+    EnsureSeeded(call.Db);
+    if (const std::optional<OpenGuild> mine = GuildOf(call); mine && mine->Members().Contains(call.Uid))
+        return mine->Reply();
+    Dict results;
+    for (const DocumentSnapshot& guild : call.Db.All(kGuilds)) {
+        if (results.Count() < kMostResults && MatchesSearch(guild, call)) results.Set(guild.Id, guild.Data);
+    }
+    return {{"results", results}};
+}
+
+void RequireRoomFor(CommandCall& call, const OpenGuild& guild) {
+    Check(!guild.IsFull(), "guild_full");
+    Check(call.Player().GetInt("trophies") >= guild.Data["requirements"]["trophy"].AsInt(),
+          "unmet_requirements");
+}
+
+Dict Join(CommandCall& call) {
+    RequireNotInGuild(call);
+    const OpenGuild guild = RequestedGuild(call);
+    Check(!guild.IsFull(), "guild_full");
+    Check(guild.Data["visibility"] == Value(kOpen), "guild_not_open");
+    RequireRoomFor(call, guild);
+    Enter(call.Db, call.Uid, guild, GuildRanks::kMember);
+    return guild.Reply();
+}
+
+/// The requests of one player that are still within the limit's period.
+int RecentRequests(CommandCall& call) {
+    const double since = call.Db.Now.UnixSeconds() - Tuning().joinRequestLimitPeriodSeconds;
+    const std::vector<DocumentSnapshot> mine =
+        call.Db.Query(DocumentQuery::WhereEqual(kJoinRequests, "from", call.Uid));
+    return static_cast<int>(std::ranges::count_if(
+        mine, [&](const DocumentSnapshot& request) { return request.Data.GetDouble("at") >= since; }));
+}
+
+Dict RequestJoin(CommandCall& call) {
+    RequireNotInGuild(call);
+    const OpenGuild guild = RequestedGuild(call);
+    Check(!guild.IsFull(), "guild_full");
+    Check(GuildsSO::IsJoinable(guild.Data.GetString("visibility")), "requests_disallowed");
+    RequireRoomFor(call, guild);
+    if (guild.Data["visibility"] == Value(kOpen)) {
+        Enter(call.Db, call.Uid, guild, GuildRanks::kMember);
+        return guild.Reply();
+    }
+    for (const DocumentSnapshot& request :
+         call.Db.Query(DocumentQuery::WhereEqual(kJoinRequests, "from", call.Uid))) {
+        Check(request.Data["guildID"] != Value(guild.Id) || request.Data.GetBool("answered"),
+              "already_requested");
+    }
+    Check(RecentRequests(call) < Tuning().joinRequestLimitCount, "too_many_requests");
+    call.Db.Put(
+        kJoinRequests, call.Db.NewId(),
+        {{"from", call.Uid}, {"guildID", guild.Id}, {"at", call.Db.Now.UnixSeconds()}, {"answered", false}});
+    return {};
+}
+
+Dict Leave(CommandCall& call) {
+    Remove(call.Db, call.Uid, MyGuild(call));
+    return {};
+}
+
+/// The member whom a rank command names, who may not be the caller.
+std::string Target(CommandCall& call, const OpenGuild& guild) {
+    const std::string target = call.Request["id"].AsString();
+    Check(target != call.Uid && guild.Members().Contains(target), "not_member");
+    return target;
+}
+
+/// A rank up; a leader who makes a co-leader leader becomes co-leader.
+Dict Promote(CommandCall& call) {
+    const OpenGuild guild = MyGuild(call);
+    const std::string target = Target(call, guild);
+    const std::string mine = guild.RankOf(call.Uid), theirs = guild.RankOf(target);
+    const bool isLeader = mine == GuildRanks::kLeader;
+    Check(isLeader || (mine == GuildRanks::kCoLeader && theirs == GuildRanks::kMember), "not_allowed");
+    static const std::map<std::string, const char*, std::less<>> kNext{
+        {GuildRanks::kMember, GuildRanks::kOfficer},
+        {GuildRanks::kOfficer, GuildRanks::kCoLeader},
+        {GuildRanks::kCoLeader, GuildRanks::kLeader}};
+    const auto next = kNext.find(theirs);
+    Check(next != kNext.end(), "not_allowed");
+    guild.Members().GetDict(target).Set("rank", next->second);
+    if (next->second == std::string_view(GuildRanks::kLeader))
+        guild.Members().GetDict(call.Uid).Set("rank", GuildRanks::kCoLeader);
+    return {};
+}
+
+Dict Demote(CommandCall& call) {
+    const OpenGuild guild = MyGuild(call);
+    const std::string target = Target(call, guild);
+    const std::string mine = guild.RankOf(call.Uid), theirs = guild.RankOf(target);
+    Check(RankValue(mine) >= RankValue(GuildRanks::kCoLeader) && RankValue(theirs) < RankValue(mine) &&
+              RankValue(theirs) > RankValue(GuildRanks::kMember),
+          "not_allowed");
+    guild.Members().GetDict(target).Set(
+        "rank", theirs == GuildRanks::kCoLeader ? GuildRanks::kOfficer : GuildRanks::kMember);
+    return {};
+}
+
+Dict Kick(CommandCall& call) {
+    const OpenGuild guild = MyGuild(call);
+    const std::string target = Target(call, guild);
+    Check(guild.RankOf(call.Uid) != GuildRanks::kMember && guild.RankOf(target) == GuildRanks::kMember,
+          "not_allowed");
+    Remove(call.Db, target, guild);
+    return {};
+}
+
+Dict InviteJoin(CommandCall& call) {
+    const OpenGuild guild = MyGuild(call);
+    const std::string invitee = call.Request["id"].AsString();
+    Check(guild.RankOf(call.Uid) != GuildRanks::kMember, "not_allowed");
+    Check(!guild.IsFull(), "guild_full");
+    Check(call.Db.HasPlayer(invitee) && !guild.Members().Contains(invitee), "invalid_invitee");
+    call.Db.Put(kInvites, call.Db.NewId(),
+                {{"to", invitee},
+                 {"guildID", guild.Id},
+                 {"inviterPlayerID", call.Uid},
+                 {"at", call.Db.Now.UnixSeconds()}});
+    return {};
+}
+
+/// An invitation that is answered is gone, whatever the answer.
+Dict RespondInvite(CommandCall& call) {
+    const std::string id = call.Request["messageID"].AsString();
+    const std::optional<Dict> invite = call.Db.Find(kInvites, id);
+    const bool isMine = invite && invite->GetString("to") == call.Uid;
+    const bool isLive =
+        isMine && call.Db.Now.UnixSeconds() - invite->GetDouble("at") < Tuning().invitationExpirySeconds;
+    const std::optional<OpenGuild> guild =
+        isLive ? FindGuild(call.Db, invite->GetString("guildID")) : std::nullopt;
+    if (!call.Request["accept"].AsBool()) {
+        if (isMine) call.Db.Delete(kInvites, id);
+        return {};
+    }
+    Dict errors;
+    if (!guild) errors.Set("invite_expired", true);
+    if (const std::optional<OpenGuild> mine = GuildOf(call); mine && mine->Members().Contains(call.Uid))
+        errors.Set("already_in_guild", true);
+    if (errors.IsEmpty() && guild->IsFull()) {
+        throw Refusal::With({{"validation_errors", Dict{{"guild_full", true}}}, {"resolved", false}});
+    }
+    if (isMine) call.Db.Delete(kInvites, id);
+    if (!errors.IsEmpty()) return {{"validation_errors", errors}, {"resolved", true}};
+    Enter(call.Db, call.Uid, *guild, GuildRanks::kMember);
+    return guild->Reply();
+}
+
+Dict RespondJoinRequest(CommandCall& call) {
+    const OpenGuild guild = MyGuild(call);
+    Check(guild.RankOf(call.Uid) != GuildRanks::kMember, "not_allowed");
+    const std::string id = call.Request["messageID"].AsString();
+    const std::optional<Dict> request = call.Db.Find(kJoinRequests, id);
+    Check(request && request->GetString("guildID") == guild.Id && !request->GetBool("answered"),
+          "request_already_processed");
+    if (call.Request["accept"].AsBool()) {
+        Check(!guild.IsFull(), "guild_full");
+        const std::string from = request->GetString("from");
+        const std::optional<OpenGuild> theirs = FindGuild(call.Db, GuildIdOf(call.Db.Player(from)));
+        Check(!theirs || !theirs->Members().Contains(from), "already_in_guild");
+        Enter(call.Db, from, guild, GuildRanks::kMember);
+    }
+    request->Set("answered", true);
+    return {};
+}
+
+const CommandSet kCommands{{"guilds-create", Create},
+                           {"guilds-modify", Modify},
+                           {"guilds-find", Find},
+                           {"guilds-join", Join},
+                           {"guilds-requestJoin", RequestJoin},
+                           {"guilds-leave", Leave},
+                           {"guilds-promoteMember", Promote},
+                           {"guilds-demoteMember", Demote},
+                           {"guilds-kickMember", Kick},
+                           {"guilds-inviteJoin", InviteJoin},
+                           {"guilds-respondInvite", RespondInvite},
+                           {"guilds-respondJoinRequest", RespondJoinRequest}};
+
+/// Guild pages and presence cards are public; only commands write them.
+const DocumentRule kGuildRule{kGuilds, AnyPlayer};
+const DocumentRule kPresenceRule{kPresence, AnyPlayer};
+
+}  // namespace
+}  // namespace vm

@@ -1,0 +1,289 @@
+#include "local/backend/AccessRules.h"
+#include "local/backend/Commands.h"
+#include "local/backend/Guilds.h"
+#include "local/backend/PlayerAccess.h"
+#include "support/OnlineTest.h"
+
+namespace vm {
+namespace {
+
+constexpr int kCreateCost = 100;
+
+/// Players who meet in guilds, each called as itself. The backend is fresh, so its bots' guilds are there.
+class GuildCommandsTest : public OnlineTest {
+protected:
+    GuildCommandsTest() {
+        for (const std::string& uid : {ana, bo, cy, dee}) {
+            backend.Call(uid, "getUserInitData", {});
+            Give(uid, {{"trophies", 500}, {"currencies", Dict{{"Gems", 250}}}});
+        }
+    }
+
+    void Give(const std::string& uid, const Dict& values) {
+        backend.Transact([&](Store& db) { db.Player(uid).SetAll(values); });
+    }
+    Dict Accepted(const std::string& uid, const std::string& command, const Dict& request = {}) {
+        const Dict reply = backend.Call(uid, command, request);
+        EXPECT_FALSE(reply.Contains("error")) << command << ": " << reply.GetString("error");
+        EXPECT_FALSE(reply.Contains("validation_errors")) << command << ": " << Value(reply).ToString();
+        return reply;
+    }
+    /// The refusal's key; the refusal changes nothing.
+    std::string Refused(const std::string& uid, const std::string& command, const Dict& request = {}) {
+        const Dict before = Everything();
+        const Dict reply = backend.Call(uid, command, request);
+        EXPECT_FALSE(reply.Contains("error")) << command << ": " << reply.GetString("error");
+        EXPECT_EQ(Everything(), before) << command;
+        return reply["validation_errors"].IsDict() ? reply.GetDict("validation_errors").Keys().at(0) : "";
+    }
+    Dict Everything() {
+        Dict all;
+        backend.Transact([&](Store& db) {
+            for (const std::string& uid : {ana, bo, cy, dee}) all.Set(uid, db.Player(uid).Clone());
+            for (const DocumentSnapshot& guild : db.All(Guilds::kGuilds))
+                all.Set(guild.Id, guild.Data.Clone());
+        });
+        return all;
+    }
+    std::optional<Dict> Document(const std::string& collection, const std::string& id) {
+        std::optional<Dict> found;
+        backend.Transact([&](Store& db) {
+            if (const std::optional<Dict> data = db.Find(collection, id)) found = data->Clone();
+        });
+        return found;
+    }
+    Dict Guild(const std::string& id) { return Document(Guilds::kGuilds, id).value_or(Dict()); }
+    std::string RankOf(const std::string& guildId, const std::string& uid) {
+        return Guild(guildId)["members"][uid]["rank"].IsString()
+                   ? Guild(guildId)["members"][uid]["rank"].AsString()
+                   : "";
+    }
+    static Dict Options(const std::string& name, const std::string& visibility = "open", int trophies = 0) {
+        return {{"name", name},
+                {"description", "We delve together."},
+                {"badgeID", "art/guilds/Star"},
+                {"visibility", visibility},
+                {"requirements", Dict{{"trophy", trophies}}},
+                {"filters", Dict{{"location", "europe"}}}};
+    }
+    std::string Found(const std::string& founder, const std::string& name,
+                      const std::string& visibility = "open") {
+        return Accepted(founder, "guilds-create", {{"options", Options(name, visibility)}}).GetString("id");
+    }
+    Dict Search(const std::string& uid, const Dict& request) {
+        Dict full{{"nameOrID", ""}, {"requirements", Dict()}, {"filters", Dict()}};
+        full.SetAll(request);
+        return Accepted(uid, "guilds-find", full);
+    }
+    std::vector<std::string> NamesFound(const std::string& uid, const Dict& request) {
+        std::vector<std::string> names;
+        for (const auto& [id, guild] : Search(uid, request).GetDict("results"))
+            names.push_back(guild["name"].AsString());
+        std::ranges::sort(names);
+        return names;
+    }
+
+    const std::string ana = "ana", bo = "bo", cy = "cy", dee = "dee";
+};
+
+TEST_F(GuildCommandsTest, FoundingPaysOnceAndMakesTheFounderLeaderEverywhere) {
+    const Dict reply = Accepted(ana, "guilds-create", {{"options", Options("  Lantern Keepers ")}});
+    const std::string id = reply.GetString("id");
+    EXPECT_EQ(reply["guild"]["name"], Value("Lantern Keepers"));
+    EXPECT_EQ(RankOf(id, ana), "leader");
+    EXPECT_EQ(StoredPlayer(ana)["currencies"]["Gems"], Value(250 - kCreateCost));
+    EXPECT_EQ(StoredPlayer(ana)["guild"]["guildID"], Value(id));
+    const Dict presence = Document(Guilds::kPresence, ana).value();
+    EXPECT_EQ(presence["g"], Value(id));
+    EXPECT_EQ(presence["gn"], Value("Lantern Keepers"));
+    for (const char* key : {"n", "l", "w", "wl", "t", "lc", "s", "f"})
+        EXPECT_TRUE(presence.Contains(key)) << key;
+
+    EXPECT_EQ(backend.Call(ana, "getUserInitData", {})["guild"]["name"], Value("Lantern Keepers"));
+    EXPECT_EQ(Refused(ana, "guilds-create", {{"options", Options("Second Lantern")}}), "already_in_guild");
+}
+
+TEST_F(GuildCommandsTest, AGuildThatCannotBeFoundedCostsNothing) {
+    Found(dee, "Taken Name");
+    Give(cy, {{"currencies", Dict{{"Gems", kCreateCost - 1}}}});
+    Dict badBadge = Options("Fine Name");
+    badBadge.Set("badgeID", "art/icons/Gem");
+    Dict rudeDescription = Options("Fine Name");
+    rudeDescription.Set("description", "shit happens");
+    const std::pair<Dict, std::string> cases[] = {
+        {Options("No"), "invalid_name"},
+        {Options("A name far too long to fit"), "invalid_name"},
+        {Options("Bad//Chars"), "invalid_name"},
+        {Options("Double  Space"), "invalid_name"},
+        {Options("Bastard Squad"), "invalid_name"},
+        {Options("taken name"), "invalid_name"},
+        {rudeDescription, "invalid_description"},
+        {badBadge, "invalid_options"},
+        {Options("Fine Name", "secret"), "invalid_options"},
+    };
+    for (const auto& [options, key] : cases)
+        EXPECT_EQ(Refused(ana, "guilds-create", {{"options", options}}), key);
+    EXPECT_EQ(Refused(cy, "guilds-create", {{"options", Options("Fine Name")}}), "cannot_afford");
+}
+
+TEST_F(GuildCommandsTest, ADoorOpensOnlyAsTheGuildAllows) {
+    const std::string open = Found(ana, "Open Door");
+    const std::string asking = Found(bo, "Knock First", "private");
+    const std::string closed = Found(cy, "Locked Door", "closed");
+    Give(dee, {{"trophies", 0}});
+    Accepted(ana, "guilds-modify", {{"options", Options("", "open", 100)}});
+    EXPECT_EQ(Refused(dee, "guilds-join", {{"guildID", open}}), "unmet_requirements");
+    EXPECT_EQ(Refused(dee, "guilds-join", {{"guildID", asking}}), "guild_not_open");
+    EXPECT_EQ(Refused(dee, "guilds-requestJoin", {{"guildID", closed}}), "requests_disallowed");
+
+    Accepted(dee, "guilds-requestJoin", {{"guildID", asking}});
+    EXPECT_EQ(Refused(dee, "guilds-requestJoin", {{"guildID", asking}}), "already_requested");
+    Give(dee, {{"trophies", 500}});
+    const Dict joined =
+        Accepted(dee, "guilds-requestJoin", {{"guildID", open}});  // An open guild lets in at once.
+    EXPECT_EQ(joined["id"], Value(open));
+    EXPECT_EQ(RankOf(open, dee), "member");
+    EXPECT_EQ(Refused(dee, "guilds-join", {{"guildID", open}}), "already_in_guild");
+}
+
+TEST_F(GuildCommandsTest, AnOfficerAnswersARequestOnce) {
+    const std::string guild = Found(ana, "Knock First", "private");
+    Accepted(dee, "guilds-requestJoin", {{"guildID", guild}});
+    std::string requestId;
+    backend.Transact([&](Store& db) {
+        requestId = db.Query(DocumentQuery::WhereEqual("guild_requests", "from", dee)).at(0).Id;
+    });
+    Accepted(ana, "guilds-respondJoinRequest", {{"messageID", requestId}, {"accept", true}});
+    EXPECT_EQ(RankOf(guild, dee), "member");
+    EXPECT_EQ(Document(Guilds::kPresence, dee).value()["g"], Value(guild));
+    EXPECT_EQ(Refused(ana, "guilds-respondJoinRequest", {{"messageID", requestId}, {"accept", true}}),
+              "request_already_processed");
+}
+
+TEST_F(GuildCommandsTest, AnInvitationLetsIntoAClosedGuildAndIsAnsweredOnce) {
+    const std::string guild = Found(ana, "Locked Door", "closed");
+    Accepted(ana, "guilds-inviteJoin", {{"id", bo}});
+    Accepted(ana, "guilds-inviteJoin", {{"id", cy}});
+    std::map<std::string, std::string> invitations;
+    backend.Transact([&](Store& db) {
+        for (const DocumentSnapshot& invite : db.All("guild_invites"))
+            invitations[invite.Data.GetString("to")] = invite.Id;
+    });
+    EXPECT_EQ(Refused(dee, "guilds-respondInvite", {{"messageID", invitations[bo]}, {"accept", true}}),
+              "invite_expired");
+    EXPECT_EQ(Accepted(bo, "guilds-respondInvite", {{"messageID", invitations[bo]}, {"accept", true}})["id"],
+              Value(guild));
+    EXPECT_EQ(RankOf(guild, bo), "member");
+    EXPECT_EQ(Refused(bo, "guilds-inviteJoin", {{"id", dee}}),
+              "not_allowed");  // A plain member invites nobody.
+
+    Time::AdvanceVirtualClock(15 * 24 * 3600);
+    const Dict late =
+        backend.Call(cy, "guilds-respondInvite", {{"messageID", invitations[cy]}, {"accept", true}});
+    EXPECT_TRUE(late["validation_errors"]["invite_expired"].AsBool());
+    EXPECT_TRUE(late["resolved"].AsBool());
+    EXPECT_EQ(RankOf(guild, cy), "");
+}
+
+TEST_F(GuildCommandsTest, EachRankCommandsOnlyThoseBelowIt) {
+    const std::string guild = Found(ana, "Chain of Command");
+    for (const std::string& uid : {bo, cy, dee}) Accepted(uid, "guilds-join", {{"guildID", guild}});
+    Accepted(ana, "guilds-promoteMember", {{"id", bo}});
+    Accepted(ana, "guilds-promoteMember", {{"id", bo}});
+    Accepted(ana, "guilds-promoteMember", {{"id", cy}});
+    ASSERT_EQ(RankOf(guild, bo), "coleader");
+    ASSERT_EQ(RankOf(guild, cy), "officer");
+
+    const struct {
+        const std::string& caller;
+        const char* command;
+        const std::string& target;
+    } refused[] = {
+        {dee, "guilds-kickMember", cy},   {cy, "guilds-kickMember", bo},    {cy, "guilds-promoteMember", dee},
+        {bo, "guilds-promoteMember", cy}, {bo, "guilds-demoteMember", ana}, {cy, "guilds-demoteMember", dee},
+        {bo, "guilds-demoteMember", dee}, {ana, "guilds-kickMember", ana},
+    };
+    for (const auto& [caller, command, target] : refused) {
+        EXPECT_EQ(Refused(caller, command, {{"id", target}, {"reason", ""}, {"options", Options("")}}),
+                  caller == target ? "not_member" : "not_allowed")
+            << caller << " " << command << " " << target;
+    }
+
+    EXPECT_EQ(Refused(cy, "guilds-modify", {{"options", Options("")}}), "not_allowed");
+
+    Accepted(bo, "guilds-demoteMember", {{"id", cy}});
+    EXPECT_EQ(RankOf(guild, cy), "member");
+    Accepted(bo, "guilds-kickMember", {{"id", dee}, {"reason", "Never plays"}});
+    EXPECT_EQ(RankOf(guild, dee), "");
+    EXPECT_EQ(StoredPlayer(dee)["guild"]["guildID"], Value(""));
+    EXPECT_EQ(Document(Guilds::kPresence, dee).value()["g"], Value(""));
+
+    Accepted(ana, "guilds-promoteMember", {{"id", bo}});  // A co-leader made leader takes over.
+    EXPECT_EQ(RankOf(guild, bo), "leader");
+    EXPECT_EQ(RankOf(guild, ana), "coleader");
+}
+
+TEST_F(GuildCommandsTest, ALeaderWhoLeavesHandsOverAndTheLastOneClosesTheGuild) {
+    const std::string guild = Found(ana, "Passing Torch");
+    Accepted(bo, "guilds-join", {{"guildID", guild}});
+    Accepted(cy, "guilds-join", {{"guildID", guild}});
+    Accepted(ana, "guilds-promoteMember", {{"id", cy}});
+    Accepted(ana, "guilds-leave");
+    EXPECT_EQ(RankOf(guild, cy), "leader");
+    EXPECT_EQ(StoredPlayer(ana)["guild"]["guildID"], Value(""));
+    EXPECT_TRUE(backend.Call(ana, "getUserInitData", {})["guild"].AsDict().IsEmpty());
+    Accepted(cy, "guilds-leave");
+    EXPECT_EQ(RankOf(guild, bo), "leader");
+    Accepted(bo, "guilds-leave");
+    EXPECT_FALSE(Document(Guilds::kGuilds, guild).has_value());
+    EXPECT_EQ(Refused(bo, "guilds-leave"), "not_in_guild");
+}
+
+TEST_F(GuildCommandsTest, AFullGuildTakesNobodyMore) {
+    const std::string guild = Found(ana, "Crowded Hall");
+    backend.Transact([&](Store& db) {
+        const Dict members = db.Find(Guilds::kGuilds, guild)->GetDict("members");
+        for (int bot = 0; members.Count() < 30; ++bot)
+            members.Set(fmt::format("bot{}", bot), Guilds::MemberRecord("Bot", "member", 0, 0));
+    });
+    EXPECT_EQ(Refused(bo, "guilds-join", {{"guildID", guild}}), "guild_full");
+    EXPECT_EQ(Refused(ana, "guilds-inviteJoin", {{"id", bo}}), "guild_full");
+}
+
+TEST_F(GuildCommandsTest, ASearchFindsTheBotsGuildsByNameAndFilters) {
+    EXPECT_EQ(NamesFound(dee, {}),
+              (std::vector<std::string>{"Crown of Dusk", "Ember Wardens", "Frost Vault", "Moonlit Blades"}));
+    EXPECT_EQ(NamesFound(dee, {{"nameOrID", "frost"}}), std::vector<std::string>{"Frost Vault"});
+    EXPECT_EQ(NamesFound(dee, {{"visibility", "private"}}), std::vector<std::string>{"Moonlit Blades"});
+    EXPECT_EQ(
+        NamesFound(dee, {{"requirements", Dict{{"trophy", 100}}}, {"filters", Dict{{"location", "europe"}}}}),
+        std::vector<std::string>{"Frost Vault"});
+    const Dict none = Search(dee, {{"nameOrID", "nobody by that name"}});
+    EXPECT_TRUE(none["results"].IsDict() && none["results"].AsDict().IsEmpty());
+
+    const Dict embers = Search(dee, {{"nameOrID", "ember"}}).GetDict("results");
+    const std::string ember = embers.Keys().at(0);
+    EXPECT_EQ(NamesFound(dee, {{"nameOrID", embers[ember]["shortID"].AsString()}}),
+              std::vector<std::string>{"Ember Wardens"});
+    Accepted(dee, "guilds-join", {{"guildID", ember}});
+    const Dict own = Search(dee, {});
+    EXPECT_EQ(own["id"], Value(ember));
+    EXPECT_FALSE(own.Contains("results"));
+}
+
+TEST_F(GuildCommandsTest, PlayersReadGuildsAndCardsButOnlyCommandsWriteThem) {
+    const std::string guild = Found(ana, "Read Only");
+    backend.Transact([&](Store& db) {
+        const PlayerAccess access(db, bo);
+        EXPECT_TRUE(access.ReadDocument(Guilds::kGuilds, guild).IsDict());
+        EXPECT_TRUE(access.ReadDocument(Guilds::kPresence, ana).IsDict());
+        EXPECT_THROW(access.SetDocument(Guilds::kGuilds, guild, Dict{{"name", "Mine Now"}}), Refusal);
+        EXPECT_THROW(access.SetDocument(Guilds::kPresence, bo, Dict{{"g", guild}}), Refusal);
+        EXPECT_THROW(PlayerAccess(db, ana).UpdateDocument(Guilds::kGuilds, guild, {{"visibility", "closed"}}),
+                     Refusal);
+        EXPECT_THROW(access.ReadDocument("guild_invites", "any"), Refusal);
+    });
+}
+
+}  // namespace
+}  // namespace vm
