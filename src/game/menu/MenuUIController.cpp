@@ -8,6 +8,7 @@
 #include "engine/ui/View.h"
 #include "game/economy/ui/ShopMenuUIController.h"
 #include "game/economy/ui/UIDoobers.h"
+#include "game/events/ui/EventListUIController.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/GameOperationsDirector.h"
@@ -37,8 +38,8 @@ VM_DESCRIBE(MenuUIController, PCGBehaviour) {
     VM_FIELDS(PlayerNameText, PlayerLevelText, PlayerBaseDamageText, PlayerBaseHealthText,
               PlayerBaseArmorText, PlayerXPBar, PlayerXPDooberTarget, LevelUpPopup, LevelUpController,
               NameChangePopup, GearMenuUIControllerInst, ShopMenuUIControllerInst, TierUpPopup,
-              OnPlayerLevelMaxedEvent, OnPlayerLevelNotMaxedEvent, OnPlayerLevelChangedEvent,
-              OnPlayerXpChangedEvent, OnShowEndOfContentEvent, OnTierUpEvent,
+              EventListUIControllerInst, OnPlayerLevelMaxedEvent, OnPlayerLevelNotMaxedEvent,
+              OnPlayerLevelChangedEvent, OnPlayerXpChangedEvent, OnShowEndOfContentEvent, OnTierUpEvent,
               OnShouldPromptUserToUpdateNameEvent, onShowShop, onShowEvents, onShowGear, onShowNews,
               onShowBattlePass);
     VM_ACTIONS(EquipWeapon, ReloadGame);
@@ -56,6 +57,10 @@ void MenuUIController::OnEnable() {
     if (ShopMenuUIControllerInst) ShopMenuUIControllerInst->PopulateBadges();  // Not on every data update.
     ShowTierUpIfDue();
     PromptForNameIfDue();
+    if (const std::string& eventId = ApplicationManager::inst->returningFromEventId; !eventId.empty()) {
+        GameOperationsDirector::inst->DelayedAction(
+            GetObject(), 0, {this, [this, eventId] { handleShowEventView(eventId); }});
+    }
     Application::DeepLinkActivated().Add({this, &MenuUIController::onDeepLinkActivated});
 }
 
@@ -77,6 +82,10 @@ void MenuUIController::EquipWeapon(const std::string& weaponId) {
 
 void MenuUIController::ReloadGame() {
     ApplicationManager::inst->ReloadGame();
+}
+
+void MenuUIController::handleShowEventView(const std::string& eventId) {
+    if (EventListUIControllerInst) EventListUIControllerInst->ShowEventById(eventId);
 }
 
 void MenuUIController::populatePlayerData() {

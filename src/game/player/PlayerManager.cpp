@@ -1,6 +1,8 @@
 #include "game/player/PlayerManager.h"
 
 #include "game/economy/ShopManager.h"
+#include "game/events/EventsManager.h"
+#include "game/events/ScheduleManager.h"
 #include "game/foundation/AnalyticsManager.h"
 #include "game/foundation/ApplicationConstants.h"
 #include "game/foundation/ApplicationManager.h"
@@ -73,6 +75,7 @@ Routine PlayerManager::StartHeadless() {
     StartConfigLoading();
     while (!uiConfig || !contentRoot) co_await Seconds(kReadinessPollSeconds);
     rawPlayerData->Set("pSeason", "");
+    rawPlayerData->Set("schedule", Dict{{"events", List()}});
     try {
         co_await handlePostConfigAndPlayerInitialization({});
     } catch (const std::exception& failure) {
@@ -114,7 +117,9 @@ void PlayerManager::handlePostUserInitialization() {
 
 Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData) {
     const Dict document = GetRawData();
+    scheduleManager = New<ScheduleManager>(*contentRoot, document.At("schedule").AsDict());
     talentsManager = New<TalentsManager>(*contentRoot, *uiConfig, TalentsManager::ServerValues(document));
+    eventsManager = New<EventsManager>(*contentRoot, *scheduleManager, document["events"]);
     perfAnalysisManager.Configure(document["perf"]);
     if (RaidNetworkController::inst)
         RaidNetworkController::inst->TrySetReconnectInfo(retrievedData["reconnect"]);
