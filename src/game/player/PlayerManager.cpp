@@ -17,6 +17,7 @@
 #include "game/player/PlayerRuntimeDataCache.h"
 #include "game/player/PopupsManager.h"
 #include "game/progression/TalentsManager.h"
+#include "game/tournament/WeeklyTournamentManager.h"
 #include "online/Auth.h"
 
 namespace vm {
@@ -118,6 +119,9 @@ void PlayerManager::handlePostUserInitialization() {
 Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData) {
     const Dict document = GetRawData();
     scheduleManager = New<ScheduleManager>(*contentRoot, document.At("schedule").AsDict());
+    weeklyTournamentManager = New<WeeklyTournamentManager>(
+        *contentRoot, WeeklyTournamentManager::ServerValues(retrievedData, document));
+    co_await weeklyTournamentManager->PreloadAssets();
     talentsManager = New<TalentsManager>(*contentRoot, *uiConfig, TalentsManager::ServerValues(document));
     eventsManager = New<EventsManager>(*contentRoot, *scheduleManager, document["events"]);
     perfAnalysisManager.Configure(document["perf"]);

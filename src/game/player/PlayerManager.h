@@ -42,6 +42,7 @@ class TierSO;
 class TimedCosmeticSO;
 class UIConfigSO;
 class VaultmarchConfigRootSO;
+class WeeklyTournamentManager;
 class WeaponSO;
 enum class PopupLocation;
 struct AuthUser;
@@ -112,6 +113,7 @@ public:
     const Ptr<TalentsManager>& GetTalentsManager() const { return talentsManager; }
     const Ptr<ScheduleManager>& GetScheduleManager() const { return scheduleManager; }
     const Ptr<EventsManager>& GetEventsManager() const { return eventsManager; }
+    const Ptr<WeeklyTournamentManager>& GetWeeklyTournamentManager() const { return weeklyTournamentManager; }
 
     // The command pipeline (PlayerManager.Pipeline.cpp).
 
@@ -132,6 +134,8 @@ public:
     /// To the whole second.
     DateTime ServerTime() const;
     double ConvertTimeToSecondsRemaining(double time) const { return time - ServerTimeInSeconds(); }
+    /// The server's clock as the last fetched document gave it.
+    double GetLastTimeFromServerSeconds() const { return LastTimeFromServerSeconds; }
     void ShowPopups(PopupLocation location);
     void GetAllPopups(Action onComplete = {});
 
@@ -407,6 +411,7 @@ private:
     Ptr<TalentsManager> talentsManager;
     Ptr<ScheduleManager> scheduleManager;
     Ptr<EventsManager> eventsManager;
+    Ptr<WeeklyTournamentManager> weeklyTournamentManager;
 };
 
 }  // namespace vm

@@ -5,6 +5,7 @@
 #include "game/economy/RewardDefinition.h"
 #include "game/events/EventConfigSO.h"
 #include "local/backend/Rewards.h"
+#include "local/backend/Store.h"
 
 namespace vm {
 namespace LiveEvents {
@@ -124,6 +125,15 @@ std::optional<EventStage> StageOf(const Dict& options) {
         }
     }
     return stage;
+}
+
+MatchRecord Replay(Store& db, const std::string& uid, const MatchRecord& played) {
+    Require(MayPlay(db.Player(uid), db.Now, played.Options.GetDict("event"), played.Map),
+            "That stage is out of reach");
+    MatchRecord match{.Map = played.Map, .Type = played.Type, .Options = played.Options.Clone()};
+    match.Teams[0] = {uid};
+    match.Id = Matchmaking::Record(db, match);
+    return match;
 }
 
 void RecordWin(const Dict& player, DateTime now, const EventStage& stage) {

@@ -8,6 +8,7 @@
 #include "core/Time.h"
 #include "core/Value.h"
 #include "local/match/Battle.h"
+#include "local/match/Matchmaking.h"
 
 namespace vm {
 
@@ -34,6 +35,8 @@ void Refresh(const Dict& player, DateTime now);
 bool MayPlay(const Dict& player, DateTime now, const Dict& eventOption, const Asset<TierMapSO>& map);
 /// The stage that a match's options name, or none for a match of no event.
 std::optional<EventStage> StageOf(const Dict& options);
+/// A new match of the same stage for the player, as long as they may still play it; refuses otherwise.
+MatchRecord Replay(Store& db, const std::string& uid, const MatchRecord& played);
 /// Counts a won match on the player's record of the run that is on now.
 void RecordWin(const Dict& player, DateTime now, const EventStage& stage);
 

@@ -130,6 +130,16 @@ struct EventStage {
     float DamageMult = 1;
 };
 
+/// What makes a match one of the weekly tournament: a time limit, the day's modifiers and points for kills.
+struct TournamentPlay {
+    double DurationSeconds = 0;
+    std::vector<Asset<StatusEffectSO>> PlayerEffects;
+    std::vector<Asset<StatusEffectSO>> EnemyEffects;
+    int Points = 0;
+    /// When the timed part began, once it has.
+    std::optional<double> StartedAt;
+};
+
 /// Everything in one match.
 struct Battle {
     static constexpr float kTickSeconds = 0.1f;
@@ -177,6 +187,8 @@ struct Battle {
     /// Only in a match of a timed event.
     std::optional<EventStage> Event;
     std::vector<MatchMessage> Outbox;
+    /// None outside the weekly tournament.
+    std::optional<TournamentPlay> Tournament;
     /// For the next state: the projectiles that have ended.
     List EndedShots;
 

@@ -86,6 +86,7 @@ void Kill(Battle& battle, Fighter& victim, Fighter& killer) {
     } else {
         auto& monster = static_cast<Monster&>(victim);
         if (credited) ++credited->Scored.Kills;
+        if (credited && battle.Tournament) Heroes::ScoreTournamentKill(battle, *credited, monster);
         Heroes::DropLoot(battle, monster);
         if (const Asset<AbilitySO> lastAct = monster.Config->onDeathAbility) {
             const int abilityNdx = static_cast<int>(monster.Abilities.size());

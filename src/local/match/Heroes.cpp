@@ -173,6 +173,12 @@ void ClaimXp(Battle& battle, Hero& hero, int xp) {
     GainXp(battle, hero, xp);
 }
 
+void ScoreTournamentKill(Battle& battle, const Hero& killer, const Monster& monster) {
+    const int points = std::max(monster.Xp, 1);
+    battle.Tournament->Points += points;
+    battle.Tell(killer, "tp", Dict{{"tp", points}, {"id", monster.Id}, {"l", monster.Layer}});
+}
+
 void DropLoot(Battle& battle, const Monster& monster) {
     const bool dropsBig = battle.Chance.Chance(monster.Config->pickupDropChanceBig);
     const bool dropsSmall = battle.Chance.Chance(monster.Config->pickupDropChanceSmall);

@@ -3,6 +3,7 @@
 #include "game/player/PlayerConfigSO.h"
 #include "local/backend/Rewards.h"
 #include "local/match/Brains.h"
+#include "local/match/Combat.h"
 #include "local/match/Dungeon.h"
 #include "local/match/Effects.h"
 #include "local/match/Heroes.h"
@@ -70,6 +71,8 @@ std::vector<MatchMessage> MatchSimulation::Greet(Hero& hero) {
     hero.Heading = {};
     std::vector<MatchMessage> messages = Wire::World(battle, hero);
     messages.insert(messages.begin(), {"i", information});
+    if (battle.Tournament) messages.push_back({"wts"});
+    if (battle.Tournament && battle.Tournament->StartedAt) messages.push_back({"tms", TournamentTimer()});
     if (state != MatchState::Init) messages.push_back({"locked"});
     if (state == MatchState::Finish) messages.push_back({resultType, result});
     return messages;
@@ -137,6 +140,32 @@ void MatchSimulation::Enter(MatchState next) {
     if (IsTimedEvent()) battle.TellAll("ems", EventTimer());
     for (Hero& hero : battle.Heroes) Steering::Place(battle, hero, hero.Position, 0);
     for (int team = 0; team < TeamCount(); ++team) Dungeon::PlacePrizes(battle, team);
+    if (battle.Tournament) StartTournamentTimer();
+}
+
+Dict MatchSimulation::TournamentTimer() const {
+    return {{"d", battle.Tournament->DurationSeconds},
+            {"t", static_cast<std::int64_t>(std::llround(*battle.Tournament->StartedAt * 1000))}};
+}
+
+void MatchSimulation::StartTournamentTimer() {
+    TournamentPlay& play = *battle.Tournament;
+    play.StartedAt = battle.Now();
+    const auto seconds = static_cast<float>(play.DurationSeconds);
+    for (Hero& hero : battle.Heroes) {
+        for (const Asset<StatusEffectSO>& effect : play.PlayerEffects)
+            Combat::ApplyStatus(battle, hero, effect, hero, seconds);
+    }
+    for (Monster& monster : battle.Monsters) {
+        for (const Asset<StatusEffectSO>& effect : play.EnemyEffects)
+            Combat::ApplyStatus(battle, monster, effect, monster, seconds);
+    }
+    battle.TellAll("tms", TournamentTimer());
+}
+
+bool MatchSimulation::IsTournamentTimeUp() const {
+    const std::optional<TournamentPlay>& play = battle.Tournament;
+    return play && play->StartedAt && battle.HasCome(*play->StartedAt + play->DurationSeconds);
 }
 
 void MatchSimulation::Steer(Hero& hero) {
@@ -233,6 +262,7 @@ void MatchSimulation::OpenRiftsWhenDue() {
 std::optional<int> MatchSimulation::Judge() const {
     if (battle.Event && !battle.Layers[0].IsFinished && JudgeEvent()) return 1;
     if (battle.Layers[0].IsFinished || battle.Layers[1].IsFinished) return Leader();
+    if (IsTournamentTimeUp()) return 1;
     if (HasLasted(battle.Rules.matchExpirationSeconds)) return battle.Map->singlePlayer ? 1 : Leader();
     for (int team = 0; battle.Map->respawnDisabled && team < TeamCount(); ++team) {
         const auto fightsOn = [&](const Hero& hero) { return hero.Team == team && hero.IsAlive(); };
@@ -278,6 +308,10 @@ void MatchSimulation::Finish(int winningTeam, bool isEarly) {
         if (eventFailReason != 0) result.Set("reason", eventFailReason);
     }
     isResultDue = true;
+    if (battle.Tournament) {
+        const Dict points{{"tp", battle.Tournament->Points}};
+        battle.TellAll(battle.Layers[0].IsFinished ? "tournamentComplete" : "tournamentTimesUp", points);
+    }
     for (Fighter* fighter : battle.Present) fighter->Heading = {};
     for (const Shot& shot : std::exchange(battle.Shots, {})) {
         if (shot.IsShown) battle.EndedShots.Add(Dict{{"id", shot.Id}});

@@ -14,6 +14,9 @@ public:
     MatchSimulation(const Asset<TierMapSO>& map, std::vector<Entrant> players, std::uint64_t seed,
                     std::optional<EventStage> event = {});
 
+    /// Before the first tick: the match is timed, scores kills and applies the day's modifiers.
+    void PlayAsTournament(TournamentPlay play) { battle.Tournament = std::move(play); }
+
     /// Null for anyone who is not in the match.
     Hero* FindHero(const std::string& uid);
     /// The answer to "loaded": the join information, then the world as it is. Only right after a tick.
@@ -46,6 +49,9 @@ private:
     /// When the timed part of an event began, for "ems".
     Dict EventTimer() const;
     bool IsTimedEvent() const { return battle.Event && battle.Map->eventTimeLimitSeconds > 0; }
+    Dict TournamentTimer() const;
+    void StartTournamentTimer();
+    bool IsTournamentTimeUp() const;
 
     void Advance();
     void Play();

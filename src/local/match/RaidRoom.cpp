@@ -8,6 +8,7 @@
 #include "local/match/MatchRewards.h"
 #include "local/match/MatchSimulation.h"
 #include "local/match/Matchmaking.h"
+#include "local/match/TournamentMatch.h"
 #include "local/match/Wire.h"
 
 namespace vm {
@@ -36,6 +37,8 @@ private:
     void OnMessage(Ptr<RoomSeat> seat, const std::string& type, const Value& payload) override;
     void OnTick() override;
 
+    void Begin(Store& db, MatchRecord next);
+    void Retry(const RoomSeat& seat);
     void Greet(RoomSeat& seat);
     void Release(const RoomSeat& seat);
     void Deliver(const std::vector<MatchMessage>& messages);
@@ -44,6 +47,7 @@ private:
     void SendReward(RoomSeat& seat);
 
     std::string matchId;
+    MatchRecord record;
     std::optional<MatchSimulation> match;
     /// By uid.
     std::map<std::string, Attendance> players;
@@ -53,19 +57,38 @@ private:
 const RoomType kRaid{Matchmaking::kRoomName, RoomType::Make<RaidRoom>, Matchmaking::kRoomKey};
 
 void RaidRoom::OnCreate(const std::string& uid, const Dict& options) {
-    GetBackend().Transact([&](Store& db) {
-        const MatchRecord record = Matchmaking::MatchToJoin(db, uid, options);
-        std::vector<Entrant> entrants;
-        for (const int team : {0, 1}) {
-            for (const std::string& member : record.Teams[team]) {
-                if (!db.HasPlayer(member)) continue;
-                entrants.push_back(Roster::FromPlayer(member, db.Player(member), team, db.Now));
-                players[member];
-            }
+    GetBackend().Transact([&](Store& db) { Begin(db, Matchmaking::MatchToJoin(db, uid, options)); });
+}
+
+void RaidRoom::Begin(Store& db, MatchRecord next) {
+    record = std::move(next);
+    std::vector<Entrant> entrants;
+    for (const int team : {0, 1}) {
+        for (const std::string& member : record.Teams[team]) {
+            if (!db.HasPlayer(member)) continue;
+            entrants.push_back(Roster::FromPlayer(member, db.Player(member), team, db.Now));
+            players[member] = {};
         }
-        matchId = record.Id;
-        match.emplace(record.Map, std::move(entrants), db.Chance.Next(), LiveEvents::StageOf(record.Options));
-    });
+    }
+    matchId = record.Id;
+    match.emplace(record.Map, std::move(entrants), db.Chance.Next(), LiveEvents::StageOf(record.Options));
+    if (record.Type == TournamentMatch::kType) match->PlayAsTournament(TournamentMatch::PlayOf(record));
+    isSettled = false;
+}
+
+/// A finished tournament match is played again in the same room, for a free play or a token, and an event's
+/// stage while it is still in reach.
+void RaidRoom::Retry(const RoomSeat& seat) {
+    const Battle& battle = match->GetBattle();
+    if ((!battle.Tournament && !battle.Event) || match->State() != MatchState::Finish) return;
+    try {
+        GetBackend().Transact([&](Store& db) {
+            Begin(db, battle.Tournament ? TournamentMatch::Replay(db, seat.Uid, record)
+                                        : LiveEvents::Replay(db, seat.Uid, record));
+        });
+    } catch (const Refusal& refusal) {
+        Log::Info("No replay: {}", refusal.what());
+    }
 }
 
 void RaidRoom::Admit(const std::string& uid, const Dict&) {
@@ -81,6 +104,7 @@ void RaidRoom::OnLeave(Ptr<RoomSeat> seat, bool) {
 
 void RaidRoom::OnMessage(Ptr<RoomSeat> seat, const std::string& type, const Value& payload) {
     if (type == "p") return seat->Send("p");
+    if (type == "retry") return Retry(*seat);
     if (type == "loaded") {
         Release(*seat);
         players.at(seat->Uid).HasLoaded = true;
@@ -154,7 +178,11 @@ void RaidRoom::Settle() {
                 }
                 // A solo map that was broken off is simply played again.
                 if (battle.Map->singlePlayer && OutcomeFor(hero) == MatchOutcome::Deserted) continue;
-                rewards[hero.Who.Uid] = SettleMatch(db, battle, hero, OutcomeFor(hero));
+                const MatchOutcome outcome = OutcomeFor(hero);
+                rewards[hero.Who.Uid] =
+                    battle.Tournament
+                        ? TournamentMatch::Settle(db, record, battle, hero, outcome == MatchOutcome::Win)
+                        : SettleMatch(db, battle, hero, outcome);
             }
         });
         for (const auto& [uid, reward] : rewards) {

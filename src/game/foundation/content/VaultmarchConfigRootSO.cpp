@@ -14,6 +14,7 @@
 #include "game/progression/TalentSO.h"
 #include "game/progression/TierSO.h"
 #include "game/progression/WeaponSO.h"
+#include "game/tournament/TournamentConfigSO.h"
 
 namespace vm {
 
@@ -37,6 +38,7 @@ VM_DESCRIBE(VaultmarchConfigRootSO, PCGSerializedAsset) {
     VM_FIELDS(global, player, costs, weapons, talents, rewards, cosmetics, timedCosmetics, maps, currencies,
               bundles, reoffers, enemies, interactables, rewardRows, lootTables, botProfiles, statusEffects);
     VM_FIELDS(events);
+    VM_FIELDS(weeklyTournaments);
 }
 
 Asset<RewardDefinition> VaultmarchConfigRootSO::FindReward(std::string_view type,

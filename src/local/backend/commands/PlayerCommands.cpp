@@ -12,6 +12,7 @@
 #include "local/backend/Rewards.h"
 #include "local/backend/Shop.h"
 #include "local/backend/Store.h"
+#include "local/backend/Tournaments.h"
 #include "local/match/Matchmaking.h"
 
 namespace vm {
@@ -42,6 +43,7 @@ Dict GetUserInitData(CommandCall& call) {
     LiveEvents::Refresh(call.Player(), call.Db.Now);
     const Dict reply = GetAllPopups(call);
     reply.Set("shop", CurrentShop(call.Db, call.Uid));
+    reply.Set("weeklyTournaments", Tournaments::Refresh(call.Db, call.Uid));
     reply.Set("user", UserOf(call));
     reply.Set("reconnect", Matchmaking::ReconnectRecord(call));
     return reply;

@@ -8,6 +8,7 @@
 #include "local/backend/LiveEvents.h"
 #include "local/backend/Rewards.h"
 #include "local/match/Matchmaking.h"
+#include "local/match/TournamentMatch.h"
 
 namespace vm {
 namespace {
@@ -134,7 +135,25 @@ void MatchWaitingTickets(Store& db) {
     for (Lobby& lobby : lobbies) lobby.StartIfDue(db);
 }
 
+/// A tournament match is played alone, so its ticket names its match at once.
+Dict CreateTournamentTicket(CommandCall& call) {
+    const MatchRecord match = TournamentMatch::Enter(call);
+    call.Db.Put(kTickets, call.Uid,
+                {{"uids", List()},
+                 {"map", match.Map->Name()},
+                 {"type", match.Type},
+                 {"region", call.Request.GetString("region")},
+                 {"options", Dict()},
+                 {"ct", call.Db.Now},
+                 {"force", false},
+                 {"waitTime", 0},
+                 {"matchId", match.Id},
+                 {"host", Backend::kMatchHost}});
+    return {{"success", true}};
+}
+
 Dict CreateMatchTicket(CommandCall& call) {
+    if (call.Request.GetString("type") == TournamentMatch::kType) return CreateTournamentTicket(call);
     const Dict ticket{{"uids", call.Request.GetList("uids")},
                       {"map", call.Request.GetString("map")},
                       {"type", call.Request.GetString("type")},
