@@ -14,6 +14,7 @@
 #include "game/foundation/util/GameUtils.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/TierSO.h"
+#include "game/tournament/WeeklyTournamentManager.h"
 
 namespace vm {
 namespace {
@@ -132,7 +133,11 @@ void EventListUIController::OpenView(const Ptr<Event>& eventData) {
 
 void EventListUIController::ShowEventById(const std::string& eventId) {
     onShouldSwitchToEventsTab.Invoke();
-    if (eventId == WeeklyTournamentEventId) return onShouldShowWeeklyTournament.Invoke();
+    if (eventId == WeeklyTournamentEventId) {
+        const Ptr<WeeklyTournamentManager>& tournament = PlayerManager::inst->GetWeeklyTournamentManager();
+        if (tournament && tournament->IsActive()) onShouldShowWeeklyTournament.Invoke();
+        return;
+    }
     const Ptr<EventsManager> manager = Manager();
     if (!manager) return;
     if (!manager->AreEventsLoaded()) {
@@ -215,21 +220,25 @@ VM_DESCRIBE(EventListBadgeUIController, PCGBehaviour) {
 }
 
 void EventListBadgeUIController::OnEnable() {
-    for (const char* name : {EventsManager::Event_EventsLoaded, EventsManager::Event_EventsSeenRefresh}) {
+    for (const char* name : {EventsManager::Event_EventsLoaded, EventsManager::Event_EventsSeenRefresh,
+                             WeeklyTournamentManager::Event_TournamentSeen}) {
         EventManager::StartListening(name, {this, &EventListBadgeUIController::Rebuild});
     }
     Rebuild();
 }
 
 void EventListBadgeUIController::OnDisable() {
-    for (const char* name : {EventsManager::Event_EventsLoaded, EventsManager::Event_EventsSeenRefresh}) {
+    for (const char* name : {EventsManager::Event_EventsLoaded, EventsManager::Event_EventsSeenRefresh,
+                             WeeklyTournamentManager::Event_TournamentSeen}) {
         EventManager::StopListening(name, {this, &EventListBadgeUIController::Rebuild});
     }
 }
 
 void EventListBadgeUIController::Rebuild() {
     const Ptr<EventsManager> manager = Manager();
-    const int count = manager ? manager->GetUnseenEvents() : 0;
+    const Ptr<WeeklyTournamentManager>& tournament = PlayerManager::inst->GetWeeklyTournamentManager();
+    const int count = (manager ? manager->GetUnseenEvents() : 0) +
+                      (tournament && tournament->HaveUnplayedTournamentMap() ? 1 : 0);
     for (const Ref<GameObject>& badge : BadgeObjects) ShowIf(badge, count > 0);
     if (count > 0) ShowNumber(BadgeCountTexts, count);
 }
