@@ -140,6 +140,10 @@ void EventChallengeUIController::EvaluatePartyRequirements() {
     onRequiresPartyLeader.Invoke();
 }
 
+void EventChallengeUIController::Update() {
+    if (eventData && IsInParty() && selectedLevel <= MaxCompleted() + Interval()) EvaluatePartyRequirements();
+}
+
 void EventChallengeUIController::Battle() {
     if (!eventModeChallenge || IsInParty() || !GameController::inst) return;
     GameController::inst->HandleEventPlay(eventModeChallenge->Config->tierMap, eventData->EventId(),

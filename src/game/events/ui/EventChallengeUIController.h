@@ -45,6 +45,8 @@ public:
     int MaxCompleted() const;
 
 private:
+    /// Party readiness can change at any time.
+    void Update() override;
     void Rebuild();
     void StepLevel(int levels);
     void CheckBounds();
