@@ -2,14 +2,31 @@
 
 #include <charconv>
 
+#include "core/Codec.h"
 #include "core/ProcessState.h"
 #include "core/Schedule.h"
+#include "engine/device/Device.h"
+#include "engine/device/Preferences.h"
 
 namespace vm {
 namespace {
 
 constexpr std::size_t kRecordsKept = 1000;
 constexpr std::string_view kLinkParameter = "?link=";
+constexpr const char* kAttributionLaunchedPreference = "AttributionLaunched";
+
+/// The attribution service's side of the conversation.
+struct AttributionService {
+    Attribution::Record Record;
+    Attribution::Receiver Receiver;
+    bool IsInitialized = false;
+};
+
+/// The social service.
+struct Social {
+    bool IsInitialized = false;
+    int Activations = 0;
+};
 
 /// The deep links that wait for a listener.
 struct OpenedLinks {
@@ -18,7 +35,8 @@ struct OpenedLinks {
 };
 
 ProcessState<Analytics::Record> analytics;
-ProcessState<Attribution::Record> attribution;
+ProcessState<AttributionService> attribution;
+ProcessState<Social> social;
 ProcessState<CrashReports::Record> crashReports;
 ProcessState<Signal<const std::string&>> pushTokenReceived;
 ProcessState<LocalNotifications::Record> notifications;
@@ -71,14 +89,52 @@ const Analytics::Record& Analytics::Recorded() {
     return *analytics;
 }
 
+void Attribution::Initialize(std::string_view devKey, std::string_view appId, Receiver receiver) {
+    attribution->IsInitialized = !devKey.empty() && !appId.empty();
+    attribution->Receiver = std::move(receiver);
+}
+void Attribution::Start() {
+    if (!attribution->IsInitialized || std::exchange(attribution->Record.IsStarted, true)) return;
+    const bool isFirstLaunch = !Preferences::HasKey(kAttributionLaunchedPreference);
+    Preferences::SetInt(kAttributionLaunchedPreference, 1);
+    Timers::NextFrame(Unowned([isFirstLaunch] {
+        const Receiver receiver = attribution->Receiver;
+        receiver.ConversionDataReceived(
+            Json::Write(Dict{{"is_first_launch", isFirstLaunch}, {"af_status", "Organic"}}));
+        const std::string& link = Application::AbsoluteUrl();
+        if (!link.empty()) receiver.AppOpened(Json::Write(Dict{{"link", link}}));
+    }));
+}
+void Attribution::SetUninstallToken(std::string_view token) {
+    attribution->Record.UninstallToken = token;
+}
+void Attribution::Log(std::string_view line) {
+    Append(attribution->Record.Lines, std::string(line));
+}
 void Attribution::SendEvent(std::string_view name, const Dict& values) {
-    Append(attribution->Events, {std::string(name), values.Clone()});
+    Append(attribution->Record.Events, {std::string(name), values.Clone()});
 }
 void Attribution::SetCustomerUserId(std::string_view id) {
-    attribution->CustomerUserId = id;
+    attribution->Record.CustomerUserId = id;
 }
 const Attribution::Record& Attribution::Recorded() {
-    return *attribution;
+    return attribution->Record;
+}
+
+bool SocialActivation::IsInitialized() {
+    return social->IsInitialized;
+}
+void SocialActivation::Initialize(Action onInitialized) {
+    Timers::NextFrame(Unowned([onInitialized] {
+        social->IsInitialized = true;
+        onInitialized();
+    }));
+}
+void SocialActivation::ActivateApp() {
+    if (social->IsInitialized) ++social->Activations;
+}
+int SocialActivation::Activations() {
+    return social->Activations;
 }
 
 void CrashReports::Log(std::string_view line) {

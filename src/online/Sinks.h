@@ -24,6 +24,9 @@ constexpr const char* kAppOpenEvent = "app_open";
 constexpr const char* kScreenViewEvent = "screen_view";
 constexpr const char* kScreenNameParameter = "screen_name";
 constexpr const char* kScreenClassParameter = "screen_class";
+// The standard parameters of a purchase or of revenue.
+constexpr const char* kCurrencyParameter = "currency";
+constexpr const char* kValueParameter = "value";
 
 /// What has been reported.
 struct Record {
@@ -45,17 +48,48 @@ namespace Attribution {
 constexpr const char* kRevenueParameter = "revenue";
 constexpr const char* kCurrencyParameter = "currency";
 
+/// Where the service sends what it learns about the install, as JSON text or an error.
+struct Receiver {
+    Callback<void(const std::string&)> ConversionDataReceived;
+    Callback<void(const std::string&)> ConversionDataFailed;
+    Callback<void(const std::string&)> AppOpened;
+    Callback<void(const std::string&)> AppOpenFailed;
+};
+
 /// What has been reported.
 struct Record {
     std::deque<ReportedEvent> Events;
     std::string CustomerUserId;
+    bool IsStarted = false;
+    /// The push token that uninstalls are measured with.
+    std::string UninstallToken;
+    std::deque<std::string> Lines;
 };
 
+void Initialize(std::string_view devKey, std::string_view appId, Receiver receiver);
+/// On the next frame the receiver gets the conversion data, with "is_first_launch" true only on the first
+/// start on this device, and, when the program was opened by a link, the app-open data with that "link".
+void Start();
+void SetUninstallToken(std::string_view token);
+/// A line for the service's own log.
+void Log(std::string_view line);
 void SendEvent(std::string_view name, const Dict& values = {});
 void SetCustomerUserId(std::string_view id);
 const Record& Recorded();
 
 }  // namespace Attribution
+
+/// The social service, which the game only tells that it was opened.
+namespace SocialActivation {
+
+bool IsInitialized();
+/// Done on the next frame.
+void Initialize(Action onInitialized);
+/// Counted only once initialised.
+void ActivateApp();
+int Activations();
+
+}  // namespace SocialActivation
 
 /// What would go along with a crash.
 namespace CrashReports {

@@ -24,6 +24,7 @@ struct Requests {
     bool IsQuitting = false;
     int TargetFrameRate = 60;
     int QualityLevel = 4;
+    int SleepTimeout = Screen::SystemSetting;
     std::vector<std::string> OpenedUrls;
     std::string AbsoluteUrl;
     Signal<std::string> DeepLinkActivated;
@@ -80,6 +81,16 @@ std::string Device::Clipboard() {
 void Device::SetClipboard(const std::string& text) {
     requests->Clipboard = text;
     if (Desktop::inst) Desktop::inst->SetClipboard(text);
+}
+
+int Screen::SleepTimeout() {
+    return requests->SleepTimeout;
+}
+
+void Screen::SetSleepTimeout(int timeout) {
+    requests->SleepTimeout = timeout;
+    // Does nothing without a window.
+    timeout == NeverSleep ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
 }
 
 std::string Application::Version() {

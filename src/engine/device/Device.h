@@ -46,6 +46,19 @@ void ActivateDeepLink(const std::string& url);
 
 }  // namespace Application
 
+namespace Screen {
+
+/// The screen never dims.
+constexpr int NeverSleep = -1;
+/// The system's own setting, as at the start.
+constexpr int SystemSetting = -2;
+
+/// Seconds without input before the screen dims, or one of the two above.
+int SleepTimeout();
+void SetSleepTimeout(int timeout);
+
+}  // namespace Screen
+
 /// The kinds of vibration.
 enum class HapticType { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact };
 

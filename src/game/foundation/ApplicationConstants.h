@@ -22,8 +22,11 @@ extern const char* const PCGRegionListURLBackup2;
 extern const char* const PCGRegionListURLBackup3;
 extern const char* const RealtimeDatabasePrefix;
 extern const char* const PCGLinkURL;
+/// 86 letters, digits and underscores.
+extern const char* const AdsSdkKey;
 extern const char* const AttributionDevKey;
 extern const char* const AttributionAppId;
+/// The rewarded videos' ad unit: 16 lower-case hexadecimal digits.
 extern const char* const ProgressiveAdUnitId;
 extern const char* const VictoryAdUnitId;
 

@@ -1,6 +1,7 @@
 #include "game/foundation/Initializers.h"
 
 #include "engine/scene/Scenes.h"
+#include "game/economy/AdsManager.h"
 #include "game/foundation/AnalyticsManager.h"
 #include "game/foundation/ApplicationConstants.h"
 #include "game/foundation/ApplicationManager.h"
@@ -98,6 +99,13 @@ void CombinedInitializer::RetrievePlayer(const Action& onInitialized, const Abor
 VM_DESCRIBE(AnalyticsInitializer, BaseInitializer) {}
 
 void AnalyticsInitializer::Initialize(Action onInitialized, AbortCallback onAbort) {
+    // The menus started on their own have no advertising.
+    if (!AdsManager::inst) return StartAnalytics(onInitialized, onAbort);
+    AdsManager::inst->InitializeAndVerifyConsent(
+        {this, [this, onInitialized, onAbort] { StartAnalytics(onInitialized, onAbort); }});
+}
+
+void AnalyticsInitializer::StartAnalytics(const Action& onInitialized, const AbortCallback& onAbort) {
     try {
         AnalyticsManager::SetCurrentScreen("Loading Screen", "Startup");
         AnalyticsManager::SetUserProperty("lang", Localization::CurrentLanguageCode());

@@ -51,7 +51,11 @@ private:
 class AnalyticsInitializer : public BaseInitializer {
 public:
     bool SetCurrentAnalyticsScreen() const override { return false; }
+    /// Once the advertising service has started.
     void Initialize(Action onInitialized, AbortCallback onAbort) override;
+
+private:
+    void StartAnalytics(const Action& onInitialized, const AbortCallback& onAbort);
 };
 
 /// Leaves "Load" for another scene.

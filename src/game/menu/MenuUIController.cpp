@@ -17,6 +17,7 @@
 #include "game/match/ui/LevelUpUIController.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/ui/GearMenuUIController.h"
+#include "game/progression/ui/TalentMenuUIController.h"
 #include "game/progression/ui/TierWidgets.h"
 
 namespace vm {
@@ -37,8 +38,8 @@ ProcessState<std::string> lastHandledURL;
 VM_DESCRIBE(MenuUIController, PCGBehaviour) {
     VM_FIELDS(PlayerNameText, PlayerLevelText, PlayerBaseDamageText, PlayerBaseHealthText,
               PlayerBaseArmorText, PlayerXPBar, PlayerXPDooberTarget, LevelUpPopup, LevelUpController,
-              NameChangePopup, GearMenuUIControllerInst, ShopMenuUIControllerInst, TierUpPopup,
-              EventListUIControllerInst, OnPlayerLevelMaxedEvent, OnPlayerLevelNotMaxedEvent,
+              NameChangePopup, GearMenuUIControllerInst, ShopMenuUIControllerInst, TalentMenuUIControllerInst,
+              TierUpPopup, EventListUIControllerInst, OnPlayerLevelMaxedEvent, OnPlayerLevelNotMaxedEvent,
               OnPlayerLevelChangedEvent, OnPlayerXpChangedEvent, OnShowEndOfContentEvent, OnTierUpEvent,
               OnShouldPromptUserToUpdateNameEvent, onShowShop, onShowEvents, onShowGear, onShowNews,
               onShowBattlePass);
@@ -112,6 +113,7 @@ void MenuUIController::SetXpBarInstantly() {
 
 void MenuUIController::populateBadges() {
     if (GearMenuUIControllerInst) GearMenuUIControllerInst->PopulateBadges();
+    if (TalentMenuUIControllerInst) TalentMenuUIControllerInst->PopulateBadges();
 }
 
 void MenuUIController::handlePlayerData() {

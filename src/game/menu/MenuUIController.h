@@ -11,6 +11,7 @@ class LevelUpUIController;
 class Popup;
 class ProgressBar;
 class ShopMenuUIController;
+class TalentMenuUIController;
 class UIDooberTarget;
 
 /// Ties the menus to the player: fills the header, queues the popups that are due, and routes deep links.
@@ -32,6 +33,8 @@ public:
     /// Holds a tier view.
     Ref<Popup> TierUpPopup;
     Ref<ShopMenuUIController> ShopMenuUIControllerInst;
+    /// Its badges follow the player's data.
+    Ref<TalentMenuUIController> TalentMenuUIControllerInst;
 
     BetterEvent OnPlayerLevelMaxedEvent;
     BetterEvent OnPlayerLevelNotMaxedEvent;

@@ -250,6 +250,19 @@ bool PlayerManager::IsTimedCosmeticExpired(std::string_view name) const {
     return !state || ServerTimeInSeconds() >= state->GetDouble("expireAt");
 }
 
+Asset<TimedCosmeticSO> PlayerManager::GetCurrentCrownOwnership() const {
+    if (!contentRoot) return nullptr;
+    for (const Asset<TimedCosmeticSO>& crown : contentRoot->timedCosmetics) {
+        if (!IsTimedCosmeticExpired(crown->Name())) return crown;
+    }
+    return nullptr;
+}
+
+Asset<CosmeticSO> PlayerManager::GetCurrentAttachmentCosmetic() const {
+    const Asset<TimedCosmeticSO> crown = GetCurrentCrownOwnership();
+    return crown && !IsTimedCosmeticDisabled(crown->Name()) ? crown->cosmetic : nullptr;
+}
+
 std::vector<Asset<TimedCosmeticSO>> PlayerManager::GetOwnedTimedCosmetics() const {
     if (CheckBadContent() || !(*rawPlayerData)["timedCosmetics"].IsDict()) return {};
     std::vector<Asset<TimedCosmeticSO>> owned;

@@ -17,6 +17,7 @@
 namespace vm {
 
 class BattlePassGlobalConfigSO;
+class BattlePassManager;
 class CosmeticSO;
 class CostsConfigSO;
 class CurrencySO;
@@ -40,6 +41,7 @@ class TalentsManager;
 class TierMapSO;
 class TierSO;
 class TimedCosmeticSO;
+class TokenPoolManager;
 class UIConfigSO;
 class VaultmarchConfigRootSO;
 class WeeklyTournamentManager;
@@ -114,6 +116,8 @@ public:
     const Ptr<ScheduleManager>& GetScheduleManager() const { return scheduleManager; }
     const Ptr<EventsManager>& GetEventsManager() const { return eventsManager; }
     const Ptr<WeeklyTournamentManager>& GetWeeklyTournamentManager() const { return weeklyTournamentManager; }
+    const Ptr<BattlePassManager>& GetBattlePassManager() const { return battlePassManager; }
+    const Ptr<TokenPoolManager>& GetTokenPoolManager() const { return tokenPoolManager; }
 
     // The command pipeline (PlayerManager.Pipeline.cpp).
 
@@ -270,6 +274,10 @@ public:
     bool IsTimedCosmeticDisabled(std::string_view name) const;
     bool IsTimedCosmeticExpired(std::string_view name) const;
     std::vector<Asset<TimedCosmeticSO>> GetOwnedTimedCosmetics() const;
+    /// The first crown, in the order of the root content's timed cosmetics, that has not expired.
+    Asset<TimedCosmeticSO> GetCurrentCrownOwnership() const;
+    /// The current crown's cosmetic, unless the player has put it away.
+    Asset<CosmeticSO> GetCurrentAttachmentCosmetic() const;
     bool IsShopNew() const;
     bool AreBundlesNew() const;
     int GetEarnedVideoRewardNdx() const;
@@ -412,6 +420,8 @@ private:
     Ptr<ScheduleManager> scheduleManager;
     Ptr<EventsManager> eventsManager;
     Ptr<WeeklyTournamentManager> weeklyTournamentManager;
+    Ptr<BattlePassManager> battlePassManager;
+    Ptr<TokenPoolManager> tokenPoolManager;
 };
 
 }  // namespace vm

@@ -4,7 +4,9 @@
 #include "game/progression/Ladder.h"
 #include "game/progression/TierSO.h"
 #include "local/backend/Rewards.h"
+#include "local/backend/SeasonPass.h"
 #include "local/backend/Store.h"
+#include "local/backend/VideoRewards.h"
 
 namespace vm {
 namespace {
@@ -12,6 +14,8 @@ namespace {
 constexpr int kTrophiesForWin = 30;
 constexpr int kTrophiesForLoss = -10;
 constexpr int kMostRecentPlayers = 20;
+constexpr int kPassTokensForWin = 50;
+constexpr int kPassTokensForLoss = 25;
 
 int TrophiesFor(MatchOutcome outcome) {
     if (outcome == MatchOutcome::Tie) return 0;
@@ -22,6 +26,12 @@ int TrophiesFor(MatchOutcome outcome) {
 int PayFor(const TierMapSO& map, MatchOutcome outcome) {
     if (!map.rewardType || outcome == MatchOutcome::Deserted) return 0;
     return outcome == MatchOutcome::Win ? map.rewardAmount : map.rewardAmount / 2;
+}
+
+/// Season pass tokens, drawn from the player's token pool. The tutorial pays none.
+int PassTokensFor(const TierMapSO& map, MatchOutcome outcome) {
+    if (map.singlePlayer || outcome == MatchOutcome::Deserted) return 0;
+    return outcome == MatchOutcome::Win ? kPassTokensForWin : kPassTokensForLoss;
 }
 
 void RaiseBests(const Dict& bests, const Hero::Score& score) {
@@ -56,6 +66,9 @@ Dict SettleMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome
     if (pay > 0) Loot(player, db.Chance, db.Now).Grant(*map.rewardType, pay);
     if (!map.singlePlayer) RaiseBests(player.EnsureDict("bests"), hero.Scored);
     NoteOtherPlayers(player.EnsureList("recentUids"), battle, hero);
+    // Only the latest match's offer can be taken up, and the tutorial makes none.
+    const bool offersVideo = isWin && !map.singlePlayer;
+    VideoRecord(db, hero.Who.Uid).Set("victoryOffered", offersVideo);
     return {{"win", isWin},
             {"showTrophies", isRanked},
             {"trophies", player.GetInt("trophies")},
@@ -64,7 +77,8 @@ Dict SettleMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome
             {"uptier", player.GetInt("tier") > tierBefore},
             {"rewardType", pay > 0 ? map.rewardType->Name() : ""},
             {"rewardAmount", pay},
-            {"pass", Dict()}};
+            {"pass", SeasonPass::PayMatch(db, player, PassTokensFor(map, outcome))},
+            {"videoOffer", offersVideo}};
 }
 
 }  // namespace vm

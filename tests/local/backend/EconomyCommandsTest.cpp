@@ -114,6 +114,14 @@ TEST_F(EconomyCommandsTest, ACopiedLoadoutLivesItsOwnLife) {
     EXPECT_EQ(Player()["talentLoadouts"], Value(Dict{{id.AsString(), expected}}));
 }
 
+TEST_F(EconomyCommandsTest, ALoadoutNameIsStoredWithItsProfanityMasked) {
+    const Value id =
+        Accepted("createTalentLoadout", {{"sourceLoadout", "first"}, {"name", "Shitty"}})["loadout"];
+    EXPECT_EQ(Player()["talentLoadouts"][id.AsString()]["name"], Value("*****y"));
+    Accepted("renameTalentLoadout", {{"loadout", "first"}, {"name", "No shit"}});
+    EXPECT_EQ(Player()["talentLoadouts"]["first"]["name"], Value("No ****"));
+}
+
 TEST_F(EconomyCommandsTest, WhatThePlayerMayNotDoChangesNothing) {
     const Dict shop = Accepted("getShop");
     const std::pair<const char*, Dict> requests[] = {

@@ -14,6 +14,8 @@
 #include "game/progression/TalentSO.h"
 #include "game/progression/TierSO.h"
 #include "game/progression/WeaponSO.h"
+#include "game/season/BattlePassConfigSO.h"
+#include "game/season/TokenPoolManager.h"
 #include "game/tournament/TournamentConfigSO.h"
 
 namespace vm {
@@ -39,6 +41,7 @@ VM_DESCRIBE(VaultmarchConfigRootSO, PCGSerializedAsset) {
               bundles, reoffers, enemies, interactables, rewardRows, lootTables, botProfiles, statusEffects);
     VM_FIELDS(events);
     VM_FIELDS(weeklyTournaments);
+    VM_FIELDS(seasonPasses, tokenPool);
 }
 
 Asset<RewardDefinition> VaultmarchConfigRootSO::FindReward(std::string_view type,

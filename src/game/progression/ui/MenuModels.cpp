@@ -45,7 +45,7 @@ void PlayerMenuRendererUIController::UpdateWeaponVisuals() {
     ShowIf(ImpactFX, false);
     SetWeapon(player.GetCurrentEquippedWeaponSO(), player.GetCurrentCosmeticForType(CosmeticSO::kHead),
               player.GetCurrentCosmeticForType(CosmeticSO::kBody),
-              player.GetCurrentCosmeticForType(CosmeticSO::kTrail), nullptr);
+              player.GetCurrentCosmeticForType(CosmeticSO::kTrail), player.GetCurrentAttachmentCosmetic());
 }
 
 void PlayerMenuRendererUIController::SetWeapon(const Asset<WeaponSO>& weapon, const Asset<CosmeticSO>& head,

@@ -1,8 +1,10 @@
 #include "core/Text.h"
+#include "game/foundation/content/UIConfigSO.h"
 #include "game/player/PlayerConfigSO.h"
 #include "game/progression/Levelling.h"
 #include "game/progression/TalentSO.h"
 #include "game/progression/WeaponSO.h"
+#include "game/social/guilds/ProfanityFilterSO.h"
 #include "local/backend/Rewards.h"
 
 namespace vm {
@@ -21,10 +23,13 @@ Dict RequestedLoadout(const CommandCall& call, std::string_view key = "loadout")
     return loadout.AsDict();
 }
 
+/// Stored with its profanity masked, as the client shows it.
 std::string RequestedName(const CommandCall& call) {
     const std::string name = call.Request["name"].AsString();
     Require(!name.empty() && Text::Length(name) <= kLongestLoadoutName, "That name does not fit");
-    return name;
+    const Asset<ProfanityFilterSO> filter =
+        Assets::Get<const UIConfigSO>(UIConfigSO::kAddress)->LoadoutsProfanityFilter;
+    return filter ? filter->CreateFilter()->Filter(name) : name;
 }
 
 Asset<TalentSO> RequestedTalent(const CommandCall& call) {
