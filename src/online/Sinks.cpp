@@ -168,15 +168,26 @@ void LocalNotifications::Schedule(int id, const Notification& notification) {
         throw Error("There is no notification channel \"{}\"", notification.ChannelId);
     }
     notifications->Scheduled[id] = notification;
+    notifications->Shown.erase(id);
 }
 void LocalNotifications::Cancel(int id) {
     notifications->Scheduled.erase(id);
+    notifications->Shown.erase(id);
 }
 void LocalNotifications::CancelAll() {
     notifications->Scheduled.clear();
+    notifications->Shown.clear();
 }
 const LocalNotifications::Record& LocalNotifications::Recorded() {
     return *notifications;
+}
+std::vector<LocalNotifications::Notification> LocalNotifications::TakeDue(DateTime now) {
+    std::vector<Notification> due;
+    for (const auto& [id, notification] : notifications->Scheduled) {
+        if (notification.FireTime > now || !notifications->Shown.insert(id).second) continue;
+        due.push_back(notification);
+    }
+    return due;
 }
 
 void DynamicLinks::AddListener(Callback<void(const std::string&)> onDeepLink) {

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 
 #include "core/Signal.h"
 #include "core/Task.h"
@@ -147,6 +148,8 @@ struct Notification {
 struct Record {
     std::map<std::string, ChannelInfo> Channels;
     std::map<int, Notification> Scheduled;
+    /// Those of Scheduled that were put on the desktop.
+    std::set<int> Shown;
 };
 
 void RegisterChannel(const ChannelInfo& channel);
@@ -156,6 +159,8 @@ void Schedule(int id, const Notification& notification);
 void Cancel(int id);
 void CancelAll();
 const Record& Recorded();
+/// Those whose time has come and that were not shown yet, which now count as shown.
+std::vector<Notification> TakeDue(DateTime now);
 
 }  // namespace LocalNotifications
 

@@ -7,10 +7,12 @@
 #include "apps/common/Client.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/SoundDevice.h"
+#include "engine/device/DesktopNotifier.h"
 #include "engine/device/Profile.h"
 #include "engine/device/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "online/Sinks.h"
 
 namespace vm {
 namespace {
@@ -55,6 +57,7 @@ void Play(Options options) {
     if (options.Size.empty()) window.FitToDisplay();
     Renderer renderer;
     SoundDevice soundDevice;
+    DesktopNotifier notifier("Vaultmarch");
 
     for (FramePacer pacer; !Application::IsQuitting();) {
         const double seconds = pacer.WaitForNextFrame();
@@ -62,7 +65,12 @@ void Play(Options options) {
         client.SetPaused(window.IsHidden());
         soundDevice.SetPaused(window.IsHidden());
         client.Step(seconds);
-        if (window.IsHidden()) continue;
+        if (window.IsHidden()) {
+            // The game's reminders reach the player only while it is out of sight.
+            for (const auto& due : LocalNotifications::TakeDue(Time::UtcNow()))
+                notifier.Show(due.Title, due.Text);
+            continue;
+        }
         client.Draw(renderer);
         window.Present();
     }

@@ -4,12 +4,15 @@
 #include "core/ProcessState.h"
 #include "engine/assets/Catalogue.h"
 #include "engine/assets/ContentCheck.h"
+#include "engine/device/Preferences.h"
 
 namespace vm {
 namespace {
 
-/// The only language that ships.
-constexpr std::string_view kLanguage = "en";
+/// The language whose texts every other one falls back to.
+constexpr std::string_view kBaseLanguage = "en";
+/// The preference that keeps the player's choice.
+constexpr const char* kLanguagePreference = "LanguageCode";
 
 /// The terms of one feature in one language.
 struct Translations : Definition {
@@ -19,20 +22,36 @@ struct Translations : Definition {
 struct TermTable {
     std::map<std::string, std::string, std::less<>> texts;
     int revision = -1;
+    std::string language;
 };
 
 ProcessState<TermTable> table;
 
-const auto& Texts() {
-    if (table->revision == Catalogue::Instance().Revision) return table->texts;
-    *table = {.revision = Catalogue::Instance().Revision};
-    for (const auto& file : Assets::FindAll<Translations>(fmt::format("translations/{}", kLanguage))) {
+/// The folder of a language's texts: "fr" for "fr", and "en" for "en-US".
+std::string FolderOf(std::string_view code) {
+    return std::string(code.substr(0, code.find('-')));
+}
+
+void AddTexts(std::string_view folder, bool isOverlay) {
+    for (const auto& file : Assets::FindAll<Translations>(fmt::format("translations/{}", folder))) {
         for (const auto& [term, text] : file->Terms) {
-            if (table->texts.emplace(term, text).second) continue;
-            ReportContentProblem(file->Address(),
-                                 fmt::format("the term \"{}\" is in another file too", term));
+            if (isOverlay) {
+                table->texts[term] = text;
+            } else if (!table->texts.emplace(term, text).second) {
+                ReportContentProblem(file->Address(),
+                                     fmt::format("the term \"{}\" is in another file too", term));
+            }
         }
     }
+}
+
+/// English, with the chosen language's translations over it.
+const auto& Texts() {
+    const std::string language = FolderOf(Localization::CurrentLanguageCode());
+    if (table->revision == Catalogue::Instance().Revision && table->language == language) return table->texts;
+    *table = {.revision = Catalogue::Instance().Revision, .language = language};
+    AddTexts(kBaseLanguage, false);
+    if (language != kBaseLanguage) AddTexts(language, true);
     return table->texts;
 }
 
@@ -45,7 +64,12 @@ VM_DESCRIBE(Translations, Definition) {
 }
 
 std::string Localization::CurrentLanguageCode() {
-    return std::string(kLanguage);
+    return Preferences::GetString(kLanguagePreference, kBaseLanguage);
+}
+
+void Localization::SetLanguageCode(std::string_view code) {
+    Preferences::SetString(kLanguagePreference, std::string(code));
+    Preferences::Save();
 }
 
 std::optional<std::string> Localization::Find(std::string_view term) {

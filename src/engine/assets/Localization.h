@@ -10,8 +10,11 @@ namespace vm {
 
 namespace Localization {
 
-/// The code of the language in use, such as "en".
+/// The code of the language in use, such as "en" or "fr". A term that it has no translation for shows in
+/// English.
 std::string CurrentLanguageCode();
+/// Kept on the device. Screens show it once they are built anew.
+void SetLanguageCode(std::string_view code);
 std::optional<std::string> Find(std::string_view term);
 /// A term without a translation is logged as an error and shows as itself.
 std::string Translate(std::string_view term);

@@ -1,5 +1,6 @@
 #include "game/player/PlayerManager.h"
 
+#include "game/daily/DailyRewardManager.h"
 #include "game/economy/ShopManager.h"
 #include "game/events/EventsManager.h"
 #include "game/events/ScheduleManager.h"
@@ -11,12 +12,16 @@
 #include "game/foundation/localization/RemoteLocalization.h"
 #include "game/foundation/services/NotificationsManager.h"
 #include "game/foundation/util/GameUtils.h"
+#include "game/guidance/LocalNotificationScheduler.h"
+#include "game/liveops/season/QuestManager.h"
+#include "game/mail/MailManager.h"
 #include "game/match/connection/InternetAndGeoManager.h"
 #include "game/match/connection/RaidNetworkController.h"
 #include "game/match/connection/ShardingManager.h"
 #include "game/player/PlayerRuntimeDataCache.h"
 #include "game/player/PopupsManager.h"
 #include "game/progression/TalentsManager.h"
+#include "game/promo/PromoCodeManager.h"
 #include "game/season/BattlePassManager.h"
 #include "game/season/TokenPoolManager.h"
 #include "game/tournament/WeeklyTournamentManager.h"
@@ -127,9 +132,18 @@ Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData
     weeklyTournamentManager = New<WeeklyTournamentManager>(
         *contentRoot, WeeklyTournamentManager::ServerValues(retrievedData, document));
     co_await weeklyTournamentManager->PreloadAssets();
+    dailyRewardManager =
+        New<DailyRewardManager>(contentRoot->dailyRewards, DailyRewardManager::ServerValues(document));
     talentsManager = New<TalentsManager>(*contentRoot, *uiConfig, TalentsManager::ServerValues(document));
+    questManager = New<QuestManager>(*contentRoot);
     tokenPoolManager = New<TokenPoolManager>(*contentRoot, document);
+    mailManager = New<MailManager>(document);
     eventsManager = New<EventsManager>(*contentRoot, *scheduleManager, document["events"]);
+    promoCodeManager = New<PromoCodeManager>(document.GetDict("promoCodes"), document.GetDict("promoGroups"));
+    promoCodeManager->LoadGroups(contentRoot->promoGroups).FireAndForget();
+    localNotifScheduler =
+        New<LocalNotificationScheduler>(contentRoot, notificationsManager, remoteConfigManager, shopManager,
+                                        dailyRewardManager, ServerTimeInSeconds());
     perfAnalysisManager.Configure(document["perf"]);
     if (RaidNetworkController::inst)
         RaidNetworkController::inst->TrySetReconnectInfo(retrievedData["reconnect"]);
@@ -140,9 +154,11 @@ Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData
 void PlayerManager::Pause(bool pauseStatus) {
     if (!notificationsManager || !remoteConfigManager) return;
     if (pauseStatus) {
+        if (localNotifScheduler) localNotifScheduler->OnPause(GetCurrentTier(), ServerTimeInSeconds());
         lastPauseTime = Time::UtcNow();
         return;
     }
+    if (localNotifScheduler) localNotifScheduler->OnUnpause();
     const auto minutesAway = static_cast<std::int64_t>(Time::UtcNow().SecondsSince(lastPauseTime) / 60);
     if (minutesAway % 60 > kMostMinutesAway) ReloadWithoutMatch(false);
 }

@@ -22,22 +22,27 @@ class CosmeticSO;
 class CostsConfigSO;
 class CurrencySO;
 class CustomMatchesSO;
+class DailyRewardManager;
 class GlobalConfigSO;
 class IAwardable;
 class IDisplayableRewardLoadable;
 class LoadedWeapon;
+class MailManager;
+class LocalNotificationScheduler;
 class NotificationsManager;
 class PlayerConfigSO;
 class PlayerRuntimeDataCache;
 class PopupsManager;
 class ScheduleManager;
 class EventsManager;
+class PromoCodeManager;
 class RewardSO;
 class ShardingManager;
 class ShopManager;
 class StatusEffectSO;
 class TalentSO;
 class TalentsManager;
+class QuestManager;
 class TierMapSO;
 class TierSO;
 class TimedCosmeticSO;
@@ -111,6 +116,10 @@ public:
     const PerfAnalysisManager& PerfAnalysis() const { return perfAnalysisManager; }
     const Ptr<RemoteConfigManager>& GetRemoteConfigManager() const { return remoteConfigManager; }
     const Ptr<ShardingManager>& GetShardingManager() const { return shardingManager; }
+    const Ptr<DailyRewardManager>& GetDailyRewardManager() const { return dailyRewardManager; }
+    const Ptr<LocalNotificationScheduler>& GetLocalNotificationScheduler() const {
+        return localNotifScheduler;
+    }
     const Ptr<ShopManager>& GetShopManager() const { return shopManager; }
     const Ptr<TalentsManager>& GetTalentsManager() const { return talentsManager; }
     const Ptr<ScheduleManager>& GetScheduleManager() const { return scheduleManager; }
@@ -118,6 +127,9 @@ public:
     const Ptr<WeeklyTournamentManager>& GetWeeklyTournamentManager() const { return weeklyTournamentManager; }
     const Ptr<BattlePassManager>& GetBattlePassManager() const { return battlePassManager; }
     const Ptr<TokenPoolManager>& GetTokenPoolManager() const { return tokenPoolManager; }
+    const Ptr<QuestManager>& GetQuestManager() const { return questManager; }
+    const Ptr<MailManager>& GetMailManager() const { return mailManager; }
+    const Ptr<PromoCodeManager>& GetPromoCodeManager() const { return promoCodeManager; }
 
     // The command pipeline (PlayerManager.Pipeline.cpp).
 
@@ -415,6 +427,8 @@ private:
     Ptr<NotificationsManager> notificationsManager;
     Ptr<ShardingManager> shardingManager;
     Ptr<PopupsManager> popupsManager;
+    Ptr<DailyRewardManager> dailyRewardManager;
+    Ptr<LocalNotificationScheduler> localNotifScheduler;
     Ptr<ShopManager> shopManager;
     Ptr<TalentsManager> talentsManager;
     Ptr<ScheduleManager> scheduleManager;
@@ -422,6 +436,9 @@ private:
     Ptr<WeeklyTournamentManager> weeklyTournamentManager;
     Ptr<BattlePassManager> battlePassManager;
     Ptr<TokenPoolManager> tokenPoolManager;
+    Ptr<QuestManager> questManager;
+    Ptr<MailManager> mailManager;
+    Ptr<PromoCodeManager> promoCodeManager;
 };
 
 }  // namespace vm

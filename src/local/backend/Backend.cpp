@@ -6,6 +6,8 @@
 #include "core/Codec.h"
 #include "core/Log.h"
 #include "core/Text.h"
+#include "engine/assets/Assets.h"
+#include "game/foundation/web/WebDocument.h"
 #include "local/backend/BackendSession.h"
 #include "local/backend/Commands.h"
 #include "local/backend/Database.h"
@@ -174,10 +176,24 @@ void Backend::Accept(std::string_view path, Ptr<Channel> channel) {
     }
 }
 
+namespace {
+
+/// A page or stylesheet of content/web, by its address with its ending: "/web/news.html".
+HttpResponse WebPage(std::string_view file) {
+    const std::size_t dot = file.rfind('.');
+    const std::string_view ending = dot == std::string_view::npos ? "" : file.substr(dot);
+    const Ref<WebDocument> document = Assets::Find<WebDocument>(file.substr(0, dot));
+    if (!document || document->Ending != ending) return {404, "Not found"};
+    return {200, document->Text};
+}
+
+}  // namespace
+
 HttpResponse Backend::Get(std::string_view path) {
     path = path.substr(0, path.find('?'));
     if (path == "/startup.json") return {200, Json::Write(StartupDocument())};
     if (path == "/ping") return {200, "{}"};
+    if (path.starts_with("/web/")) return WebPage(path.substr(1));
     return {404, R"({"error":"Not found"})"};
 }
 

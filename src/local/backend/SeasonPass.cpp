@@ -3,6 +3,7 @@
 #include "game/economy/CurrencySO.h"
 #include "game/season/BattlePassConfigSO.h"
 #include "game/season/TokenPoolManager.h"
+#include "local/backend/Mail.h"
 #include "local/backend/Rewards.h"
 #include "local/backend/Store.h"
 
@@ -10,6 +11,8 @@ namespace vm::SeasonPass {
 namespace {
 
 constexpr const char* kDoublers = "TokenDoublers";
+/// The gold that the end of a season pays for each tier that the player reached.
+constexpr int kRolloverGoldPerTier = 100;
 
 /// Level 1 is where every record starts, so it is not news to report.
 Dict NewRecord() {
@@ -32,6 +35,22 @@ Dict TokenPool(Store& db, const Dict& player) {
     // A full pool starts its next increment when tokens are first taken from it.
     if (pool.GetInt("pool") >= config.maxPoolSize) pool.Set("nextAt", 0);
     return pool;
+}
+
+/// The summary of the season that ended, which the menu shows by itself: the player keeps tier and trophies.
+void SendRolloverSummary(Store& db, const Dict& player) {
+    const int tier = std::max(player.GetInt("tier"), 1);
+    const int trophies = player.GetInt("trophies");
+    Mail::Send(db, player,
+               {.Type = "SeasonRollover",
+                .AnalyticsName = "season_rollover_" + player.GetString("pSeason"),
+                .AutoResolve = true,
+                .Data = {{"prevTier", tier},
+                         {"prevTrophies", trophies},
+                         {"newTier", tier},
+                         {"newTrophies", trophies}},
+                .Loot = {{"item", Dict{{"type", "CurrencySO"}, {"name", CurrencySO::Type_Gold}}},
+                         {"quantity", tier * kRolloverGoldPerTier}}});
 }
 
 int TakeFromPool(Store& db, const Dict& player, int wanted) {
@@ -58,8 +77,10 @@ const BattlePassConfigSO& SeasonAt(double epochSeconds) {
 void Refresh(Store& db, const Dict& player) {
     const BattlePassConfigSO& season = SeasonAt(db.Now.UnixSeconds());
     if (player.GetString("cSeason") != season.Name()) {
-        if (player["cSeason"].IsString()) player.Set("pSeason", player["cSeason"]);
+        const bool isRollover = player["cSeason"].IsString();
+        if (isRollover) player.Set("pSeason", player["cSeason"]);
         player.SetAll({{"cSeason", season.Name()}, {"cSeasonEndTime", season.endEpochTime}});
+        if (isRollover) SendRolloverSummary(db, player);
     }
     const Dict records = player.EnsureDict("battlepass");
     if (!records[season.Name()].IsDict()) records.Set(season.Name(), NewRecord());
@@ -91,14 +112,14 @@ void AddTokens(const BattlePassConfigSO& season, const Dict& record, int tokens)
     if (endEarned > 0) record.Set("endEarned", endEarned);
 }
 
-Dict PayMatch(Store& db, const Dict& player, int tokens) {
+Dict PayMatch(Store& db, const Dict& player, int tokens, int questTokens) {
     Refresh(db, player);
     const BattlePassConfigSO& season = SeasonAt(db.Now.UnixSeconds());
     const Dict record = CurrentRecord(player);
     const int awarded = TakeFromPool(db, player, tokens);
     const int doubled = std::min(awarded, Wallet::Amount(player, kDoublers));
     Wallet::Add(player, kDoublers, -doubled);
-    AddTokens(season, record, awarded + doubled);
+    AddTokens(season, record, awarded + doubled + questTokens);
     const Dict pass{{"tokens", record.GetInt("tokens")},
                     {"level", record.GetInt("level")},
                     {"endRewards", record.GetInt("endEarned") - record.GetInt("endCollected")}};

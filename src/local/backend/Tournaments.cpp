@@ -22,8 +22,8 @@ constexpr double kFirstMondaySeconds = 4 * kDaySeconds;
 constexpr const char* kBotPrefix = "bot-";
 /// A bot sits out about one day in this many.
 constexpr std::uint64_t kBotRestDays = 5;
-constexpr int kBotLeastPoints = 400;
-constexpr int kBotMostPoints = 2600;
+constexpr int kBotLeastPoints = 120;
+constexpr int kBotMostPoints = 900;
 
 const TournamentGlobalConfigSO& Settings() {
     return *ContentRoot().weeklyTournaments;

@@ -25,7 +25,7 @@ void GainXp(Battle& battle, Hero& hero, int xp);
 void ClaimXp(Battle& battle, Hero& hero, int xp);
 /// Each of the monster's opponents gets the whole of its loot.
 void DropLoot(Battle& battle, const Monster& monster);
-/// A tournament kill scores the monster's experience as points, shown where it fell.
+/// The player's tournament kill scores the monster's experience as points, shown where it fell.
 void ScoreTournamentKill(Battle& battle, const Hero& killer, const Monster& monster);
 void PlacePrizes(Battle& battle, Hero& hero, const Chamber& chamber, bool forInvaders);
 /// Does nothing for an id that does not lie on the hero's screen.

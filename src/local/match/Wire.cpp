@@ -97,6 +97,7 @@ Dict HeroEntry(const Battle& battle, const Hero& hero) {
         std::ranges::find(hero.Statuses, hero.Who.Weapon->pickupBuffStatus, &HeldStatus::Config);
     if (buff != hero.Statuses.end()) entry.Set("bt", Milliseconds(buff->EndsAt - battle.Now()));
     if (hero.IsInvading()) entry.Set("pt", Milliseconds(hero.RecallAt - battle.Now()));
+    if (battle.Tournament && !hero.Who.IsBot) entry.Set("tp", battle.Tournament->Points);
     if (!hero.IsAlive()) {
         entry.SetAll(
             {{"tr", Milliseconds(hero.RespawnAt - battle.Now())}, {"rt", Milliseconds(hero.RespawnSeconds)}});

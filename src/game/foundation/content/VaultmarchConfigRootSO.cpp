@@ -3,17 +3,20 @@
 #include "game/combat/definitions/EnemySO.h"
 #include "game/combat/definitions/InteractableSO.h"
 #include "game/combat/definitions/StatusEffectSO.h"
+#include "game/daily/DailyRewardGlobalSO.h"
 #include "game/economy/BundleConfigSO.h"
 #include "game/economy/CostsConfigSO.h"
 #include "game/economy/RewardRowListSO.h"
 #include "game/economy/RewardSO.h"
 #include "game/events/EventConfigSO.h"
+#include "game/liveops/season/QuestConfigSO.h"
 #include "game/match/TierMapSO.h"
 #include "game/player/PlayerConfigSO.h"
 #include "game/progression/CosmeticSO.h"
 #include "game/progression/TalentSO.h"
 #include "game/progression/TierSO.h"
 #include "game/progression/WeaponSO.h"
+#include "game/promo/PromoCodeManager.h"
 #include "game/season/BattlePassConfigSO.h"
 #include "game/season/TokenPoolManager.h"
 #include "game/tournament/TournamentConfigSO.h"
@@ -37,11 +40,13 @@ Task<Ptr<LoadedGlobalConfig>> GlobalConfigSO::LoadAsync() const {
 }
 
 VM_DESCRIBE(VaultmarchConfigRootSO, PCGSerializedAsset) {
+    VM_FIELDS(dailyRewards);
     VM_FIELDS(global, player, costs, weapons, talents, rewards, cosmetics, timedCosmetics, maps, currencies,
               bundles, reoffers, enemies, interactables, rewardRows, lootTables, botProfiles, statusEffects);
     VM_FIELDS(events);
+    VM_FIELDS(seasonPassQuests, quests);
+    VM_FIELDS(seasonPasses, tokenPool, promoGroups);
     VM_FIELDS(weeklyTournaments);
-    VM_FIELDS(seasonPasses, tokenPool);
 }
 
 Asset<RewardDefinition> VaultmarchConfigRootSO::FindReward(std::string_view type,

@@ -1,6 +1,7 @@
 // The player's document, name, equipment, reward roads and popups.
 #include "game/economy/CurrencySO.h"
 #include "game/economy/RewardSO.h"
+#include "game/liveops/season/QuestManager.h"
 #include "game/player/PlayerConfigSO.h"
 #include "game/progression/CosmeticSO.h"
 #include "game/progression/Ladder.h"
@@ -8,7 +9,9 @@
 #include "game/progression/TierSO.h"
 #include "game/progression/WeaponSO.h"
 #include "local/backend/LiveEvents.h"
+#include "local/backend/DailyLogin.h"
 #include "local/backend/NewPlayer.h"
+#include "local/backend/Quests.h"
 #include "local/backend/Rewards.h"
 #include "local/backend/SeasonPass.h"
 #include "local/backend/Shop.h"
@@ -20,6 +23,9 @@ namespace vm {
 namespace {
 
 constexpr double kRenameCooldownSeconds = 60 * 60;
+/// The backend asks for a rating from so many trophies on, and again after a while until the player says yes.
+constexpr int kTrophiesBeforeRating = 150;
+constexpr double kRatingAgainSeconds = 3 * 24 * 60 * 60;
 constexpr int kSimulatedMatchTrophies = 30;
 
 /// The document as the client gets it.
@@ -35,6 +41,17 @@ Dict Bookkeeping(const CommandCall& call) {
     return call.Db.Ensure("bookkeeping", call.Uid);
 }
 
+void AskForRating(const CommandCall& call) {
+    const Dict player = call.Player();
+    const Dict bookkeeping = Bookkeeping(call);
+    if (player.GetInt("trophiesHighest") < kTrophiesBeforeRating || bookkeeping.GetBool("ratePromptSeen"))
+        return;
+    if (call.Db.Now.SecondsSince(bookkeeping.GetDateTime("ratePromptAskedAt")) < kRatingAgainSeconds) return;
+    bookkeeping.Set("ratePromptAskedAt", call.Db.Now);
+    player.EnsureList("popups").Add(
+        Dict{{"type", "rate"}, {"id", call.Db.NewId()}, {"locations", List{"launch", "postMatch"}}});
+}
+
 Dict GetAllPopups(CommandCall& call) {
     return {{"popups", call.Player().GetList("popups")}};
 }
@@ -42,6 +59,11 @@ Dict GetAllPopups(CommandCall& call) {
 Dict GetUserInitData(CommandCall& call) {
     const Dict player = EnsurePlayer(call.Db, call.Uid);
     SeasonPass::Refresh(call.Db, player);
+    // So that the menu's badge tells of new quests before the quests screen is opened.
+    if (player.GetInt("tier") >= QuestManager::kFirstQuestTier)
+        Quests::Refresh(player, call.Db.Chance, call.Db.Now.UnixSeconds());
+    DailyLogin::EnsureList(call.Db, player);
+    AskForRating(call);
     LiveEvents::Refresh(player, call.Db.Now);
     const Dict reply = GetAllPopups(call);
     reply.Set("shop", CurrentShop(call.Db, call.Uid));
@@ -179,7 +201,7 @@ Dict DebugAction(CommandCall& call) {
         MoveToTier(player, player.GetInt("tier") + (action == "tierup" ? 1 : -1));
     } else if (action == "grantgold" || action == "grantgems") {
         Wallet::Add(player, action == "grantgold" ? CurrencySO::Type_Gold : CurrencySO::Type_Gem, 10'000);
-    } else {
+    } else if (!DailyLogin::DebugAction(call.Db, player, action)) {
         throw Refusal("Unknown action");
     }
     return {};
