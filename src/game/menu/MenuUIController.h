@@ -5,6 +5,7 @@
 namespace vm {
 
 class EventData;
+class EventListUIController;
 class GearMenuUIController;
 class GuildGroupUIController;
 class Label;
@@ -33,6 +34,7 @@ public:
     Ref<LevelUpUIController> LevelUpController;
     Ref<Popup> NameChangePopup;
     Ref<GearMenuUIController> GearMenuUIControllerInst;
+    Ref<EventListUIController> EventListUIControllerInst;
     /// Holds a tier view.
     Ref<Popup> TierUpPopup;
     Ref<ShopMenuUIController> ShopMenuUIControllerInst;
@@ -65,6 +67,7 @@ private:
     void OnStart() override;
     void OnDisable() override;
 
+    void handleShowEventView(const std::string& eventId);
     void populatePlayerData();
     void populateGuildInfo();
     void handleShowGuildInfo(const EventData& guildId);

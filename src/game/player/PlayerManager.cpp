@@ -2,6 +2,8 @@
 
 #include "game/daily/DailyRewardManager.h"
 #include "game/economy/ShopManager.h"
+#include "game/events/EventsManager.h"
+#include "game/events/ScheduleManager.h"
 #include "game/foundation/AnalyticsManager.h"
 #include "game/foundation/ApplicationConstants.h"
 #include "game/foundation/ApplicationManager.h"
@@ -82,6 +84,7 @@ Routine PlayerManager::StartHeadless() {
     StartConfigLoading();
     while (!uiConfig || !contentRoot) co_await Seconds(kReadinessPollSeconds);
     rawPlayerData->Set("pSeason", "");
+    rawPlayerData->Set("schedule", Dict{{"events", List()}});
     try {
         co_await handlePostConfigAndPlayerInitialization({});
     } catch (const std::exception& failure) {
@@ -123,6 +126,7 @@ void PlayerManager::handlePostUserInitialization() {
 
 Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData) {
     const Dict document = GetRawData();
+    scheduleManager = New<ScheduleManager>(*contentRoot, document.At("schedule").AsDict());
     battlePassManager =
         New<BattlePassManager>(*contentRoot, BattlePassManager::ServerValues(document), document);
     co_await battlePassManager->PreloadAssets();
@@ -136,6 +140,7 @@ Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData
     questManager = New<QuestManager>(*contentRoot);
     tokenPoolManager = New<TokenPoolManager>(*contentRoot, document);
     mailManager = New<MailManager>(document);
+    eventsManager = New<EventsManager>(*contentRoot, *scheduleManager, document["events"]);
     promoCodeManager = New<PromoCodeManager>(document.GetDict("promoCodes"), document.GetDict("promoGroups"));
     promoCodeManager->LoadGroups(contentRoot->promoGroups).FireAndForget();
     localNotifScheduler =

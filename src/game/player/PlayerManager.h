@@ -34,6 +34,8 @@ class NotificationsManager;
 class PlayerConfigSO;
 class PlayerRuntimeDataCache;
 class PopupsManager;
+class ScheduleManager;
+class EventsManager;
 class PromoCodeManager;
 class RewardSO;
 class ShardingManager;
@@ -121,12 +123,14 @@ public:
     }
     const Ptr<ShopManager>& GetShopManager() const { return shopManager; }
     const Ptr<TalentsManager>& GetTalentsManager() const { return talentsManager; }
-    const Ptr<QuestManager>& GetQuestManager() const { return questManager; }
+    const Ptr<ScheduleManager>& GetScheduleManager() const { return scheduleManager; }
+    const Ptr<EventsManager>& GetEventsManager() const { return eventsManager; }
+    const Ptr<WeeklyTournamentManager>& GetWeeklyTournamentManager() const { return weeklyTournamentManager; }
     const Ptr<BattlePassManager>& GetBattlePassManager() const { return battlePassManager; }
     const Ptr<TokenPoolManager>& GetTokenPoolManager() const { return tokenPoolManager; }
+    const Ptr<QuestManager>& GetQuestManager() const { return questManager; }
     const Ptr<MailManager>& GetMailManager() const { return mailManager; }
     const Ptr<PromoCodeManager>& GetPromoCodeManager() const { return promoCodeManager; }
-    const Ptr<WeeklyTournamentManager>& GetWeeklyTournamentManager() const { return weeklyTournamentManager; }
     const Ptr<GuildManager>& GetGuildManager() const { return guildManager; }
 
     // The command pipeline (PlayerManager.Pipeline.cpp).
@@ -429,12 +433,14 @@ private:
     Ptr<LocalNotificationScheduler> localNotifScheduler;
     Ptr<ShopManager> shopManager;
     Ptr<TalentsManager> talentsManager;
-    Ptr<QuestManager> questManager;
+    Ptr<ScheduleManager> scheduleManager;
+    Ptr<EventsManager> eventsManager;
+    Ptr<WeeklyTournamentManager> weeklyTournamentManager;
     Ptr<BattlePassManager> battlePassManager;
     Ptr<TokenPoolManager> tokenPoolManager;
+    Ptr<QuestManager> questManager;
     Ptr<MailManager> mailManager;
     Ptr<PromoCodeManager> promoCodeManager;
-    Ptr<WeeklyTournamentManager> weeklyTournamentManager;
     Ptr<GuildManager> guildManager;
 };
 

@@ -22,6 +22,9 @@ constexpr double kSoloLobbySeconds = 0.5;
 constexpr double kCountdownSeconds = 3.5;
 
 constexpr int kConcludedEarly = 1;
+constexpr int kEventTimeUp = 1;
+constexpr int kEventPlayerDeath = 2;
+constexpr int kEventTeammateDeath = 3;
 
 }  // namespace
 
@@ -33,8 +36,9 @@ Battle::Battle(const Asset<TierMapSO>& map, std::uint64_t seed)
       Floor(*map, HeroRules.radius, Chance) {}
 
 MatchSimulation::MatchSimulation(const Asset<TierMapSO>& map, std::vector<Entrant> players,
-                                 std::uint64_t seed)
+                                 std::uint64_t seed, std::optional<EventStage> event)
     : battle(map, seed) {
+    battle.Event = std::move(event);
     for (Entrant& entrant : Roster::FillWithBots(std::move(players), *map, battle.Chance)) {
         Heroes::Enter(battle, std::move(entrant));
     }
@@ -70,7 +74,7 @@ std::vector<MatchMessage> MatchSimulation::Greet(Hero& hero) {
     if (battle.Tournament) messages.push_back({"wts"});
     if (battle.Tournament && battle.Tournament->StartedAt) messages.push_back({"tms", TournamentTimer()});
     if (state != MatchState::Init) messages.push_back({"locked"});
-    if (state == MatchState::Finish) messages.push_back({"complete", result});
+    if (state == MatchState::Finish) messages.push_back({resultType, result});
     return messages;
 }
 
@@ -119,7 +123,7 @@ std::vector<MatchMessage> MatchSimulation::Tick(bool isWatched) {
     ++battle.Tick;
     Advance();
     if (isWatched) battle.TellAll("s", Wire::State(battle));
-    if (std::exchange(isResultDue, false)) battle.TellAll("complete", result);
+    if (std::exchange(isResultDue, false)) battle.TellAll(resultType, result);
     ForgetWhatWasSent();
     return std::exchange(battle.Outbox, {});
 }
@@ -132,7 +136,8 @@ void MatchSimulation::Enter(MatchState next) {
     if (state != MatchState::Playing) return;
 
     battle.TellAll("start", Dict{{"r", battle.Layers[0].LastOpen}});
-    lastRiftAt = battle.Now();
+    playingSince = lastRiftAt = battle.Now();
+    if (IsTimedEvent()) battle.TellAll("ems", EventTimer());
     for (Hero& hero : battle.Heroes) Steering::Place(battle, hero, hero.Position, 0);
     for (int team = 0; team < TeamCount(); ++team) Dungeon::PlacePrizes(battle, team);
     if (battle.Tournament) StartTournamentTimer();
@@ -167,6 +172,8 @@ void MatchSimulation::Steer(Hero& hero) {
     if (!std::exchange(hero.IsLoading, false)) return;
     hero.IsSteered = true;
     Steering::Place(battle, hero, hero.Position, 0);
+    // A client that comes back into a running event hears again when its clock started.
+    if (IsTimedEvent() && state == MatchState::Playing) battle.Tell(hero, "ems", EventTimer());
 }
 
 void MatchSimulation::Relay(const Hero& hero, const std::string& emote) {
@@ -187,6 +194,10 @@ void MatchSimulation::Cheat(Hero& hero, const Dict& cheat) {
         hero.Bonuses.Damage = kOverwhelmingDamage;
         Perks::RefreshStats(battle, hero);
     }
+}
+
+Dict MatchSimulation::EventTimer() const {
+    return {{"t", static_cast<std::int64_t>(playingSince * 1000)}};
 }
 
 Dict MatchSimulation::Countdown() const {
@@ -249,6 +260,7 @@ void MatchSimulation::OpenRiftsWhenDue() {
 }
 
 std::optional<int> MatchSimulation::Judge() const {
+    if (battle.Event && !battle.Layers[0].IsFinished && JudgeEvent()) return 1;
     if (battle.Layers[0].IsFinished || battle.Layers[1].IsFinished) return Leader();
     if (IsTournamentTimeUp()) return 1;
     if (HasLasted(battle.Rules.matchExpirationSeconds)) return battle.Map->singlePlayer ? 1 : Leader();
@@ -257,6 +269,24 @@ std::optional<int> MatchSimulation::Judge() const {
         if (std::ranges::none_of(battle.Heroes, fightsOn)) return 1 - team;
     }
     return {};
+}
+
+int MatchSimulation::JudgeEvent() const {
+    const TierMapSO& map = *battle.Map;
+    const bool isTimeUp = map.eventTimeLimitSeconds > 0 && HasLasted(map.eventTimeLimitSeconds);
+    if (isTimeUp || HasLasted(battle.Rules.matchExpirationSeconds)) return kEventTimeUp;
+    const auto deathsOf = [&](bool ofBots) {
+        int deaths = 0;
+        for (const Hero& hero : battle.Heroes) {
+            if (hero.Team == 0 && hero.Who.IsBot == ofBots) deaths += hero.Deaths;
+        }
+        return deaths;
+    };
+    if (map.eventPlayerDeathLimit > 0 && deathsOf(false) >= map.eventPlayerDeathLimit)
+        return kEventPlayerDeath;
+    if (map.eventTeamBotDeathLimit > 0 && deathsOf(true) >= map.eventTeamBotDeathLimit)
+        return kEventTeammateDeath;
+    return 0;
 }
 
 int MatchSimulation::Leader() const {
@@ -272,6 +302,11 @@ void MatchSimulation::Finish(int winningTeam, bool isEarly) {
     winner = winningTeam;
     result = Wire::Result(battle, winner, battle.Now() - stateSince);
     if (isEarly) result.Set("reason", kConcludedEarly);
+    if (battle.Event) {
+        eventFailReason = winner == 0 ? 0 : std::max(JudgeEvent(), kEventTimeUp);
+        resultType = eventFailReason == 0 ? "eventComplete" : "eventFail";
+        if (eventFailReason != 0) result.Set("reason", eventFailReason);
+    }
     isResultDue = true;
     if (battle.Tournament) {
         const Dict points{{"tp", battle.Tournament->Points}};

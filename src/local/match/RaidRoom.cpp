@@ -3,6 +3,7 @@
 #include "local/backend/Backend.h"
 #include "local/backend/Commands.h"
 #include "local/backend/HostedRoom.h"
+#include "local/backend/LiveEvents.h"
 #include "local/backend/Store.h"
 #include "local/match/MatchRewards.h"
 #include "local/match/MatchSimulation.h"
@@ -70,18 +71,23 @@ void RaidRoom::Begin(Store& db, MatchRecord next) {
         }
     }
     matchId = record.Id;
-    match.emplace(record.Map, std::move(entrants), db.Chance.Next());
+    match.emplace(record.Map, std::move(entrants), db.Chance.Next(), LiveEvents::StageOf(record.Options));
     if (record.Type == TournamentMatch::kType) match->PlayAsTournament(TournamentMatch::PlayOf(record));
     isSettled = false;
 }
 
-/// A finished tournament match is played again in the same room, for a free play or a token.
+/// A finished tournament match is played again in the same room, for a free play or a token, and an event's
+/// stage while it is still in reach.
 void RaidRoom::Retry(const RoomSeat& seat) {
-    if (!match->GetBattle().Tournament || match->State() != MatchState::Finish) return;
+    const Battle& battle = match->GetBattle();
+    if ((!battle.Tournament && !battle.Event) || match->State() != MatchState::Finish) return;
     try {
-        GetBackend().Transact([&](Store& db) { Begin(db, TournamentMatch::Replay(db, seat.Uid, record)); });
+        GetBackend().Transact([&](Store& db) {
+            Begin(db, battle.Tournament ? TournamentMatch::Replay(db, seat.Uid, record)
+                                        : LiveEvents::Replay(db, seat.Uid, record));
+        });
     } catch (const Refusal& refusal) {
-        Log::Info("No tournament replay: {}", refusal.what());
+        Log::Info("No replay: {}", refusal.what());
     }
 }
 
@@ -164,6 +170,12 @@ void RaidRoom::Settle() {
             if (!Matchmaking::Retire(db, matchId)) return;
             for (const Hero& hero : battle.Heroes) {
                 if (hero.Who.IsBot || !db.HasPlayer(hero.Who.Uid)) continue;
+                // An event's match counts only on the player's record of the event.
+                if (battle.Event) {
+                    if (OutcomeFor(hero) == MatchOutcome::Win)
+                        LiveEvents::RecordWin(db.Player(hero.Who.Uid), db.Now, *battle.Event);
+                    continue;
+                }
                 // A solo map that was broken off is simply played again.
                 if (battle.Map->singlePlayer && OutcomeFor(hero) == MatchOutcome::Deserted) continue;
                 const MatchOutcome outcome = OutcomeFor(hero);
@@ -181,6 +193,7 @@ void RaidRoom::Settle() {
 }
 
 void RaidRoom::SendReward(RoomSeat& seat) {
+    if (match->GetBattle().Event) return;  // Its result was the reward.
     if (const std::optional<Dict>& reward = players.at(seat.Uid).Reward) {
         seat.Send("reward", Dict{{"reward", *reward}});
     } else {

@@ -10,6 +10,7 @@
 #include "game/progression/WeaponSO.h"
 #include "local/backend/DailyLogin.h"
 #include "local/backend/Guilds.h"
+#include "local/backend/LiveEvents.h"
 #include "local/backend/NewPlayer.h"
 #include "local/backend/Quests.h"
 #include "local/backend/Rewards.h"
@@ -64,6 +65,7 @@ Dict GetUserInitData(CommandCall& call) {
         Quests::Refresh(player, call.Db.Chance, call.Db.Now.UnixSeconds());
     DailyLogin::EnsureList(call.Db, player);
     AskForRating(call);
+    LiveEvents::Refresh(player, call.Db.Now);
     const Dict reply = GetAllPopups(call);
     reply.Set("shop", CurrentShop(call.Db, call.Uid));
     reply.Set("weeklyTournaments", Tournaments::Refresh(call.Db, call.Uid));
