@@ -469,6 +469,8 @@ TEST_F(PawnTest, LeavingTheMatchLeavesNoEffectOrHandleOfIt) {
     EXPECT_THAT(director.SpawnedObjectRoot->Children(), IsEmpty());
     for (const Ref<GameObject>& layer : director.LayeredSpawnedObjectRoots)
         EXPECT_THAT(layer->Children(), IsEmpty()) << layer->Name();
+    // The menu that the match returns to loads what it shows again, the events among it, over a few seconds.
+    RunUntil([this] { return Assets::OpenHandleCount() == handlesInMenu; }, 10);
     EXPECT_EQ(Assets::OpenHandleCount(), handlesInMenu);
 }
 

@@ -307,6 +307,8 @@ TEST_F(MatchControllerTest, TheVictoryStageShowsBothTeamsAndLeavingFreesTheMatch
     EXPECT_THAT(room->Seats(), IsEmpty());
     RunSeconds(1);
     EXPECT_THAT(Scenes::FindComponents<Doober>(Search::IncludeInactive), IsEmpty());
+    // The menu that the match returns to loads what it shows again, the events among it, over a few seconds.
+    RunUntil([this] { return Assets::OpenHandleCount() == handlesInMenu; }, 10);
     EXPECT_EQ(Assets::OpenHandleCount(), handlesInMenu);
 }
 
