@@ -23,18 +23,6 @@ Asset<T> DefinitionOf(const IDisplayableReward& reward) {
     return reward.awardable().As<T>();
 }
 
-void ShowTexts(const std::vector<Ref<Label>>& labels, const std::string& text) {
-    for (const Ref<Label>& label : labels) ShowText(label, text);
-}
-
-void ShowSprites(const std::vector<Ref<Image>>& images, const Asset<Sprite>& sprite) {
-    for (const Ref<Image>& image : images) ShowSprite(image, sprite);
-}
-
-void ShowAll(const std::vector<Ref<GameObject>>& objects, bool isShown) {
-    for (const Ref<GameObject>& object : objects) ShowIf(object, isShown);
-}
-
 /// A rarity that the table lacks leaves the images as they are.
 void ShowByRarity(const std::vector<Ref<Image>>& images, const UIConfigSO::SpritesByRarity& sprites,
                   int rarity) {

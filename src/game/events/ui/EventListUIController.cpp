@@ -21,14 +21,6 @@ namespace {
 
 using Event = EventsManager::EventData;
 
-void ShowTexts(const std::vector<Ref<Label>>& labels, const std::string& text) {
-    for (const Ref<Label>& label : labels) ShowText(label, text);
-}
-
-void ShowSprites(const std::vector<Ref<Image>>& images, const Asset<Sprite>& sprite) {
-    for (const Ref<Image>& image : images) ShowSprite(image, sprite);
-}
-
 std::string TimeUntil(double epochSeconds) {
     return GameUtils::SpanToTimeStringWithSoon(
         PlayerManager::inst->ConvertTimeToSecondsRemaining(epochSeconds));

@@ -35,4 +35,18 @@ inline void ShowIf(const Ref<GameObject>& object, bool isShown) {
     if (object) object->SetActive(isShown);
 }
 
+// The same for each of a list, which screens fill alike.
+
+inline void ShowTexts(const std::vector<Ref<Label>>& labels, const std::string& text) {
+    for (const Ref<Label>& label : labels) ShowText(label, text);
+}
+
+inline void ShowSprites(const std::vector<Ref<Image>>& images, const Asset<Sprite>& sprite) {
+    for (const Ref<Image>& image : images) ShowSprite(image, sprite);
+}
+
+inline void ShowAll(const std::vector<Ref<GameObject>>& objects, bool isShown) {
+    for (const Ref<GameObject>& object : objects) ShowIf(object, isShown);
+}
+
 }  // namespace vm

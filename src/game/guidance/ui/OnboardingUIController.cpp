@@ -1,18 +1,11 @@
 #include "game/guidance/ui/OnboardingUIController.h"
 
+#include "game/foundation/ui/OptionalWidgets.h"
 #include "game/match/connection/GameController.h"
 #include "game/player/PlayerManager.h"
 
 namespace vm {
-namespace {
-
-void ShowAll(const std::vector<Ref<GameObject>>& objects, bool isShown) {
-    for (const Ref<GameObject>& object : objects) {
-        if (object) object->SetActive(isShown);
-    }
-}
-
-}  // namespace
+namespace {}  // namespace
 
 VM_DESCRIBE_RECORD(OnboardingUIController::UnlockTierList) {
     VM_FIELDS(UnlockTier, OnlyInTier, MatchCount, ObjectsToUnlock, ObjectsWhileLocked);

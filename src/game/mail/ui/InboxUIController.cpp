@@ -31,10 +31,6 @@ std::string PayloadText(const MailMessage& message, std::string_view key) {
     return value.IsString() ? value.AsString() : "";
 }
 
-void ShowAll(const std::vector<Ref<GameObject>>& objects, bool isShown) {
-    for (const Ref<GameObject>& object : objects) ShowIf(object, isShown);
-}
-
 bool AnyShown(const std::vector<Ref<GameObject>>& objects) {
     return std::ranges::any_of(objects,
                                [](const Ref<GameObject>& each) { return each && each->IsActiveSelf(); });

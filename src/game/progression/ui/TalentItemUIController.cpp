@@ -16,10 +16,6 @@ namespace {
 
 constexpr float kPopoverLayoutDelay = 0.01f;
 
-void ShowAll(const std::vector<Ref<GameObject>>& objects, bool isShown) {
-    for (const Ref<GameObject>& object : objects) ShowIf(object, isShown);
-}
-
 }  // namespace
 
 VM_DESCRIBE(TalentItemUIController, PCGBehaviour) {

@@ -23,10 +23,6 @@ std::int64_t MinuteOf(double seconds) {
     return static_cast<std::int64_t>(std::floor(seconds / 60));
 }
 
-void ShowAll(const std::vector<Ref<GameObject>>& objects, bool isShown) {
-    for (const Ref<GameObject>& object : objects) ShowIf(object, isShown);
-}
-
 }  // namespace
 
 // A band's header.

@@ -23,10 +23,6 @@ std::int64_t MinuteOf(double seconds) {
     return static_cast<std::int64_t>(std::floor(seconds / 60));
 }
 
-void ShowTexts(const std::vector<Ref<Label>>& labels, const std::string& text) {
-    for (const Ref<Label>& label : labels) ShowText(label, text);
-}
-
 void ShowRank(const Ref<Label>& label, int rank, int points) {
     if (points != 0) return ShowNumber(label, rank);
     ShowText(label, "-");
