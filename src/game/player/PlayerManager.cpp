@@ -143,9 +143,16 @@ Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData
     eventsManager = New<EventsManager>(*contentRoot, *scheduleManager, document["events"]);
     promoCodeManager = New<PromoCodeManager>(document.GetDict("promoCodes"), document.GetDict("promoGroups"));
     promoCodeManager->LoadGroups(contentRoot->promoGroups).FireAndForget();
-    localNotifScheduler =
-        New<LocalNotificationScheduler>(contentRoot, notificationsManager, remoteConfigManager, shopManager,
-                                        dailyRewardManager, ServerTimeInSeconds());
+    localNotifScheduler = New<LocalNotificationScheduler>(
+        contentRoot, notificationsManager, remoteConfigManager,
+        LocalNotificationScheduler::Features{.Shop = shopManager,
+                                             .BattlePass = battlePassManager,
+                                             .Quests = questManager,
+                                             .TokenPool = tokenPoolManager,
+                                             .Schedule = scheduleManager,
+                                             .DailyRewards = dailyRewardManager,
+                                             .Tournament = weeklyTournamentManager},
+        ServerTimeInSeconds());
     perfAnalysisManager.Configure(document["perf"]);
     if (RaidNetworkController::inst)
         RaidNetworkController::inst->TrySetReconnectInfo(retrievedData["reconnect"]);
