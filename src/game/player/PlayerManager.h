@@ -24,6 +24,7 @@ class CustomMatchesSO;
 class GlobalConfigSO;
 class IAwardable;
 class IDisplayableRewardLoadable;
+class LeaderboardManager;
 class LoadedWeapon;
 class NotificationsManager;
 class PlayerConfigSO;
@@ -108,6 +109,7 @@ public:
     const Ptr<ShardingManager>& GetShardingManager() const { return shardingManager; }
     const Ptr<ShopManager>& GetShopManager() const { return shopManager; }
     const Ptr<TalentsManager>& GetTalentsManager() const { return talentsManager; }
+    const Ptr<LeaderboardManager>& GetLeaderboardManager() const { return leaderboardManager; }
 
     // The command pipeline (PlayerManager.Pipeline.cpp).
 
@@ -405,6 +407,7 @@ private:
     Ptr<PopupsManager> popupsManager;
     Ptr<ShopManager> shopManager;
     Ptr<TalentsManager> talentsManager;
+    Ptr<LeaderboardManager> leaderboardManager;
 };
 
 }  // namespace vm
