@@ -8,6 +8,7 @@
 #include "engine/ui/View.h"
 #include "game/economy/ui/ShopMenuUIController.h"
 #include "game/economy/ui/UIDoobers.h"
+#include "game/events/ui/EventListUIController.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/GameOperationsDirector.h"
@@ -38,8 +39,8 @@ VM_DESCRIBE(MenuUIController, PCGBehaviour) {
     VM_FIELDS(PlayerNameText, PlayerLevelText, PlayerBaseDamageText, PlayerBaseHealthText,
               PlayerBaseArmorText, PlayerXPBar, PlayerXPDooberTarget, LevelUpPopup, LevelUpController,
               NameChangePopup, GearMenuUIControllerInst, ShopMenuUIControllerInst, TalentMenuUIControllerInst,
-              TierUpPopup, OnPlayerLevelMaxedEvent, OnPlayerLevelNotMaxedEvent, OnPlayerLevelChangedEvent,
-              OnPlayerXpChangedEvent, OnShowEndOfContentEvent, OnTierUpEvent,
+              TierUpPopup, EventListUIControllerInst, OnPlayerLevelMaxedEvent, OnPlayerLevelNotMaxedEvent,
+              OnPlayerLevelChangedEvent, OnPlayerXpChangedEvent, OnShowEndOfContentEvent, OnTierUpEvent,
               OnShouldPromptUserToUpdateNameEvent, onShowShop, onShowEvents, onShowGear, onShowNews,
               onShowBattlePass);
     VM_ACTIONS(EquipWeapon, ReloadGame);
@@ -57,6 +58,10 @@ void MenuUIController::OnEnable() {
     if (ShopMenuUIControllerInst) ShopMenuUIControllerInst->PopulateBadges();  // Not on every data update.
     ShowTierUpIfDue();
     PromptForNameIfDue();
+    if (const std::string& eventId = ApplicationManager::inst->returningFromEventId; !eventId.empty()) {
+        GameOperationsDirector::inst->DelayedAction(
+            GetObject(), 0, {this, [this, eventId] { handleShowEventView(eventId); }});
+    }
     Application::DeepLinkActivated().Add({this, &MenuUIController::onDeepLinkActivated});
 }
 
@@ -78,6 +83,10 @@ void MenuUIController::EquipWeapon(const std::string& weaponId) {
 
 void MenuUIController::ReloadGame() {
     ApplicationManager::inst->ReloadGame();
+}
+
+void MenuUIController::handleShowEventView(const std::string& eventId) {
+    if (EventListUIControllerInst) EventListUIControllerInst->ShowEventById(eventId);
 }
 
 void MenuUIController::populatePlayerData() {

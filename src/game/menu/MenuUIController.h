@@ -4,6 +4,7 @@
 
 namespace vm {
 
+class EventListUIController;
 class GearMenuUIController;
 class Label;
 class LevelUpUIController;
@@ -28,6 +29,7 @@ public:
     Ref<LevelUpUIController> LevelUpController;
     Ref<Popup> NameChangePopup;
     Ref<GearMenuUIController> GearMenuUIControllerInst;
+    Ref<EventListUIController> EventListUIControllerInst;
     /// Holds a tier view.
     Ref<Popup> TierUpPopup;
     Ref<ShopMenuUIController> ShopMenuUIControllerInst;
@@ -56,6 +58,7 @@ private:
     void OnStart() override;
     void OnDisable() override;
 
+    void handleShowEventView(const std::string& eventId);
     void populatePlayerData();
     void SetXpBarInstantly();
     void PromptForNameIfDue();

@@ -1,6 +1,9 @@
 #include "game/player/PlayerManager.h"
 
 #include "game/economy/ShopManager.h"
+#include "game/events/EventsManager.h"
+#include "game/events/LeaderboardManager.h"
+#include "game/events/ScheduleManager.h"
 #include "game/foundation/AnalyticsManager.h"
 #include "game/foundation/ApplicationConstants.h"
 #include "game/foundation/ApplicationManager.h"
@@ -9,7 +12,6 @@
 #include "game/foundation/localization/RemoteLocalization.h"
 #include "game/foundation/services/NotificationsManager.h"
 #include "game/foundation/util/GameUtils.h"
-#include "game/liveops/events/LeaderboardManager.h"
 #include "game/match/connection/InternetAndGeoManager.h"
 #include "game/match/connection/RaidNetworkController.h"
 #include "game/match/connection/ShardingManager.h"
@@ -74,6 +76,7 @@ Routine PlayerManager::StartHeadless() {
     StartConfigLoading();
     while (!uiConfig || !contentRoot) co_await Seconds(kReadinessPollSeconds);
     rawPlayerData->Set("pSeason", "");
+    rawPlayerData->Set("schedule", Dict{{"events", List()}});
     try {
         co_await handlePostConfigAndPlayerInitialization({});
     } catch (const std::exception& failure) {
@@ -115,7 +118,9 @@ void PlayerManager::handlePostUserInitialization() {
 
 Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData) {
     const Dict document = GetRawData();
+    scheduleManager = New<ScheduleManager>(*contentRoot, document.At("schedule").AsDict());
     talentsManager = New<TalentsManager>(*contentRoot, *uiConfig, TalentsManager::ServerValues(document));
+    eventsManager = New<EventsManager>(*contentRoot, *scheduleManager, document["events"]);
     leaderboardManager = New<LeaderboardManager>();
     perfAnalysisManager.Configure(document["perf"]);
     if (RaidNetworkController::inst)

@@ -30,6 +30,8 @@ class NotificationsManager;
 class PlayerConfigSO;
 class PlayerRuntimeDataCache;
 class PopupsManager;
+class ScheduleManager;
+class EventsManager;
 class RewardSO;
 class ShardingManager;
 class ShopManager;
@@ -109,6 +111,8 @@ public:
     const Ptr<ShardingManager>& GetShardingManager() const { return shardingManager; }
     const Ptr<ShopManager>& GetShopManager() const { return shopManager; }
     const Ptr<TalentsManager>& GetTalentsManager() const { return talentsManager; }
+    const Ptr<ScheduleManager>& GetScheduleManager() const { return scheduleManager; }
+    const Ptr<EventsManager>& GetEventsManager() const { return eventsManager; }
     const Ptr<LeaderboardManager>& GetLeaderboardManager() const { return leaderboardManager; }
 
     // The command pipeline (PlayerManager.Pipeline.cpp).
@@ -407,6 +411,8 @@ private:
     Ptr<PopupsManager> popupsManager;
     Ptr<ShopManager> shopManager;
     Ptr<TalentsManager> talentsManager;
+    Ptr<ScheduleManager> scheduleManager;
+    Ptr<EventsManager> eventsManager;
     Ptr<LeaderboardManager> leaderboardManager;
 };
 

@@ -120,6 +120,16 @@ struct MatchMessage {
     const Hero* To = nullptr;
 };
 
+/// The stage of a timed event that a match plays: whose record it counts on, and how much harder its monsters
+/// are.
+struct EventStage {
+    std::string Id;
+    /// A tower's index from 0, or a challenge's level from 1.
+    int Stage = 0;
+    float HpMult = 1;
+    float DamageMult = 1;
+};
+
 /// Everything in one match.
 struct Battle {
     static constexpr float kTickSeconds = 0.1f;
@@ -164,6 +174,8 @@ struct Battle {
     /// By the team whose home it is.
     std::array<DungeonLayer, 2> Layers;
 
+    /// Only in a match of a timed event.
+    std::optional<EventStage> Event;
     std::vector<MatchMessage> Outbox;
     /// For the next state: the projectiles that have ended.
     List EndedShots;

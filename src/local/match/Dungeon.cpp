@@ -21,7 +21,9 @@ struct Strength {
 };
 
 Strength StrengthIn(const Battle& battle, const Chamber& chamber) {
-    return {battle.Map->mapHpMult * chamber.Step.hpMult, battle.Map->mapDamageMult * chamber.Step.damageMult};
+    const EventStage stage = battle.Event.value_or(EventStage());
+    return {battle.Map->mapHpMult * chamber.Step.hpMult * stage.HpMult,
+            battle.Map->mapDamageMult * chamber.Step.damageMult * stage.DamageMult};
 }
 
 int HealthOf(const EnemySO& config, const Strength& strength) {

@@ -184,6 +184,7 @@ struct Hero : Fighter {
 
     double RespawnAt = 0;
     float RespawnSeconds = 1;
+    int Deaths = 0;
     double RecallAt = 0;
     int InvasionKills = 0;
     Score Scored;

@@ -215,6 +215,7 @@ void CollectPickup(Battle& battle, Hero& hero, const std::string& id) {
 void Fall(Battle& battle, Hero& hero, Hero* killer, const Fighter& dealer) {
     const PlayerConfigSO& rules = battle.HeroRules;
     hero.Heading = {};
+    ++hero.Deaths;
     hero.RespawnSeconds = hero.IsInvading() ? rules.portalDeathRespawnTime : rules.respawnTime;
     hero.RespawnAt = battle.Now() + hero.RespawnSeconds;
     for (const HeldStatus& held : std::vector(hero.Statuses)) {

@@ -21,6 +21,9 @@ constexpr double kSoloLobbySeconds = 0.5;
 constexpr double kCountdownSeconds = 3.5;
 
 constexpr int kConcludedEarly = 1;
+constexpr int kEventTimeUp = 1;
+constexpr int kEventPlayerDeath = 2;
+constexpr int kEventTeammateDeath = 3;
 
 }  // namespace
 
@@ -32,8 +35,9 @@ Battle::Battle(const Asset<TierMapSO>& map, std::uint64_t seed)
       Floor(*map, HeroRules.radius, Chance) {}
 
 MatchSimulation::MatchSimulation(const Asset<TierMapSO>& map, std::vector<Entrant> players,
-                                 std::uint64_t seed)
+                                 std::uint64_t seed, std::optional<EventStage> event)
     : battle(map, seed) {
+    battle.Event = std::move(event);
     for (Entrant& entrant : Roster::FillWithBots(std::move(players), *map, battle.Chance)) {
         Heroes::Enter(battle, std::move(entrant));
     }
@@ -67,7 +71,7 @@ std::vector<MatchMessage> MatchSimulation::Greet(Hero& hero) {
     std::vector<MatchMessage> messages = Wire::World(battle, hero);
     messages.insert(messages.begin(), {"i", information});
     if (state != MatchState::Init) messages.push_back({"locked"});
-    if (state == MatchState::Finish) messages.push_back({"complete", result});
+    if (state == MatchState::Finish) messages.push_back({resultType, result});
     return messages;
 }
 
@@ -116,7 +120,7 @@ std::vector<MatchMessage> MatchSimulation::Tick(bool isWatched) {
     ++battle.Tick;
     Advance();
     if (isWatched) battle.TellAll("s", Wire::State(battle));
-    if (std::exchange(isResultDue, false)) battle.TellAll("complete", result);
+    if (std::exchange(isResultDue, false)) battle.TellAll(resultType, result);
     ForgetWhatWasSent();
     return std::exchange(battle.Outbox, {});
 }
@@ -129,7 +133,8 @@ void MatchSimulation::Enter(MatchState next) {
     if (state != MatchState::Playing) return;
 
     battle.TellAll("start", Dict{{"r", battle.Layers[0].LastOpen}});
-    lastRiftAt = battle.Now();
+    playingSince = lastRiftAt = battle.Now();
+    if (IsTimedEvent()) battle.TellAll("ems", EventTimer());
     for (Hero& hero : battle.Heroes) Steering::Place(battle, hero, hero.Position, 0);
     for (int team = 0; team < TeamCount(); ++team) Dungeon::PlacePrizes(battle, team);
 }
@@ -138,6 +143,8 @@ void MatchSimulation::Steer(Hero& hero) {
     if (!std::exchange(hero.IsLoading, false)) return;
     hero.IsSteered = true;
     Steering::Place(battle, hero, hero.Position, 0);
+    // A client that comes back into a running event hears again when its clock started.
+    if (IsTimedEvent() && state == MatchState::Playing) battle.Tell(hero, "ems", EventTimer());
 }
 
 void MatchSimulation::Relay(const Hero& hero, const std::string& emote) {
@@ -158,6 +165,10 @@ void MatchSimulation::Cheat(Hero& hero, const Dict& cheat) {
         hero.Bonuses.Damage = kOverwhelmingDamage;
         Perks::RefreshStats(battle, hero);
     }
+}
+
+Dict MatchSimulation::EventTimer() const {
+    return {{"t", static_cast<std::int64_t>(playingSince * 1000)}};
 }
 
 Dict MatchSimulation::Countdown() const {
@@ -220,6 +231,7 @@ void MatchSimulation::OpenRiftsWhenDue() {
 }
 
 std::optional<int> MatchSimulation::Judge() const {
+    if (battle.Event && !battle.Layers[0].IsFinished && JudgeEvent()) return 1;
     if (battle.Layers[0].IsFinished || battle.Layers[1].IsFinished) return Leader();
     if (HasLasted(battle.Rules.matchExpirationSeconds)) return battle.Map->singlePlayer ? 1 : Leader();
     for (int team = 0; battle.Map->respawnDisabled && team < TeamCount(); ++team) {
@@ -227,6 +239,24 @@ std::optional<int> MatchSimulation::Judge() const {
         if (std::ranges::none_of(battle.Heroes, fightsOn)) return 1 - team;
     }
     return {};
+}
+
+int MatchSimulation::JudgeEvent() const {
+    const TierMapSO& map = *battle.Map;
+    const bool isTimeUp = map.eventTimeLimitSeconds > 0 && HasLasted(map.eventTimeLimitSeconds);
+    if (isTimeUp || HasLasted(battle.Rules.matchExpirationSeconds)) return kEventTimeUp;
+    const auto deathsOf = [&](bool ofBots) {
+        int deaths = 0;
+        for (const Hero& hero : battle.Heroes) {
+            if (hero.Team == 0 && hero.Who.IsBot == ofBots) deaths += hero.Deaths;
+        }
+        return deaths;
+    };
+    if (map.eventPlayerDeathLimit > 0 && deathsOf(false) >= map.eventPlayerDeathLimit)
+        return kEventPlayerDeath;
+    if (map.eventTeamBotDeathLimit > 0 && deathsOf(true) >= map.eventTeamBotDeathLimit)
+        return kEventTeammateDeath;
+    return 0;
 }
 
 int MatchSimulation::Leader() const {
@@ -242,6 +272,11 @@ void MatchSimulation::Finish(int winningTeam, bool isEarly) {
     winner = winningTeam;
     result = Wire::Result(battle, winner, battle.Now() - stateSince);
     if (isEarly) result.Set("reason", kConcludedEarly);
+    if (battle.Event) {
+        eventFailReason = winner == 0 ? 0 : std::max(JudgeEvent(), kEventTimeUp);
+        resultType = eventFailReason == 0 ? "eventComplete" : "eventFail";
+        if (eventFailReason != 0) result.Set("reason", eventFailReason);
+    }
     isResultDue = true;
     for (Fighter* fighter : battle.Present) fighter->Heading = {};
     for (const Shot& shot : std::exchange(battle.Shots, {})) {

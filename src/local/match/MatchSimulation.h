@@ -9,8 +9,10 @@ namespace vm {
 /// or storage: the same entrants, seed and messages always give the same match.
 class MatchSimulation {
 public:
-    /// Bots take the seats that the players leave free.
-    MatchSimulation(const Asset<TierMapSO>& map, std::vector<Entrant> players, std::uint64_t seed);
+    /// Bots take the seats that the players leave free. A match of a timed event ends by the map's event
+    /// rules.
+    MatchSimulation(const Asset<TierMapSO>& map, std::vector<Entrant> players, std::uint64_t seed,
+                    std::optional<EventStage> event = {});
 
     /// Null for anyone who is not in the match.
     Hero* FindHero(const std::string& uid);
@@ -29,6 +31,8 @@ public:
     MatchState State() const { return state; }
     /// Of a finished match; -1 for a tie.
     int Winner() const { return winner; }
+    /// Of a finished match of a timed event: 0 for a win, else why it failed.
+    int EventFailReason() const { return eventFailReason; }
     const Battle& GetBattle() const { return battle; }
 
 private:
@@ -39,12 +43,17 @@ private:
     void Relay(const Hero& hero, const std::string& emote);
     void Cheat(Hero& hero, const Dict& cheat);
     Dict Countdown() const;
+    /// When the timed part of an event began, for "ems".
+    Dict EventTimer() const;
+    bool IsTimedEvent() const { return battle.Event && battle.Map->eventTimeLimitSeconds > 0; }
 
     void Advance();
     void Play();
     void OpenRiftsWhenDue();
     /// The winner, once there is one.
     std::optional<int> Judge() const;
+    /// Why an event match has failed, once it has: 1 time up, 2 the player's deaths, 3 the team bots' deaths.
+    int JudgeEvent() const;
     int Leader() const;
     void Finish(int winningTeam, bool isEarly = false);
     void ForgetWhatWasSent();
@@ -55,7 +64,11 @@ private:
     int riftsOpened = 0;
     double lastRiftAt = 0;
     int winner = -1;
-    /// Made when the match ends, and sent after that tick's state.
+    int eventFailReason = 0;
+    double playingSince = 0;
+    /// Made when the match ends, and sent after that tick's state as "complete", or for an event as
+    /// "eventComplete" or "eventFail".
+    std::string resultType = "complete";
     Dict result;
     bool isResultDue = false;
 };

@@ -3,6 +3,7 @@
 #include "local/backend/Backend.h"
 #include "local/backend/Commands.h"
 #include "local/backend/HostedRoom.h"
+#include "local/backend/LiveEvents.h"
 #include "local/backend/Store.h"
 #include "local/match/MatchRewards.h"
 #include "local/match/MatchSimulation.h"
@@ -63,7 +64,7 @@ void RaidRoom::OnCreate(const std::string& uid, const Dict& options) {
             }
         }
         matchId = record.Id;
-        match.emplace(record.Map, std::move(entrants), db.Chance.Next());
+        match.emplace(record.Map, std::move(entrants), db.Chance.Next(), LiveEvents::StageOf(record.Options));
     });
 }
 
@@ -145,6 +146,13 @@ void RaidRoom::Settle() {
             if (!Matchmaking::Retire(db, matchId)) return;
             for (const Hero& hero : battle.Heroes) {
                 if (hero.Who.IsBot || !db.HasPlayer(hero.Who.Uid)) continue;
+                // An event's match counts only on the player's record of the event.
+                if (battle.Event) {
+                    if (OutcomeFor(hero) == MatchOutcome::Win)
+                        LiveEvents::RecordWin(db.Player(hero.Who.Uid), db.Now, *battle.Event,
+                                              static_cast<int>(battle.Now() * 1000));
+                    continue;
+                }
                 // A solo map that was broken off is simply played again.
                 if (battle.Map->singlePlayer && OutcomeFor(hero) == MatchOutcome::Deserted) continue;
                 rewards[hero.Who.Uid] = SettleMatch(db, battle, hero, OutcomeFor(hero));
@@ -158,6 +166,7 @@ void RaidRoom::Settle() {
 }
 
 void RaidRoom::SendReward(RoomSeat& seat) {
+    if (match->GetBattle().Event) return;  // Its result was the reward.
     if (const std::optional<Dict>& reward = players.at(seat.Uid).Reward) {
         seat.Send("reward", Dict{{"reward", *reward}});
     } else {

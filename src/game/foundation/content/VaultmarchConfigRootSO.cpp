@@ -7,6 +7,7 @@
 #include "game/economy/CostsConfigSO.h"
 #include "game/economy/RewardRowListSO.h"
 #include "game/economy/RewardSO.h"
+#include "game/events/EventConfigSO.h"
 #include "game/match/TierMapSO.h"
 #include "game/player/PlayerConfigSO.h"
 #include "game/progression/CosmeticSO.h"
@@ -35,6 +36,7 @@ Task<Ptr<LoadedGlobalConfig>> GlobalConfigSO::LoadAsync() const {
 VM_DESCRIBE(VaultmarchConfigRootSO, PCGSerializedAsset) {
     VM_FIELDS(global, player, costs, weapons, talents, rewards, cosmetics, timedCosmetics, maps, currencies,
               bundles, reoffers, enemies, interactables, rewardRows, lootTables, botProfiles, statusEffects);
+    VM_FIELDS(events);
 }
 
 Asset<RewardDefinition> VaultmarchConfigRootSO::FindReward(std::string_view type,

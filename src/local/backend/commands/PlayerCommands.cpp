@@ -7,6 +7,7 @@
 #include "game/progression/Levelling.h"
 #include "game/progression/TierSO.h"
 #include "game/progression/WeaponSO.h"
+#include "local/backend/LiveEvents.h"
 #include "local/backend/NewPlayer.h"
 #include "local/backend/Rewards.h"
 #include "local/backend/Shop.h"
@@ -38,6 +39,7 @@ Dict GetAllPopups(CommandCall& call) {
 
 Dict GetUserInitData(CommandCall& call) {
     EnsurePlayer(call.Db, call.Uid);
+    LiveEvents::Refresh(call.Player(), call.Db.Now);
     const Dict reply = GetAllPopups(call);
     reply.Set("shop", CurrentShop(call.Db, call.Uid));
     reply.Set("user", UserOf(call));

@@ -5,6 +5,7 @@
 #include "game/progression/TierSO.h"
 #include "local/backend/AccessRules.h"
 #include "local/backend/Backend.h"
+#include "local/backend/LiveEvents.h"
 #include "local/backend/Rewards.h"
 #include "local/match/Matchmaking.h"
 
@@ -51,8 +52,14 @@ bool HasUnlocked(const Dict& player, const Asset<TierMapSO>& map) {
 
 bool IsPlayable(Store& db, const std::string& uid, const Dict& ticket) {
     const Asset<TierMapSO> map = MapOf(ticket);
-    if (!map || ticket.GetString("type") != map->matchmakeType || !ticket.GetDict("options").IsEmpty())
-        return false;
+    const Dict options = ticket.GetDict("options");
+    if (!map || ticket.GetString("type") != map->matchmakeType) return false;
+    // A timed event's maps are played only as its stages, alone.
+    if (options.Contains("event") || map->isEventMap) {
+        return options.Contains("event") && ticket.GetList("uids").IsEmpty() &&
+               LiveEvents::MayPlay(db.Player(uid), db.Now, options.GetDict("event"), map);
+    }
+    if (!options.IsEmpty()) return false;
 
     const std::vector<std::string> players = PlayersOf(uid, ticket);
     if (std::ssize(players) > map->teamSize) return false;
@@ -67,11 +74,13 @@ bool IsPlayable(Store& db, const std::string& uid, const Dict& ticket) {
 /// A match that is being put together.
 class Lobby {
 public:
-    explicit Lobby(const Asset<TierMapSO>& map) : match{.Map = map, .Type = map->matchmakeType} {}
+    Lobby(const Asset<TierMapSO>& map, const Dict& options)
+        : match{.Map = map, .Type = map->matchmakeType, .Options = options} {}
 
     /// Those of one ticket stay together, in the team that has fewer players.
     bool TrySeat(const DocumentSnapshot& ticket) {
         if (MapOf(ticket.Data) != match.Map || (IsSolo(*match.Map) && !tickets.empty())) return false;
+        if (ticket.Data.GetDict("options") != match.Options) return false;
         const std::vector<std::string> players = PlayersOf(ticket.Id, ticket.Data);
         std::vector<std::string>& team = SmallerTeam();
         const auto isSeated = [this](const std::string& uid) { return match.TeamOf(uid).has_value(); };
@@ -119,7 +128,7 @@ void MatchWaitingTickets(Store& db) {
         if (!map || db.Now.SecondsSince(createdAt(ticket)) > kStaleTicketSeconds) {
             db.Delete(kTickets, ticket.Id);
         } else if (IsWaiting(ticket.Data) && std::ranges::none_of(lobbies, trySeat)) {
-            trySeat(lobbies.emplace_back(map));
+            trySeat(lobbies.emplace_back(map, ticket.Data.GetDict("options")));
         }
     }
     for (Lobby& lobby : lobbies) lobby.StartIfDue(db);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "game/foundation/PCGBehaviour.h"
+#include "game/foundation/ui/OptionalWidgets.h"
 
 namespace vm {
 
@@ -15,6 +16,10 @@ class View;
 
 /// The star count of a weapon's level, 1 to 5, which also picks its rarity background.
 int LeaderboardWeaponStars(int weaponLevel);
+
+/// The rank and the backgrounds of a row of either leaderboard; -1 is a player without a rank.
+template <class Row>
+void ShowLeaderboardRank(const Row& row, bool isPlayer, int rank);
 
 /// One row of the leaderboard.
 class LeaderboardCellUIController : public PCGBehaviour {
@@ -66,5 +71,23 @@ private:
     bool viewShown = false;
     std::optional<std::string> builtForNickname;
 };
+
+template <class Row>
+void ShowLeaderboardRank(const Row& row, bool isPlayer, int rank) {
+    if (rank < 0) {
+        ShowText(row.RankText, "-");
+    } else {
+        ShowNumber(row.RankText, rank);
+    }
+    ShowIf(row.OddBackground, !isPlayer && rank % 2 != 0);
+    ShowIf(row.EvenBackground, !isPlayer && rank % 2 == 0);
+    ShowIf(row.PlayerBackground, isPlayer);
+    ShowIf(row.FirstRankBackground, rank == 1);
+    ShowIf(row.SecondRankBackground, rank == 2);
+    ShowIf(row.ThirdRankBackground, rank == 3);
+    ShowIf(row.OtherRankBackground, rank > 3 || rank < 0);
+    ShowIf(row.FirstRankLabel, rank == 1);
+    ShowIf(row.OtherRankLabel, rank != 1);
+}
 
 }  // namespace vm

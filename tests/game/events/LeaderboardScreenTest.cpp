@@ -1,7 +1,7 @@
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/View.h"
-#include "game/liveops/events/ui/LeaderboardUIController.h"
+#include "game/events/ui/LeaderboardUIController.h"
 #include "support/PlayerTest.h"
 
 namespace vm {

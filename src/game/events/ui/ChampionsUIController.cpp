@@ -1,4 +1,4 @@
-#include "game/liveops/events/ui/ChampionsUIController.h"
+#include "game/events/ui/ChampionsUIController.h"
 
 #include "core/Text.h"
 #include "engine/ui/Canvas.h"

@@ -2,7 +2,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/View.h"
-#include "game/liveops/events/ui/ChampionsUIController.h"
+#include "game/events/ui/ChampionsUIController.h"
 #include "game/progression/TierSO.h"
 #include "support/PlayerTest.h"
 

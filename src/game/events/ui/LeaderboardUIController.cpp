@@ -1,13 +1,12 @@
-#include "game/liveops/events/ui/LeaderboardUIController.h"
+#include "game/events/ui/LeaderboardUIController.h"
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/View.h"
+#include "game/events/LeaderboardManager.h"
 #include "game/foundation/AnalyticsManager.h"
 #include "game/foundation/assets/AsyncSpriteAssigner.h"
 #include "game/foundation/content/UIConfigSO.h"
-#include "game/foundation/ui/OptionalWidgets.h"
-#include "game/liveops/events/LeaderboardManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/WeaponSO.h"
 
@@ -64,11 +63,6 @@ void LeaderboardCellUIController::Fill(bool isPlayer, int rank, const std::strin
         if (const auto tile = tiles.find(static_cast<RarityBackground>(stars)); tile != tiles.end())
             ShowSprite(WeaponTierIcon, tile->second);
     }
-    if (rank < 0) {
-        ShowText(RankText, "-");
-    } else {
-        ShowNumber(RankText, rank);
-    }
     ShowPlainText(PlayerNameText, playerName);
     ShowPlainText(PlayerGuildNameText, guildName);
     ShowNumber(PlayerLevelText, level);
@@ -76,15 +70,7 @@ void LeaderboardCellUIController::Fill(bool isPlayer, int rank, const std::strin
     ShowNumber(TrophiesText, trophies);
     ShowNumber(WeaponStarsText, stars);
 
-    ShowIf(OddBackground, !isPlayer && rank % 2 != 0);
-    ShowIf(EvenBackground, !isPlayer && rank % 2 == 0);
-    ShowIf(PlayerBackground, isPlayer);
-    ShowIf(FirstRankBackground, rank == 1);
-    ShowIf(SecondRankBackground, rank == 2);
-    ShowIf(ThirdRankBackground, rank == 3);
-    ShowIf(OtherRankBackground, rank > 3 || rank < 0);
-    ShowIf(FirstRankLabel, rank == 1);
-    ShowIf(OtherRankLabel, rank != 1);
+    ShowLeaderboardRank(*this, isPlayer, rank);
 }
 
 void LeaderboardCellUIController::HandleTap() {

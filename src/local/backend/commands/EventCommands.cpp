@@ -1,0 +1,67 @@
+// The timed events' own commands. Matches of their stages are asked for with "createMatchTicket".
+#include "game/events/EventConfigSO.h"
+#include "local/backend/LiveEvents.h"
+#include "local/backend/Rewards.h"
+
+namespace vm {
+namespace {
+
+/// The player's record of the event's run that is on now. Refuses for an event that does not run.
+Dict ActiveRecord(CommandCall& call, LiveEvents::Run& run) {
+    const std::string name = call.Request["name"].AsString();
+    const auto isIt = [&](const LiveEvents::Run& other) {
+        return other.Config->Name() == name && other.ExpiresAt &&
+               call.Db.Now.UnixSeconds() <= *other.ExpiresAt;
+    };
+    const std::vector<LiveEvents::Run> runs = LiveEvents::RunsAt(call.Db.Now);
+    const auto found = std::ranges::find_if(runs, isIt);
+    Require(found != runs.end(), "That event is not running");
+    run = *found;
+    LiveEvents::Refresh(call.Player(), call.Db.Now);
+    return call.Player().GetDict("events").GetDict(name);
+}
+
+/// What the row pays, and whether the player has earned it.
+struct Row {
+    Asset<IDisplayableRewardLoadable> Reward;
+    int Count = 0;
+    bool IsEarned = false;
+};
+
+Row RowOf(const BaseEventMode& mode, int ndx, int progress) {
+    if (const auto* tower = dynamic_cast<const EventModeTower*>(&mode)) {
+        Require(ndx >= 0 && ndx < std::ssize(tower->stages), "No such stage");
+        const EventTowerStage& stage = *tower->stages[ndx];
+        return {stage.reward, stage.count, ndx < progress};
+    }
+    const auto& challenge = dynamic_cast<const EventModeChallenge&>(mode);
+    Require(ndx >= 0 && ndx < std::ssize(challenge.stages), "No such stage");
+    const EventChallengeStage& stage = *challenge.stages[ndx];
+    Require(static_cast<bool>(stage.reward), "That level pays nothing");
+    return {stage.reward, stage.count, progress >= stage.stage};
+}
+
+Dict EventsCollectReward(CommandCall& call) {
+    LiveEvents::Run run;
+    const Dict record = ActiveRecord(call, run);
+    const int ndx = call.Request["stage"].AsInt();
+    const Row row = RowOf(*run.Config->eventMode, ndx, record.GetInt("progress"));
+    Require(row.IsEarned, "That stage has not been beaten");
+    const List collected = record.GetList("collectedRewards");
+    Require(std::ranges::count(collected, Value(ndx)) == 0, "That reward was collected before");
+    collected.Add(ndx);
+    record.Set("collectedRewards", collected);
+    if (!row.Reward) return {};
+    return GrantReward(call.Db, call.Player(), *row.Reward->awardable(), row.Count);
+}
+
+Dict EventsSeen(CommandCall& call) {
+    LiveEvents::Run run;
+    ActiveRecord(call, run).Set("seen", true);
+    return {};
+}
+
+const CommandSet kCommands{{"eventsCollectReward", EventsCollectReward}, {"eventsSeen", EventsSeen}};
+
+}  // namespace
+}  // namespace vm
