@@ -12,7 +12,7 @@ class EventLeaderboard : public PlayerTest {
 protected:
     EventLeaderboard() {
         StartGame();
-        ASSERT_TRUE(RunUntil([] { return Player().GetEventsManager()->AreEventsLoaded(); }));
+        EXPECT_TRUE(RunUntil([] { return Player().GetEventsManager()->AreEventsLoaded(); }));
         const Ptr<EventsManager::EventData> tower = Tower();
         towerId = tower->EventId();
         instanceId = tower->InstanceId();
