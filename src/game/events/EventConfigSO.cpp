@@ -7,10 +7,6 @@
 
 namespace vm {
 
-VM_DESCRIBE_RECORD(LocalNotificationTexts) {
-    VM_FIELDS(title, message);
-}
-
 VM_DESCRIBE(BaseEventMode, Object) {}
 
 VM_DESCRIBE(EventChallengeStage, Object) {

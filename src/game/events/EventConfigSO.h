@@ -7,6 +7,7 @@
 #include "game/economy/RewardContracts.h"
 #include "game/foundation/PCGBehaviour.h"
 #include "game/foundation/content/RuntimeLoadable.h"
+#include "game/season/LocalNotificationTexts.h"
 
 namespace vm {
 
@@ -23,12 +24,6 @@ class TierSO;
 class EventConfigurationException : public Error {
 public:
     using Error::Error;
-};
-
-/// The texts of a local notification.
-struct LocalNotificationTexts {
-    Term title;
-    Term message;
 };
 
 enum class EventTypeType { Tower = 0, Challenge = 1 };

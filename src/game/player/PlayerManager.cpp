@@ -18,6 +18,8 @@
 #include "game/player/PlayerRuntimeDataCache.h"
 #include "game/player/PopupsManager.h"
 #include "game/progression/TalentsManager.h"
+#include "game/season/BattlePassManager.h"
+#include "game/season/TokenPoolManager.h"
 #include "online/Auth.h"
 
 namespace vm {
@@ -119,12 +121,17 @@ void PlayerManager::handlePostUserInitialization() {
 Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData) {
     const Dict document = GetRawData();
     scheduleManager = New<ScheduleManager>(*contentRoot, document.At("schedule").AsDict());
+    battlePassManager =
+        New<BattlePassManager>(*contentRoot, BattlePassManager::ServerValues(document), document);
+    co_await battlePassManager->PreloadAssets();
     talentsManager = New<TalentsManager>(*contentRoot, *uiConfig, TalentsManager::ServerValues(document));
+    tokenPoolManager = New<TokenPoolManager>(*contentRoot, document);
     eventsManager = New<EventsManager>(*contentRoot, *scheduleManager, document["events"]);
     leaderboardManager = New<LeaderboardManager>();
     perfAnalysisManager.Configure(document["perf"]);
     if (RaidNetworkController::inst)
         RaidNetworkController::inst->TrySetReconnectInfo(retrievedData["reconnect"]);
+    if (battlePassManager->HasCurrentSeason()) battlePassManager->MarkProgressSeen();
     co_return;
 }
 

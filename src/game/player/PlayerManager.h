@@ -17,6 +17,7 @@
 namespace vm {
 
 class BattlePassGlobalConfigSO;
+class BattlePassManager;
 class CosmeticSO;
 class CostsConfigSO;
 class CurrencySO;
@@ -41,6 +42,7 @@ class TalentsManager;
 class TierMapSO;
 class TierSO;
 class TimedCosmeticSO;
+class TokenPoolManager;
 class UIConfigSO;
 class VaultmarchConfigRootSO;
 class WeaponSO;
@@ -112,6 +114,8 @@ public:
     const Ptr<ShopManager>& GetShopManager() const { return shopManager; }
     const Ptr<TalentsManager>& GetTalentsManager() const { return talentsManager; }
     const Ptr<ScheduleManager>& GetScheduleManager() const { return scheduleManager; }
+    const Ptr<BattlePassManager>& GetBattlePassManager() const { return battlePassManager; }
+    const Ptr<TokenPoolManager>& GetTokenPoolManager() const { return tokenPoolManager; }
     const Ptr<EventsManager>& GetEventsManager() const { return eventsManager; }
     const Ptr<LeaderboardManager>& GetLeaderboardManager() const { return leaderboardManager; }
 
@@ -412,6 +416,8 @@ private:
     Ptr<ShopManager> shopManager;
     Ptr<TalentsManager> talentsManager;
     Ptr<ScheduleManager> scheduleManager;
+    Ptr<BattlePassManager> battlePassManager;
+    Ptr<TokenPoolManager> tokenPoolManager;
     Ptr<EventsManager> eventsManager;
     Ptr<LeaderboardManager> leaderboardManager;
 };

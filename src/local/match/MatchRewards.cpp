@@ -4,6 +4,7 @@
 #include "game/progression/Ladder.h"
 #include "game/progression/TierSO.h"
 #include "local/backend/Rewards.h"
+#include "local/backend/SeasonPass.h"
 #include "local/backend/Store.h"
 #include "local/backend/VideoRewards.h"
 
@@ -13,6 +14,8 @@ namespace {
 constexpr int kTrophiesForWin = 30;
 constexpr int kTrophiesForLoss = -10;
 constexpr int kMostRecentPlayers = 20;
+constexpr int kPassTokensForWin = 50;
+constexpr int kPassTokensForLoss = 25;
 
 int TrophiesFor(MatchOutcome outcome) {
     if (outcome == MatchOutcome::Tie) return 0;
@@ -23,6 +26,12 @@ int TrophiesFor(MatchOutcome outcome) {
 int PayFor(const TierMapSO& map, MatchOutcome outcome) {
     if (!map.rewardType || outcome == MatchOutcome::Deserted) return 0;
     return outcome == MatchOutcome::Win ? map.rewardAmount : map.rewardAmount / 2;
+}
+
+/// Season pass tokens, drawn from the player's token pool. The tutorial pays none.
+int PassTokensFor(const TierMapSO& map, MatchOutcome outcome) {
+    if (map.singlePlayer || outcome == MatchOutcome::Deserted) return 0;
+    return outcome == MatchOutcome::Win ? kPassTokensForWin : kPassTokensForLoss;
 }
 
 void RaiseBests(const Dict& bests, const Hero::Score& score) {
@@ -68,7 +77,7 @@ Dict SettleMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome
             {"uptier", player.GetInt("tier") > tierBefore},
             {"rewardType", pay > 0 ? map.rewardType->Name() : ""},
             {"rewardAmount", pay},
-            {"pass", Dict()},
+            {"pass", SeasonPass::PayMatch(db, player, PassTokensFor(map, outcome))},
             {"videoOffer", offersVideo}};
 }
 

@@ -15,6 +15,7 @@
 #include "game/foundation/util/GameUtils.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/TierSO.h"
+#include "game/season/BattlePassManager.h"
 
 namespace vm {
 namespace {
@@ -151,8 +152,13 @@ void ChestInfoUIController::ShowForReward(Ptr<const LoadedReward> chest, bool is
     std::vector<Ptr<const LoadedReward>> previews{chest};
     Take(std::move(chest), std::move(previews), ChestState::CantClaim,
          PlayerManager::inst->GetCurrentTierHighest(), newTournamentTier, std::move(onConfirm));
-    // Whether the player owns the premium pass is the season pass's to say; until it is in, nobody does.
-    (isPremium ? OnUnpurchasedPremiumPassShow : OnFreePassShow).Invoke();
+    if (!isPremium) {
+        OnFreePassShow.Invoke();
+    } else {
+        (PlayerManager::inst->GetBattlePassManager()->HasPremium() ? OnPurchasedPremiumPassShow
+                                                                   : OnUnpurchasedPremiumPassShow)
+            .Invoke();
+    }
     Rebuild();
     ShowAndLayOut({kFirstLayoutDelay, kSecondLayoutDelay});
 }

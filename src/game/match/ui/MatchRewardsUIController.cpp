@@ -1,6 +1,7 @@
 #include "game/match/ui/MatchRewardsUIController.h"
 
 #include "core/Codec.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/ProgressBar.h"
 #include "game/economy/CurrencySO.h"
 #include "game/economy/ui/DisplayableUIController.h"
@@ -10,6 +11,7 @@
 #include "game/foundation/util/GameUtils.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/TierSO.h"
+#include "game/season/BattlePassManager.h"
 
 namespace vm {
 
@@ -22,6 +24,14 @@ VM_DESCRIBE(MatchRewardsUIController, PCGBehaviour) {
               onRewardGained, onRewardLimitReached, TrophiesAwardedDelay, OnAnimateShowTrophiesAwarded,
               TournamentPointsAwardedDelay, OnAnimateShowTournamentPointsAwarded, RewardAwardedDelay,
               OnAnimateShowRewardAwarded);
+    VM_FIELDS(TokensTexts, TokenDoublersTexts, TokenDoublerBalanceTexts, TotalTokensTexts, OnTokensExhausted,
+              OnHaveTokenDoublers, OnNoTokenDoublers, BannerHeroImage, BannerBackgroundImage, TitleTexts,
+              CurrentTokensTexts, TokensToNextTexts, NewLevelTexts, NextLevelTexts, CurrentLevelTexts,
+              TokenProgressBars, TokensAwardedTexts, LevelsAwardedTexts, OnLoadMaxLevel, OnLoadSeasonOver,
+              TokenPoolTokensAwardedDelay, OnAnimateShowTokenPoolTokensAwarded, TokenPoolDoublersAwardedDelay,
+              OnAnimateShowTokenPoolDoublersAwarded, TokenPoolTotalAwardedDelay,
+              OnAnimateShowTokenPoolTotalAwarded, TokenProgressDelay, OnAnimateShowTokenProgressTotal,
+              LevelProgressDelay, OnAnimateShowLevelProgressTotal);
 }
 
 void MatchRewardsUIController::Initialize(const Dict& reward) {
@@ -42,6 +52,9 @@ void MatchRewardsUIController::OnWillShow() {
         ShowTrophies(*rewardData);
         ShowTournamentPoints((*rewardData)["tournament"]);
         ShowCurrency(*rewardData);
+        const Dict pass = rewardData->At("pass").AsDict();
+        const int tokensAwarded = ShowTokenPool(pass);
+        ShowSeasonPass(pass, tokensAwarded);
     } catch (const std::exception& failure) {
         GameUtils::LogException(failure, "Exception showing the match rewards");
     }
@@ -101,6 +114,75 @@ void MatchRewardsUIController::ShowCurrency(const Dict& reward) {
     onRewardShouldShow.Invoke();
     (reward.GetBool("rewardMax") ? onRewardLimitReached : onRewardGained).Invoke();
     RevealAfter(RewardAwardedDelay, &MatchRewardsUIController::OnAnimateShowRewardAwarded);
+}
+
+int MatchRewardsUIController::ShowTokenPool(const Dict& pass) {
+    if (!pass["tokenProgress"].IsDict()) return 0;
+    const Dict progress = pass.GetDict("tokenProgress");
+    const int tokens = progress.GetInt("tokens");
+    const int doublers = progress.GetInt("double");
+    const int doublerBalance = progress.GetInt("doubleBalance");
+    const float poolDelay = progress.GetInt("tokenPool") > 0 || tokens > 0 ? TokenPoolTokensAwardedDelay : 0;
+    if (poolDelay == 0) OnTokensExhausted.Invoke();
+    (doublerBalance > 0 || doublers > 0 ? OnHaveTokenDoublers : OnNoTokenDoublers).Invoke();
+    ShowNumber(TokensTexts, tokens);
+    ShowNumber(TokenDoublersTexts, doublers);
+    ShowNumber(TokenDoublerBalanceTexts, doublerBalance);
+    ShowNumber(TotalTokensTexts, tokens + doublers);
+    RevealAfter(poolDelay, &MatchRewardsUIController::OnAnimateShowTokenPoolTokensAwarded);
+    if (doublers >= 1)
+        RevealAfter(TokenPoolDoublersAwardedDelay,
+                    &MatchRewardsUIController::OnAnimateShowTokenPoolDoublersAwarded);
+    RevealAfter(TokenPoolTotalAwardedDelay, &MatchRewardsUIController::OnAnimateShowTokenPoolTotalAwarded);
+    return tokens + doublers;
+}
+
+/// The document still holds the pass as it was before the match, and the reward the pass after it.
+void MatchRewardsUIController::ShowSeasonPass(const Dict& pass, int tokensAwarded) {
+    const BattlePassManager& season = *PlayerManager::inst->GetBattlePassManager();
+    ShowSprite(BannerHeroImage, season.GetCurrentSeasonHeroSprite());
+    ShowSprite(BannerBackgroundImage, season.GetCurrentSeasonBackgroundSprite());
+    for (const Ref<Label>& text : TitleTexts) ShowText(text, season.GetCurrentSeasonTitle());
+    const int oldTokens = season.GetTokens();
+    const int oldTokensToNext = season.GetTokensToNext();
+    const int oldLevel = season.GetLevel();
+    const int newLevel = pass.GetInt("level");
+    const int levelsGained =
+        pass.GetInt("endRewards") - season.GetNumEndRewardsToCollect() + newLevel - oldLevel;
+    ShowNumber(CurrentTokensTexts, oldTokens);
+    ShowNumber(TokensToNextTexts, oldTokensToNext);
+    ShowNumber(NextLevelTexts, season.GetNextLevel());
+    ShowNumber(CurrentLevelTexts, oldLevel);
+    ShowNumber(NewLevelTexts, newLevel);
+    ShowNumber(TokensAwardedTexts, tokensAwarded);
+    ShowNumber(LevelsAwardedTexts, levelsGained);
+    for (const Ref<ProgressBar>& bar : TokenProgressBars) {
+        bar->SetMax(static_cast<float>(oldTokensToNext));
+        bar->SetValueInstantly(static_cast<float>(oldTokens));
+    }
+    const int newTokens = pass.GetInt("tokens");
+    GameOperationsDirector::inst->DelayedAction(
+        GetObject(), revealTime + TokenProgressDelay,
+        {this, [this, newTokens, levelsGained] { RevealTokenProgress(newTokens, levelsGained); }});
+    if (season.IsMaxLevel()) OnLoadMaxLevel.Invoke();
+    if (season.IsSeasonOver()) OnLoadSeasonOver.Invoke();
+}
+
+/// A bar that passed a level fills up, and the new level follows once it is full.
+void MatchRewardsUIController::RevealTokenProgress(int newTokens, int levelsGained) {
+    OnAnimateShowTokenProgressTotal.Invoke();
+    float finalDelay = 0;
+    for (const Ref<ProgressBar>& bar : TokenProgressBars) {
+        if (levelsGained <= 0) {
+            bar->SetValue(static_cast<float>(newTokens));
+        } else {
+            finalDelay = std::max(finalDelay, bar->Duration);
+            bar->SetValue(bar->GetMax());
+        }
+    }
+    if (levelsGained <= 0) return;
+    GameOperationsDirector::inst->DelayedAction(GetObject(), finalDelay + LevelProgressDelay,
+                                                {this, [this] { OnAnimateShowLevelProgressTotal.Invoke(); }});
 }
 
 }  // namespace vm

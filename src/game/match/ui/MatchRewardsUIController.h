@@ -5,6 +5,7 @@
 namespace vm {
 
 class DisplayableRewardUIController;
+class Image;
 class Label;
 class ProgressBar;
 
@@ -39,6 +40,29 @@ public:
     BetterEvent onRewardGained;
     BetterEvent onRewardLimitReached;
 
+    Labels TokensTexts;
+    Labels TokenDoublersTexts;
+    Labels TokenDoublerBalanceTexts;
+    Labels TotalTokensTexts;
+    BetterEvent OnTokensExhausted;
+    BetterEvent OnHaveTokenDoublers;
+    BetterEvent OnNoTokenDoublers;
+
+    // The season pass: what it was before the match, and the level it reached.
+    Ref<Image> BannerHeroImage;
+    Ref<Image> BannerBackgroundImage;
+    Labels TitleTexts;
+    Labels CurrentTokensTexts;
+    Labels TokensToNextTexts;
+    Labels NewLevelTexts;
+    Labels NextLevelTexts;
+    Labels CurrentLevelTexts;
+    std::vector<Ref<ProgressBar>> TokenProgressBars;
+    Labels TokensAwardedTexts;
+    Labels LevelsAwardedTexts;
+    BetterEvent OnLoadMaxLevel;
+    BetterEvent OnLoadSeasonOver;
+
     // Each reveal comes its delay, in seconds, after the one before.
     float TrophiesAwardedDelay = 0.5f;
     BetterEvent OnAnimateShowTrophiesAwarded;
@@ -46,6 +70,16 @@ public:
     BetterEvent OnAnimateShowTournamentPointsAwarded;
     float RewardAwardedDelay = 0.25f;
     BetterEvent OnAnimateShowRewardAwarded;
+    float TokenPoolTokensAwardedDelay = 0.5f;
+    BetterEvent OnAnimateShowTokenPoolTokensAwarded;
+    float TokenPoolDoublersAwardedDelay = 0.5f;
+    BetterEvent OnAnimateShowTokenPoolDoublersAwarded;
+    float TokenPoolTotalAwardedDelay = 0.5f;
+    BetterEvent OnAnimateShowTokenPoolTotalAwarded;
+    float TokenProgressDelay = 0.5f;
+    BetterEvent OnAnimateShowTokenProgressTotal;
+    float LevelProgressDelay = 0.2f;
+    BetterEvent OnAnimateShowLevelProgressTotal;
 
     /// Only keeps the reward, until the player comes to this screen.
     void Initialize(const Dict& reward);
@@ -56,6 +90,10 @@ private:
     void ShowTrophies(const Dict& reward);
     void ShowTournamentPoints(const Value& tournament);
     void ShowCurrency(const Dict& reward);
+    /// Gives the tokens awarded, doublers included.
+    int ShowTokenPool(const Dict& pass);
+    void ShowSeasonPass(const Dict& pass, int tokensAwarded);
+    void RevealTokenProgress(int newTokens, int levelsGained);
     void RevealAfter(float delay, BetterEvent MatchRewardsUIController::* reveal);
 
     std::optional<Dict> rewardData;

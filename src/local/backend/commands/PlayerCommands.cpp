@@ -10,6 +10,7 @@
 #include "local/backend/LiveEvents.h"
 #include "local/backend/NewPlayer.h"
 #include "local/backend/Rewards.h"
+#include "local/backend/SeasonPass.h"
 #include "local/backend/Shop.h"
 #include "local/backend/Store.h"
 #include "local/match/Matchmaking.h"
@@ -38,7 +39,7 @@ Dict GetAllPopups(CommandCall& call) {
 }
 
 Dict GetUserInitData(CommandCall& call) {
-    EnsurePlayer(call.Db, call.Uid);
+    SeasonPass::Refresh(call.Db, EnsurePlayer(call.Db, call.Uid));
     LiveEvents::Refresh(call.Player(), call.Db.Now);
     const Dict reply = GetAllPopups(call);
     reply.Set("shop", CurrentShop(call.Db, call.Uid));
