@@ -12,6 +12,7 @@
 #include "game/foundation/localization/RemoteLocalization.h"
 #include "game/foundation/services/NotificationsManager.h"
 #include "game/foundation/util/GameUtils.h"
+#include "game/liveops/season/QuestManager.h"
 #include "game/match/connection/InternetAndGeoManager.h"
 #include "game/match/connection/RaidNetworkController.h"
 #include "game/match/connection/ShardingManager.h"
@@ -125,6 +126,7 @@ Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData
         New<BattlePassManager>(*contentRoot, BattlePassManager::ServerValues(document), document);
     co_await battlePassManager->PreloadAssets();
     talentsManager = New<TalentsManager>(*contentRoot, *uiConfig, TalentsManager::ServerValues(document));
+    questManager = New<QuestManager>(*contentRoot);
     tokenPoolManager = New<TokenPoolManager>(*contentRoot, document);
     eventsManager = New<EventsManager>(*contentRoot, *scheduleManager, document["events"]);
     leaderboardManager = New<LeaderboardManager>();

@@ -39,6 +39,7 @@ class ShopManager;
 class StatusEffectSO;
 class TalentSO;
 class TalentsManager;
+class QuestManager;
 class TierMapSO;
 class TierSO;
 class TimedCosmeticSO;
@@ -114,6 +115,7 @@ public:
     const Ptr<ShopManager>& GetShopManager() const { return shopManager; }
     const Ptr<TalentsManager>& GetTalentsManager() const { return talentsManager; }
     const Ptr<ScheduleManager>& GetScheduleManager() const { return scheduleManager; }
+    const Ptr<QuestManager>& GetQuestManager() const { return questManager; }
     const Ptr<BattlePassManager>& GetBattlePassManager() const { return battlePassManager; }
     const Ptr<TokenPoolManager>& GetTokenPoolManager() const { return tokenPoolManager; }
     const Ptr<EventsManager>& GetEventsManager() const { return eventsManager; }
@@ -416,6 +418,7 @@ private:
     Ptr<ShopManager> shopManager;
     Ptr<TalentsManager> talentsManager;
     Ptr<ScheduleManager> scheduleManager;
+    Ptr<QuestManager> questManager;
     Ptr<BattlePassManager> battlePassManager;
     Ptr<TokenPoolManager> tokenPoolManager;
     Ptr<EventsManager> eventsManager;

@@ -9,6 +9,8 @@
 #include "game/foundation/AnalyticsManager.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/content/VaultmarchConfigRootSO.h"
+#include "game/liveops/season/QuestManager.h"
+#include "game/menu/tutorial/TutorialStateManager.h"
 #include "game/player/PlayerManager.h"
 
 namespace vm {
@@ -269,7 +271,7 @@ void BattlePassManager::PurchasePremium(Action onComplete, CanNotAffordCallback 
     if (HasPremium()) return onComplete();
     PlayerManager::inst->HandlePredictiveCurrencySpend(cost);
     GetCurrentSeasonData().Set("premium", true);
-    const auto onReply = [=, this](const Dict&) {
+    const auto onReply = [=, this](const Dict& reply) {
         const ResourceSource source = SourceOf("bp_pass_purchase", "");
         AnalyticsManager::LogEvent("bp_pass_purchase", {{"trans_id", source.TransId},
                                                         {"pass_name", GetCurrentSeasonId()},
@@ -277,6 +279,8 @@ void BattlePassManager::PurchasePremium(Action onComplete, CanNotAffordCallback 
                                                         {"pass_tr", std::nearbyint(GetTimeRemaining())}});
         PlayerManager::RaiseResourceUpdatedEvent(source, *cost.currency, -cost.amount);
         EventManager::TriggerEvent(EVENT_BATTLE_PASS_PURCHASE);
+        if (reply["quests"].IsDict())
+            PlayerManager::inst->GetQuestManager()->UpdateQuestData(reply.GetDict("quests"));
     };
     Send("bpPurchasePass", true, {}, kErrorCode_PurchasePass, {this, onReply});
     EventManager::TriggerEvent(EVENT_BATTLE_PASS_UPDATED);
@@ -329,6 +333,7 @@ void BattlePassManager::ConfirmGrant(const Grant& grant, const ResourceSource& s
 }
 
 void BattlePassManager::CollectReward(int level, bool isPremium, Action onComplete) {
+    if (TutorialStateManager::inst) TutorialStateManager::inst->NotifyBattlePassCollected(level, isPremium);
     const BattlePassRewardRow& row = GetRewardRowsForCurrentSeason().at(level - 1);
     GetCurrentSeasonData()
         .EnsureList(isPremium ? "collectedPremiumRewards" : "collectedFreeRewards")

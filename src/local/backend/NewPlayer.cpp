@@ -6,6 +6,7 @@
 #include "game/progression/Ladder.h"
 #include "game/progression/Levelling.h"
 #include "game/progression/WeaponSO.h"
+#include "local/backend/Quests.h"
 #include "local/backend/Rewards.h"
 #include "local/backend/Store.h"
 
@@ -96,6 +97,7 @@ Dict EnsurePlayer(Store& db, const std::string& uid) {
     GiveCosmetics(player, start);
     for (const Asset<RewardRowListSO>& road : ContentRoot().rewardRows)
         Ladder::EnsureRoadRecord(player, *road);
+    Quests::RecordOf(player);
     if (db.Settings.Switches.GetBool("pastTutorial"))
         Ladder::RecordMatch(*ContentRoot().global, player, true, 0);
     return player;

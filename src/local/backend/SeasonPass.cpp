@@ -91,14 +91,14 @@ void AddTokens(const BattlePassConfigSO& season, const Dict& record, int tokens)
     if (endEarned > 0) record.Set("endEarned", endEarned);
 }
 
-Dict PayMatch(Store& db, const Dict& player, int tokens) {
+Dict PayMatch(Store& db, const Dict& player, int tokens, int questTokens) {
     Refresh(db, player);
     const BattlePassConfigSO& season = SeasonAt(db.Now.UnixSeconds());
     const Dict record = CurrentRecord(player);
     const int awarded = TakeFromPool(db, player, tokens);
     const int doubled = std::min(awarded, Wallet::Amount(player, kDoublers));
     Wallet::Add(player, kDoublers, -doubled);
-    AddTokens(season, record, awarded + doubled);
+    AddTokens(season, record, awarded + doubled + questTokens);
     const Dict pass{{"tokens", record.GetInt("tokens")},
                     {"level", record.GetInt("level")},
                     {"endRewards", record.GetInt("endEarned") - record.GetInt("endCollected")}};

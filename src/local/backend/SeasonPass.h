@@ -22,7 +22,8 @@ Dict CurrentRecord(const Dict& player);
 void AddTokens(const BattlePassConfigSO& season, const Dict& record, int tokens);
 /// Takes a match's tokens from the pool, doubles as many as the player has doublers for, adds them to the
 /// pass and gives the "pass" of the match's reward, which says nothing of tokens for a match that earns none.
-Dict PayMatch(Store& db, const Dict& player, int tokens);
+/// The tokens of the quests that the match completed come on top, neither from the pool nor doubled.
+Dict PayMatch(Store& db, const Dict& player, int tokens, int questTokens = 0);
 
 }  // namespace SeasonPass
 }  // namespace vm

@@ -6,6 +6,7 @@
 #include "game/combat/definitions/effects/ActionEffects.h"
 #include "game/combat/definitions/effects/BuffEffects.h"
 #include "game/combat/definitions/effects/ListEffects.h"
+#include "game/combat/definitions/filters/TargetFilters.h"
 #include "game/player/PlayerConfigSO.h"
 #include "game/progression/WeaponSO.h"
 #include "local/match/Effects.h"
@@ -85,7 +86,10 @@ void Kill(Battle& battle, Fighter& victim, Fighter& killer) {
         Heroes::Fall(battle, *hero, credited, killer);
     } else {
         auto& monster = static_cast<Monster&>(victim);
-        if (credited) ++credited->Scored.Kills;
+        if (credited) {
+            ++credited->Scored.Kills;
+            for (const auto& tag : monster.Config->entityTags) ++credited->Done.KillsByTag[tag->Name()];
+        }
         Heroes::DropLoot(battle, monster);
         if (const Asset<AbilitySO> lastAct = monster.Config->onDeathAbility) {
             const int abilityNdx = static_cast<int>(monster.Abilities.size());
@@ -137,7 +141,11 @@ void Strike(Battle& battle, const Cast& cast, Fighter& victim, const DamageEffec
     const int lost = std::min(hit.Amount, victim.Health);
     victim.Health -= lost;
     Wire::ShowHit(cast, victim, hit);
-    if (Hero* credited = Credited(dealer)) credited->Scored.Damage += lost;
+    if (Hero* credited = Credited(dealer)) {
+        credited->Scored.Damage += lost;
+        const bool isSpecial = cast.AbilityNdx == AbilityIndex::kSpecial && !cast.Status.Config;
+        if (isSpecial && credited == &dealer) credited->Done.AbilityDamage += lost;
+    }
     if (auto* monster = dynamic_cast<Monster*>(&victim)) monster->IsAwake = true;
 
     if (hit.IsKill) Kill(battle, victim, dealer);
@@ -164,6 +172,8 @@ void ApplyStatus(Battle& battle, Fighter& holder, const Asset<StatusEffectSO>& s
             held, {.Config = status, .NextTickAt = battle.Now() + status->tickIntervalOverride});
     }
     held->Applier = &applier;
+    if (Hero* credited = Credited(applier); credited && &holder != &applier && &holder != credited)
+        ++credited->Done.StatusesApplied[status->Name()];
     const double duration = status->isPersistent ? INFINITY : seconds.value_or(status->duration);
     held->EndsAt = std::max(held->EndsAt, battle.Now() + duration);
     if (held->Stacks >= std::max(status->stackCount, 1)) return;

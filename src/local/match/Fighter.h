@@ -141,6 +141,19 @@ struct Hero : Fighter {
         int Kills = 0;
         int PlayerKills = 0;
     };
+    /// What quests count, beyond the score.
+    struct Deeds {
+        /// Dealt by its special ability.
+        int AbilityDamage = 0;
+        /// By entity tag name.
+        std::map<std::string, int> KillsByTag;
+        int PlayerKillsInvading = 0;
+        int PlayerKillsDefending = 0;
+        int Potions = 0;
+        int Rolls = 0;
+        /// Put on others, by status name.
+        std::map<std::string, int> StatusesApplied;
+    };
     /// What the server knows of the movement that a client predicts.
     struct Prediction {
         /// The last reported position that was believed.
@@ -188,6 +201,7 @@ struct Hero : Fighter {
     double RecallAt = 0;
     int InvasionKills = 0;
     Score Scored;
+    Deeds Done;
 
     // A bot's mind.
     int ChainStep = 0;

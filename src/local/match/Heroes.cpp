@@ -88,6 +88,7 @@ void Respawn(Battle& battle, Hero& hero) {
 void RewardKiller(Battle& battle, Hero& killer, const Hero& fallen) {
     const PlayerConfigSO& rules = battle.HeroRules;
     ++killer.Scored.PlayerKills;
+    ++(killer.IsInvading() ? killer.Done.PlayerKillsInvading : killer.Done.PlayerKillsDefending);
     GainXp(battle, killer, fallen.IsInvading() ? rules.invadingXpReward : rules.xpReward);
     if (killer.IsInvading() && ++killer.InvasionKills == battle.Map->autoReturnHomePvpKills) {
         killer.RecallAt = std::min(killer.RecallAt, battle.Now() + rules.pvpKillMaxRecallTime);
@@ -140,6 +141,7 @@ bool UseCharge(Battle& battle, Hero& hero, int abilityNdx, Fighter* target, std:
     if (charges.Held <= 0) return false;
     if (charges.Held-- == charges.Most) charges.SecondsToNext = Cooldown(hero, abilityNdx);
     Effects::UseAbility(battle, hero, abilityNdx, target, point);
+    if (abilityNdx == AbilityIndex::kPotion) ++hero.Done.Potions;
     return true;
 }
 
@@ -149,6 +151,7 @@ void Dodge(Battle& battle, Hero& hero) {
     if (!battle.HasCome(hero.NextDodgeAt - kSlackSeconds)) return;
     hero.DodgingUntil = battle.Now() + battle.HeroRules.dodgeTime;
     hero.NextDodgeAt = std::max(hero.NextDodgeAt, battle.Now()) + battle.HeroRules.dodgeCooldown;
+    ++hero.Done.Rolls;
     Effects::Trigger(battle, hero, OnRollBuffEffect::kType, nullptr);
 }
 

@@ -1,8 +1,11 @@
 #include "local/match/MatchRewards.h"
 
+#include "game/combat/definitions/PerkSO.h"
 #include "game/economy/CurrencySO.h"
 #include "game/progression/Ladder.h"
 #include "game/progression/TierSO.h"
+#include "game/progression/WeaponSO.h"
+#include "local/backend/Quests.h"
 #include "local/backend/Rewards.h"
 #include "local/backend/SeasonPass.h"
 #include "local/backend/Store.h"
@@ -51,6 +54,33 @@ void NoteOtherPlayers(const List& recent, const Battle& battle, const Hero& hero
     while (recent.Count() > kMostRecentPlayers) recent.RemoveAt(kMostRecentPlayers);
 }
 
+MatchFeats FeatsOf(const Hero& hero, bool isWin) {
+    MatchFeats feats{.Weapon = hero.Who.Weapon->Name(),
+                     .Damage = hero.Scored.Damage,
+                     .AbilityDamage = hero.Done.AbilityDamage,
+                     .Kills = hero.Scored.Kills,
+                     .KillsByTag = hero.Done.KillsByTag,
+                     .PlayerKillsInvading = hero.Done.PlayerKillsInvading,
+                     .PlayerKillsDefending = hero.Done.PlayerKillsDefending,
+                     .Potions = hero.Done.Potions,
+                     .Rolls = hero.Done.Rolls,
+                     .StatusesApplied = hero.Done.StatusesApplied,
+                     .Healing = hero.Scored.Healing,
+                     .IsWin = isWin};
+    for (const Asset<PerkSO>& perk : hero.PerksChosen) ++feats.PerksChosen[static_cast<int>(perk->rarity)];
+    return feats;
+}
+
+/// Counts the match toward the quests, and pays the match's and the quests' tokens into the pass. Gives the
+/// "pass" part of the reward.
+Dict SettleQuestsAndPass(Store& db, const Dict& player, const MatchFeats& feats, int matchTokens) {
+    SeasonPass::Refresh(db, player);  // Premium quests count for the pass of the season that is on.
+    const auto [moved, questTokens] = Quests::CountMatch(player, feats);
+    const Dict pass = SeasonPass::PayMatch(db, player, matchTokens, questTokens);
+    pass.Set("quests", moved);
+    return pass;
+}
+
 }  // namespace
 
 Dict SettleMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome outcome) {
@@ -77,7 +107,7 @@ Dict SettleMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome
             {"uptier", player.GetInt("tier") > tierBefore},
             {"rewardType", pay > 0 ? map.rewardType->Name() : ""},
             {"rewardAmount", pay},
-            {"pass", SeasonPass::PayMatch(db, player, PassTokensFor(map, outcome))},
+            {"pass", SettleQuestsAndPass(db, player, FeatsOf(hero, isWin), PassTokensFor(map, outcome))},
             {"videoOffer", offersVideo}};
 }
 

@@ -110,11 +110,17 @@ TEST_F(RaidRoomTest, TheJoinInformationComesFirstAndTheMatchStartsInOrder) {
 }
 
 TEST_F(RaidRoomTest, ARewardIsPaidOnceThoughItIsToldAgainAfterAReconnect) {
+    backend.Transact([&](Store& db) {
+        db.Player(uid).GetDict("quests").Set("dailyQuests",
+                                             List{Dict{{"name", "Daily_Win"}, {"progress", 0}}});
+    });
     const Ptr<Listener> first = Start();
     first->Room->Send("fin", Dict{{"win", true}});
     WaitFor(*first, "reward");
     EXPECT_EQ(first->First("complete")["winner"], 1);
     EXPECT_EQ(first->First("reward")["reward"]["trophies"], StoredPlayer(uid)["trophies"]);
+    const Value& quest = first->First("reward")["reward"]["pass"]["quests"][0];
+    EXPECT_EQ(quest, Value(Dict{{"name", "Daily_Win"}, {"progress", 1}, {"old", 0}}));
     Await(first->Room->Leave(false));
 
     const Ptr<Listener> second = Load(client.Reconnect(first->Room->Id(), first->Room->SessionId()));
@@ -125,6 +131,12 @@ TEST_F(RaidRoomTest, ARewardIsPaidOnceThoughItIsToldAgainAfterAReconnect) {
     EXPECT_THROW(Await(Join()), MatchmakeError);
     EXPECT_EQ(Gold(), goldBefore + map->rewardAmount);
     EXPECT_EQ(StoredPlayer(uid)["trophies"], kTrophies + 30);
+    // The win's 50 tokens and the quest's 40 pass the first level's 80, once.
+    const Dict stored = StoredPlayer(uid);
+    const Value& pass = stored["battlepass"][stored.GetString("cSeason")];
+    EXPECT_EQ(pass["level"], Value(2));
+    EXPECT_EQ(pass["tokens"], Value(10));
+    EXPECT_EQ(first->First("reward")["reward"]["pass"]["tokens"], Value(10));
 }
 
 TEST_F(RaidRoomTest, TwoPlayersWaitForEachOtherAndHearTheSameResult) {

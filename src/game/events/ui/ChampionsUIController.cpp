@@ -19,6 +19,7 @@
 #include "game/foundation/ui/ScrollBehaviours.h"
 #include "game/foundation/ui/TooltipUIController.h"
 #include "game/foundation/util/GameUtils.h"
+#include "game/menu/tutorial/TutorialStateManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/PlayerRuntimeDataCache.h"
 #include "game/progression/TalentSO.h"
@@ -314,7 +315,9 @@ Routine ChampionsUIController::BuildRoad(Ptr<LoadedGlobalConfig> config) {
     Rebuild();
     finishedLoading = true;
     ShowIf(LoadingIndicator, false);
-    if (!askedToOpen) {
+    const bool isTutorialActive =
+        TutorialStateManager::inst && TutorialStateManager::inst->IsTutorialActive();
+    if (!askedToOpen || isTutorialActive) {
         PrepareWhenVisible();
     } else {
         GameOperationsDirector::inst->DelayedAction(GetObject(), kOpenDelaySeconds,

@@ -8,6 +8,7 @@
 #include "game/economy/RewardRowListSO.h"
 #include "game/economy/RewardSO.h"
 #include "game/events/EventConfigSO.h"
+#include "game/liveops/season/QuestConfigSO.h"
 #include "game/match/TierMapSO.h"
 #include "game/player/PlayerConfigSO.h"
 #include "game/progression/CosmeticSO.h"
@@ -39,6 +40,7 @@ VM_DESCRIBE(VaultmarchConfigRootSO, PCGSerializedAsset) {
     VM_FIELDS(global, player, costs, weapons, talents, rewards, cosmetics, timedCosmetics, maps, currencies,
               bundles, reoffers, enemies, interactables, rewardRows, lootTables, botProfiles, statusEffects);
     VM_FIELDS(events);
+    VM_FIELDS(seasonPassQuests, quests);
     VM_FIELDS(seasonPasses, tokenPool);
 }
 

@@ -9,6 +9,8 @@
 #include "game/foundation/GameOperationsDirector.h"
 #include "game/foundation/ui/OptionalWidgets.h"
 #include "game/foundation/util/GameUtils.h"
+#include "game/liveops/season/QuestManager.h"
+#include "game/liveops/season/ui/QuestEntryUIController.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/TierSO.h"
 #include "game/season/BattlePassManager.h"
@@ -23,7 +25,8 @@ VM_DESCRIBE(MatchRewardsUIController, PCGBehaviour) {
               OnTournamentPointsFirst, RewardUIControllers, onRewardShouldShow, onRewardShouldHide,
               onRewardGained, onRewardLimitReached, TrophiesAwardedDelay, OnAnimateShowTrophiesAwarded,
               TournamentPointsAwardedDelay, OnAnimateShowTournamentPointsAwarded, RewardAwardedDelay,
-              OnAnimateShowRewardAwarded);
+              OnAnimateShowRewardAwarded, QuestsContainer, QuestElementTemplate, OnQuestProgressMade,
+              QuestsDelay, OnAnimateShowQuests);
     VM_FIELDS(TokensTexts, TokenDoublersTexts, TokenDoublerBalanceTexts, TotalTokensTexts, OnTokensExhausted,
               OnHaveTokenDoublers, OnNoTokenDoublers, BannerHeroImage, BannerBackgroundImage, TitleTexts,
               CurrentTokensTexts, TokensToNextTexts, NewLevelTexts, NextLevelTexts, CurrentLevelTexts,
@@ -53,7 +56,8 @@ void MatchRewardsUIController::OnWillShow() {
         ShowTournamentPoints((*rewardData)["tournament"]);
         ShowCurrency(*rewardData);
         const Dict pass = rewardData->At("pass").AsDict();
-        const int tokensAwarded = ShowTokenPool(pass);
+        const int poolTokens = ShowTokenPool(pass);
+        const int tokensAwarded = poolTokens + ShowQuests(pass);
         ShowSeasonPass(pass, tokensAwarded);
     } catch (const std::exception& failure) {
         GameUtils::LogException(failure, "Exception showing the match rewards");
@@ -114,6 +118,27 @@ void MatchRewardsUIController::ShowCurrency(const Dict& reward) {
     onRewardShouldShow.Invoke();
     (reward.GetBool("rewardMax") ? onRewardLimitReached : onRewardGained).Invoke();
     RevealAfter(RewardAwardedDelay, &MatchRewardsUIController::OnAnimateShowRewardAwarded);
+}
+
+int MatchRewardsUIController::ShowQuests(const Value& pass) {
+    const Value& entries = pass["quests"];
+    if (!entries.IsList() || entries.AsList().IsEmpty() || !QuestsContainer || !QuestElementTemplate)
+        return 0;
+    OnQuestProgressMade.Invoke();
+    QuestsContainer->DestroyChildren();
+    RevealAfter(QuestsDelay, &MatchRewardsUIController::OnAnimateShowQuests);
+    int tokens = 0;
+    const QuestManager& quests = *PlayerManager::inst->GetQuestManager();
+    for (const Value& entry : entries.AsList()) {
+        // One that this client does not know is left out.
+        const Asset<QuestConfigSO> quest = quests.GetQuestByName(entry["name"].ToString());
+        if (!quest || !entry.IsDict()) continue;
+        const Ref<QuestEntryUIController> row = Instantiate(QuestElementTemplate, QuestsContainer);
+        row->Initialize(entry.AsDict(), revealTime, quest);
+        revealTime += row->GetProgressAnimationTime();
+        if (row->IsComplete()) tokens += row->GetTokenAward();
+    }
+    return tokens;
 }
 
 int MatchRewardsUIController::ShowTokenPool(const Dict& pass) {

@@ -8,6 +8,7 @@ class DisplayableRewardUIController;
 class Image;
 class Label;
 class ProgressBar;
+class QuestEntryUIController;
 
 /// What the match earned, revealed section by section. The player document is still the one from before the
 /// match, so it gives the old values and the server's "reward" message the new ones.
@@ -81,6 +82,13 @@ public:
     float LevelProgressDelay = 0.2f;
     BetterEvent OnAnimateShowLevelProgressTotal;
 
+    // The quests that the match moved on, whose bars fill one after another.
+    Ref<GameObject> QuestsContainer;
+    Template<QuestEntryUIController> QuestElementTemplate;
+    BetterEvent OnQuestProgressMade;
+    float QuestsDelay = 0.5f;
+    BetterEvent OnAnimateShowQuests;
+
     /// Only keeps the reward, until the player comes to this screen.
     void Initialize(const Dict& reward);
     /// Fills the screen and starts the reveals.
@@ -90,6 +98,8 @@ private:
     void ShowTrophies(const Dict& reward);
     void ShowTournamentPoints(const Value& tournament);
     void ShowCurrency(const Dict& reward);
+    /// Gives the tokens of the quests that the match completed.
+    int ShowQuests(const Value& pass);
     /// Gives the tokens awarded, doublers included.
     int ShowTokenPool(const Dict& pass);
     void ShowSeasonPass(const Dict& pass, int tokensAwarded);

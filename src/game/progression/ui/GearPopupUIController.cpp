@@ -18,6 +18,7 @@
 #include "game/foundation/content/UIConfigSO.h"
 #include "game/foundation/localization/LocalizationUtilities.h"
 #include "game/foundation/ui/OptionalWidgets.h"
+#include "game/foundation/ui/Popups.h"
 #include "game/match/connection/GameController.h"
 #include "game/match/ui/PerkIcons.h"
 #include "game/player/PlayerManager.h"
@@ -25,6 +26,7 @@
 #include "game/progression/WeaponSO.h"
 #include "game/progression/ui/GearItemUIController.h"
 #include "game/progression/ui/StarUIController.h"
+#include "game/progression/ui/TalentLoadoutUIControllers.h"
 
 namespace vm {
 namespace {
@@ -54,9 +56,9 @@ VM_DESCRIBE_RECORD(GearPopupUIController::PerkContainer) {
 }
 
 VM_DESCRIBE(GearPopupUIController, PCGBehaviour) {
-    VM_FIELDS(LayoutRoot, currentLoadoutNameText, warningBadges, PerkItemTemplate, LockedPerkItemTemplate,
-              OnLevelUp, GearUpTierPopup, GearUpTierController, PerkUnlockedPopup, AbilityController,
-              PassivePerkController, PerkUnlockedController, StatusEffectController,
+    VM_FIELDS(LayoutRoot, loadoutSelectionPopupRef, currentLoadoutNameText, warningBadges, PerkItemTemplate,
+              LockedPerkItemTemplate, OnLevelUp, GearUpTierPopup, GearUpTierController, PerkUnlockedPopup,
+              AbilityController, PassivePerkController, PerkUnlockedController, StatusEffectController,
               PerkUnlockedGearDisplableController, CurrencyHudController, CardCostDisplabaleRewardController,
               onGotoShop, ItemTitleText, ItemElementText, ItemStarController, OnItemDefault, OnItemMaxRarity,
               OnCanAffordEvent, OnCanNotAffordEvent, OnCanAffordCardsEvent, OnCanNotAffordCardsEvent,
@@ -68,7 +70,7 @@ VM_DESCRIBE(GearPopupUIController, PCGBehaviour) {
               ItemLevelTargetLevel, ItemEquipRoot, ItemEquipButton, ItemPerksListContentTransform,
               PerksUnlockedContainer, PerksLockedContainers, OnePerkChoiceTokenDisplayableSO,
               TwoPerkChoiceTokenDisplayableSO, ThreePerkChoiceTokenDisplayableSO);
-    VM_ACTIONS(RebuildButtonCost, DisableButton, refreshLoadout);
+    VM_ACTIONS(RebuildButtonCost, DisableButton, ShowLoadoutSelectionPopup, refreshLoadout);
 }
 
 void GearPopupUIController::OnCreate() {
@@ -258,6 +260,14 @@ void GearPopupUIController::GoToShop() {
                                                     if (GameController::inst)
                                                         GameController::inst->GotoShop();
                                                 }));
+}
+
+void GearPopupUIController::ShowLoadoutSelectionPopup() {
+    if (!loadoutSelectionPopupRef || !weapon) return;
+    if (const auto list = loadoutSelectionPopupRef->GetComponent<TalentLoadoutSelectionUIController>()) {
+        list->InitializeForSelection(weapon->Config, {this, [this](std::string) { refreshLoadout(); }});
+    }
+    loadoutSelectionPopupRef->Show();
 }
 
 void GearPopupUIController::refreshLoadout() {

@@ -19,6 +19,7 @@ class LoadedWeapon;
 class MaterialsCurrencyHudController;
 class PerkIconUIController;
 class Popup;
+class PopupReferenceAsset;
 class RectTransform;
 class StarUIController;
 class StatusEffectIconUIController;
@@ -79,6 +80,8 @@ public:
     };
 
     Ref<RectTransform> LayoutRoot;
+    /// The loadout list, where the weapon's talent loadout is chosen.
+    Asset<PopupReferenceAsset> loadoutSelectionPopupRef;
     Ref<Label> currentLoadoutNameText;
     std::vector<Ref<GameObject>> warningBadges;
     Template<PerkIconUIController> PerkItemTemplate;
@@ -129,6 +132,7 @@ public:
     void Rebuild(bool postLevelUp);
     void RebuildButtonCost();
     void DisableButton();
+    void ShowLoadoutSelectionPopup();
     void refreshLoadout();
     void handleUptier();
 

@@ -1,6 +1,7 @@
 // The player's document, name, equipment, reward roads and popups.
 #include "game/economy/CurrencySO.h"
 #include "game/economy/RewardSO.h"
+#include "game/liveops/season/QuestManager.h"
 #include "game/player/PlayerConfigSO.h"
 #include "game/progression/CosmeticSO.h"
 #include "game/progression/Ladder.h"
@@ -9,6 +10,7 @@
 #include "game/progression/WeaponSO.h"
 #include "local/backend/LiveEvents.h"
 #include "local/backend/NewPlayer.h"
+#include "local/backend/Quests.h"
 #include "local/backend/Rewards.h"
 #include "local/backend/SeasonPass.h"
 #include "local/backend/Shop.h"
@@ -39,8 +41,12 @@ Dict GetAllPopups(CommandCall& call) {
 }
 
 Dict GetUserInitData(CommandCall& call) {
-    SeasonPass::Refresh(call.Db, EnsurePlayer(call.Db, call.Uid));
-    LiveEvents::Refresh(call.Player(), call.Db.Now);
+    const Dict player = EnsurePlayer(call.Db, call.Uid);
+    SeasonPass::Refresh(call.Db, player);
+    // So that the menu's badge tells of new quests before the quests screen is opened.
+    if (player.GetInt("tier") >= QuestManager::kFirstQuestTier)
+        Quests::Refresh(player, call.Db.Chance, call.Db.Now.UnixSeconds());
+    LiveEvents::Refresh(player, call.Db.Now);
     const Dict reply = GetAllPopups(call);
     reply.Set("shop", CurrentShop(call.Db, call.Uid));
     reply.Set("user", UserOf(call));

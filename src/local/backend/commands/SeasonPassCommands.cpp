@@ -2,6 +2,7 @@
 // was made before pays nothing and answers with the record as it stands, so a repeat never reloads the game.
 #include "game/economy/RewardContracts.h"
 #include "game/season/BattlePassConfigSO.h"
+#include "local/backend/Quests.h"
 #include "local/backend/Rewards.h"
 #include "local/backend/SeasonPass.h"
 #include "local/backend/Store.h"
@@ -49,7 +50,8 @@ Dict PurchasePass(CommandCall& call) {
     if (pass.Record.GetBool("premium")) return WithRecord({}, pass.Record);
     Spend(call.Player(), pass.Season.premiumCost);
     pass.Record.Set("premium", true);
-    return WithRecord({}, pass.Record);
+    // Premium season quests count from now on.
+    return WithRecord({{"quests", Quests::RecordOf(call.Player())}}, pass.Record);
 }
 
 Dict PurchaseNextLevel(CommandCall& call) {

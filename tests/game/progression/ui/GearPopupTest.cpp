@@ -5,8 +5,10 @@
 #include "game/economy/CostsConfigSO.h"
 #include "game/foundation/content/UIConfigSO.h"
 #include "game/match/ui/PerkIcons.h"
+#include "game/progression/TalentsManager.h"
 #include "game/progression/WeaponSO.h"
 #include "game/progression/ui/GearPopupUIController.h"
+#include "game/progression/ui/TalentLoadoutUIControllers.h"
 #include "support/BootedTest.h"
 #include "support/PlayerTest.h"
 
@@ -121,6 +123,26 @@ TEST_F(GearPopup, TheUpTierViewComparesTheTwoLevels) {
               Text::FormatNumber(rows[19].newDamage - rows[18].newDamage, "n0"));
     EXPECT_EQ(view->ItemTierText->GetText(), UIConfigSO::GetRarityText(3));
     EXPECT_EQ(view->OldItemTierText->GetText(), UIConfigSO::GetRarityText(2));
+}
+
+TEST_F(GearPopup, ALoadoutPickedFromThePopupGoesOnTheWeapon) {
+    TalentsManager& talents = *Player().GetTalentsManager();
+    std::string copyId;
+    talents.CreateLoadout(talents.GetLoadouts().at(0)->ID, "Copy",
+                          {this, [&copyId](std::string id) { copyId = std::move(id); }});
+    AwaitCommands();
+    Open();
+    popup->ShowLoadoutSelectionPopup();
+    RunSeconds(1);
+    const auto list = Scenes::FindComponent<TalentLoadoutSelectionUIController>(Search::IncludeInactive);
+    ASSERT_TRUE(list->GetComponent<Popup>()->IsShown());
+    for (const auto& row : list->GetComponentsInChildren<TalentLoadoutSelectionEntryUIController>()) {
+        if (row->LoadoutId() == copyId) row->OnItemTapped();
+    }
+    RunSeconds(1);
+    EXPECT_EQ(sword->Config->currentLoadoutId(), copyId);
+    EXPECT_EQ(popup->currentLoadoutNameText->GetText(), "Copy");
+    EXPECT_FALSE(list->GetComponent<Popup>()->IsShown());
 }
 
 }  // namespace

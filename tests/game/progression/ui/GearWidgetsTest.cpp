@@ -1,6 +1,11 @@
+#include "engine/scene/Scenes.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/View.h"
 #include "game/economy/ui/DisplayableUIController.h"
 #include "game/foundation/content/UIConfigSO.h"
+#include "game/foundation/ui/ViewUIController.h"
+#include "game/match/connection/GameController.h"
 #include "game/progression/WeaponSO.h"
 #include "game/progression/ui/GearItemUIController.h"
 #include "game/progression/ui/GearWidgets.h"
@@ -67,6 +72,25 @@ TEST_F(GearWidgets, ANewPlayerLevelOpensThePanelWithItsGains) {
     RunSeconds(2);
     EXPECT_TRUE(IsTextShown("Level up!"));
     EXPECT_TRUE(IsTextShown(Text::FormatNumber(Player().GetPlayerBaseHealthForLevel(2), "n0")));
+}
+
+TEST_F(GearWidgets, TheWildcardPopupLeadsToTheShopAndToTheSeasonPass) {
+    const auto popup = Scenes::FindComponent<WildcardInfoPopupUIController>(Search::IncludeInactive);
+    ASSERT_TRUE(popup);
+    int toSeasonPass = 0;
+    GameController::inst->onGotoBattlePass.Add({this, [&toSeasonPass] { ++toSeasonPass; }});
+    const Ref<Popup> window = popup->GetComponent<Popup>();
+    window->ShowInstantly();
+    popup->ShopButton->Click();
+    RunSeconds(1);
+    EXPECT_TRUE(
+        Scenes::Find("Tabs/Shop", Search::IncludeInactive)->GetComponent<ViewUIController>()->IsShown);
+    EXPECT_FALSE(window->IsShown());
+
+    window->ShowInstantly();
+    popup->BattlePassButton->Click();
+    EXPECT_EQ(toSeasonPass, 1);
+    EXPECT_FALSE(window->IsShown());
 }
 
 }  // namespace
