@@ -3,6 +3,7 @@
 #include "game/daily/DailyRewardManager.h"
 #include "game/economy/ShopManager.h"
 #include "game/events/EventsManager.h"
+#include "game/events/LeaderboardManager.h"
 #include "game/events/ScheduleManager.h"
 #include "game/foundation/AnalyticsManager.h"
 #include "game/foundation/ApplicationConstants.h"
@@ -141,6 +142,7 @@ Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData
     tokenPoolManager = New<TokenPoolManager>(*contentRoot, document);
     mailManager = New<MailManager>(document);
     eventsManager = New<EventsManager>(*contentRoot, *scheduleManager, document["events"]);
+    leaderboardManager = New<LeaderboardManager>();
     promoCodeManager = New<PromoCodeManager>(document.GetDict("promoCodes"), document.GetDict("promoGroups"));
     promoCodeManager->LoadGroups(contentRoot->promoGroups).FireAndForget();
     localNotifScheduler = New<LocalNotificationScheduler>(

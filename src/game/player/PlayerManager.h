@@ -26,6 +26,7 @@ class DailyRewardManager;
 class GlobalConfigSO;
 class IAwardable;
 class IDisplayableRewardLoadable;
+class LeaderboardManager;
 class LoadedWeapon;
 class MailManager;
 class LocalNotificationScheduler;
@@ -132,6 +133,7 @@ public:
     const Ptr<MailManager>& GetMailManager() const { return mailManager; }
     const Ptr<PromoCodeManager>& GetPromoCodeManager() const { return promoCodeManager; }
     const Ptr<GuildManager>& GetGuildManager() const { return guildManager; }
+    const Ptr<LeaderboardManager>& GetLeaderboardManager() const { return leaderboardManager; }
 
     // The command pipeline (PlayerManager.Pipeline.cpp).
 
@@ -466,6 +468,7 @@ private:
     Ptr<MailManager> mailManager;
     Ptr<PromoCodeManager> promoCodeManager;
     Ptr<GuildManager> guildManager;
+    Ptr<LeaderboardManager> leaderboardManager;
 };
 
 }  // namespace vm
