@@ -9,9 +9,9 @@
 #include "game/foundation/RemoteConfigManager.h"
 #include "game/foundation/localization/RemoteLocalization.h"
 #include "game/foundation/services/NotificationsManager.h"
+#include "game/liveops/season/BattlePassManager.h"
 #include "game/liveops/season/QuestManager.h"
-#include "game/season/BattlePassManager.h"
-#include "game/season/TokenPoolManager.h"
+#include "game/liveops/season/TokenPoolManager.h"
 #include "game/tournament/WeeklyTournamentManager.h"
 
 namespace vm {

@@ -1,6 +1,6 @@
 #include "game/economy/CurrencySO.h"
 #include "game/foundation/content/VaultmarchConfigRootSO.h"
-#include "game/season/BattlePassManager.h"
+#include "game/liveops/season/BattlePassManager.h"
 #include "online/Sinks.h"
 #include "support/PlayerTest.h"
 

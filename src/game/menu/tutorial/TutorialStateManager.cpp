@@ -5,9 +5,9 @@
 #include "game/foundation/ApplicationConstants.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/RemoteConfigManager.h"
+#include "game/liveops/season/BattlePassManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/WeaponSO.h"
-#include "game/season/BattlePassManager.h"
 #include "game/tournament/WeeklyTournamentManager.h"
 
 namespace vm {

@@ -1,7 +1,7 @@
 // The season pass: buying the premium lane and levels, and collecting what the levels earned. A collect that
 // was made before pays nothing and answers with the record as it stands, so a repeat never reloads the game.
 #include "game/economy/RewardContracts.h"
-#include "game/season/BattlePassConfigSO.h"
+#include "game/liveops/season/BattlePassConfigSO.h"
 #include "local/backend/Guilds.h"
 #include "local/backend/Quests.h"
 #include "local/backend/Rewards.h"

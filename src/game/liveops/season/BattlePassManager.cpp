@@ -1,4 +1,4 @@
-#include "game/season/BattlePassManager.h"
+#include "game/liveops/season/BattlePassManager.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "game/season/ui/BattlePassWidgets.h"
+#include "game/liveops/season/ui/BattlePassWidgets.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -15,10 +15,10 @@
 #include "game/foundation/ui/OptionalWidgets.h"
 #include "game/foundation/ui/ScrollBehaviours.h"
 #include "game/foundation/util/GameUtils.h"
+#include "game/liveops/season/BattlePassManager.h"
 #include "game/match/connection/GameController.h"
 #include "game/menu/tutorial/TutorialStateManager.h"
 #include "game/player/PlayerManager.h"
-#include "game/season/BattlePassManager.h"
 
 namespace vm {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "core/Time.h"
 #include "engine/assets/Assets.h"
-#include "game/season/BattlePassConfigSO.h"
+#include "game/liveops/season/BattlePassConfigSO.h"
 
 namespace vm {
 
