@@ -1,6 +1,7 @@
 #include "local/backend/Guilds.h"
 
 #include "game/foundation/ApplicationConstants.h"
+#include "local/backend/GuildChat.h"
 #include "local/backend/Store.h"
 
 namespace vm::Guilds {
@@ -90,8 +91,11 @@ void Seed(Store& db, const SeedGuild& seed) {
             {"requirements", Dict{{"trophy", seed.RequiredTrophies}}},
             {"filters", Dict{{"location", seed.Location}}},
             {"members", members},
-            {"chatRoomID", Dict{{"shard", 0}, {"key", id}}},
+            {"chatRoomID", GuildChat::RoomIdFor(id)},
             {"createdAt", now}});
+    const Dict guild = *db.Find(kGuilds, id);
+    for (const auto& [uid, member] : members)
+        GuildChat::Post(db, guild, "guild_join", {{"id", uid}, {"name", member.AsDict()["name"]}});
 }
 
 }  // namespace
