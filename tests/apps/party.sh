@@ -8,6 +8,8 @@ driver=$2
 source "$(dirname "$0")/common.sh"
 
 names=(Ash Birch Cedar Dell)
+# A client that has ended is reported, not a broken pipe.
+trap '' PIPE
 report_and_fail() {
     for name in "${names[@]}"; do printf '%s:\n%s\n' "$name" "$(<"$work/$name.out")"; done
     fail "$1"
@@ -35,7 +37,7 @@ start() {
         'tap OpenParty' 'wait "Make a party"' 'texts'
 }
 say() {
-    printf '%s\n' "${@:2}" >&"${script[$1]}"
+    printf '%s\n' "${@:2}" >&"${script[$1]}" 2>/dev/null || report_and_fail "$1's client has ended"
 }
 finish() {
     local fd=${script[$1]}
