@@ -87,8 +87,9 @@ grep -q '"Leave"' "$work/$third.out" || report_and_fail "$third did not get the 
 
 # A pause makes a member not ready, until it is ready again.
 step $third 'tap "Ready"' 'wait "Not ready"'
-step $third 'pause' 'run 2' 'resume' 'wait "Ready" within 10' 'texts'
-step Ash 'wait "Away" within 10' 'gone "Away" within 20'
+say Ash 'wait "Away" within 30' 'gone "Away" within 30'
+step $third 'run 2' 'pause' 'run 4' 'resume' 'wait "Ready" within 10'
+step Ash 'run 1'
 
 step $third 'tap "Ready"' 'wait "Not ready"'
 step Birch 'tap "Ready"' 'wait "Not ready"'
