@@ -1,14 +1,12 @@
 #include "local/backend/Guilds.h"
 
-#include "game/foundation/ApplicationConstants.h"
+#include "local/backend/GuildChat.h"
 #include "local/backend/Store.h"
 
 namespace vm::Guilds {
 namespace {
 
 constexpr const char* kSeedMark = "guild_seed";
-/// Message keys are milliseconds, zero-padded, so that their order as text is their order in time.
-constexpr const char* kMessageKeyFormat = "{:016d}";
 
 /// The bots' guilds: enough to search and to join, with each kind of door.
 struct SeedGuild {
@@ -92,8 +90,11 @@ void Seed(Store& db, const SeedGuild& seed) {
             {"requirements", Dict{{"trophy", seed.RequiredTrophies}}},
             {"filters", Dict{{"location", seed.Location}}},
             {"members", members},
-            {"chatRoomID", Dict{{"shard", 0}, {"key", id}}},
+            {"chatRoomID", GuildChat::RoomIdFor(id)},
             {"createdAt", now}});
+    const Dict guild = *db.Find(kGuilds, id);
+    for (const auto& [uid, member] : members)
+        GuildChat::Post(db, guild, "guild_join", {{"id", uid}, {"name", member.AsDict()["name"]}});
 }
 
 }  // namespace
@@ -140,23 +141,6 @@ void WritePresence(Store& db, const std::string& uid, std::optional<bool> isOnli
             {"lc", db.Now},
             {"s", isOnline.value_or(before && before->GetBool("s"))},
             {"f", before ? before->GetList("f") : List()}});
-}
-
-std::string PostChatMessage(Store& db, const Dict& guild, std::string_view type, const Dict& payload) {
-    const Dict room = guild.GetDict("chatRoomID");
-    const std::string instance = fmt::format("{}{}-chat-{}", ApplicationConstants::RealtimeDatabasePrefix,
-                                             ApplicationConstants::Environment, room.GetInt("shard"));
-    const std::string messages = fmt::format("chatrooms/{}/ms", room.GetString("key"));
-    auto next = static_cast<std::int64_t>(db.Now.UnixMilliseconds);
-    // Two messages in one millisecond, or a clock that went back, still follow the latest.
-    for (const std::string& latest : db.ChildKeys(instance, messages, {.Last = 1}))
-        next = std::max<std::int64_t>(next, std::stoll(latest) + 1);
-    const std::string key = fmt::format(kMessageKeyFormat, next);
-    db.WriteNode(instance, messages + "/" + key,
-                 Dict{{"t", std::string(type)},
-                      {"ts", static_cast<std::int64_t>(db.Now.UnixSeconds())},
-                      {"d", payload}});
-    return key;
 }
 
 }  // namespace vm::Guilds

@@ -28,9 +28,6 @@ Dict ForStartUp(Store& db, const std::string& uid);
 void WritePresence(Store& db, const std::string& uid, std::optional<bool> isOnline = std::nullopt);
 /// Makes the few guilds of bots that a fresh backend has, once.
 void EnsureSeeded(Store& db);
-/// Writes a message of a type and its payload into the guild's chat room, "chatrooms/<key>/ms" on the
-/// room's shard. Gives the message's key: fixed in width, and greater than every key before it.
-std::string PostChatMessage(Store& db, const Dict& guild, std::string_view type, const Dict& payload);
 
 }  // namespace Guilds
 }  // namespace vm

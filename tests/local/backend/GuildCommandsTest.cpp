@@ -151,8 +151,11 @@ TEST_F(GuildCommandsTest, AnOfficerAnswersARequestOnce) {
     Accepted(dee, "guilds-requestJoin", {{"guildID", guild}});
     std::string requestId;
     backend.Transact([&](Store& db) {
+        // Kept under the guild and the key of the chat message that shows the request.
         requestId = db.Query(DocumentQuery::WhereEqual("guild_requests", "from", dee)).at(0).Id;
     });
+    ASSERT_TRUE(requestId.starts_with(guild + "-"));
+    requestId = requestId.substr(guild.size() + 1);
     Accepted(ana, "guilds-respondJoinRequest", {{"messageID", requestId}, {"accept", true}});
     EXPECT_EQ(RankOf(guild, dee), "member");
     EXPECT_EQ(Document(Guilds::kPresence, dee).value()["g"], Value(guild));

@@ -9,6 +9,7 @@
 #include "game/progression/WeaponSO.h"
 #include "game/social/guilds/GuildSummaryData.h"
 #include "game/social/guilds/GuildsSO.h"
+#include "local/backend/GuildChat.h"
 #include "local/backend/Guilds.h"
 #include "local/backend/Rewards.h"
 
@@ -72,7 +73,7 @@ Dict CreateWeaponRequest(CommandCall& call) {
     const int count =
         std::min(GuildsSO::ByTier(Tuning().maxWeaponRequestCardCountByTier, TierOf(player)), remaining);
 
-    const std::string key = PostChatMessage(call.Db, guild, kWeaponRequestMessage,
+    const std::string key = GuildChat::Post(call.Db, guild, kWeaponRequestMessage,
                                             {{"id", call.Uid}, {"name", player["nickname"]}});
     guild.GetDict("members").GetDict(call.Uid).Set(
         "weaponRequest",
