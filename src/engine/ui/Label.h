@@ -26,6 +26,9 @@ public:
     void SetTerm(vm::Term term);
     /// With digit grouping: 1,234.
     void SetNumber(std::int64_t number);
+    /// The largest size that the text may take.
+    void SetFontSize(float size);
+    float GetFontSize() const { return FontSize; }
     /// What a reader sees: the text without its markup.
     std::string VisibleText() const;
 

@@ -34,6 +34,11 @@ void SetPlain(const std::vector<Ref<Label>>& labels, const std::string& text) {
         if (label) label->SetPlainText(text);
 }
 
+void SetSizes(const std::vector<Ref<Label>>& labels, int size) {
+    for (const Ref<Label>& label : labels)
+        if (label) label->SetFontSize(static_cast<float>(size));
+}
+
 void SetTexts(const std::vector<Ref<Label>>& labels, const std::string& text) {
     for (const Ref<Label>& label : labels)
         if (label) label->SetText(text);
@@ -48,10 +53,10 @@ std::string Number(int number) {
 }
 
 /// The height of the text in the first label that is shown: a line's size and spacing for each line.
-float TextHeight(const std::vector<Ref<Label>>& labels, float fontSize, float perLineSpacing) {
+float TextHeight(const std::vector<Ref<Label>>& labels, float perLineSpacing) {
     for (const Ref<Label>& label : labels) {
         if (!label || !label->GetObject()->IsActiveInHierarchy()) continue;
-        return (fontSize + perLineSpacing) * static_cast<float>(std::max(label->LineCount(), 1));
+        return (label->GetFontSize() + perLineSpacing) * static_cast<float>(label->LineCount());
     }
     return perLineSpacing;
 }
@@ -189,9 +194,13 @@ void GuildChatCellUIController::setupWithData(const std::string& name, const std
     filteredMessage = message;
     if (GameSettings::CHAT_PROFANITY_FILTER_ENABLED.IsOn() && guilds && guilds->ProfanityFilter)
         filteredMessage = guilds->ProfanityFilter->Filter(message);
+    const bool large = IsLargeText();
     SetPlain(NameText, name);
+    SetSizes(NameText, large ? LargePlayerNameTextSize : DefaultPlayerNameTextSize);
     SetTexts(GuildRankText, GuildChatUIController::LocalizeGuildRank(rank));
+    SetSizes(GuildRankText, large ? LargeRankTextSize : DefaultRankTextSize);
     SetPlain(MessageText, filteredMessage);
+    SetSizes(MessageText, large ? LargeMessageTextSize : DefaultMessageTextSize);
     SetTexts(TimeStampText, timeAgo);
     (IsMe(uid) ? OnYour : OnOther).Invoke();
     if (rank == GuildRanks::kLeader) {
@@ -211,9 +220,7 @@ void GuildChatCellUIController::setupWithData(const std::string& name, const std
 }
 
 float GuildChatCellUIController::MessageHeight() {
-    return TextHeight(MessageText,
-                      static_cast<float>(IsLargeText() ? LargeMessageTextSize : DefaultMessageTextSize),
-                      MessagePerLineSpacingHeight);
+    return TextHeight(MessageText, MessagePerLineSpacingHeight);
 }
 
 float GuildChatCellUIController::GetHeight() {
@@ -240,6 +247,7 @@ void GuildEmoteCellUIController::UpdateData(DateTime serverTime) {
 
 void GuildEmoteCellUIController::Build(DateTime serverTime) {
     SetPlain(NameText, GuildChatUIController::GetPlayerName(uid, fallbackName));
+    SetSizes(NameText, IsLargeText() ? LargePlayerNameTextSize : DefaultPlayerNameTextSize);
     const Asset<CosmeticSO> emote = PlayerManager::inst->GetCosmeticByName(emoteId);
     for (const Ref<Image>& image : EmoteImage) {
         if (!image) continue;
@@ -297,6 +305,7 @@ void GuildNotificationCellUIController::UpdateData(DateTime serverTime) {
 void GuildNotificationCellUIController::Build(DateTime serverTime) {
     // Names are what players chose, so the notice is shown without markup.
     SetPlain(MessageText, LocalizeMessage(payload, MessageType));
+    SetSizes(MessageText, IsLargeText() ? LargeMessageTextSize : DefaultMessageTextSize);
     SetTexts(TimeStampText, TimeAgo(TimeStampEpochTime, serverTime));
     static const std::map<std::string, BetterEvent GuildNotificationCellUIController::*, std::less<>> kStates{
         {"guild_join", &GuildNotificationCellUIController::OnJoined},
@@ -318,9 +327,7 @@ void GuildNotificationCellUIController::Build(DateTime serverTime) {
 }
 
 float GuildNotificationCellUIController::MessageHeight() {
-    return TextHeight(MessageText,
-                      static_cast<float>(IsLargeText() ? LargeMessageTextSize : DefaultMessageTextSize),
-                      MessagePerLineSpacingHeight);
+    return TextHeight(MessageText, MessagePerLineSpacingHeight);
 }
 
 float GuildNotificationCellUIController::GetHeight() {
