@@ -39,7 +39,7 @@ public:
         : socket(::socket(AF_INET, SOCK_STREAM, 0)) {
         sockaddr_in local{.sin_family = AF_INET};
         inet_pton(AF_INET, from, &local.sin_addr);
-        bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+        EXPECT_EQ(bind(socket, reinterpret_cast<const sockaddr*>(&local), sizeof local), 0);
         sockaddr_in remote{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(server.Port))};
         inet_pton(AF_INET, server.Host.c_str(), &remote.sin_addr);
         isConnected = connect(socket, reinterpret_cast<const sockaddr*>(&remote), sizeof remote) == 0;
@@ -176,7 +176,7 @@ TEST_F(SocketServerTest, RunningOutOfDescriptorsRestsInsteadOfSpinning) {
     getrlimit(RLIMIT_NOFILE, &saved);
     // No descriptor is left for the server to accept with.
     rlimit none = saved;
-    none.rlim_cur = static_cast<rlim_t>(waiting.back()->socket + 1);
+    none.rlim_cur = static_cast<rlim_t>(waiting.back()->socket) + 1;
     setrlimit(RLIMIT_NOFILE, &none);
     const auto start = Clock::now();
     for (int i = 0; i < 10; ++i) server->Poll(0.05);

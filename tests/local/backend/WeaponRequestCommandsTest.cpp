@@ -214,7 +214,7 @@ TEST_F(WeaponRequestCommandsTest, ThePoolRefillsOverADay) {
     });
     EXPECT_EQ(Refused(bo, "guilds-respondWeaponRequest", {{"id", id}, {"count", 1}}),
               "exceeded_donation_pool");
-    Time::AdvanceVirtualClock(86'400 / 20);  // A twentieth of a day brings one card of twenty back.
+    Time::AdvanceVirtualClock(86'400.0 / 20);  // A twentieth of a day brings one card of twenty back.
     EXPECT_EQ(Donate(bo, id, 1)["count"], Value(1));
     EXPECT_NEAR(PoolLeft(backend, bo), 0, 1e-6);
 }

@@ -24,7 +24,7 @@ long ResidentMegabytes() {
     long pages = 0;
     long resident = 0;
     std::ifstream("/proc/self/statm") >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+    return resident * sysconf(_SC_PAGESIZE) / (1024L * 1024);
 }
 
 long OpenFiles() {

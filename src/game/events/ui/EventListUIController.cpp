@@ -27,17 +27,17 @@ std::string TimeUntil(double epochSeconds) {
         PlayerManager::inst->ConvertTimeToSecondsRemaining(epochSeconds));
 }
 
-/// Which of the four states the event is in; fills the time texts for those that show one.
-const BetterEvent& ShowState(const Event& event, const std::vector<Ref<Label>>& timeTexts,
-                             const BetterEvent& comingSoon, const BetterEvent& complete,
-                             const BetterEvent& expired, const BetterEvent& inProgress) {
+/// Invokes the callbacks of the one of four states that the event is in; fills the time texts for those that
+/// show one.
+void ShowState(const Event& event, const std::vector<Ref<Label>>& timeTexts, const BetterEvent& comingSoon,
+               const BetterEvent& complete, const BetterEvent& expired, const BetterEvent& inProgress) {
     if (event.IsComingSoon()) {
         ShowTexts(timeTexts, TimeUntil(event.StartsAtSeconds()));
-        return comingSoon;
+        return comingSoon.Invoke();
     }
-    if (!event.IsActive()) return expired;
+    if (!event.IsActive()) return expired.Invoke();
     ShowTexts(timeTexts, TimeUntil(event.ExpiresAtSeconds()));
-    return event.IsComplete() ? complete : inProgress;
+    (event.IsComplete() ? complete : inProgress).Invoke();
 }
 
 /// An event without a minimum tier, or with one outside the ladder, is open to all.
@@ -162,7 +162,7 @@ void EventListEntryUIController::Initialize(const Ref<EventListUIController>& li
     ShowNumber(totalStagesTexts, shown.GetNumStages());
     ShowSprites(eventIconImages, shown.Icon());
     ShowSprites(bannerImages, shown.Banner());
-    ShowState(shown, eventTimeRemainingTexts, onComingSoon, onComplete, onExpired, onInProgress).Invoke();
+    ShowState(shown, eventTimeRemainingTexts, onComingSoon, onComplete, onExpired, onInProgress);
 
     const bool isOpenOrComing = shown.IsComingSoon() || (shown.IsActive() && !shown.IsComplete());
     if (isOpenOrComing && !MeetsMinimumTier(shown)) {
@@ -193,7 +193,7 @@ void EventInfoUIController::Initialize(Ptr<Event> event) {
     ShowNumber(totalStagesTexts, shown.GetNumStages());
     ShowSprites(eventIconImages, shown.Icon());
     ShowSprites(bannerImages, shown.Banner());
-    ShowState(shown, eventTimeRemainingTexts, onComingSoon, onComplete, onExpired, onInProgress).Invoke();
+    ShowState(shown, eventTimeRemainingTexts, onComingSoon, onComplete, onExpired, onInProgress);
     if (!additionalDescriptionContainer) return;
 
     const Ref<GameObject> container = additionalDescriptionContainer->GetObject();

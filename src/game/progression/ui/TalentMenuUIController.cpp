@@ -451,7 +451,7 @@ void TalentMenuUIController::StartPlacement(const Ptr<LoadedTalent>& talent) {
     if (!loadout) return;
     const bool offense = talent->Config->category == TalentSO::OFFENSE;
     const std::vector<std::string>& entries = offense ? loadout->Offense : loadout->Defense;
-    const int open = std::min<int>(OpenSlots(*talent->Config), std::ssize(entries));
+    const int open = std::min(OpenSlots(*talent->Config), static_cast<int>(entries.size()));
     for (int slot = 0; slot < open; ++slot) {
         if (entries[slot].empty()) return PlaceInto(slot);
     }
