@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # guilds.sh SERVER DRIVER: two real clients on the shipped server. One founds a guild, the other finds it and
 # joins, and the founder's roster shows the newcomer online without fetching again; the founder promotes,
-# demotes and kicks the newcomer, whose page follows each; then a guild that asks for more trophies keeps its
-# door shut.
+# demotes and kicks the newcomer, whose page follows each and whose mail tells of the removal; invited back, the
+# newcomer joins from the inbox; then a guild that asks for more trophies keeps its door shut.
 set -euo pipefail
 server=$1
 driver=$2
@@ -75,6 +75,21 @@ say Alder 'run 1' 'tap "Briar"' 'wait "Kick"' 'tap "Kick"' 'wait "Kick Briar out
     'tap Reason' 'type "Room for a friend"' 'tap GuildKickPopup/Kick' 'gone "Briar" within 20' 'texts'
 say Briar 'wait "Find a guild" within 20' 'texts'
 await "$work/Briar.out" '"Find a guild" at'
+# The removal comes as mail, with the reason.
+say Briar 'tap HomeTabButton' 'tap OpenMail' 'tap InboxTab' 'wait "Alder removed you from Lanterns.*" within 20' 'texts' \
+    'tap Mail/Back' 'tap GuildTabButton' 'wait "Find a guild"'
+await "$work/Briar.out" 'Room for a friend'
+# Invited back, the kicked player joins again from the inbox, and leaves once more.
+# The server holds its database alone, so the newcomer's id is read from a copy of it.
+for file in "$work"/data/backend.sqlite*; do cp "$file" "$work/copy${file#"$work"/data/backend}"; done
+briar=$(sqlite3 "$work/copy.sqlite" \
+    "SELECT id FROM documents WHERE collection = 'friends' AND instr(data, CAST('Briar' AS BLOB)) > 0")
+say Alder "call guilds-inviteJoin {\"id\":\"$briar\"}"
+say Briar 'tap HomeTabButton' 'tap OpenMail' 'tap InboxTab' 'wait "Alder invites you to join Lanterns." within 20' \
+    'tap "Join"' 'gone "Alder invites you to join Lanterns."' 'tap Mail/Back' 'tap GuildTabButton' \
+    'wait "Leave guild"' 'wait "Alder"' 'texts' 'tap "Leave guild"' 'wait "Confirm"' 'run 1' 'tap "Confirm"' \
+    'wait "Find a guild"'
+await "$work/Briar.out" '"Alder" at'
 # Asking for more trophies than the newcomer has keeps the door shut.
 say Alder "call guilds-modify $(options 2000)" 'wait "2,000"' 'texts'
 await "$work/Alder.out" '"2,000" at'

@@ -1,6 +1,8 @@
 #include "local/backend/Guilds.h"
 
+#include "local/backend/Commands.h"
 #include "local/backend/GuildChat.h"
+#include "local/backend/Mail.h"
 #include "local/backend/Store.h"
 
 namespace vm::Guilds {
@@ -108,10 +110,34 @@ Dict MemberRecord(const std::string& name, const char* rank, int trophies, std::
     return {{"name", name}, {"rank", rank}, {"trophies", trophies}, {"joinedAt", joinedAt}};
 }
 
-namespace {
+void Invite(Store& db, const std::string& guildId, const Dict& guild, const std::string& inviter,
+            const std::string& invitee) {
+    constexpr int kGuildInviteMail = 8;
+    const std::string body = fmt::format(
+        "{} invites you to join {}.", guild["members"][inviter]["name"].AsString(), guild.GetString("name"));
+    const Mail::Letter letter{.Type = "Inbox",
+                              .AnalyticsName = "guild_invite",
+                              .Data = {{"type", kGuildInviteMail},
+                                       {"title", "Mail_GuildInvite_Title"},
+                                       {"body", body},
+                                       {"guildID", guildId},
+                                       {"inviterPlayerID", inviter}}};
+    db.Put(
+        kInvites, Mail::Send(db, db.Player(invitee), letter),
+        {{"to", invitee}, {"guildID", guildId}, {"inviterPlayerID", inviter}, {"at", db.Now.UnixSeconds()}});
+}
 
-/// Where the chat room of a guild lies: the realtime instance of its shard, and the node of its messages.
-}  // namespace
+bool DebugAction(Store& db, const std::string& uid, std::string_view action, const Value& parameter) {
+    if (action != "guildinvite") return false;
+    EnsureSeeded(db);
+    for (const DocumentSnapshot& guild : db.All(kGuilds)) {
+        if (guild.Data["name"] != parameter) continue;
+        for (const auto& [member, record] : guild.Data.GetDict("members")) {
+            if (record["rank"] == Value("leader")) return Invite(db, guild.Id, guild.Data, member, uid), true;
+        }
+    }
+    throw Refusal("No such guild");
+}
 
 void EnsureSeeded(Store& db) {
     if (db.Find(kSeedMark, kSeedMark)) return;

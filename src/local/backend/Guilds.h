@@ -16,6 +16,8 @@ namespace Guilds {
 
 constexpr const char* kGuilds = "guilds";
 constexpr const char* kPresence = "friends";
+/// Invitations, by the id of the mail that carries each.
+constexpr const char* kInvites = "guild_invites";
 
 /// The id under the player's "guild"; empty for none.
 std::string GuildIdOf(const Dict& player);
@@ -26,6 +28,13 @@ Dict MemberRecord(const std::string& name, const char* rank, int trophies, std::
 Dict ForStartUp(Store& db, const std::string& uid);
 /// Writes the player's presence card with all its keys. Without an online flag, the card keeps its own.
 void WritePresence(Store& db, const std::string& uid, std::optional<bool> isOnline = std::nullopt);
+/// A member of the guild invites a player: the player gets mail of the inbox's guild kind, whose id answers
+/// the invitation.
+void Invite(Store& db, const std::string& guildId, const Dict& guild, const std::string& inviter,
+            const std::string& invitee);
+/// Development actions: "guildinvite" has the leader of the guild named by the parameter invite the player.
+/// Gives whether it knew the action.
+bool DebugAction(Store& db, const std::string& uid, std::string_view action, const Value& parameter);
 /// Makes the few guilds of bots that a fresh backend has, once.
 void EnsureSeeded(Store& db);
 

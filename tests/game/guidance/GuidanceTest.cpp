@@ -11,7 +11,11 @@
 #include "game/guidance/ui/GameSettingsUIController.h"
 #include "game/guidance/ui/OnboardingUIController.h"
 #include "game/guidance/ui/PromptToRateUIController.h"
+#include "game/liveops/season/BattlePassManager.h"
+#include "game/liveops/season/QuestManager.h"
+#include "game/liveops/season/TokenPoolManager.h"
 #include "game/match/GameSettings.h"
+#include "game/tournament/WeeklyTournamentManager.h"
 #include "online/Sinks.h"
 #include "support/PlayerTest.h"
 
@@ -82,6 +86,42 @@ TEST_F(GuidanceTest, APauseSchedulesTheRemindersOfTheDailyListAndResumingCancels
             EXPECT_NEAR(std::get<0>(scheduled.at(1400)), 600 + *nextHours * 3600, 2);
             EXPECT_EQ(std::get<1>(scheduled.at(1400)), waiting);
         }
+    }
+}
+
+TEST_F(GuidanceTest, TheSeasonRemindersComeFromTheSecondTierAndTheTournamentsAtTheUsualHour) {
+    // The season has more than two days left, the token pool is empty, and the daily quests renew before the
+    // season ends.
+    const double refill = Player().ServerTimeInSeconds() + 600;
+    EditPlayer([&](const Dict& player) { player.Set("tokenPool", Dict{{"pool", 0}, {"nextAt", refill}}); });
+    const auto atTier1 = Paused();
+    for (const int id : {700, 800, 400, 600}) EXPECT_FALSE(atTier1.contains(id)) << id;
+    EXPECT_TRUE(atTier1.contains(1000)) << "the tournament's reminders come at any tier";
+
+    EditPlayer([](const Dict& player) { player.SetAll({{"tier", 2}, {"tierHighest", 2}}); });
+    const double now = Player().ServerTimeInSeconds();
+    const double seasonLeft = Player().GetBattlePassManager()->GetTimeRemaining();
+    const auto atTier2 = Paused();
+    for (const int id : {700, 800, 400, 600}) ASSERT_TRUE(atTier2.contains(id)) << id;
+    EXPECT_NEAR(std::get<0>(atTier2.at(700)), seasonLeft - 2 * kDay, 2);
+    EXPECT_EQ(std::get<1>(atTier2.at(700)), "The season ends soon");
+    EXPECT_NEAR(std::get<0>(atTier2.at(800)), 600 + seasonLeft, 2);
+    EXPECT_EQ(std::get<1>(atTier2.at(800)), "The Season of Frost has begun");
+    EXPECT_NEAR(std::get<0>(atTier2.at(400)), Player().GetQuestManager()->GetNextDailyQuestTime() - now + 600,
+                2);
+    EXPECT_NEAR(std::get<0>(atTier2.at(600)),
+                Player().GetTokenPoolManager()->GetSecondsToFullTokens() - now + 600, 2);
+    EXPECT_EQ(std::get<1>(atTier2.at(600)), "Your token pool is full");
+
+    // At the player's time of day on or after the moment, and at most 22 hours after it.
+    const WeeklyTournamentManager& tournament = *Player().GetWeeklyTournamentManager();
+    for (const auto& [id, seconds] : {std::pair{1000, tournament.NextTournamentTimeRemaining()},
+                                      std::pair{1200, tournament.GetTournamentTimeRemaining()}}) {
+        ASSERT_TRUE(atTier2.contains(id)) << id;
+        const double delay = std::get<0>(atTier2.at(id));
+        EXPECT_GE(delay, seconds - 1) << id;
+        EXPECT_LE(delay, seconds + 22 * 3600 + 1) << id;
+        EXPECT_NEAR(std::fmod(now + delay, kDay), std::fmod(now + 600, kDay), 2) << id;
     }
 }
 

@@ -18,7 +18,6 @@ namespace {
 
 using namespace Guilds;
 
-constexpr const char* kInvites = "guild_invites";
 constexpr const char* kJoinRequests = "guild_requests";
 constexpr int kMostResults = 30;
 constexpr int kShortIdLength = 6;
@@ -344,7 +343,6 @@ Mail::Letter InboxLetter(int kind, const char* analyticsName, const char* title,
 }
 
 constexpr int kNormalMail = 1;
-constexpr int kGuildInviteMail = 8;
 
 Dict Kick(CommandCall& call) {
     const OpenGuild guild = MyGuild(call);
@@ -373,17 +371,7 @@ Dict InviteJoin(CommandCall& call) {
     Check(guild.RankOf(call.Uid) != GuildRanks::kMember, "not_allowed");
     Check(!guild.IsFull(), "guild_full");
     Check(call.Db.HasPlayer(invitee) && !guild.Members().Contains(invitee), "invalid_invitee");
-    Mail::Letter letter =
-        InboxLetter(kGuildInviteMail, "guild_invite", "Mail_GuildInvite_Title",
-                    fmt::format("{} invites you to join {}.", call.Player().GetString("nickname"),
-                                guild.Data.GetString("name")));
-    letter.Data.SetAll({{"guildID", guild.Id}, {"inviterPlayerID", call.Uid}});
-    // The invitation is answered by its mail's id.
-    call.Db.Put(kInvites, Mail::Send(call.Db, call.Db.Player(invitee), letter),
-                {{"to", invitee},
-                 {"guildID", guild.Id},
-                 {"inviterPlayerID", call.Uid},
-                 {"at", call.Db.Now.UnixSeconds()}});
+    Invite(call.Db, guild.Id, guild.Data, call.Uid, invitee);
     return {};
 }
 

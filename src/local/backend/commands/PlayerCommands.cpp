@@ -206,7 +206,8 @@ Dict DebugAction(CommandCall& call) {
         MoveToTier(player, player.GetInt("tier") + (action == "tierup" ? 1 : -1));
     } else if (action == "grantgold" || action == "grantgems") {
         Wallet::Add(player, action == "grantgold" ? CurrencySO::Type_Gold : CurrencySO::Type_Gem, 10'000);
-    } else if (!DailyLogin::DebugAction(call.Db, player, action)) {
+    } else if (!DailyLogin::DebugAction(call.Db, player, action) &&
+               !Guilds::DebugAction(call.Db, call.Uid, action, call.Request["param"])) {
         throw Refusal("Unknown action");
     }
     return {};
