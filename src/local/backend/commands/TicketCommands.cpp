@@ -7,6 +7,7 @@
 #include "local/backend/Backend.h"
 #include "local/backend/LiveEvents.h"
 #include "local/backend/Rewards.h"
+#include "local/match/CustomMatch.h"
 #include "local/match/Matchmaking.h"
 #include "local/match/TournamentMatch.h"
 
@@ -135,15 +136,15 @@ void MatchWaitingTickets(Store& db) {
     for (Lobby& lobby : lobbies) lobby.StartIfDue(db);
 }
 
-/// A tournament match is played alone, so its ticket names its match at once.
-Dict CreateTournamentTicket(CommandCall& call) {
-    const MatchRecord match = TournamentMatch::Enter(call);
+/// A tournament match is played alone, and the leader of a custom match brings the lobby's players, so their
+/// tickets name their match at once.
+Dict CreateTicketFor(CommandCall& call, const MatchRecord& match) {
     call.Db.Put(kTickets, call.Uid,
-                {{"uids", List()},
+                {{"uids", call.Request.GetList("uids")},
                  {"map", match.Map->Name()},
                  {"type", match.Type},
                  {"region", call.Request.GetString("region")},
-                 {"options", Dict()},
+                 {"options", call.Request.GetDict("options")},
                  {"ct", call.Db.Now},
                  {"force", false},
                  {"waitTime", 0},
@@ -153,7 +154,9 @@ Dict CreateTournamentTicket(CommandCall& call) {
 }
 
 Dict CreateMatchTicket(CommandCall& call) {
-    if (call.Request.GetString("type") == TournamentMatch::kType) return CreateTournamentTicket(call);
+    const std::string type = call.Request.GetString("type");
+    if (type == TournamentMatch::kType) return CreateTicketFor(call, TournamentMatch::Enter(call));
+    if (type == CustomMatch::kType) return CreateTicketFor(call, CustomMatch::Enter(call));
     const Dict ticket{{"uids", call.Request.GetList("uids")},
                       {"map", call.Request.GetString("map")},
                       {"type", call.Request.GetString("type")},
