@@ -45,10 +45,6 @@ VM_DESCRIBE(CustomMatchPlayerUIController, PCGBehaviour) {
     VM_ACTIONS(OnTeamClick, OnSlotClick, OnPlayerClick);
 }
 
-void CustomMatchPlayerUIController::OnCreate() {
-    spriteAssigner = New<AsyncSpriteAssigner>();
-}
-
 void CustomMatchPlayerUIController::Initialize(const CustomMatchPlayerState& state, TeamClick teamClick,
                                                SlotClick slotClick, PlayerClick playerClick) {
     uid = state.Uid();
@@ -84,6 +80,7 @@ void CustomMatchPlayerUIController::ShowPerson(const CustomMatchPlayerState& sta
     ShowNumber(WeaponLevelText, state.weaponLevel);
     if (state.weaponId.empty() || !WeaponIcon) return;
     if (const Asset<WeaponSO> weapon = PlayerManager::inst->GetWeaponConfigById(state.weaponId)) {
+        if (!spriteAssigner) spriteAssigner = New<AsyncSpriteAssigner>();
         spriteAssigner->AssignAsync(WeaponIcon, weapon->iconRef.LoadOrDefaultAsync()).FireAndForget();
     }
 }
@@ -137,15 +134,12 @@ VM_DESCRIBE(CustomMatchTierUIController, PCGBehaviour) {
     VM_ACTIONS(OnClick);
 }
 
-void CustomMatchTierUIController::OnCreate() {
-    icons = New<AsyncSpriteAssigner>();
-}
-
 void CustomMatchTierUIController::Initialize(int newTierNum, Callback<void(int tierNum)> click) {
     tierNum = newTierNum;
     onClick = std::move(click);
     const Asset<TierSO> tier = PlayerManager::inst->GetTierSOFromTier(tierNum);
     ShowText(tierText, tier->displayTitle());
+    if (!icons) icons = New<AsyncSpriteAssigner>();
     if (tierIcon) icons->AssignAsync(tierIcon, tier->iconRef.LoadOrDefaultAsync()).FireAndForget();
     const std::optional<int> recommended = CustomMatchManager::inst->Config()->RecommendedLevel(tierNum);
     if (recommended && recommendedLevelText) {

@@ -46,9 +46,9 @@ public:
     static int GetBotWeaponlevel();
 
 private:
-    void OnCreate() override;
     void ShowPerson(const CustomMatchPlayerState& state);
 
+    /// Made with the first picture, since a cell may be filled before it is first active.
     Ptr<AsyncSpriteAssigner> spriteAssigner;
     std::string uid;
     int team = 0;
@@ -70,8 +70,6 @@ public:
     void OnClick();
 
 private:
-    void OnCreate() override;
-
     Ptr<AsyncSpriteAssigner> icons;
     int tierNum = 0;
     Callback<void(int tierNum)> onClick;
