@@ -1,18 +1,14 @@
 #include "game/social/custom/CustomMatchRules.h"
 
 #include "core/Random.h"
+#include "game/social/LobbyCode.h"
 
 namespace vm::CustomMatchRules {
 namespace {
 
 constexpr std::string_view kCodeCharacters = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
-constexpr std::size_t kCodeLength = 8;
 /// The keys that the join and leave transactions change.
 constexpr std::array<std::string_view, 4> kSeatingKeys{"players", "playerOrder", "slots", "size"};
-
-bool IsAsciiAlphanumeric(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
 
 /// Numbers the seats from 0, as the transactions store them.
 void NumberSeats(const List& seats) {
@@ -101,12 +97,12 @@ bool IsOwnSeating(const std::string& uid, const Dict& before, const Dict& after)
 }  // namespace
 
 bool IsLobbyCode(std::string_view code) {
-    return code.size() == kCodeLength && std::ranges::all_of(code, IsAsciiAlphanumeric);
+    return IsValidLobbyCode(code);
 }
 
 std::string NewLobbyCode() {
     std::string code;
-    for (std::size_t i = 0; i < kCodeLength; ++i) code += Random::Shared().Pick(kCodeCharacters);
+    for (int i = 0; i < kLobbyCodeLength; ++i) code += Random::Shared().Pick(kCodeCharacters);
     return code;
 }
 
