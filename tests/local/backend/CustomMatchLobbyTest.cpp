@@ -118,6 +118,12 @@ TEST_P(Lobbies, OthersJoinAndLeaveByTheirTransactionsAlone) {
     ASSERT_EQ(Join(member, "Mem"), "");
     EXPECT_EQ(Read(member).AsDict(), before);
 
+    // The leader's changes to the member and the seats stay the leader's.
+    ASSERT_EQ(Write(leader, {{kNode + "/players/" + member.Uid + "/team", 1},
+                             {kNode + "/slots/1/isBot", false},
+                             {kNode + "/slots/1/isEmpty", true}}),
+              "");
+    ASSERT_EQ(Write(member, {{kNode + "/players/" + member.Uid + "/isMarkedForRemoveAt", 99.5}}), "");
     ASSERT_EQ(Leave(member, member.Uid), "");
     const Dict after = Read(leader).AsDict();
     EXPECT_EQ(after.GetDict("players").Count(), 2);

@@ -300,12 +300,15 @@ void CustomMatchManager::RemovePlayerFromCustomMatch(const std::string& uid) {
         if (!node.IsDict()) return true;
         return CustomMatchRules::RemoveMember(node, uid);
     });
-    valueRef->RunTransaction(remove).Then({this, [this, isMe, at = attachment](const Task<RealtimeOutcome>&) {
-                                               // The player may be in another lobby by now.
-                                               if (!isMe || at != attachment) return;
-                                               Detach();
-                                               ClearReturningId();
-                                           }});
+    valueRef->RunTransaction(remove).Then(
+        {this, [this, isMe, at = attachment](const Task<RealtimeOutcome>& task) {
+             if (task.IsFaulted())
+                 Log::Error("A player was not taken out of the custom match: {}", MessageOf(task.Failure()));
+             // The player may be in another lobby by now.
+             if (!isMe || at != attachment) return;
+             Detach();
+             ClearReturningId();
+         }});
 }
 
 void CustomMatchManager::CheckIfCustomMatchExists() {
@@ -341,8 +344,10 @@ void CustomMatchManager::HandleValueChanged(const RealtimeEvent& event) {
             GameUtils::ErrorWithCode(ApplicationConstants::ErrorGenericConnection, "CustomMatch71."));
     }
     if (!event.Data.IsDict()) {
-        // The leader has left: the on-disconnect mark would only make a stray record.
+        // The leader has left. A write to the player's record, the on-disconnect mark among them, would only
+        // make a stray node, so leaving writes nothing.
         CancelDisconnectWrites();
+        customMatchState = {};
         if (onDisbandAction && !wasInitialJoin) {
             onDisbandAction();
             return LeaveCustomMatch();
