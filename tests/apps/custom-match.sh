@@ -2,7 +2,8 @@
 # custom-match.sh SERVER DRIVER: real clients on the shipped server set up a custom match by its code: the
 # leader kicks one player, moves a seat, changes the tier, a level cap and the bonus, and when both players
 # are ready the match starts with two people and four bots in two teams, as set; back in the lobby a member
-# leaves without leaving a stray seat, and the leader's leaving disbands the lobby. Wrong codes are told.
+# leaves, and one whose client is killed is taken out, without a stray seat, and the leader's leaving disbands
+# the lobby. Wrong codes are told.
 set -euo pipefail
 server=$1
 driver=$2
@@ -130,10 +131,16 @@ step Ash 'gone "Birch" within 20' 'run 1'
 [[ $(last Ash) == *'"1" at'* ]] || report_and_fail 'a member who left still counts'
 [[ $(grep -c '"Bot" at' <<<"$(last Ash)") -eq 5 ]] || report_and_fail 'the lobby does not have five bots again'
 
-# A kicked player may come back; the leader's leaving then closes the lobby for everyone.
+# A kicked player may come back. One whose client is killed is marked by the write that the server makes for
+# it, and the leader's screen takes the seat back. The leader's leaving then closes the lobby for the rest.
 step Cedar 'tap CodeField' "type \"$code\"" 'tap "Join"' "wait \"$ash's match\" within 20"
-step Ash 'wait "Cedar" within 20' 'tap "Leave"' 'wait "Create a match" within 20' 'run 3'
-step Cedar 'wait "The leader has closed the custom match." within 20' 'tap "OK"'
+step Birch 'tap CodeField' "type \"$code\"" 'tap "Join"' "wait \"$ash's match\" within 20"
+step Ash 'wait "Cedar" within 20' 'wait "Birch" within 20'
+kill -9 "${driver_id[Cedar]}"
+step Ash 'gone "Cedar" within 40' 'run 1'
+[[ $(last Ash) == *'"2" at'* ]] || report_and_fail 'a killed member still counts'
+step Ash 'tap "Leave"' 'wait "Create a match" within 20' 'run 3'
+step Birch 'wait "The leader has closed the custom match." within 20' 'tap "OK"'
 
-for name in "${names[@]}"; do finish "$name"; done
-echo "custom match of Ash and Birch played as set; Cedar was kicked, came back and saw it closed"
+for name in Ash Birch; do finish "$name"; done
+echo "custom match of Ash and Birch played as set; Cedar was kicked, came back and was taken out when killed"

@@ -135,6 +135,30 @@ TEST_P(Lobbies, OthersJoinAndLeaveByTheirTransactionsAlone) {
     EXPECT_EQ(Write(leader, {{kNode, nullptr}}), "");
 }
 
+TEST_P(Lobbies, AMemberWhoseConnectionEndsIsMarkedAndLeavesNoStrayRecord) {
+    const Peer leader = SignInPeer();
+    const Peer member = SignInPeer();
+    const Peer gone = SignInPeer();
+    ASSERT_EQ(Write(leader, {{kNode, NewLobby(leader.Uid)}}), "");
+    for (const Peer* joiner : {&member, &gone}) ASSERT_EQ(Join(*joiner, "Someone"), "");
+    for (const Peer* joiner : {&member, &gone}) {
+        const std::string own = kNode + "/players/" + joiner->Uid;
+        const Dict marks{{own + "/isReady", false}, {own + "/isMarkedForRemoveAt", 42.5}};
+        const Dict request{{"op", "tree.onDisconnect"}, {"instance", "main"}, {"values", marks}};
+        ASSERT_EQ(Ask(joiner->Line, request).GetString("error"), "");
+    }
+    // The member leaves first, so the write that was left for its end would only make a stray record.
+    ASSERT_EQ(Leave(member, member.Uid), "");
+    member.Line->Close(1000);
+    gone.Line->Close(1006);
+    Settle();
+    RunSeconds(1);
+
+    const Dict players = Read(leader).AsDict().GetDict("players");
+    EXPECT_FALSE(players.Contains(member.Uid));
+    EXPECT_EQ(players.GetDict(gone.Uid).GetDouble("isMarkedForRemoveAt"), 42.5);
+}
+
 TEST_P(Lobbies, ACodeIsEightAsciiLettersOrDigits) {
     const Peer leader = SignInPeer();
     for (const char* code : {"ABCD234", "ABCD23456", "ABCD-234", "ABCDÉ23"}) {

@@ -284,7 +284,7 @@ void CustomMatchManager::KickPlayer(const std::string& uid) {
     RemovePlayerFromCustomMatch(uid);
 }
 
-void CustomMatchManager::RemovePlayerFromCustomMatch(const std::string& uid) {
+void CustomMatchManager::RemovePlayerFromCustomMatch(std::string uid) {
     const bool isMe = uid == PlayerId();
     if (!IsInCustomMatch() || uid.empty() || !customMatchState.FindPlayer(uid)) {
         if (isMe) {

@@ -66,7 +66,8 @@ public:
     void LeaveCustomMatch();
     /// The leader's, and never of the leader.
     void KickPlayer(const std::string& uid);
-    void RemovePlayerFromCustomMatch(const std::string& uid);
+    /// Takes the uid by value, since a caller's may be a key of the state that this changes.
+    void RemovePlayerFromCustomMatch(std::string uid);
     /// After a resume: leaves a lobby that is gone or no longer lists the player.
     void CheckIfCustomMatchExists();
     void ForceUpdate();

@@ -624,8 +624,9 @@ void CustomMatchUIController::RemoveMarkedMember() {
     for (const auto& [uid, record] : prevState->players) {
         if (uid == LocalUid() || record.isMarkedForRemoveAt <= 0) continue;
         if (now - record.isMarkedForRemoveAt < MARKED_FOR_REMOVE_SECONDS) continue;
-        prevState->players.erase(uid);
-        return Lobby().RemovePlayerFromCustomMatch(uid);
+        const std::string removed = uid;
+        prevState->players.erase(removed);
+        return Lobby().RemovePlayerFromCustomMatch(removed);
     }
 }
 
