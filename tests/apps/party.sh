@@ -33,7 +33,7 @@ start() {
     local fd
     exec {fd}>"$work/$1.in"
     script[$1]=$fd
-    say "$1" 'wait NavBar within 30' "call updateNickname {\"nickname\":\"$1\"}" 'restart' 'wait NavBar within 30' \
+    say "$1" 'wait NavBar within 30' 'wait "Play" within 30' "call updateNickname {\"nickname\":\"$1\"}" 'restart' 'wait NavBar within 30' \
         'tap OpenParty' 'wait "Make a party"' 'texts'
 }
 say() {
@@ -65,6 +65,25 @@ table() {
         team { print text }' "$work/$1.out"
 }
 
+# last_screen NAME: the texts that the client printed last
+last_screen() {
+    awk '/^On screen:/ { block = "" } { block = block $0 "\n" } END { printf "%s", block }' "$work/$1.out"
+}
+# to_menu NAME: goes on through the screens after a match until the menu is back
+to_menu() {
+    for _ in 1 2 3 4 5; do
+        step "$1" 'wait OpenParty "Continue" "Your name" within 60'
+        if last_screen "$1" | grep -q '^  "Your name" at [0-9,]*$'; then
+            step "$1" 'tap NameField' "type \"$1\"" 'tap "Save"' 'gone "Your name"'
+        elif last_screen "$1" | grep -q '^  "Continue" at [0-9,]*$'; then
+            step "$1" 'tap "Continue"'
+        else
+            return 0
+        fi
+    done
+    report_and_fail "$1 did not come back to the menu"
+}
+
 for name in "${names[@]}"; do start "$name"; done
 for name in "${names[@]}"; do await "$work/$name.out" '"Make a party"'; done
 
@@ -94,10 +113,10 @@ step Ash 'run 1'
 step $third 'tap "Ready"' 'wait "Not ready"'
 step Birch 'tap "Ready"' 'wait "Not ready"'
 say Ash 'tap "Ready"' 'wait "Your rivals" within 60' 'autoplay 20' 'tap CheatOpener' 'tap "Conclude"' \
-    'autoplay until "Continue" within 30' 'tap "Continue"' 'wait "Your team" within 30' 'texts'
+    'autoplay until "Continue" within 30' 'tap "Continue"' 'wait "Your team" within 30'
 for name in Birch $third; do
     say $name 'wait "Your rivals" within 60' 'autoplay until "Continue" within 90' 'tap "Continue"' \
-        'wait "Your team" within 30' 'texts'
+        'wait "Your team" within 30'
 done
 for name in Ash Birch $third; do step $name 'run 1'; done
 team=$(table Ash "Your team")
@@ -106,7 +125,7 @@ for name in "$ash" Birch $third; do
 done
 
 # Back in the menus, the party is as it was.
-for name in Ash Birch $third; do step $name 'tap "Continue"' 'wait OpenParty within 60' 'tap OpenParty' 'wait "Leave" within 20' 'texts'; done
+for name in Ash Birch $third; do to_menu $name; step $name 'tap OpenParty' 'wait "Leave" within 20'; done
 step Ash "wait \"$third\" within 20" 'wait "Birch"'
 
 # A member whose client is killed leaves the party by the write that the server makes for it.

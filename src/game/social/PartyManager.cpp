@@ -32,8 +32,13 @@ void StorePartyId(std::string_view partyId) {
 }
 
 std::string NewCode() {
+    // Every client's shared generator starts alike, so that two who make a party at their start would draw
+    // one code. The player and the moment tell them apart.
+    const std::uint64_t seed =
+        std::hash<std::string>{}(PlayerId()) ^ static_cast<std::uint64_t>(Time::UtcNow().UnixMilliseconds);
+    Random chance(seed);
     std::string code;
-    for (int index = 0; index < kLobbyCodeLength; ++index) code += Random::Shared().Pick(kCodeAlphabet);
+    for (int index = 0; index < kLobbyCodeLength; ++index) code += chance.Pick(kCodeAlphabet);
     return code;
 }
 
@@ -248,7 +253,7 @@ void PartyManager::CreateParty(Action connectAction, UpdateCallback updateAction
 
     valueRef = NodeFor(partyId);
     valueRef->Set(partyState.ToDict()).FireAndForget();
-    valueRef->RemoveOnDisconnect().FireAndForget();
+    ArmDisconnectWrite();
     Listen();
 }
 
@@ -293,8 +298,6 @@ void PartyManager::FinishJoin(const Task<RealtimeOutcome>& transaction, const Pt
     const Value party = transaction.Result().Data;
     if (party.IsDict() && party.AsDict().GetDict("players").Contains(PlayerId())) {
         onDisbandAction = std::move(disband);
-        // A member whose client is gone leaves the party.
-        valueRef->Child("players").Child(PlayerId()).RemoveOnDisconnect().FireAndForget();
         return Listen();
     }
     if (party.IsDict()) return refuse(*reasonCode == kOtherVersion ? "version" : "full");
@@ -314,6 +317,15 @@ void PartyManager::Reconnect(Action connectAction, DisconnectCallback disconnect
     Listen();
 }
 
+// A client that is gone leaves the party: the leader's takes the whole party with it. The present connection
+// may not be the one that joined, after a restart.
+void PartyManager::ArmDisconnectWrite() const {
+    if (!valueRef || PlayerId().empty()) return;
+    (IsPlayerLeader() ? *valueRef : valueRef->Child("players").Child(PlayerId()))
+        .RemoveOnDisconnect()
+        .FireAndForget();
+}
+
 void PartyManager::HandleValueChanged(const RealtimeEvent& event) {
     const bool wasInitialJoin = std::exchange(initialJoin, false);
     if (!event.Error.empty()) {
@@ -330,6 +342,7 @@ void PartyManager::HandleValueChanged(const RealtimeEvent& event) {
     }
     partyState = PartyState::FromDict(event.Data.AsDict());
     if (const Action onConnect = std::exchange(onConnectAction, {})) {
+        ArmDisconnectWrite();
         onConnect();
         StorePartyId(partyId);
     }

@@ -125,6 +125,7 @@ private:
     void FinishJoin(const Task<RealtimeOutcome>& transaction, const Ptr<int>& reasonCode, Action disband);
     void HandleValueChanged(const RealtimeEvent& event);
     void DropOut(const std::string& reason);
+    void ArmDisconnectWrite() const;
     void UpdateOwnRecord(const Dict& fields) const;
     const PartyPlayerState* LocalRecord() const;
 
