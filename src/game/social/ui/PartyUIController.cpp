@@ -428,6 +428,7 @@ void PartyUIController::HandleStartSearch() {
 
 VM_DESCRIBE(PartyBubbleUIController, PCGBehaviour) {
     VM_FIELDS(OnConnected, OnDisconnected, OnReady, OnNotReady);
+    VM_ACTIONS(SetConnected, SetReady);
 }
 
 void PartyBubbleUIController::OnEnable() {
