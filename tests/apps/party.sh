@@ -69,13 +69,17 @@ table() {
 last_screen() {
     awk '/^On screen:/ { block = "" } { block = block $0 "\n" } END { printf "%s", block }' "$work/$1.out"
 }
-# to_menu NAME: goes on through the screens after a match until the menu is back
+# to_menu NAME: goes on through the screens and offers after a match until the menu is back and settled
 to_menu() {
-    for _ in 1 2 3 4 5; do
-        step "$1" 'wait OpenParty "Continue" "Your name" within 60'
-        if last_screen "$1" | grep -q '^  "Your name" at [0-9,]*$'; then
+    local screen
+    for _ in {1..8}; do
+        step "$1" 'wait OpenParty "Continue" within 60' 'run 3'
+        screen=$(last_screen "$1")
+        if grep -q '^  "Your name" at [0-9,]*$' <<<"$screen"; then
             step "$1" 'tap NameField' "type \"$1\"" 'tap "Save"' 'gone "Your name"'
-        elif last_screen "$1" | grep -q '^  "Continue" at [0-9,]*$'; then
+        elif grep -q '^  "No, thanks" at [0-9,]*$' <<<"$screen"; then
+            step "$1" 'tap "No, thanks"' 'gone "No, thanks"'
+        elif grep -q '^  "Continue" at [0-9,]*$' <<<"$screen"; then
             step "$1" 'tap "Continue"'
         else
             return 0
