@@ -73,7 +73,7 @@ last_screen() {
 to_menu() {
     local screen
     for _ in {1..8}; do
-        step "$1" 'wait OpenParty "Continue" within 60' 'run 3'
+        step "$1" 'wait OpenParty "Continue" "Your name" "No, thanks" within 60' 'run 3'
         screen=$(last_screen "$1")
         if grep -q '^  "Your name" at [0-9,]*$' <<<"$screen"; then
             step "$1" 'tap NameField' "type \"$1\"" 'tap "Save"' 'gone "Your name"'
