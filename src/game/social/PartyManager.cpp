@@ -74,19 +74,24 @@ bool AddMember(Value& node, const std::string& uid, const Dict& record, const st
 // The records.
 
 PartyPlayerState PartyPlayerState::Local() {
+    PartyPlayerState local{.uid = PlayerId()};
+    local.UpdateWithCurrentPlayerInfo();
+    return local;
+}
+
+void PartyPlayerState::UpdateWithCurrentPlayerInfo() {
     const PlayerManager& player = *PlayerManager::inst;
     const Ptr<GuildManager>& guild = player.GetGuildManager();
-    return {.name = player.GetNickname(),
-            .guildName = guild ? guild->GetMyGuildName() : "",
-            .guildId = guild ? guild->GetMyGuildID() : "",
-            .weaponId = player.GetCurrentEquippedWeapon(),
-            .head = CosmeticName(player.GetCurrentCosmeticForType(CosmeticSO::kHead)),
-            .body = CosmeticName(player.GetCurrentCosmeticForType(CosmeticSO::kBody)),
-            .trail = CosmeticName(player.GetCurrentCosmeticForType(CosmeticSO::kTrail)),
-            .attachment = CosmeticName(player.GetCurrentAttachmentCosmetic()),
-            .tier = player.GetCurrentTier(),
-            .trophies = player.GetTrophies(),
-            .uid = player.GetUID()};
+    name = player.GetNickname();
+    guildName = guild ? guild->GetMyGuildName() : "";
+    guildId = guild ? guild->GetMyGuildID() : "";
+    weaponId = player.GetCurrentEquippedWeapon();
+    head = CosmeticName(player.GetCurrentCosmeticForType(CosmeticSO::kHead));
+    body = CosmeticName(player.GetCurrentCosmeticForType(CosmeticSO::kBody));
+    trail = CosmeticName(player.GetCurrentCosmeticForType(CosmeticSO::kTrail));
+    attachment = CosmeticName(player.GetCurrentAttachmentCosmetic());
+    tier = player.GetCurrentTier();
+    trophies = player.GetTrophies();
 }
 
 PartyPlayerState PartyPlayerState::FromDict(std::string uid, const Dict& record) {

@@ -16,6 +16,8 @@ enum class PartySearchState { Lobby, Searching, Match };
 struct PartyPlayerState {
     /// The local player's record, as the player data has it now.
     static PartyPlayerState Local();
+    /// Takes the local player's name, guild, weapon, outfit, tier and trophies.
+    void UpdateWithCurrentPlayerInfo();
     static PartyPlayerState FromDict(std::string uid, const Dict& record);
     /// The record as stored, without the uid, which is its key.
     Dict ToDictionary() const;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/ui/View.h"
 #include "game/foundation/ApplicationConstants.h"
 #include "game/foundation/util/GameUtils.h"
@@ -112,15 +114,34 @@ TEST_F(PartyTest, AJoinThatFailsSaysWhyAndLeavesNoStoredParty) {
     EXPECT_TRUE(TakeWarnings().empty());
 }
 
-TEST_F(PartyTest, AFullPartyTurnsTheJoinerAway) {
-    backend.Transact([](Store& db) {
-        for (const std::string uid : {"b", "c"})
-            db.WriteNode(PartyInstance(), PartyPath("/players/" + uid), Dict{{"name", uid}});
-    });
+TEST_F(PartyTest, AFullPartyOrOneOfAnotherVersionTurnsTheJoinerAway) {
+    const std::pair<std::function<void(Store&)>, const char*> kCases[] = {
+        {[](Store& db) {
+             for (const std::string uid : {"b", "c"})
+                 db.WriteNode(PartyInstance(), PartyPath("/players/" + uid), Dict{{"name", uid}});
+         },
+         "That party is full."},
+        {[](Store& db) { db.WriteNode(PartyInstance(), PartyPath("/version"), "0.0."); },
+         "That party plays another version of the game."},
+    };
+    for (const auto& [change, message] : kCases) {
+        backend.Transact(change);
+        Panel()->JoinParty(kCode, {});
+        RunSeconds(0.5);
+        EXPECT_FALSE(Party().IsInParty()) << message;
+        EXPECT_TRUE(IsTextShown(message));
+    }
+}
+
+TEST_F(PartyTest, TheLeaderClosingThePartyDisbandsItForTheMember) {
     Panel()->JoinParty(kCode, {});
+    RunUntil([] { return PartyManager::inst->GetPartySize() == 2; }, 5);
+    ASSERT_TRUE(IsTextShown("Rowan"));
+    backend.Transact([](Store& db) { db.WriteNode(PartyInstance(), PartyPath(), nullptr); });
     RunSeconds(0.5);
     EXPECT_FALSE(Party().IsInParty());
-    EXPECT_TRUE(IsTextShown("That party is full."));
+    EXPECT_EQ(Party().GetStoredPartyId(), "");
+    EXPECT_TRUE(IsTextShown("The leader has closed the party."));
 }
 
 TEST_F(PartyTest, APauseMarksTheMemberAwayAndNotReadyUntilItResumes) {
