@@ -319,6 +319,7 @@ void PartyManager::Reconnect(Action connectAction, DisconnectCallback disconnect
     StopListening();
     if (partyId.empty()) return;
     valueRef = NodeFor(partyId);
+    isReattaching = true;
     Listen();
 }
 
@@ -346,6 +347,11 @@ void PartyManager::HandleValueChanged(const RealtimeEvent& event) {
         return DropOut("not found");
     }
     partyState = PartyState::FromDict(event.Data.AsDict());
+    // A member whose client went away was taken out of the party meanwhile.
+    if (std::exchange(isReattaching, false) && !LocalRecord()) {
+        DropOut("not found");
+        return LeaveParty();
+    }
     if (const Action onConnect = std::exchange(onConnectAction, {})) {
         ArmDisconnectWrite();
         onConnect();

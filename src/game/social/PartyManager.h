@@ -140,6 +140,8 @@ private:
     DisconnectCallback onDisconnectAction;
     Action onDisbandAction;
     bool initialJoin = false;
+    /// Until the first value after a reconnect.
+    bool isReattaching = false;
 };
 
 }  // namespace vm

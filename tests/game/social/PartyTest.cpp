@@ -144,6 +144,19 @@ TEST_F(PartyTest, TheLeaderClosingThePartyDisbandsItForTheMember) {
     EXPECT_TRUE(IsTextShown("The leader has closed the party."));
 }
 
+TEST_F(PartyTest, AMemberTakenOutWhileAwayDoesNotReattach) {
+    Panel()->JoinParty(kCode, {});
+    RunUntil([] { return PartyManager::inst->GetPartySize() == 2; }, 5);
+    const std::string own = "/players/" + Player().GetUID();
+    backend.Transact([&](Store& db) { db.WriteNode(PartyInstance(), PartyPath(own), nullptr); });
+    bool isLost = false;
+    Party().Reconnect({}, {this, [&] { isLost = true; }});
+    RunSeconds(0.5);
+    EXPECT_TRUE(isLost);
+    EXPECT_FALSE(Party().IsInParty());
+    EXPECT_EQ(Party().GetStoredPartyId(), "");
+}
+
 TEST_F(PartyTest, APauseMarksTheMemberAwayAndNotReadyUntilItResumes) {
     PartyUIController::currentController->JoinParty(kCode, {});
     RunUntil([] { return PartyManager::inst->GetPartySize() == 2; }, 5);
