@@ -1,6 +1,5 @@
 #include "game/social/PartyManager.h"
 
-#include "core/Random.h"
 #include "core/Text.h"
 #include "engine/device/Preferences.h"
 #include "game/foundation/ApplicationConstants.h"
@@ -16,7 +15,6 @@ namespace vm {
 namespace {
 
 constexpr const char* kPartyIdKey = "partyId";
-constexpr std::string_view kCodeAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 // What the join transaction leaves behind for its completion.
 constexpr int kNoParty = 0;
 constexpr int kOtherVersion = 1;
@@ -32,14 +30,7 @@ void StorePartyId(std::string_view partyId) {
 }
 
 std::string NewCode() {
-    // Every client's shared generator starts alike, so that two who make a party at their start would draw
-    // one code. The player and the moment tell them apart.
-    const std::uint64_t seed =
-        std::hash<std::string>{}(PlayerId()) ^ static_cast<std::uint64_t>(Time::UtcNow().UnixMilliseconds);
-    Random chance(seed);
-    std::string code;
-    for (int index = 0; index < kLobbyCodeLength; ++index) code += chance.Pick(kCodeAlphabet);
-    return code;
+    return NewLobbyCode(PlayerId());
 }
 
 std::string CosmeticName(const Asset<CosmeticSO>& cosmetic) {

@@ -1,5 +1,6 @@
 // The backend's rules for custom-match lobbies, through real connections: the leader writes anything, the
 // others only join, leave and change their own record, and a code that is no lobby code is no path.
+#include "game/social/LobbyCode.h"
 #include "game/social/custom/CustomMatchRules.h"
 #include "online/NetworkTest.h"
 
@@ -165,7 +166,7 @@ TEST_P(Lobbies, ACodeIsEightAsciiLettersOrDigits) {
         EXPECT_NE(Write(leader, {{std::string("matches/") + code, NewLobby(leader.Uid)}}), "") << code;
     }
     EXPECT_EQ(Write(leader, {{"matches/abcd2345", NewLobby(leader.Uid)}}), "");
-    EXPECT_TRUE(CustomMatchRules::IsLobbyCode(CustomMatchRules::NewLobbyCode()));
+    EXPECT_TRUE(CustomMatchRules::IsLobbyCode(NewLobbyCode("ann")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, Lobbies, testing::Values(NetworkForm::InProcess, NetworkForm::Sockets),

@@ -11,6 +11,7 @@
 #include "game/match/connection/ShardingManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/WeaponSO.h"
+#include "game/social/LobbyCode.h"
 #include "game/social/custom/CustomMatchesSO.h"
 #include "game/social/guilds/GuildManager.h"
 
@@ -132,7 +133,7 @@ void CustomMatchManager::CreateCustomMatch(Action connectAction, UpdateCallback 
     onDisconnectAction = std::move(disconnectAction);
     onDisbandAction = std::move(disbandAction);
     onKickAction = std::move(kickAction);
-    const std::string id = Text::ToUpper(CustomMatchRules::NewLobbyCode());
+    const std::string id = Text::ToUpper(NewLobbyCode(PlayerId()));
 
     const CustomMatchesSO& config = *customMatchesConfig;
     vm::CustomMatchState created;

@@ -1,12 +1,10 @@
 #include "game/social/custom/CustomMatchRules.h"
 
-#include "core/Random.h"
 #include "game/social/LobbyCode.h"
 
 namespace vm::CustomMatchRules {
 namespace {
 
-constexpr std::string_view kCodeCharacters = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 /// The keys that the join and leave transactions change.
 constexpr std::array<std::string_view, 4> kSeatingKeys{"players", "playerOrder", "slots", "size"};
 
@@ -98,12 +96,6 @@ bool IsOwnSeating(const std::string& uid, const Dict& before, const Dict& after)
 
 bool IsLobbyCode(std::string_view code) {
     return IsValidLobbyCode(code);
-}
-
-std::string NewLobbyCode() {
-    std::string code;
-    for (int i = 0; i < kLobbyCodeLength; ++i) code += Random::Shared().Pick(kCodeCharacters);
-    return code;
 }
 
 SetupValidation IsSetupValid(const CustomMatchState& state) {

@@ -17,8 +17,6 @@ constexpr int kNumTeams = 2;
 
 /// Eight ASCII letters or digits: a code becomes a path in the database and travels in invites.
 bool IsLobbyCode(std::string_view code);
-/// A new code from the 32 characters that cannot be mistaken for each other.
-std::string NewLobbyCode();
 
 SetupValidation IsSetupValid(const CustomMatchState& state);
 /// The setup is valid, the lobby is waiting, and every person is ready and connected.
