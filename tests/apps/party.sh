@@ -7,7 +7,7 @@ server=$1
 driver=$2
 source "$(dirname "$0")/common.sh"
 
-names=(Ash Birch Cedar Dell)
+names=(Aspen Birch Cedar Delta)
 # A client that has ended is reported, not a broken pipe.
 trap '' PIPE
 report_and_fail() {
@@ -33,7 +33,7 @@ start() {
     local fd
     exec {fd}>"$work/$1.in"
     script[$1]=$fd
-    say "$1" 'wait NavBar within 30' "call updateNickname {\"nickname\":\"$1\"}" 'restart' 'wait NavBar within 30' \
+    say "$1" 'wait NavBar within 30' 'wait "Play" within 30' "call updateNickname {\"nickname\":\"$1\"}" 'restart' 'wait NavBar within 30' \
         'tap OpenParty' 'wait "Make a party"' 'texts'
 }
 say() {
@@ -65,53 +65,76 @@ table() {
         team { print text }' "$work/$1.out"
 }
 
+# last_screen NAME: the texts that the client printed last
+last_screen() {
+    awk '/^On screen:/ { block = "" } { block = block $0 "\n" } END { printf "%s", block }' "$work/$1.out"
+}
+# to_menu NAME: goes on through the screens and offers after a match until the menu is back and settled
+to_menu() {
+    local screen
+    for _ in {1..8}; do
+        step "$1" 'wait OpenParty "Continue" "Your name" "No, thanks" within 60' 'run 3'
+        screen=$(last_screen "$1")
+        if grep -q '^  "Your name" at [0-9,]*$' <<<"$screen"; then
+            step "$1" 'tap NameField' "type \"$1\"" 'tap "Save"' 'gone "Your name"'
+        elif grep -q '^  "No, thanks" at [0-9,]*$' <<<"$screen"; then
+            step "$1" 'tap "No, thanks"' 'gone "No, thanks"'
+        elif grep -q '^  "Continue" at [0-9,]*$' <<<"$screen"; then
+            step "$1" 'tap "Continue"'
+        else
+            return 0
+        fi
+    done
+    report_and_fail "$1 did not come back to the menu"
+}
+
 for name in "${names[@]}"; do start "$name"; done
 for name in "${names[@]}"; do await "$work/$name.out" '"Make a party"'; done
 
-step Ash 'tap "Make a party"' 'wait "Leave"' 'texts'
-code=$(grep -Eo -m1 '"[A-HJ-NP-Z2-9]{8}" at' "$work/Ash.out" | tr -d '"' | cut -d' ' -f1)
-[[ -n $code ]] || report_and_fail 'Ash was shown no party code'
+step Aspen 'tap "Make a party"' 'wait "Leave"' 'texts'
+code=$(grep -Eo -m1 '"[A-HJ-NP-Z2-9]{8}" at' "$work/Aspen.out" | tr -d '"' | cut -d' ' -f1)
+[[ -n $code ]] || report_and_fail 'Aspen was shown no party code'
 
-ash=$(grep -Eo -m1 '"[^"]+" at [0-9]+,24 ' "$work/Ash.out" | cut -d'"' -f2)
+ash=$(grep -Eo -m1 '"[^"]+" at [0-9]+,24 ' "$work/Aspen.out" | cut -d'"' -f2)
 step Birch 'tap CodeField' "type \"${code,,}\"" 'tap "Join"' "wait \"$ash\" within 20"
 # Two players go for the last seat at once.
 say Cedar 'tap CodeField' "type \"$code\""
-say Dell 'tap CodeField' "type \"$code\""
+say Delta 'tap CodeField' "type \"$code\""
 say Cedar 'tap "Join"' 'wait "Leave" "That party is full." within 20' 'run 2' 'texts'
-say Dell 'tap "Join"' 'wait "Leave" "That party is full." within 20' 'run 2' 'texts'
+say Delta 'tap "Join"' 'wait "Leave" "That party is full." within 20' 'run 2' 'texts'
 step Cedar 'run 1'
-step Dell 'run 1'
-if grep -q '"That party is full."' "$work/Cedar.out"; then third=Dell late=Cedar; else third=Cedar late=Dell; fi
+step Delta 'run 1'
+if grep -q '"That party is full."' "$work/Cedar.out"; then third=Delta late=Cedar; else third=Cedar late=Delta; fi
 grep -q '"That party is full."' "$work/$late.out" || report_and_fail 'nobody was told that the party is full'
 grep -q '"Leave"' "$work/$third.out" || report_and_fail "$third did not get the last seat"
 
 # A pause makes a member not ready, until it is ready again.
 step $third 'tap "Ready"' 'wait "Not ready"'
-say Ash 'wait "Away" within 30' 'gone "Away" within 30'
+say Aspen 'wait "Away" within 30' 'gone "Away" within 30'
 step $third 'run 2' 'pause' 'run 4' 'resume' 'wait "Ready" within 10'
-step Ash 'run 1'
+step Aspen 'run 1'
 
 step $third 'tap "Ready"' 'wait "Not ready"'
 step Birch 'tap "Ready"' 'wait "Not ready"'
-say Ash 'tap "Ready"' 'wait "Your rivals" within 60' 'autoplay 20' 'tap CheatOpener' 'tap "Conclude"' \
-    'autoplay until "Continue" within 30' 'tap "Continue"' 'wait "Your team" within 30' 'texts'
+say Aspen 'tap "Ready"' 'wait "Your rivals" within 60' 'autoplay 20' 'tap CheatOpener' 'tap "Conclude"' \
+    'autoplay until "Continue" within 30' 'tap "Continue"' 'wait "Your team" within 30'
 for name in Birch $third; do
     say $name 'wait "Your rivals" within 60' 'autoplay until "Continue" within 90' 'tap "Continue"' \
-        'wait "Your team" within 30' 'texts'
+        'wait "Your team" within 30'
 done
-for name in Ash Birch $third; do step $name 'run 1'; done
-team=$(table Ash "Your team")
+for name in Aspen Birch $third; do step $name 'run 1'; done
+team=$(table Aspen "Your team")
 for name in "$ash" Birch $third; do
-    [[ $team == *"\"$name\""* ]] || report_and_fail "$name did not play on Ash's team"
+    [[ $team == *"\"$name\""* ]] || report_and_fail "$name did not play on Aspen's team"
 done
 
 # Back in the menus, the party is as it was.
-for name in Ash Birch $third; do step $name 'tap "Continue"' 'wait OpenParty within 60' 'tap OpenParty' 'wait "Leave" within 20' 'texts'; done
-step Ash "wait \"$third\" within 20" 'wait "Birch"'
+for name in Aspen Birch $third; do to_menu $name; step $name 'tap OpenParty' 'wait "Leave" within 20'; done
+step Aspen "wait \"$third\" within 20" 'wait "Birch"'
 
 # A member whose client is killed leaves the party by the write that the server makes for it.
 kill -9 "${driver_id[$third]}"
-step Ash "gone \"$third\" within 30" 'texts'
+step Aspen "gone \"$third\" within 30" 'texts'
 step Birch "gone \"$third\" within 30"
-for name in Ash Birch $late; do finish $name; done
-echo "party of Ash, Birch and $third played together; $late was turned away"
+for name in Aspen Birch $late; do finish $name; done
+echo "party of Aspen, Birch and $third played together; $late was turned away"

@@ -5,6 +5,7 @@
 #include "game/match/VictoryStage.h"
 #include "game/match/control/PlayerControlManager.h"
 #include "game/social/PartyManager.h"
+#include "game/social/custom/CustomMatchManager.h"
 
 namespace vm {
 namespace {
@@ -43,6 +44,7 @@ void MatchController::matchOverHelper(const char* eventName, const Dict& message
     IsMatchActive = false;
     isMatchOver = true;
     if (PartyManager::inst) PartyManager::inst->SetStateLobby();
+    if (CustomMatchManager::inst) CustomMatchManager::inst->SetStateLobby();
     StartRoutine(RaiseEndEvent(eventName, message));
 }
 

@@ -19,6 +19,7 @@
 #include "game/progression/ui/GearMenuUIController.h"
 #include "game/progression/ui/TalentMenuUIController.h"
 #include "game/progression/ui/TierWidgets.h"
+#include "game/social/custom/CustomMatchManager.h"
 #include "game/social/guilds/GuildManager.h"
 #include "game/social/guilds/ui/GuildGroupUIController.h"
 
@@ -46,7 +47,8 @@ VM_DESCRIBE(MenuUIController, PCGBehaviour) {
               OnShouldPromptUserToUpdateNameEvent, onShowShop, onShowEvents, onShowGear, onShowNews,
               onShowBattlePass);
     VM_FIELDS(GuildGroupUIControllerInst, PlayerGuildNameText, IsInGuild, IsNotInGuild);
-    VM_ACTIONS(EquipWeapon, ReloadGame);
+    VM_FIELDS(OnShowCustomMatchLobby);
+    VM_ACTIONS(EquipWeapon, ReloadGame, handleShowCustomMatchView);
 }
 
 void MenuUIController::OnEnable() {
@@ -67,6 +69,13 @@ void MenuUIController::OnEnable() {
     if (const std::string& eventId = ApplicationManager::inst->returningFromEventId; !eventId.empty()) {
         GameOperationsDirector::inst->DelayedAction(
             GetObject(), 0, {this, [this, eventId] { handleShowEventView(eventId); }});
+    }
+    if (!ApplicationManager::inst->returningFromCustomMatchId.empty()) {
+        GameOperationsDirector::inst->DelayedAction(
+            GetObject(), 0, {this, [this] {
+                                 const Ref<CustomMatchManager> lobby = CustomMatchManager::inst;
+                                 if (lobby && lobby->IsInCustomMatch()) handleShowCustomMatchView();
+                             }});
     }
     Application::DeepLinkActivated().Add({this, &MenuUIController::onDeepLinkActivated});
 }
@@ -92,6 +101,10 @@ void MenuUIController::EquipWeapon(const std::string& weaponId) {
 
 void MenuUIController::ReloadGame() {
     ApplicationManager::inst->ReloadGame();
+}
+
+void MenuUIController::handleShowCustomMatchView() {
+    OnShowCustomMatchLobby.Invoke();
 }
 
 void MenuUIController::handleShowEventView(const std::string& eventId) {

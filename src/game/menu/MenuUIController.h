@@ -58,9 +58,12 @@ public:
     BetterEvent onShowGear;
     BetterEvent onShowNews;
     BetterEvent onShowBattlePass;
+    /// Opens the custom match's lobby.
+    BetterEvent OnShowCustomMatchLobby;
 
     void EquipWeapon(const std::string& weaponId);
     void ReloadGame();
+    void handleShowCustomMatchView();
 
 private:
     void OnEnable() override;

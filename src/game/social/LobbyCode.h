@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace vm {
@@ -16,5 +17,9 @@ constexpr bool IsValidLobbyCode(std::string_view code) {
     };
     return std::ssize(code) == kLobbyCodeLength && std::ranges::all_of(code, isLetterOrDigit);
 }
+
+/// A new code of the 32 characters that cannot be taken for one another, drawn for the player at this moment:
+/// every client's shared generator starts alike, so two who make a lobby at their start would draw one code.
+std::string NewLobbyCode(std::string_view playerId);
 
 }  // namespace vm

@@ -1,6 +1,5 @@
 #include "game/social/PartyManager.h"
 
-#include "core/Random.h"
 #include "core/Text.h"
 #include "engine/device/Preferences.h"
 #include "game/foundation/ApplicationConstants.h"
@@ -16,7 +15,6 @@ namespace vm {
 namespace {
 
 constexpr const char* kPartyIdKey = "partyId";
-constexpr std::string_view kCodeAlphabet = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 // What the join transaction leaves behind for its completion.
 constexpr int kNoParty = 0;
 constexpr int kOtherVersion = 1;
@@ -32,9 +30,7 @@ void StorePartyId(std::string_view partyId) {
 }
 
 std::string NewCode() {
-    std::string code;
-    for (int index = 0; index < kLobbyCodeLength; ++index) code += Random::Shared().Pick(kCodeAlphabet);
-    return code;
+    return NewLobbyCode(PlayerId());
 }
 
 std::string CosmeticName(const Asset<CosmeticSO>& cosmetic) {
@@ -69,19 +65,24 @@ bool AddMember(Value& node, const std::string& uid, const Dict& record, const st
 // The records.
 
 PartyPlayerState PartyPlayerState::Local() {
+    PartyPlayerState local{.uid = PlayerId()};
+    local.UpdateWithCurrentPlayerInfo();
+    return local;
+}
+
+void PartyPlayerState::UpdateWithCurrentPlayerInfo() {
     const PlayerManager& player = *PlayerManager::inst;
     const Ptr<GuildManager>& guild = player.GetGuildManager();
-    return {.name = player.GetNickname(),
-            .guildName = guild ? guild->GetMyGuildName() : "",
-            .guildId = guild ? guild->GetMyGuildID() : "",
-            .weaponId = player.GetCurrentEquippedWeapon(),
-            .head = CosmeticName(player.GetCurrentCosmeticForType(CosmeticSO::kHead)),
-            .body = CosmeticName(player.GetCurrentCosmeticForType(CosmeticSO::kBody)),
-            .trail = CosmeticName(player.GetCurrentCosmeticForType(CosmeticSO::kTrail)),
-            .attachment = CosmeticName(player.GetCurrentAttachmentCosmetic()),
-            .tier = player.GetCurrentTier(),
-            .trophies = player.GetTrophies(),
-            .uid = player.GetUID()};
+    name = player.GetNickname();
+    guildName = guild ? guild->GetMyGuildName() : "";
+    guildId = guild ? guild->GetMyGuildID() : "";
+    weaponId = player.GetCurrentEquippedWeapon();
+    head = CosmeticName(player.GetCurrentCosmeticForType(CosmeticSO::kHead));
+    body = CosmeticName(player.GetCurrentCosmeticForType(CosmeticSO::kBody));
+    trail = CosmeticName(player.GetCurrentCosmeticForType(CosmeticSO::kTrail));
+    attachment = CosmeticName(player.GetCurrentAttachmentCosmetic());
+    tier = player.GetCurrentTier();
+    trophies = player.GetTrophies();
 }
 
 PartyPlayerState PartyPlayerState::FromDict(std::string uid, const Dict& record) {
@@ -248,7 +249,7 @@ void PartyManager::CreateParty(Action connectAction, UpdateCallback updateAction
 
     valueRef = NodeFor(partyId);
     valueRef->Set(partyState.ToDict()).FireAndForget();
-    valueRef->RemoveOnDisconnect().FireAndForget();
+    ArmDisconnectWrite();
     Listen();
 }
 
@@ -293,8 +294,6 @@ void PartyManager::FinishJoin(const Task<RealtimeOutcome>& transaction, const Pt
     const Value party = transaction.Result().Data;
     if (party.IsDict() && party.AsDict().GetDict("players").Contains(PlayerId())) {
         onDisbandAction = std::move(disband);
-        // A member whose client is gone leaves the party.
-        valueRef->Child("players").Child(PlayerId()).RemoveOnDisconnect().FireAndForget();
         return Listen();
     }
     if (party.IsDict()) return refuse(*reasonCode == kOtherVersion ? "version" : "full");
@@ -311,7 +310,17 @@ void PartyManager::Reconnect(Action connectAction, DisconnectCallback disconnect
     StopListening();
     if (partyId.empty()) return;
     valueRef = NodeFor(partyId);
+    isReattaching = true;
     Listen();
+}
+
+// A client that is gone leaves the party: the leader's takes the whole party with it. The present connection
+// may not be the one that joined, after a restart.
+void PartyManager::ArmDisconnectWrite() const {
+    if (!valueRef || PlayerId().empty()) return;
+    (IsPlayerLeader() ? *valueRef : valueRef->Child("players").Child(PlayerId()))
+        .RemoveOnDisconnect()
+        .FireAndForget();
 }
 
 void PartyManager::HandleValueChanged(const RealtimeEvent& event) {
@@ -329,7 +338,13 @@ void PartyManager::HandleValueChanged(const RealtimeEvent& event) {
         return DropOut("not found");
     }
     partyState = PartyState::FromDict(event.Data.AsDict());
+    // A member whose client went away was taken out of the party meanwhile.
+    if (std::exchange(isReattaching, false) && !LocalRecord()) {
+        DropOut("not found");
+        return LeaveParty();
+    }
     if (const Action onConnect = std::exchange(onConnectAction, {})) {
+        ArmDisconnectWrite();
         onConnect();
         StorePartyId(partyId);
     }

@@ -16,6 +16,8 @@ enum class PartySearchState { Lobby, Searching, Match };
 struct PartyPlayerState {
     /// The local player's record, as the player data has it now.
     static PartyPlayerState Local();
+    /// Takes the local player's name, guild, weapon, outfit, tier and trophies.
+    void UpdateWithCurrentPlayerInfo();
     static PartyPlayerState FromDict(std::string uid, const Dict& record);
     /// The record as stored, without the uid, which is its key.
     Dict ToDictionary() const;
@@ -125,6 +127,7 @@ private:
     void FinishJoin(const Task<RealtimeOutcome>& transaction, const Ptr<int>& reasonCode, Action disband);
     void HandleValueChanged(const RealtimeEvent& event);
     void DropOut(const std::string& reason);
+    void ArmDisconnectWrite() const;
     void UpdateOwnRecord(const Dict& fields) const;
     const PartyPlayerState* LocalRecord() const;
 
@@ -137,6 +140,8 @@ private:
     DisconnectCallback onDisconnectAction;
     Action onDisbandAction;
     bool initialJoin = false;
+    /// Until the first value after a reconnect.
+    bool isReattaching = false;
 };
 
 }  // namespace vm

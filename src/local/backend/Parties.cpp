@@ -3,13 +3,15 @@
 // each member writes only its own record, and only the leader the party's own fields or the whole node. A
 // join adds the joiner's record and may raise "size" to the new count; no party holds more than three.
 //
-// An invite slot, "invites/<invitee>", is created free by the backend. Another player may fill a free slot
-// with an invite from themself, and its owner may free it; nobody deletes one.
+// An invite slot, "invites/<invitee>" for parties and "custommatch_invites/<invitee>" for custom matches, is
+// created free by the backend. Another player may fill a free slot with an invite from themself, and its
+// owner may free it; nobody deletes one.
 #include "local/backend/Parties.h"
 
 #include "game/social/LobbyCode.h"
 #include "game/social/PartyInviteManager.h"
 #include "game/social/PartyManager.h"
+#include "game/social/custom/CustomMatchInviteManager.h"
 #include "local/backend/AccessRules.h"
 
 namespace vm {
@@ -70,40 +72,49 @@ bool MayWriteParty(const AccessRequest& request) {
     return IsMembersOwnChange(request, before, after, isLeader);
 }
 
+template <class Kind>
 bool MayReadInviteSlot(const AccessRequest& request) {
-    const std::string inviter = AsDict(request.Before).GetString(PartyInvites::kInviter);
+    const std::string inviter = AsDict(request.Before).GetString(Kind::kInviter);
     return IsOwn(request) || inviter.empty() || inviter == request.Uid;
 }
 
+template <class Kind>
 bool MayWriteInviteSlot(const AccessRequest& request) {
     if (!request.Before.HasValue() || !request.After.HasValue()) return false;
     const Dict before = AsDict(request.Before);
     const Dict after = AsDict(request.After);
-    const std::set<std::string> keys{PartyInvites::kInviter, PartyInvites::kName, PartyInvites::kLobby,
-                                     PartyInvites::kTime};
+    const std::set<std::string> keys{Kind::kInviter, Kind::kName, Kind::kLobby, Kind::kTime};
     const std::vector<std::string> written = after.Keys();
     if (!std::ranges::all_of(written, [&](const std::string& key) { return keys.contains(key); }))
         return false;
-    const std::string inviter = after.GetString(PartyInvites::kInviter);
+    const std::string inviter = after.GetString(Kind::kInviter);
     if (IsOwn(request)) {
-        return inviter.empty() && after.GetString(PartyInvites::kLobby).empty() &&
-               before[PartyInvites::kTime] == after[PartyInvites::kTime];
+        return inviter.empty() && after.GetString(Kind::kLobby).empty() &&
+               before[Kind::kTime] == after[Kind::kTime];
     }
-    return before.GetString(PartyInvites::kInviter).empty() && inviter == request.Uid &&
-           IsValidLobbyCode(after.GetString(PartyInvites::kLobby)) &&
-           after[PartyInvites::kTime] == request.Db.Now;
+    return before.GetString(Kind::kInviter).empty() && inviter == request.Uid &&
+           IsValidLobbyCode(after.GetString(Kind::kLobby)) && after[Kind::kTime] == request.Db.Now;
+}
+
+template <class Kind>
+void EnsureInviteSlot(Store& db, const std::string& uid) {
+    if (!db.Find(Kind::kCollection, uid)) {
+        db.Put(Kind::kCollection, uid, {{Kind::kInviter, ""}, {Kind::kName, ""}, {Kind::kLobby, ""}});
+    }
 }
 
 const TreeRule kParties{"parties", AnyPlayer, MayWriteParty};
-const DocumentRule kInviteSlots{PartyInvites::kCollection, MayReadInviteSlot, MayWriteInviteSlot};
+const DocumentRule kInviteSlots{PartyInvites::kCollection, MayReadInviteSlot<PartyInvites>,
+                                MayWriteInviteSlot<PartyInvites>};
+const DocumentRule kCustomMatchInviteSlots{CustomMatchInvites::kCollection,
+                                           MayReadInviteSlot<CustomMatchInvites>,
+                                           MayWriteInviteSlot<CustomMatchInvites>};
 
 }  // namespace
 
 void Parties::EnsureInviteSlots(Store& db, const std::string& uid) {
-    if (!db.Find(PartyInvites::kCollection, uid)) {
-        db.Put(PartyInvites::kCollection, uid,
-               {{PartyInvites::kInviter, ""}, {PartyInvites::kName, ""}, {PartyInvites::kLobby, ""}});
-    }
+    EnsureInviteSlot<PartyInvites>(db, uid);
+    EnsureInviteSlot<CustomMatchInvites>(db, uid);
 }
 
 }  // namespace vm

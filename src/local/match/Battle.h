@@ -140,6 +140,14 @@ struct TournamentPlay {
     std::optional<double> StartedAt;
 };
 
+/// What makes a match a custom one: its leader, who may end it early, and the effects of the lobby's
+/// modifiers, which last the whole match.
+struct CustomPlay {
+    std::string LeaderUid;
+    std::vector<Asset<StatusEffectSO>> PlayerEffects;
+    std::vector<Asset<StatusEffectSO>> EnemyEffects;
+};
+
 /// Everything in one match.
 struct Battle {
     static constexpr float kTickSeconds = 0.1f;
@@ -189,6 +197,8 @@ struct Battle {
     std::vector<MatchMessage> Outbox;
     /// None outside the weekly tournament.
     std::optional<TournamentPlay> Tournament;
+    /// None outside a custom match.
+    std::optional<CustomPlay> Custom;
     /// For the next state: the projectiles that have ended.
     List EndedShots;
 

@@ -36,10 +36,12 @@ Battle::Battle(const Asset<TierMapSO>& map, std::uint64_t seed)
       Floor(*map, HeroRules.radius, Chance) {}
 
 MatchSimulation::MatchSimulation(const Asset<TierMapSO>& map, std::vector<Entrant> players,
-                                 std::uint64_t seed, std::optional<EventStage> event)
+                                 std::uint64_t seed, std::optional<EventStage> event,
+                                 std::optional<std::array<int, 2>> seats)
     : battle(map, seed) {
     battle.Event = std::move(event);
-    for (Entrant& entrant : Roster::FillWithBots(std::move(players), *map, battle.Chance)) {
+    const std::array<int, 2> teamSeats = seats.value_or(std::array{map->teamSize, map->teamSize});
+    for (Entrant& entrant : Roster::FillWithBots(std::move(players), *map, battle.Chance, teamSeats)) {
         Heroes::Enter(battle, std::move(entrant));
     }
     for (int team = 0; team < TeamCount(); ++team) Dungeon::Prepare(battle, team);
@@ -72,6 +74,7 @@ std::vector<MatchMessage> MatchSimulation::Greet(Hero& hero) {
     std::vector<MatchMessage> messages = Wire::World(battle, hero);
     messages.insert(messages.begin(), {"i", information});
     if (battle.Tournament) messages.push_back({"wts"});
+    if (battle.Custom) messages.push_back({"cms", Dict{{"leaderUid", battle.Custom->LeaderUid}}});
     if (battle.Tournament && battle.Tournament->StartedAt) messages.push_back({"tms", TournamentTimer()});
     if (state != MatchState::Init) messages.push_back({"locked"});
     if (state == MatchState::Finish) messages.push_back({resultType, result});
@@ -104,11 +107,15 @@ void MatchSimulation::ReceiveCheat(Hero& hero, const std::string& type, const Va
     if (type == "cheat") {
         Cheat(hero, payload.AsDict());
     } else if (type == "conclude") {
-        Finish(Leader(), true);
+        Conclude();
     } else if (type == "fin") {
         const Dict wish = payload.AsDict();
         Finish(wish.GetBool("tie") ? -1 : wish.GetBool("win") ? hero.Team : 1 - hero.Team);
     }
+}
+
+void MatchSimulation::Conclude() {
+    if (state == MatchState::Playing) Finish(Leader(), true);
 }
 
 void MatchSimulation::Release(Hero& hero) {
@@ -141,6 +148,19 @@ void MatchSimulation::Enter(MatchState next) {
     for (Hero& hero : battle.Heroes) Steering::Place(battle, hero, hero.Position, 0);
     for (int team = 0; team < TeamCount(); ++team) Dungeon::PlacePrizes(battle, team);
     if (battle.Tournament) StartTournamentTimer();
+    if (battle.Custom) ApplyCustomModifiers();
+}
+
+void MatchSimulation::ApplyCustomModifiers() {
+    const auto seconds = static_cast<float>(battle.Rules.matchExpirationSeconds);
+    for (Hero& hero : battle.Heroes) {
+        for (const Asset<StatusEffectSO>& effect : battle.Custom->PlayerEffects)
+            Combat::ApplyStatus(battle, hero, effect, hero, seconds);
+    }
+    for (Monster& monster : battle.Monsters) {
+        for (const Asset<StatusEffectSO>& effect : battle.Custom->EnemyEffects)
+            Combat::ApplyStatus(battle, monster, effect, monster, seconds);
+    }
 }
 
 Dict MatchSimulation::TournamentTimer() const {

@@ -9,13 +9,17 @@ namespace vm {
 /// or storage: the same entrants, seed and messages always give the same match.
 class MatchSimulation {
 public:
-    /// Bots take the seats that the players leave free. A match of a timed event ends by the map's event
-    /// rules.
+    /// Bots take the seats that the players leave free, as many on each team as `seats` says, or else as
+    /// the map's teams hold. A match of a timed event ends by the map's event rules.
     MatchSimulation(const Asset<TierMapSO>& map, std::vector<Entrant> players, std::uint64_t seed,
-                    std::optional<EventStage> event = {});
+                    std::optional<EventStage> event = {}, std::optional<std::array<int, 2>> seats = {});
 
     /// Before the first tick: the match is timed, scores kills and applies the day's modifiers.
     void PlayAsTournament(TournamentPlay play) { battle.Tournament = std::move(play); }
+    /// Before the first tick: the leader is told to the clients, and the modifiers apply.
+    void PlayAsCustomMatch(CustomPlay play) { battle.Custom = std::move(play); }
+    /// Ends a match under way at once, with the team ahead as the winner.
+    void Conclude();
 
     /// Null for anyone who is not in the match.
     Hero* FindHero(const std::string& uid);
@@ -51,6 +55,7 @@ private:
     bool IsTimedEvent() const { return battle.Event && battle.Map->eventTimeLimitSeconds > 0; }
     Dict TournamentTimer() const;
     void StartTournamentTimer();
+    void ApplyCustomModifiers();
     bool IsTournamentTimeUp() const;
 
     void Advance();

@@ -5,6 +5,7 @@
 #include "local/backend/HostedRoom.h"
 #include "local/backend/LiveEvents.h"
 #include "local/backend/Store.h"
+#include "local/match/CustomMatch.h"
 #include "local/match/MatchRewards.h"
 #include "local/match/MatchSimulation.h"
 #include "local/match/Matchmaking.h"
@@ -62,17 +63,23 @@ void RaidRoom::OnCreate(const std::string& uid, const Dict& options) {
 
 void RaidRoom::Begin(Store& db, MatchRecord next) {
     record = std::move(next);
+    const bool isCustom = record.Type == CustomMatch::kType;
     std::vector<Entrant> entrants;
     for (const int team : {0, 1}) {
         for (const std::string& member : record.Teams[team]) {
             if (!db.HasPlayer(member)) continue;
             entrants.push_back(Roster::FromPlayer(member, db.Player(member), team, db.Now));
+            if (isCustom) CustomMatch::Cap(entrants.back(), record);
             players[member] = {};
         }
     }
     matchId = record.Id;
-    match.emplace(record.Map, std::move(entrants), db.Chance.Next(), LiveEvents::StageOf(record.Options));
+    std::optional<std::array<int, 2>> seats;
+    if (isCustom) seats = CustomMatch::SeatsOf(record);
+    match.emplace(record.Map, std::move(entrants), db.Chance.Next(), LiveEvents::StageOf(record.Options),
+                  seats);
     if (record.Type == TournamentMatch::kType) match->PlayAsTournament(TournamentMatch::PlayOf(record));
+    if (isCustom) match->PlayAsCustomMatch(CustomMatch::PlayOf(record));
     isSettled = false;
 }
 
@@ -110,6 +117,9 @@ void RaidRoom::OnMessage(Ptr<RoomSeat> seat, const std::string& type, const Valu
         players.at(seat->Uid).HasLoaded = true;
         return;
     }
+    const std::optional<CustomPlay>& custom = match->GetBattle().Custom;
+    // The leader of a custom match may end it.
+    if (type == "conclude" && custom && custom->LeaderUid == seat->Uid) return match->Conclude();
     Hero& hero = *match->FindHero(seat->Uid);
     match->Receive(hero, type, payload);
     if (GetBackend().Settings.AllowsDevelopmentCommands) match->ReceiveCheat(hero, type, payload);

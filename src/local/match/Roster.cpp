@@ -96,9 +96,10 @@ Entrant FromPlayer(const std::string& uid, const Dict& player, int team, DateTim
             .Bests = player.GetDict("bests").Clone()};
 }
 
-std::vector<Entrant> FillWithBots(std::vector<Entrant> entered, const TierMapSO& map, Random& chance) {
+std::vector<Entrant> FillWithBots(std::vector<Entrant> entered, const TierMapSO& map, Random& chance,
+                                  std::array<int, 2> seats) {
     for (int team = 0; team < (map.singlePlayer ? 1 : 2); ++team) {
-        while (std::ranges::count(entered, team, &Entrant::Team) < map.teamSize) {
+        while (std::ranges::count(entered, team, &Entrant::Team) < seats[team]) {
             Entrant bot = MakeBot(*DrawProfile(map, team, entered, chance), map, chance);
             bot.Uid = fmt::format("bot-{}", entered.size());
             bot.Team = team;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "core/Ref.h"
 #include "core/Value.h"
 
@@ -41,8 +43,9 @@ struct Entrant {
 namespace Roster {
 
 Entrant FromPlayer(const std::string& uid, const Dict& player, int team, DateTime now);
-/// The players, and a bot for every seat that they leave free.
-std::vector<Entrant> FillWithBots(std::vector<Entrant> players, const TierMapSO& map, Random& chance);
+/// The players, and a bot for every seat that they leave free of so many on each team.
+std::vector<Entrant> FillWithBots(std::vector<Entrant> players, const TierMapSO& map, Random& chance,
+                                  std::array<int, 2> seats);
 
 }  // namespace Roster
 }  // namespace vm

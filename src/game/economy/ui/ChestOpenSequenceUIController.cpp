@@ -19,6 +19,7 @@
 #include "game/progression/CosmeticSO.h"
 #include "game/progression/TalentSO.h"
 #include "game/progression/WeaponSO.h"
+#include "game/social/PartyManager.h"
 
 namespace vm {
 
@@ -162,6 +163,7 @@ void ChestOpenSequenceUIController::Update() {
 
 void ChestOpenSequenceUIController::HandleChestStart(const ChestStart& start) {
     state = SequenceSteps::Starting;
+    if (PartyManager::inst) PartyManager::inst->SetReady(false);
     ChestLocatorTransform->DestroyChildren();
     OnChestStart.Invoke();
     onComplete = start.callback;

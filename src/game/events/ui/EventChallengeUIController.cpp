@@ -7,6 +7,7 @@
 #include "game/events/ScheduleManager.h"
 #include "game/events/ui/EventLeaderboardUIController.h"
 #include "game/events/ui/EventListUIController.h"
+#include "game/foundation/AnalyticsManager.h"
 #include "game/foundation/ui/OptionalWidgets.h"
 #include "game/foundation/ui/TooltipUIController.h"
 #include "game/match/TierMapSO.h"
@@ -137,8 +138,9 @@ void EventChallengeUIController::CheckBounds() {
 void EventChallengeUIController::EvaluatePartyRequirements() {
     const bool isSinglePlayer = eventModeChallenge && eventModeChallenge->Config->tierMap->singlePlayer;
     if (isSinglePlayer && IsInParty()) return onRequiresOutOfParty.Invoke();
-    if (!IsInParty() || PartyManager::inst->IsPlayerLeader()) return onRequirementsMet.Invoke();
-    onRequiresPartyLeader.Invoke();
+    if (!IsInParty()) return onRequirementsMet.Invoke();
+    if (!PartyManager::inst->IsPlayerLeader()) return onRequiresPartyLeader.Invoke();
+    (PartyManager::inst->AreOtherPlayersReady() ? onRequirementsMet : onRequiresPartyMembersReady).Invoke();
 }
 
 void EventChallengeUIController::Update() {
@@ -150,9 +152,23 @@ void EventChallengeUIController::LoadLeaderboard() {
 }
 
 void EventChallengeUIController::Battle() {
-    if (!eventModeChallenge || IsInParty() || !GameController::inst) return;
-    GameController::inst->HandleEventPlay(eventModeChallenge->Config->tierMap, eventData->EventId(),
-                                          selectedLevel);
+    if (!eventModeChallenge || !GameController::inst) return;
+    const Asset<TierMapSO>& map = eventModeChallenge->Config->tierMap;
+    if (!IsInParty()) return GameController::inst->HandleEventPlay(map, eventData->EventId(), selectedLevel);
+    if (map->singlePlayer) return;
+
+    PartyManager& party = *PartyManager::inst;
+    AnalyticsManager::LogEvent("party_match_start", "party_id", party.GetMatchMatchId());
+    party.SetStateSearching();
+    const auto gotMatch = [](std::string host, std::string matchId, Action finalize) {
+        if (PartyManager::inst) PartyManager::inst->SetMatchInfo(host, matchId);
+        finalize();
+    };
+    const auto failed = [](bool) {
+        if (PartyManager::inst) PartyManager::inst->SetStateLobby();
+    };
+    GameController::inst->HandleEventPartyPlay(map, eventData->EventId(), selectedLevel,
+                                               party.GetOtherPartyMembersUIDs(), gotMatch, failed);
 }
 
 VM_DESCRIBE(EventChallengeRewardEntryUIController, PCGBehaviour) {

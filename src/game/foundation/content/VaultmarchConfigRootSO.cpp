@@ -19,6 +19,7 @@
 #include "game/progression/TierSO.h"
 #include "game/progression/WeaponSO.h"
 #include "game/promo/PromoCodeManager.h"
+#include "game/social/custom/CustomMatchesSO.h"
 #include "game/social/guilds/GuildsSO.h"
 #include "game/tournament/TournamentConfigSO.h"
 
@@ -49,6 +50,7 @@ VM_DESCRIBE(VaultmarchConfigRootSO, PCGSerializedAsset) {
     VM_FIELDS(seasonPasses, tokenPool, promoGroups);
     VM_FIELDS(weeklyTournaments);
     VM_FIELDS(guilds);
+    VM_FIELDS(customMatches);
 }
 
 Asset<RewardDefinition> VaultmarchConfigRootSO::FindReward(std::string_view type,

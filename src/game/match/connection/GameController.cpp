@@ -21,6 +21,7 @@
 #include "game/player/PlayerManager.h"
 #include "game/player/PopupsManager.h"
 #include "game/progression/TierSO.h"
+#include "game/social/custom/CustomMatchManager.h"
 
 namespace vm {
 namespace {
@@ -192,6 +193,8 @@ void GameController::SetupHandlePlay(const std::string& eventId, const std::stri
     ApplicationManager::inst->returningFromEventId = eventId;
     ApplicationManager::inst->returningFromCustomMatchId = customMatchId;
     if (clearReconnectInfo) RaidNetworkController::inst->ClearReconnectInfo(false);
+    const Ref<CustomMatchManager> lobby = CustomMatchManager::inst;
+    if (customMatchId.empty() && lobby && lobby->IsInCustomMatch()) lobby->LeaveCustomMatch();
 }
 
 void GameController::HandleOnPlay() {

@@ -12,6 +12,7 @@
 #include "game/match/connection/RaidNetworkController.h"
 #include "game/player/PlayerManager.h"
 #include "game/social/PartyManager.h"
+#include "game/social/custom/CustomMatchManager.h"
 
 namespace vm {
 namespace {
@@ -49,6 +50,7 @@ void ReconnectAndSceneInitializer::Initialize(Action onInitialized, AbortCallbac
         return onAbort(ErrorWithCode(ApplicationConstants::ErrorGeneric, "Initial02."));
 
     ReattachParty();
+    ReattachCustomMatch();
     if (const std::optional<ReconnectionInfo> info = RaidNetworkController::inst->TryGetReconnectInfo()) {
         Rejoin(*info);
     } else if (!PlayerManager::inst->SkipOnboarding && HasNeverPlayed()) {
@@ -75,6 +77,17 @@ void ReconnectAndSceneInitializer::ReattachParty() {
                                       PartyManager::inst->LeaveParty();
                                       settle();
                                   }));
+}
+
+/// The scene does not wait for it.
+void ReconnectAndSceneInitializer::ReattachCustomMatch() {
+    const Ref<CustomMatchManager> lobby = CustomMatchManager::inst;
+    if (!lobby || lobby->GetStoredCustomMatchId().empty()) return;
+    lobby->Reconnect(Unowned([] {
+                         ApplicationManager::inst->returningFromCustomMatchId =
+                             CustomMatchManager::inst->customMatchId;
+                     }),
+                     Unowned([](std::string) { CustomMatchManager::inst->LeaveCustomMatch(); }));
 }
 
 void ReconnectAndSceneInitializer::SettleParty() {

@@ -25,6 +25,7 @@ private:
     };
 
     void ReattachParty();
+    void ReattachCustomMatch();
     void SettleParty();
     void Rejoin(const ReconnectionInfo& info);
     void RequestFirstMatch();

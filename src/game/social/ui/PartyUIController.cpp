@@ -121,7 +121,7 @@ void PartyUIController::ShowCode(const std::string& code) {
     if (currentPartyIdText) currentPartyIdText->SetPlainText(code);
 }
 
-void PartyUIController::ClearPartyInfo() {
+void PartyUIController::clearPartyInfo() {
     ShowCode("");
     ShowInParty(false);
     DisableSlot(localPlayer);
@@ -171,7 +171,7 @@ void PartyUIController::HandleCreateDisconnect(const std::string& reason) {
     }
     if (!panel) return;
     panel->OnCreateFailedInitialConnectEvent.Invoke();
-    panel->ClearPartyInfo();
+    panel->clearPartyInfo();
 }
 
 void PartyUIController::JoinParty() {
@@ -215,7 +215,7 @@ void PartyUIController::HandleJoinDisconnect(const std::string& reason) {
         (establishedConnection ? panel->OnJoinFailedUnkownEvent : panel->OnJoinFailedInitialConnectEvent)
             .Invoke();
     }
-    panel->ClearPartyInfo();
+    panel->clearPartyInfo();
 }
 
 void PartyUIController::LeaveParty() {
@@ -223,13 +223,13 @@ void PartyUIController::LeaveParty() {
     Party().LeaveParty();
     prevState.reset();
     OnLeavePartyEvent.Invoke();
-    ClearPartyInfo();
+    clearPartyInfo();
 }
 
 void PartyUIController::HandleDisband() {
     prevState.reset();
     OnDisbandEvent.Invoke();
-    ClearPartyInfo();
+    clearPartyInfo();
 }
 
 // Ready.
@@ -428,6 +428,7 @@ void PartyUIController::HandleStartSearch() {
 
 VM_DESCRIBE(PartyBubbleUIController, PCGBehaviour) {
     VM_FIELDS(OnConnected, OnDisconnected, OnReady, OnNotReady);
+    VM_ACTIONS(SetConnected, SetReady);
 }
 
 void PartyBubbleUIController::OnEnable() {

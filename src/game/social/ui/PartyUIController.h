@@ -74,7 +74,7 @@ private:
 
     void ShowInParty(bool inParty);
     void ShowCode(const std::string& code);
-    void ClearPartyInfo();
+    void clearPartyInfo();
     void DisableSlot(PlayerInfo& slot);
     void FillSlot(PlayerInfo& slot, const PartyPlayerState& member, bool isLocal);
     void UpdateReadiness(bool allReady, int memberCount, bool isLeader);

@@ -59,6 +59,7 @@ void WeeklyTournamentUIController::OnCreate() {
 }
 
 void WeeklyTournamentUIController::OnWillShow() {
+    if (PartyManager::inst) PartyManager::inst->SetReady(false);
     if (!icons) OnCreate();
     if (PlayerManager::inst->GetWeeklyTournamentManager()) {
         Tournament().MarkSeen();

@@ -7,6 +7,7 @@
 #include "local/backend/Backend.h"
 #include "local/backend/LiveEvents.h"
 #include "local/backend/Rewards.h"
+#include "local/match/CustomMatch.h"
 #include "local/match/Matchmaking.h"
 #include "local/match/TournamentMatch.h"
 
@@ -51,25 +52,28 @@ bool HasUnlocked(const Dict& player, const Asset<TierMapSO>& map) {
     return std::ranges::count(Ladder::TierAt(ladder, current)->fixedMapOrder, map) > 0;
 }
 
+/// Its owner and those who come along are players, each once, who fit in one team.
+bool IsParty(Store& db, const std::vector<std::string>& players, const TierMapSO& map) {
+    const auto isOnePlayer = [&](const std::string& player) {
+        return db.HasPlayer(player) && std::ranges::count(players, player) == 1;
+    };
+    return std::ssize(players) <= map.teamSize && std::ranges::all_of(players, isOnePlayer);
+}
+
 bool IsPlayable(Store& db, const std::string& uid, const Dict& ticket) {
     const Asset<TierMapSO> map = MapOf(ticket);
     const Dict options = ticket.GetDict("options");
     if (!map || ticket.GetString("type") != map->matchmakeType) return false;
-    // A timed event's maps are played only as its stages, alone.
+    const std::vector<std::string> players = PlayersOf(uid, ticket);
+    if (!IsParty(db, players, *map)) return false;
+    // A timed event's maps are played only as its stages, by the owner's reach, and alone on a map for one.
     if (options.Contains("event") || map->isEventMap) {
-        return options.Contains("event") && ticket.GetList("uids").IsEmpty() &&
+        return options.Contains("event") && (players.size() == 1 || !map->singlePlayer) &&
                LiveEvents::MayPlay(db.Player(uid), db.Now, options.GetDict("event"), map);
     }
     if (!options.IsEmpty()) return false;
-
-    const std::vector<std::string> players = PlayersOf(uid, ticket);
-    if (std::ssize(players) > map->teamSize) return false;
-    const auto isOnePlayer = [&](const std::string& player) {
-        return db.HasPlayer(player) && std::ranges::count(players, player) == 1;
-    };
     const auto hasUnlocked = [&](const std::string& player) { return HasUnlocked(db.Player(player), map); };
-    return std::ranges::all_of(players, isOnePlayer) &&
-           (db.Settings.AllowsDevelopmentCommands || std::ranges::any_of(players, hasUnlocked));
+    return db.Settings.AllowsDevelopmentCommands || std::ranges::any_of(players, hasUnlocked);
 }
 
 /// A match that is being put together.
@@ -135,15 +139,15 @@ void MatchWaitingTickets(Store& db) {
     for (Lobby& lobby : lobbies) lobby.StartIfDue(db);
 }
 
-/// A tournament match is played alone, so its ticket names its match at once.
-Dict CreateTournamentTicket(CommandCall& call) {
-    const MatchRecord match = TournamentMatch::Enter(call);
+/// A tournament match is played alone, and the leader of a custom match brings the lobby's players, so their
+/// tickets name their match at once.
+Dict CreateTicketFor(CommandCall& call, const MatchRecord& match) {
     call.Db.Put(kTickets, call.Uid,
-                {{"uids", List()},
+                {{"uids", call.Request.GetList("uids")},
                  {"map", match.Map->Name()},
                  {"type", match.Type},
                  {"region", call.Request.GetString("region")},
-                 {"options", Dict()},
+                 {"options", call.Request.GetDict("options")},
                  {"ct", call.Db.Now},
                  {"force", false},
                  {"waitTime", 0},
@@ -153,7 +157,9 @@ Dict CreateTournamentTicket(CommandCall& call) {
 }
 
 Dict CreateMatchTicket(CommandCall& call) {
-    if (call.Request.GetString("type") == TournamentMatch::kType) return CreateTournamentTicket(call);
+    const std::string type = call.Request.GetString("type");
+    if (type == TournamentMatch::kType) return CreateTicketFor(call, TournamentMatch::Enter(call));
+    if (type == CustomMatch::kType) return CreateTicketFor(call, CustomMatch::Enter(call));
     const Dict ticket{{"uids", call.Request.GetList("uids")},
                       {"map", call.Request.GetString("map")},
                       {"type", call.Request.GetString("type")},

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# custom-match.sh SERVER DRIVER: real clients on the shipped server set up a custom match by its code: the
+# leader kicks one player, moves a seat, changes the tier, a level cap and the bonus, and when both players
+# are ready the match starts with two people and four bots in two teams, as set; back in the lobby a member
+# leaves, and one whose client is killed is taken out, without a stray seat, and the leader's leaving disbands
+# the lobby. Wrong codes are told.
+set -euo pipefail
+server=$1
+driver=$2
+source "$(dirname "$0")/common.sh"
+
+names=(Ash Birch Cedar)
+report_and_fail() {
+    for name in "${names[@]}"; do printf '%s:\n%s\n' "$name" "$(<"$work/$name.out")"; done
+    fail "$1"
+}
+
+"$server" --listen 127.0.0.1:0 --data "$work/data" --development --switches '{"pastTutorial":true}' \
+    >"$work/listening" &
+await "$work/listening" 'Listening on'
+address=$(cut -d' ' -f3 "$work/listening")
+
+declare -A script driver_id
+# start NAME: a new guest who takes that name and opens the custom-match screen
+start() {
+    mkfifo "$work/$1.in"
+    touch "$work/$1.out"
+    (
+        for fd in "${script[@]}"; do exec {fd}>&-; done
+        exec "$driver" --server "$address" --profile "$work/$1" - <"$work/$1.in" >"$work/$1.out" 2>&1
+    ) &
+    driver_id[$1]=$!
+    local fd
+    exec {fd}>"$work/$1.in"
+    script[$1]=$fd
+    say "$1" 'wait NavBar within 30' "call updateNickname {\"nickname\":\"$1\"}" 'restart' 'wait NavBar within 30' \
+        'tap OpenCustomMatch' 'wait "Create a match"' 'texts'
+}
+say() {
+    printf '%s\n' "${@:2}" >&"${script[$1]}"
+}
+finish() {
+    local fd=${script[$1]}
+    exec {fd}>&-
+    wait "${driver_id[$1]}" || report_and_fail "$1's client failed"
+}
+# step NAME LINE...: says the lines and a `texts`, then waits until the client has printed those texts
+step() {
+    local before
+    before=$(grep -c 'On screen' "$work/$1.out" || true)
+    say "$1" "${@:2}" 'texts'
+    for _ in {1..1800}; do
+        (($(grep -c 'On screen' "$work/$1.out" || true) > before)) && return
+        kill -0 "${driver_id[$1]}" 2>/dev/null || report_and_fail "$1's client ended"
+        sleep 0.1
+    done
+    report_and_fail "$1's script did not get through: ${*:2}"
+}
+# last NAME: the texts that the client printed last
+last() {
+    awk '/On screen/ { block = "" } { block = block $0 "\n" } END { printf "%s", block }' "$work/$1.out"
+}
+# table NAME TITLE: the texts of one team's statistics, without their places
+table() {
+    awk -v title="  \"$2\"" '
+        { text = $0; sub(/ \(covered\)$/, "", text); y = text; sub(/.*,/, "", y); sub(/ at [0-9]+,[0-9]+$/, "", text) }
+        text == title { team = 1; next }
+        text ~ /^  "(Your team|Opponents)"$/ || y + 0 > 560 { team = 0 }
+        team { print text }' "$work/$1.out"
+}
+
+for name in "${names[@]}"; do start "$name"; done
+for name in "${names[@]}"; do await "$work/$name.out" '"Create a match"'; done
+
+# A code that no lobby has, and one that is no code, are told apart from nothing.
+step Cedar 'tap CodeField' 'type "ZZZZ2345"' 'tap "Join"' 'wait "There is no custom match with that code." within 20' \
+    'tap "OK"' 'tap CodeField' 'type "ZZ-Z2345"' 'tap "Join"' 'wait "There is no custom match with that code." within 20' 'tap "OK"'
+
+step Ash 'tap "Create a match"' 'wait "Your match" within 20'
+code=$(grep -Eo -m1 '"[A-HJ-NP-Z2-9]{8}" at' "$work/Ash.out" | tr -d '"' | cut -d' ' -f1)
+[[ -n $code ]] || report_and_fail 'Ash was shown no code'
+ash=$(grep -Eo -m1 '"[^"]+" at [0-9]+,24 ' "$work/Ash.out" | cut -d'"' -f2)
+step Birch 'tap CodeField' "type \"${code,,}\"" 'tap "Join"' "wait \"$ash's match\" within 20"
+step Cedar 'tap CodeField' "type \"$code\"" 'tap "Join"' "wait \"$ash's match\" within 20"
+step Ash 'wait "Cedar" within 20'
+
+# The leader kicks Cedar, whose seat goes back to a bot.
+step Ash 'tap Seat3' 'wait "Kick"' 'tap "Kick"' 'gone "Cedar" within 20'
+step Cedar 'wait "You were removed from the custom match." within 20' 'tap "OK"'
+[[ $(last Ash) == *'"2" at'* ]] || report_and_fail 'Ash does not count two players'
+
+# Birch moves to the red team, a red bot becomes a blue one, and the match is set.
+step Ash 'tap Seat2/Swap' 'run 2' 'tap Seat4' 'run 1' 'tap Seat4' 'run 2' 'tap TierLine/Change' \
+    'wait "Vault Legend"' 'tap "Vault Legend"' 'run 1' 'drag Lobby by 0,-500' 'run 1' 'tap PlayerCap/Less' \
+    'run 1' 'tap BonusLine/Change' 'run 1' 'tap 265,500' 'run 2' 'texts'
+step Birch 'drag Lobby by 0,-500' 'wait "Empowered" within 20' 'wait "45" within 20' 'wait "Vault Legend"'
+
+step Birch 'tap LobbyActions/Ready' 'wait "Not ready"'
+say Ash 'tap LobbyActions/Ready' 'wait "Your rivals" within 60' 'autoplay 20' 'wait "End match"' 'tap "End match"' \
+    'autoplay until "Continue" within 30' 'tap "Continue"' 'wait "Your team" within 30' 'texts'
+say Birch 'wait "Your rivals" within 60' 'autoplay until "Continue" within 90' 'tap "Continue"' \
+    'wait "Your team" within 30' 'texts'
+step Ash 'run 1'
+step Birch 'run 1'
+[[ $(table Ash "Your team") == *"\"$ash\""* && $(table Ash Opponents) == *'"Birch"'* ]] ||
+    report_and_fail 'Ash and Birch did not play on the teams that were set'
+# The bots are those of the chosen tier's map, whose levels start at 7; the players are new, at level 1.
+levels=$(grep -Eo '"[0-9]+" at 93,' "$work/Ash.out" | cut -d'"' -f2 | sort -nu | tr '\n' ' ')
+[[ $levels =~ ^1\ ([7-9]\ |1[0-2]\ )+$ ]] || report_and_fail "the bots were not of the chosen tier: $levels"
+grep -q '"End match"' "$work/Birch.out" && report_and_fail 'Birch was offered the leader'"'"'s end of the match'
+
+# Both come back to the lobby; Birch leaves it, and the seat is a bot again.
+for name in Ash Birch; do
+    step $name 'tap "Continue"' 'wait "Rewards" "*match" within 60' 'run 1' 'texts'
+done
+for name in Ash Birch; do
+    say $name 'tap "Continue"'
+    # The menu may first ask for a rating, offer a video or ask for a name.
+    for _ in 1 2 3; do
+        step $name "wait \"Your match\" \"$ash's match\" \"Later\" \"No, thanks\" \"Your name\" within 60" 'run 2'
+        case $(last $name) in
+            *'"Later" at'*) say $name 'tap "Later"' ;;
+            *'"No, thanks" at'*) say $name 'tap "No, thanks"' ;;
+            *'"Your name" at'*) say $name 'key Escape' ;;
+        esac
+    done
+    step $name "wait \"Your match\" \"$ash's match\" within 60"
+done
+step Birch 'tap "Leave"' 'wait "Create a match" within 20' 'run 3'
+step Ash 'gone "Birch" within 20' 'run 1'
+[[ $(last Ash) == *'"1" at'* ]] || report_and_fail 'a member who left still counts'
+[[ $(grep -c '"Bot" at' <<<"$(last Ash)") -eq 5 ]] || report_and_fail 'the lobby does not have five bots again'
+
+# A kicked player may come back. One whose client is killed is marked by the write that the server makes for
+# it, and the leader's screen takes the seat back. The leader's leaving then closes the lobby for the rest.
+step Cedar 'tap CodeField' "type \"$code\"" 'tap "Join"' "wait \"$ash's match\" within 20"
+step Birch 'tap CodeField' "type \"$code\"" 'tap "Join"' "wait \"$ash's match\" within 20"
+step Ash 'wait "Cedar" within 20' 'wait "Birch" within 20'
+kill -9 "${driver_id[Cedar]}"
+step Ash 'gone "Cedar" within 40' 'run 1'
+[[ $(last Ash) == *'"2" at'* ]] || report_and_fail 'a killed member still counts'
+step Ash 'tap "Leave"' 'wait "Create a match" within 20' 'run 3'
+step Birch 'wait "The leader has closed the custom match." within 20' 'tap "OK"'
+
+for name in Ash Birch; do finish "$name"; done
+echo "custom match of Ash and Birch played as set; Cedar was kicked, came back and was taken out when killed"
