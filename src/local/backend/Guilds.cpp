@@ -1,5 +1,6 @@
 #include "local/backend/Guilds.h"
 
+#include "local/backend/GuildChat.h"
 #include "local/backend/Store.h"
 
 namespace vm::Guilds {
@@ -89,8 +90,11 @@ void Seed(Store& db, const SeedGuild& seed) {
             {"requirements", Dict{{"trophy", seed.RequiredTrophies}}},
             {"filters", Dict{{"location", seed.Location}}},
             {"members", members},
-            {"chatRoomID", Dict{{"shard", 0}, {"key", id}}},
+            {"chatRoomID", GuildChat::RoomIdFor(id)},
             {"createdAt", now}});
+    const Dict guild = *db.Find(kGuilds, id);
+    for (const auto& [uid, member] : members)
+        GuildChat::Post(db, guild, "guild_join", {{"id", uid}, {"name", member.AsDict()["name"]}});
 }
 
 }  // namespace
@@ -103,6 +107,11 @@ std::string GuildIdOf(const Dict& player) {
 Dict MemberRecord(const std::string& name, const char* rank, int trophies, std::int64_t joinedAt) {
     return {{"name", name}, {"rank", rank}, {"trophies", trophies}, {"joinedAt", joinedAt}};
 }
+
+namespace {
+
+/// Where the chat room of a guild lies: the realtime instance of its shard, and the node of its messages.
+}  // namespace
 
 void EnsureSeeded(Store& db) {
     if (db.Find(kSeedMark, kSeedMark)) return;

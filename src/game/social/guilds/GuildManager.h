@@ -13,6 +13,7 @@ namespace vm {
 
 class CurrencySO;
 class GuildsSO;
+class WeaponSO;
 class Sprite;
 class VaultmarchConfigRootSO;
 struct ShopCost;
@@ -32,6 +33,11 @@ public:
     static constexpr const char* kErrorCode_RespondInvite = "GM11";
     static constexpr const char* kErrorCode_Invite = "GM12";
     static constexpr const char* kErrorCode_RespondJoinRequest = "GM15";
+    static constexpr const char* kErrorCode_PostChat = "GM10";
+    static constexpr const char* kErrorCode_PostEmote = "GM13";
+    static constexpr const char* kErrorCode_MarkChatSeen = "GM14";
+    static constexpr const char* kErrorCode_ReportChat = "GM16";
+    static constexpr const char* kErrorCode_WeaponRequest = "GM17";
 
     static constexpr const char* kVisibilityType_Open = "open";
     static constexpr const char* kVisibilityType_Private = "private";
@@ -69,6 +75,8 @@ public:
     };
 
     using CostCallback = Callback<void(Asset<CurrencySO> currency, int amount)>;
+    /// The key and the Unix seconds of a message that the backend has written.
+    using PostedCallback = Callback<void(std::string messageKey, std::int64_t time)>;
 
     GuildManager(const VaultmarchConfigRootSO& contentRoot, ServerValues serverValues);
 
@@ -170,11 +178,50 @@ public:
                               const std::string& playerName, int playerTrophies, bool accept,
                               Action onSuccess, Action onFailure);
 
+    // Chat commands (GuildManager.Chat.cpp). None blocks; the message itself comes through the chat room.
+    /// The line without what the tuning's removal pattern matches.
+    std::string RemoveChatPattern(std::string_view line) const;
+    /// `onComplete` runs only when the backend wrote the message.
+    void PostChat(const std::string& line, PostedCallback onComplete);
+    void PostEmote(const std::string& emoteId, PostedCallback onComplete);
+    /// Moves every unseen count at once, then tells the backend.
+    void MarkChatSeen(const std::string& messageKey, std::int64_t time);
+    void ReportChat(const std::string& playerId, const std::string& messageId, Action onSuccess,
+                    Action onFailure);
+
+    // Weapon-card requests and donations (GuildManager.WeaponRequests.cpp).
+    /// True once the cooldown since the player's last request is over.
+    bool AreDonationRequestsAvailable() const;
+    /// Seconds until the next request may be made; below zero once it may.
+    double NextDonationRequestAvailableTime() const;
+    /// Starts the cooldown at once; the request reaches the guild through its chat and document.
+    void RequestGearItem(const Asset<WeaponSO>& weapon);
+    /// That member's open request, when the message shows it.
+    std::optional<GuildWeaponRequestData> GetWeaponRequestForPlayerAndMessage(
+        std::string_view playerId, std::string_view messageId) const;
+    /// Whether the player may give one more card to the request, with `predictedAmount` already given and not
+    /// yet in the guild document.
+    bool CanIDonateToRequest(std::string_view playerId, std::string_view messageId,
+                             int predictedAmount) const;
+    /// Takes cards from the donation pool; a negative amount gives them back.
+    void DecrementDonationPoolAmount(int amount);
+    /// Takes the cards at once, and gives back whatever the backend does not accept. `onComplete` always
+    /// runs.
+    void DonateToWeaponRequest(int cards, const std::string& messageId, const Asset<WeaponSO>& weapon,
+                               Action onComplete);
+    /// What each card given earns.
+    Asset<CurrencySO> GuildDonationRewardAwardable() const;
+    int GuildDonationRewardQuantity() const;
+    /// The player's share of one request, and the pool's size, by the player's highest tier.
+    int getDonationPerRequest() const;
+    double getDonationPoolSize() const;
+
 private:
     void setupDefaultValues();
-    double DonationPoolSize() const;
     /// Takes the guild of a reply as the player's own.
     void AdoptGuild(const Dict& reply);
+    /// Grants and records what the accepted cards of a donation earn.
+    void RewardDonation(const WeaponSO& weapon, int accepted) const;
 
     Asset<GuildsSO> guildConfig;
     Ptr<GuildSummaryData> myGuildData;
