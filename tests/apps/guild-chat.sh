@@ -2,7 +2,7 @@
 # guild-chat.sh SERVER DRIVER: two real clients in one guild on the shipped server, each with its own profile.
 # Lines, a filtered line and an emote reach the other's feed within a second and in order; a report is
 # confirmed; what is written while one client is paused all arrives when it resumes; the unseen badge counts
-# and clears; and after 300 more lines a fresh start pages back to the first of them from the top.
+# and clears; and after 300 more lines a fresh start pages back from the top to the room's first message.
 set -euo pipefail
 server=$1
 driver=$2
@@ -136,9 +136,9 @@ settle Briar
 for n in $(seq -w 0 299); do say Alder "call guilds-postChat {\"message\":\"line_$n\"}"; done
 say Alder 'wait "line_299" within 60'
 say Briar 'restart' 'wait NavBar' 'tap GuildTabButton' 'wait "Leave guild"' 'tap ChatTab' 'wait "line_299"'
-for _ in $(seq 20); do say Briar 'wheel Feed 6' 'run 1.2'; done
-say Briar 'wait "line_000"' 'texts'
+for _ in $(seq 20); do say Briar 'wheel Feed 60' 'run 1.2'; done
+say Briar 'wait "Alder joined the guild."' 'texts'
 finish Alder
 finish Briar
-grep -q '"line_000" at' "$work/Briar.out" || report_and_fail 'The first line never paged in'
+grep -q '"Alder joined the guild." at' "$work/Briar.out" || report_and_fail 'The room never paged back to its start'
 echo 'Guild chat: 1 passed, 0 failed'

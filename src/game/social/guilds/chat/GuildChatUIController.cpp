@@ -317,6 +317,7 @@ void GuildChatUIController::CreateCell(const std::string& key, const Value& reco
     Ptr<ObjectPool>& pool = objectPools[poolName];
     if (!pool) pool = New<ObjectPool>(original, PooledRoot, MESSAGES_PER_PAGE);
     const bool wasAtBottom = IsPinned();
+    const float heightBefore = ContentScrollRect->Content->Height();
     const Ref<GameObject> object = pool->Spawn();
     object->SetParent(ContentRoot, Keep::Local);
     object->SetLocalPosition({});
@@ -332,6 +333,11 @@ void GuildChatUIController::CreateCell(const std::string& key, const Value& reco
                      serverTime, animate, GetSpacing(),
                      {this, &GuildChatUIController::showChatReportPopover});
     RelayOut(wasAtBottom);
+    // An older message goes in above what is being read, which stays where it is.
+    if (!wasAtBottom && index == 0) {
+        RectTransform& content = *ContentScrollRect->Content;
+        content.SetAnchoredPosition(content.AnchoredPosition() + Vec2(0, content.Height() - heightBefore));
+    }
 }
 
 void GuildChatUIController::RemoveCell(const std::string& key) {
