@@ -108,6 +108,11 @@ Dict MemberRecord(const std::string& name, const char* rank, int trophies, std::
     return {{"name", name}, {"rank", rank}, {"trophies", trophies}, {"joinedAt", joinedAt}};
 }
 
+namespace {
+
+/// Where the chat room of a guild lies: the realtime instance of its shard, and the node of its messages.
+}  // namespace
+
 void EnsureSeeded(Store& db) {
     if (db.Find(kSeedMark, kSeedMark)) return;
     db.Put(kSeedMark, kSeedMark, {{"at", db.Now}});

@@ -10,6 +10,7 @@
 #include "local/backend/AccessRules.h"
 #include "local/backend/GuildChat.h"
 #include "local/backend/Guilds.h"
+#include "local/backend/Mail.h"
 #include "local/backend/Rewards.h"
 
 namespace vm {
@@ -335,6 +336,16 @@ Dict Demote(CommandCall& call) {
     return {};
 }
 
+/// Mail of the inbox: {"type": kind, "title": term, "body": text}, with more of the payload's keys.
+Mail::Letter InboxLetter(int kind, const char* analyticsName, const char* title, const std::string& body) {
+    return {.Type = "Inbox",
+            .AnalyticsName = analyticsName,
+            .Data = {{"type", kind}, {"title", title}, {"body", body}}};
+}
+
+constexpr int kNormalMail = 1;
+constexpr int kGuildInviteMail = 8;
+
 Dict Kick(CommandCall& call) {
     const OpenGuild guild = MyGuild(call);
     const std::string target = Target(call, guild);
@@ -346,6 +357,13 @@ Dict Kick(CommandCall& call) {
             {"kickedName", NameOf(call.Db, target)},
             {"kickerID", call.Uid},
             {"kickerName", NameOf(call.Db, call.Uid)}});
+    std::string body = fmt::format("{} removed you from {}.", call.Player().GetString("nickname"),
+                                   guild.Data.GetString("name"));
+    const std::string reason =
+        Text::Trim(call.Request["reason"].IsString() ? call.Request["reason"].AsString() : "");
+    if (!reason.empty()) body += fmt::format(" \"{}\"", reason);
+    Mail::Send(call.Db, call.Db.Player(target),
+               InboxLetter(kNormalMail, "guild_kicked", "Mail_GuildRemoved_Title", body));
     return {};
 }
 
@@ -355,7 +373,13 @@ Dict InviteJoin(CommandCall& call) {
     Check(guild.RankOf(call.Uid) != GuildRanks::kMember, "not_allowed");
     Check(!guild.IsFull(), "guild_full");
     Check(call.Db.HasPlayer(invitee) && !guild.Members().Contains(invitee), "invalid_invitee");
-    call.Db.Put(kInvites, call.Db.NewId(),
+    Mail::Letter letter =
+        InboxLetter(kGuildInviteMail, "guild_invite", "Mail_GuildInvite_Title",
+                    fmt::format("{} invites you to join {}.", call.Player().GetString("nickname"),
+                                guild.Data.GetString("name")));
+    letter.Data.SetAll({{"guildID", guild.Id}, {"inviterPlayerID", call.Uid}});
+    // The invitation is answered by its mail's id.
+    call.Db.Put(kInvites, Mail::Send(call.Db, call.Db.Player(invitee), letter),
                 {{"to", invitee},
                  {"guildID", guild.Id},
                  {"inviterPlayerID", call.Uid},
@@ -363,9 +387,10 @@ Dict InviteJoin(CommandCall& call) {
     return {};
 }
 
-/// An invitation that is answered is gone, whatever the answer.
+/// An invitation that is answered is gone, whatever the answer, and its mail is collected.
 Dict RespondInvite(CommandCall& call) {
     const std::string id = call.Request["messageID"].AsString();
+    if (const Value mail = Mail::Find(call.Player(), id); mail.IsDict()) mail.AsDict().Set("collected", true);
     const std::optional<Dict> invite = call.Db.Find(kInvites, id);
     const bool isMine = invite && invite->GetString("to") == call.Uid;
     const bool isLive =
@@ -380,9 +405,9 @@ Dict RespondInvite(CommandCall& call) {
     if (!guild) errors.Set("invite_expired", true);
     if (const std::optional<OpenGuild> mine = GuildOf(call); mine && mine->Members().Contains(call.Uid))
         errors.Set("already_in_guild", true);
-    if (errors.IsEmpty() && guild->IsFull()) {
-        throw Refusal::With({{"validation_errors", Dict{{"guild_full", true}}}, {"resolved", false}});
-    }
+    // A full guild may have room later: the invitation stays, though the inbox has put its mail away.
+    if (errors.IsEmpty() && guild->IsFull())
+        return {{"validation_errors", Dict{{"guild_full", true}}}, {"resolved", false}};
     if (isMine) call.Db.Delete(kInvites, id);
     if (!errors.IsEmpty()) return {{"validation_errors", errors}, {"resolved", true}};
     Enter(call.Db, call.Uid, *guild, GuildRanks::kMember);
