@@ -207,7 +207,7 @@ Routine GuildChatUIController::UpdateCurrentMessages() {
     while (syncRoutine) co_await NextFrame();
     const DateTime now = PlayerManager::inst->ServerTime();
     lastUpdateTimeSeconds = Now();
-    const bool wasAtBottom = IsAtBottom();
+    const bool wasAtBottom = IsPinned();
     std::vector<Ref<GuildBaseMessageCellUIController>> cells;
     for (const auto& [key, cell] : cellMap) cells.push_back(cell);
     int counter = 0;
@@ -238,11 +238,13 @@ void GuildChatUIController::Update() {
 }
 
 bool GuildChatUIController::IsAtBottom() const {
-    const RectTransform& content = *ContentScrollRect->Content;
-    const float range = content.Height() - ContentScrollRect->Viewport().Height();
-    const float fromBottom =
-        -(std::max(range, 0.f) - const_cast<RectTransform&>(content).AnchoredPosition().y);
-    return fromBottom > -GetSpacing();
+    RectTransform& content = *ContentScrollRect->Content;
+    const float range = std::max(content.Height() - ContentScrollRect->Viewport().Height(), 0.f);
+    return content.AnchoredPosition().y - range > -GetSpacing();
+}
+
+bool GuildChatUIController::IsPinned() const {
+    return pinTween.IsPlaying() || IsAtBottom();
 }
 
 void GuildChatUIController::MarkChatSeen(const std::string& key, std::int64_t epochSeconds) {
@@ -328,7 +330,8 @@ void GuildChatUIController::CreateCell(const std::string& key, const Value& reco
     const std::string poolName = original->Name();
     Ptr<ObjectPool>& pool = objectPools[poolName];
     if (!pool) pool = New<ObjectPool>(original, PooledRoot, MESSAGES_PER_PAGE);
-    const bool wasAtBottom = IsAtBottom();
+    const bool wasAtBottom = IsPinned();
+    const float heightBefore = ContentScrollRect->Content->Height();
     const Ref<GameObject> object = pool->Spawn();
     object->SetParent(ContentRoot, Keep::Local);
     object->SetLocalPosition({});
@@ -344,12 +347,17 @@ void GuildChatUIController::CreateCell(const std::string& key, const Value& reco
                      serverTime, animate, GetSpacing(),
                      {this, &GuildChatUIController::showChatReportPopover});
     RelayOut(wasAtBottom);
+    // An older message goes in above what is being read, which stays where it is.
+    if (!wasAtBottom && index == 0) {
+        RectTransform& content = *ContentScrollRect->Content;
+        content.SetAnchoredPosition(content.AnchoredPosition() + Vec2(0, content.Height() - heightBefore));
+    }
 }
 
 void GuildChatUIController::RemoveCell(const std::string& key) {
     const auto found = cellMap.find(key);
     if (found == cellMap.end()) return;
-    const bool wasAtBottom = IsAtBottom();
+    const bool wasAtBottom = IsPinned();
     if (found->second) cellPools[key]->Despawn(found->second->GetObject(), false, true);
     cellMap.erase(found);
     cellPools.erase(key);
@@ -362,8 +370,9 @@ void GuildChatUIController::RelayOut(bool wasAtBottom) {
     ContentRoot->GetComponent<RectTransform>()->RebuildLayout();
     if (!wasAtBottom) return;
     const Ref<ScrollView> scroll = ContentScrollRect;
-    Tween::To(scroll, scroll->VerticalNormalizedPosition(), 0.f, 0.3f,
-              [scroll](float at) { scroll->SetVerticalNormalizedPosition(at); });
+    pinTween.Kill();
+    pinTween = Tween::To(scroll, scroll->VerticalNormalizedPosition(), 0.f, 0.3f,
+                         [scroll](float at) { scroll->SetVerticalNormalizedPosition(at); });
 }
 
 void GuildChatUIController::showChatReportPopover(Ref<GuildBaseMessageCellUIController> cell) {

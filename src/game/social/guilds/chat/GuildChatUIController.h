@@ -6,6 +6,7 @@
 
 #include "core/Routine.h"
 #include "core/Time.h"
+#include "engine/animation/Tween.h"
 #include "engine/scene/BetterEvent.h"
 #include "game/foundation/PCGBehaviour.h"
 
@@ -85,7 +86,10 @@ private:
     void CreateCell(const std::string& key, const Value& record, DateTime serverTime, bool animate);
     void RemoveCell(const std::string& key);
     Template<GameObject> TemplateFor(const std::string& type) const;
+    /// The newest message is in view.
     bool IsAtBottom() const;
+    /// At the bottom, or on the way back to it.
+    bool IsPinned() const;
     void RelayOut(bool wasAtBottom);
     void OnScroll();
     void showChatReportPopover(Ref<GuildBaseMessageCellUIController> cell);
@@ -105,6 +109,8 @@ private:
     float prevScrollY = 0;
     float scrollCheckTime = 0;
     std::optional<QueuedMarkChatSeen> queuedMarkChatSeen;
+    /// Brings the feed back to its newest message; while it runs, the feed counts as at the bottom.
+    Tween pinTween;
 };
 
 }  // namespace vm

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "game/foundation/EventManager.h"
+#include "game/foundation/GameOperationsDirector.h"
 #include "game/foundation/localization/LocalizationUtilities.h"
 #include "game/match/connection/GameController.h"
 #include "game/player/PlayerManager.h"
@@ -81,7 +82,8 @@ void GuildChatTextInputUIController::StartEdit() {
     const Vec2 from(0, -2 * rect.Height());
     rect.SetAnchoredPosition(from);
     Tween::To(moved, from, Vec2(0), 0.5f, [moved](Vec2 at) { moved->SetAnchoredPosition(at); });
-    TextInput->Focus();
+    // Once the tap that opened it is over, so that it does not take the keyboard away again.
+    GameOperationsDirector::inst->DelaySingleFrame({this, [this] { TextInput->Focus(); }}, GetObject());
 }
 
 void GuildChatTextInputUIController::CancelChat() {

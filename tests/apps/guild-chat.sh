@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# guild-chat.sh SERVER DRIVER: two real clients in one guild on the shipped server, each with its own profile.
+# Lines, a filtered line and an emote reach the other's feed within a second and in order; a report is
+# confirmed; what is written while one client is paused all arrives when it resumes; the unseen badge counts
+# and clears; and after 300 more lines a fresh start pages back from the top to the room's first message.
+set -euo pipefail
+server=$1
+driver=$2
+source "$(dirname "$0")/common.sh"
+
+report_and_fail() {
+    for name in Alder Briar; do printf '%s:\n%s\n' "$name" "$(<"$work/$name.out")"; done
+    echo "FAILED: $1"
+    exit 1
+}
+# Whatever fails shows both clients.
+fail() {
+    report_and_fail "$1"
+}
+
+"$server" --listen 127.0.0.1:0 --data "$work/data" --development --switches '{"pastTutorial":true}' \
+    >"$work/listening" &
+await "$work/listening" 'Listening on'
+address=$(cut -d' ' -f3 "$work/listening")
+
+declare -A script driver_id
+# start NAME: a new guest who takes that name, past the tier that opens guilds
+start() {
+    mkfifo "$work/$1.in"
+    touch "$work/$1.out"
+    (
+        for fd in "${script[@]}"; do exec {fd}>&-; done
+        exec "$driver" --server "$address" --profile "$work/$1" - <"$work/$1.in" >"$work/$1.out" 2>&1
+    ) &
+    driver_id[$1]=$!
+    local fd
+    exec {fd}>"$work/$1.in"
+    script[$1]=$fd
+    say "$1" 'wait NavBar' "call updateNickname {\"nickname\":\"$1\"}"
+    say "$1" 'call dailyLoginMarkItemSeen {"item":0}' 'call markPromptToRateSeen'
+    for _ in 1 2 3; do say "$1" 'call debugAction {"action":"tierup"}'; done
+    say "$1" 'call markTierSeen {"tier":4}'
+}
+
+say() {
+    printf '%s\n' "${@:2}" >&"${script[$1]}"
+}
+
+finish() {
+    local fd=${script[$1]}
+    exec {fd}>&-
+    wait "${driver_id[$1]}" || report_and_fail "$1's client failed"
+}
+
+# write NAME LINE: typed into the composer and sent with Enter
+write() {
+    say "$1" 'tap Write' 'run 0.6' "type \"$2\"" 'key Enter'
+}
+
+# settle NAME: returns once NAME's client has carried out every command given so far
+settle() {
+    local before
+    before=$(wc -l <"$work/$1.out")
+    say "$1" 'texts'
+    for _ in {1..600}; do (($(wc -l <"$work/$1.out") > before)) && return; sleep 0.1; done
+    report_and_fail "$1 never got through its commands"
+}
+
+# lines_in_order FILE LINE...: the last listing of FILE shows the lines from the top down
+lines_in_order() {
+    local file=$1 previous=-1 y
+    shift
+    for line in "$@"; do
+        y=$(grep "\"$line\" at" "$file" | tail -1 | sed -E 's/.* at [0-9]+,([0-9]+).*/\1/')
+        [[ -n $y && $y -gt $previous ]] || return 1
+        previous=$y
+    done
+}
+
+start Alder
+start Briar
+say Alder 'call debugAction {"action":"grantgems"}' \
+    'call guilds-create {"options":{"name":"Lanterns","description":"","badgeID":"art/guilds/Star","visibility":"open","requirements":{"trophy":0},"filters":{"location":"europe"}}}' \
+    'restart' 'wait NavBar' 'tap GuildTabButton' 'wait "Leave guild"' 'tap ChatTab' 'wait "Alder joined the guild."'
+say Briar 'restart' 'wait NavBar' 'tap GuildTabButton' 'wait "Find a guild"' 'tap NameField' 'type "Lanterns"' \
+    'tap Go' 'wait "Lanterns"' 'tap "Lanterns"' 'wait "Join"' 'tap "Join"' 'wait "Leave guild"' 'tap ChatTab' \
+    'wait "Briar joined the guild."' 'texts'
+await "$work/Briar.out" '"Briar joined the guild." at'
+
+# Lines and an emote arrive on the other within a second, in order; a rude one masked.
+say Alder 'wait "Briar joined the guild." within 20'
+write Alder 'one'
+write Alder 'two'
+write Alder 'you bastard'
+say Alder 'wait "you \*\*\*\*\*\*\*"'
+settle Alder
+say Briar 'wait "you \*\*\*\*\*\*\*" within 1' 'run 1' 'texts'
+await "$work/Briar.out" '"you \*\*\*\*\*\*\*" at'
+lines_in_order "$work/Briar.out" one two 'you \*\*\*\*\*\*\*' || report_and_fail 'The lines came out of order'
+say Alder 'tap EmoteButton' 'wait Emotes/Grid' 'run 1' 'tap Emotes/Grid/*' 'gone Emotes/Grid' \
+    'wait EmoteCell*/Bubble/Emote'
+settle Alder
+say Briar 'wait EmoteCell*/Bubble/Emote within 1'
+
+# A report of another's line is confirmed.
+say Briar 'tap "you *"' 'wait Popover/Card/Report' 'tap Popover/Card/Report' 'wait "Report Alder for this message?"' \
+    'run 1' 'tap "Confirm"' 'wait "Thank you. The message has been reported."' 'texts'
+await "$work/Briar.out" '"Thank you. The message has been reported." at'
+say Briar 'tap "Confirm"' 'gone "Thank you. The message has been reported."'
+
+# What is written while Briar is away all arrives on the return, in order.
+say Briar 'run 1' 'pause'
+settle Briar
+write Alder 'away one'
+write Alder 'away two'
+write Alder 'away three'
+say Alder 'wait "away three"' 'texts'
+await "$work/Alder.out" '"away three" at'
+say Briar 'resume' 'wait "away three" within 5' 'texts'
+await "$work/Briar.out" '"away three" at'
+lines_in_order "$work/Briar.out" 'away one' 'away two' 'away three' ||
+    report_and_fail 'Not all that was written while paused arrived, in order'
+
+# The badge counts what Briar has not seen, and clears once the feed shows it.
+say Briar 'tap MembersTab' 'wait "Alder"'
+write Alder 'unseen one'
+write Alder 'unseen two'
+say Alder 'wait "unseen two"'
+settle Alder
+say Briar 'wait ChatTab/Unseen within 5' 'run 1' 'texts'
+await "$work/Briar.out" '"2" at 5[0-9][0-9],3'
+say Briar 'tap ChatTab' 'wait "unseen two"' 'gone ChatTab/Unseen within 5'
+settle Briar
+
+# 300 lines later a fresh start shows the newest, and pulling past the top pages back to the first of them.
+for n in $(seq -w 0 299); do say Alder "call guilds-postChat {\"message\":\"line_$n\"}"; done
+say Alder 'wait "line_299" within 60'
+say Briar 'restart' 'wait NavBar' 'tap GuildTabButton' 'wait "Leave guild"' 'tap ChatTab' 'wait "line_299"'
+for _ in $(seq 20); do say Briar 'wheel Feed 60' 'run 1.2'; done
+say Briar 'wait "Alder joined the guild."' 'texts'
+finish Alder
+finish Briar
+grep -q '"Alder joined the guild." at' "$work/Briar.out" || report_and_fail 'The room never paged back to its start'
+echo 'Guild chat: 1 passed, 0 failed'
