@@ -6,46 +6,9 @@ server=$1
 driver=$2
 source "$(dirname "$0")/common.sh"
 
-# The outputs of both clients tell why.
-report_and_fail() {
-    for name in Alder Briar; do printf '%s:\n%s\n' "$name" "$(<"$work/$name.out")"; done
-    fail "$1"
-}
-
-"$server" --listen 127.0.0.1:0 --data "$work/data" --development --switches '{"pastTutorial":true}' \
-    >"$work/listening" &
-await "$work/listening" 'Listening on'
-address=$(cut -d' ' -f3 "$work/listening")
-
-# Each client reads its script line by line, as the test writes it.
-declare -A script driver_id
-# start NAME: a new guest who takes that name
-start() {
-    mkfifo "$work/$1.in"
-    touch "$work/$1.out"
-    (
-        # The other client's script ends only when no process holds it open.
-        for fd in "${script[@]}"; do exec {fd}>&-; done
-        exec "$driver" --server "$address" --profile "$work/$1" - <"$work/$1.in" >"$work/$1.out" 2>&1
-    ) &
-    driver_id[$1]=$!
-    local fd
-    exec {fd}>"$work/$1.in"
-    script[$1]=$fd
-    say "$1" 'wait NavBar' "call updateNickname {\"nickname\":\"$1\"}" 'texts'
-}
-
-# say NAME LINE...
-say() {
-    printf '%s\n' "${@:2}" >&"${script[$1]}"
-}
-
-# finish NAME: ends the script and the client
-finish() {
-    local fd=${script[$1]}
-    exec {fd}>&-
-    wait "${driver_id[$1]}" || report_and_fail "$1's client failed"
-}
+players=(Alder Briar)
+source "$(dirname "$0")/players.sh"
+start_server '{"pastTutorial":true}'
 
 # table NAME TITLE: the texts of one team's statistics, without their places
 table() {
@@ -61,8 +24,10 @@ outcome() {
     grep -o '"\(Victory\|Defeat\|Draw\)" at 270,40' "$work/$1.out" | cut -d' ' -f1
 }
 
-start Alder
-start Briar
+for name in "${players[@]}"; do
+    start "$name"
+    say "$name" 'texts'
+done
 await "$work/Alder.out" 'On screen'
 await "$work/Briar.out" 'On screen'
 

@@ -9,6 +9,7 @@
 #include "game/progression/TierSO.h"
 #include "game/progression/WeaponSO.h"
 #include "local/backend/DailyLogin.h"
+#include "local/backend/Friends.h"
 #include "local/backend/Guilds.h"
 #include "local/backend/LiveEvents.h"
 #include "local/backend/NewPlayer.h"
@@ -73,6 +74,7 @@ Dict GetUserInitData(CommandCall& call) {
     reply.Set("reconnect", Matchmaking::ReconnectRecord(call));
     reply.Set("guild", Guilds::ForStartUp(call.Db, call.Uid));
     Guilds::WritePresence(call.Db, call.Uid, true);
+    Friends::RefreshSuggestions(call.Db, call.Uid);
     return reply;
 }
 
