@@ -6,6 +6,15 @@ report_and_fail() {
     fail "$1"
 }
 
+# expect NAME TEXT: waits for the text in NAME's output
+expect() {
+    for _ in {1..600}; do
+        grep -qs "$2" "$work/$1.out" && return
+        sleep 0.1
+    done
+    report_and_fail "\"$2\" never came in for $1"
+}
+
 # start_server SWITCHES: the server, with the features' switches, on a loopback port that `address` gives
 start_server() {
     "$server" --listen 127.0.0.1:0 --data "$work/data" --development --switches "$1" >"$work/listening" &
@@ -31,9 +40,12 @@ start() {
     say "$1" 'wait NavBar' "call updateNickname {\"nickname\":\"$1\"}"
 }
 
+# A client that stopped early shows why, instead of ending the test in silence.
+trap '' PIPE
+
 # say NAME LINE...
 say() {
-    printf '%s\n' "${@:2}" >&"${script[$1]}"
+    printf '%s\n' "${@:2}" >&"${script[$1]}" 2>/dev/null || report_and_fail "$1's client has stopped"
 }
 
 # finish NAME: ends the script and the client

@@ -70,11 +70,11 @@ Dict GetUserInitData(CommandCall& call) {
     const Dict reply = GetAllPopups(call);
     reply.Set("shop", CurrentShop(call.Db, call.Uid));
     reply.Set("weeklyTournaments", Tournaments::Refresh(call.Db, call.Uid));
+    Friends::RefreshSuggestions(call.Db, call.Uid);
     reply.Set("user", UserOf(call));
     reply.Set("reconnect", Matchmaking::ReconnectRecord(call));
     reply.Set("guild", Guilds::ForStartUp(call.Db, call.Uid));
     Guilds::WritePresence(call.Db, call.Uid, true);
-    Friends::RefreshSuggestions(call.Db, call.Uid);
     return reply;
 }
 
@@ -114,6 +114,7 @@ Dict UpdateNickname(CommandCall& call) {
     }
     Bookkeeping(call).Set("renamedAt", call.Db.Now);
     call.Player().Set("nickname", name);
+    Guilds::WritePresence(call.Db, call.Uid);  // Friends see the new name at once.
     return {};
 }
 
