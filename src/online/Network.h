@@ -28,6 +28,8 @@ constexpr int kSeatTakenOver = 4002;
 
 /// A longer message closes its channel.
 constexpr std::size_t kLongestMessage = 4 << 20;
+/// Before its sender has signed in, a longer message closes its channel unread.
+constexpr std::size_t kLongestGreeting = 64 << 10;
 
 /// One end of an ordered stream of messages. Dropping it is closing it with kAbnormal.
 class Channel {

@@ -13,6 +13,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <sys/resource.h>
 
 #include "core/Error.h"
 
@@ -30,6 +31,8 @@ using PlainStream = Tcp::socket;
 using SecureStream = asio::ssl::stream<Tcp::socket>;
 using Failure = beast::error_code;
 using WebRequest = http::request<http::empty_body>;
+/// What reaches the server: its body is read, so that it can be answered, and then ignored.
+using VisitRequest = http::request<http::string_body>;
 /// One handler type for all operations keeps the number of instantiations down.
 using Done = std::function<void(Failure)>;
 using Moved = std::function<void(Failure, std::size_t)>;
@@ -38,6 +41,12 @@ constexpr auto kHandshakeTimeout = 10s;
 /// A peer that answers no ping for this long is taken for dead.
 constexpr auto kSilenceTimeout = 30s;
 constexpr auto kFlushTimeout = 500ms;
+/// How long accepting rests after a failure, such as running out of descriptors.
+constexpr auto kAcceptRest = 100ms;
+/// Descriptors that the server keeps for its files rather than for connections.
+constexpr int kReservedDescriptors = 128;
+/// Read at a time, so that a message that comes too slowly can be noticed.
+constexpr std::size_t kReadChunk = 64 << 10;
 /// Reading pauses at this much unread data; a peer that lets this much pile up unsent is dropped.
 constexpr std::size_t kMostQueuedBytes = 4 * kLongestMessage;
 /// What a queued message costs beside its bytes, so that empty ones count too.
@@ -46,6 +55,16 @@ constexpr int kMostHandlersAPoll = 10'000;
 
 std::chrono::milliseconds ToDuration(double seconds) {
     return std::chrono::milliseconds(std::llround(seconds * 1000));
+}
+
+/// As many descriptors as the system allows this process, of which so many may be connections.
+int RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024 - kReservedDescriptors;
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, 1 << 16);
+    setrlimit(RLIMIT_NOFILE, &limit);
+    getrlimit(RLIMIT_NOFILE, &limit);
+    return std::max(16, static_cast<int>(limit.rlim_cur) - kReservedDescriptors);
 }
 
 void RunReady(asio::io_context& io) {
@@ -133,7 +152,8 @@ template <class Stream>
 class WebSocket final : public SocketChannel, public std::enable_shared_from_this<WebSocket<Stream>> {
 public:
     template <class... Args>
-    explicit WebSocket(Args&&... args) : socket(std::forward<Args>(args)...) {
+    explicit WebSocket(Args&&... args)
+        : socket(std::forward<Args>(args)...), messageTimer(socket.get_executor()) {
         socket.binary(true);
         socket.auto_fragment(false);
         socket.read_message_max(kLongestMessage);
@@ -152,7 +172,12 @@ public:
                                              self->WhenOpened());
             });
     }
-    void Accept(const WebRequest& request) { socket.async_accept(request, WhenOpened()); }
+    /// For the server's side: `place` is held for as long as the socket lives.
+    void Accept(const VisitRequest& request, std::shared_ptr<void> place, std::chrono::milliseconds limit) {
+        serverPlace = std::move(place);
+        messageTimeout = limit;
+        socket.async_accept(request, WhenOpened());
+    }
 
     void Send(std::string message) override {
         if (closeCode) return;
@@ -191,12 +216,27 @@ private:
     void Read() {
         if (phase != Phase::Open || isReading || incoming.IsFull()) return;
         isReading = true;
-        socket.async_read(buffer, Moved([self = this->shared_from_this()](Failure failure, std::size_t) {
-                              self->isReading = false;
-                              failure ? self->EndWith(failure) : self->TakeMessage();
-                          }));
+        socket.async_read_some(buffer, kReadChunk,
+                               Moved([self = this->shared_from_this()](Failure failure, std::size_t) {
+                                   self->isReading = false;
+                                   if (failure) return self->EndWith(failure);
+                                   self->socket.is_message_done() ? self->TakeMessage() : self->ReadMore();
+                               }));
+    }
+    /// A message that has begun must end in time, so that a peer cannot hold the socket with a trickle.
+    void ReadMore() {
+        if (!isMessageTimed) {
+            isMessageTimed = true;
+            messageTimer.expires_after(messageTimeout);
+            messageTimer.async_wait([self = this->shared_from_this()](Failure cancelled) {
+                if (!cancelled) self->Abort();
+            });
+        }
+        Read();
     }
     void TakeMessage() {
+        isMessageTimed = false;
+        messageTimer.cancel();
         if (!closeCode) incoming.Push(beast::buffers_to_string(buffer.data()));
         buffer.clear();
         Read();
@@ -230,11 +270,16 @@ private:
     void Abort() {
         phase = Phase::Ended;
         closeCode = closeCode.value_or(CloseCode::kAbnormal);
+        messageTimer.cancel();
         Failure ignored;
         beast::get_lowest_layer(socket).close(ignored);
     }
 
     websocket::stream<Stream, false> socket;
+    asio::steady_timer messageTimer;
+    std::chrono::milliseconds messageTimeout = kSilenceTimeout;
+    bool isMessageTimed = false;
+    std::shared_ptr<void> serverPlace;
     std::shared_ptr<Dialer> dialer;
     beast::flat_buffer buffer;
     MessageQueue incoming;
@@ -312,14 +357,52 @@ private:
     Ptr<HttpExchange> exchange = New<HttpExchange>();
 };
 
+/// The server's open connections, in all and by the address that they come from.
+class Admissions : public std::enable_shared_from_this<Admissions> {
+public:
+    Admissions(int most, int mostPerAddress) : most(most), mostPerAddress(mostPerAddress) {}
+
+    /// A place that is held until it is dropped; none when the server or the address has no room left.
+    std::shared_ptr<void> Admit(const asio::ip::address& from) {
+        if (total >= most || byAddress[from] >= mostPerAddress) return nullptr;
+        ++byAddress[from];
+        ++total;
+        return std::make_shared<Place>(weak_from_this(), from);
+    }
+
+private:
+    struct Place {
+        Place(std::weak_ptr<Admissions> owner, asio::ip::address from)
+            : owner(std::move(owner)), from(from) {}
+        ~Place() {
+            if (const auto admissions = owner.lock()) admissions->Release(from);
+        }
+        std::weak_ptr<Admissions> owner;
+        asio::ip::address from;
+    };
+
+    void Release(const asio::ip::address& from) {
+        --total;
+        if (--byAddress[from] == 0) byAddress.erase(from);
+    }
+
+    const int most;
+    const int mostPerAddress;
+    int total = 0;
+    std::map<asio::ip::address, int> byAddress;
+};
+
 /// A connection that has reached the server: it makes one web request, or becomes a WebSocket.
 class Visit : public std::enable_shared_from_this<Visit> {
 public:
-    Visit(NetworkService& service, Tcp::socket socket, std::weak_ptr<void> context)
+    Visit(NetworkService& service, Tcp::socket socket, std::weak_ptr<void> context,
+          std::shared_ptr<void> place, std::chrono::milliseconds messageTimeout)
         : service(service),
           context(std::move(context)),
           socket(std::move(socket)),
-          timer(this->socket.get_executor()) {}
+          timer(this->socket.get_executor()),
+          place(std::move(place)),
+          messageTimeout(messageTimeout) {}
 
     void Start() {
         Failure ignored;
@@ -328,22 +411,25 @@ public:
         timer.async_wait([weak = weak_from_this()](Failure failure) {
             if (const auto self = weak.lock()) self->socket.close(failure);
         });
+        parser.body_limit(kLongestGreeting);
         http::async_read(socket, buffer, parser,
                          Moved([self = shared_from_this()](Failure failure, std::size_t) {
-                             if (!failure) self->Answer(self->parser.get());
+                             if (!failure) return self->Answer(self->parser.get());
+                             if (failure == http::error::body_limit) self->Respond({413});
                          }));
     }
 
 private:
-    void Answer(const WebRequest& request) {
+    void Answer(const VisitRequest& request) {
         const std::string path(request.target());
         if (websocket::is_upgrade(request)) {
             const auto webSocket = std::make_shared<WebSocket<PlainStream>>(std::move(socket));
-            webSocket->Accept(request);
+            webSocket->Accept(request, std::move(place), messageTimeout);
             return service.Accept(path, New<ChannelHandle>(context.lock(), webSocket));
         }
-        const HttpResponse answer =
-            request.method() == http::verb::get ? service.Get(path) : HttpResponse{405};
+        Respond(request.method() == http::verb::get ? service.Get(path) : HttpResponse{405});
+    }
+    void Respond(const HttpResponse& answer) {
         response.result(answer.Status);
         response.set(http::field::content_type, "application/json");
         response.keep_alive(false);
@@ -356,8 +442,10 @@ private:
     std::weak_ptr<void> context;
     Tcp::socket socket;
     asio::steady_timer timer;
+    std::shared_ptr<void> place;
+    std::chrono::milliseconds messageTimeout;
     beast::flat_buffer buffer;
-    http::request_parser<http::empty_body> parser;
+    http::request_parser<http::string_body> parser;
     http::response<http::string_body> response;
 };
 
@@ -429,32 +517,53 @@ void SocketNetwork::Poll() {
 }
 
 struct SocketServer::State : std::enable_shared_from_this<State> {
-    explicit State(NetworkService& service) : Service(service) {}
+    State(NetworkService& service, const ServerLimits& limits)
+        : Service(service),
+          Places(std::make_shared<Admissions>(std::min(limits.MostConnections, RaiseDescriptorLimit()),
+                                              limits.MostPerAddress)),
+          MessageTimeout(ToDuration(limits.MessageSeconds)) {}
 
     void Listen(const Endpoint& address) {
         const auto found =
             Tcp::resolver(Io).resolve(address.Host, std::to_string(address.Port), Tcp::resolver::passive);
         Acceptor = Tcp::acceptor(Io, found.begin()->endpoint());
     }
-    // After a failure, such as running out of descriptors, accepting rests until the next poll.
+    // After a failure, such as running out of descriptors, accepting rests a while rather than spin. A
+    // connection that finds no room is closed at once.
     void Accept() {
         if (std::exchange(IsAccepting, true)) return;
         Acceptor.async_accept([this](Failure failure, Tcp::socket socket) {
+            if (failure) return Rest();
             IsAccepting = false;
-            if (failure) return;
-            std::make_shared<Visit>(Service, std::move(socket), weak_from_this())->Start();
+            Failure ignored;
+            if (std::shared_ptr<void> place = Places->Admit(socket.remote_endpoint(ignored).address())) {
+                std::make_shared<Visit>(Service, std::move(socket), weak_from_this(), std::move(place),
+                                        MessageTimeout)
+                    ->Start();
+            }
             Accept();
         });
     }
 
+    void Rest() {
+        RestTimer.expires_after(kAcceptRest);
+        RestTimer.async_wait([this](Failure cancelled) {
+            IsAccepting = false;
+            if (!cancelled) Accept();
+        });
+    }
+
     NetworkService& Service;
+    const std::shared_ptr<Admissions> Places;
+    const std::chrono::milliseconds MessageTimeout;
     asio::io_context Io;
     Tcp::acceptor Acceptor{Io};
+    asio::steady_timer RestTimer{Io};
     bool IsAccepting = false;
 };
 
-SocketServer::SocketServer(NetworkService& service, const Endpoint& address)
-    : state(std::make_shared<State>(service)) {
+SocketServer::SocketServer(NetworkService& service, const Endpoint& address, const ServerLimits& limits)
+    : state(std::make_shared<State>(service, limits)) {
     try {
         state->Listen(address);
     } catch (const boost::system::system_error& failure) {

@@ -22,11 +22,21 @@ private:
     std::shared_ptr<State> state;
 };
 
+/// What peers may take of a server.
+struct ServerLimits {
+    /// Open connections in all, as far as the system's descriptors allow.
+    int MostConnections = 4096;
+    /// Open connections from one address. More are closed as soon as they arrive.
+    int MostPerAddress = 64;
+    /// A WebSocket message that has begun to arrive must be whole within this.
+    double MessageSeconds = 30;
+};
+
 /// Offers a service, which must outlive it, on a port. It speaks no TLS.
 class SocketServer {
 public:
     /// Port 0 takes any free one. Throws when it cannot listen.
-    SocketServer(NetworkService& service, const Endpoint& address);
+    SocketServer(NetworkService& service, const Endpoint& address, const ServerLimits& limits = {});
     ~SocketServer();
 
     Endpoint Address() const;

@@ -121,10 +121,14 @@ TEST_P(NetworkTest, NobodyGetsAtAnotherPlayersData) {
 
 TEST_P(NetworkTest, ABadFrameClosesItsOwnConnectionOnly) {
     SignIn();
+    // An array of four million empty maps would take hundreds of megabytes to decode: from a stranger it is
+    // not even read.
+    const std::string emptyMaps = std::string("\xdd\x00\x3f\xff\xf0", 5) + std::string(0x3ffff0, '\x80');
     const std::pair<std::string, int> cases[] = {
         {"\xc1", CloseCode::kMalformed},
         {MessagePack::Encode(List{1}), CloseCode::kMalformed},
-        {std::string(100'000, '\x91'), CloseCode::kMalformed},
+        {std::string(60'000, '\x91'), CloseCode::kMalformed},
+        {emptyMaps, CloseCode::kTooBig},
         {std::string(kLongestMessage + 1, 'x'), CloseCode::kTooBig},
     };
     for (const char* path : {"/backend", "/rooms"}) {

@@ -28,6 +28,12 @@ void Label::SetTerm(vm::Term term) {
     SetText(term.Translate());
 }
 
+void Label::SetFontSize(float size) {
+    if (FontSize == size) return;
+    FontSize = size;
+    Invalidate();
+}
+
 void Label::SetNumber(std::int64_t number) {
     SetText(Text::FormatNumber(static_cast<double>(number), "n0"));
 }

@@ -24,8 +24,13 @@ public:
     /// For anything that a player wrote: shown letter for letter.
     void SetPlainText(std::string text);
     void SetTerm(vm::Term term);
+    /// The term that it shows; empty for text that was set.
+    const vm::Term& GetTerm() const { return Term; }
     /// With digit grouping: 1,234.
     void SetNumber(std::int64_t number);
+    /// The largest size that the text may take.
+    void SetFontSize(float size);
+    float GetFontSize() const { return FontSize; }
     /// What a reader sees: the text without its markup.
     std::string VisibleText() const;
 

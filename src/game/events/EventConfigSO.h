@@ -7,7 +7,7 @@
 #include "game/economy/RewardContracts.h"
 #include "game/foundation/PCGBehaviour.h"
 #include "game/foundation/content/RuntimeLoadable.h"
-#include "game/season/LocalNotificationTexts.h"
+#include "game/liveops/season/LocalNotificationTexts.h"
 
 namespace vm {
 

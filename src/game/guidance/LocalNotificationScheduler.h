@@ -5,11 +5,16 @@
 
 namespace vm {
 
+class BattlePassManager;
 class DailyRewardManager;
 class NotificationsManager;
+class QuestManager;
 class RemoteConfigManager;
+class ScheduleManager;
 class ShopManager;
+class TokenPoolManager;
 class VaultmarchConfigRootSO;
+class WeeklyTournamentManager;
 
 /// Decides which reminders bring the player back while the game is in the background: their ids, texts and
 /// delays. Pausing schedules them and resuming cancels every one, so each pause starts from nothing.
@@ -34,11 +39,21 @@ public:
     static constexpr double INIT_CURRENT_TIME_THRESHOLD_SECONDS = 7200;
     static constexpr int NOTIFICATION_TESTS[] = {169, 969, 1269, 1569};
 
+    /// The feature managers whose reminders it schedules.
+    struct Features {
+        Ptr<ShopManager> Shop;
+        Ptr<BattlePassManager> BattlePass;
+        Ptr<QuestManager> Quests;
+        Ptr<TokenPoolManager> TokenPool;
+        Ptr<ScheduleManager> Schedule;
+        Ptr<DailyRewardManager> DailyRewards;
+        Ptr<WeeklyTournamentManager> Tournament;
+    };
+
     /// Any of them may be missing; without the first three, pausing schedules nothing.
     LocalNotificationScheduler(Asset<VaultmarchConfigRootSO> contentRoot,
                                Ptr<NotificationsManager> notifications, Ptr<RemoteConfigManager> remoteConfig,
-                               Ptr<ShopManager> shop, Ptr<DailyRewardManager> dailyRewards,
-                               double currentTimeSeconds);
+                               Features features, double currentTimeSeconds);
 
     void OnPause(int currentTier, double currentTimeSeconds);
     void OnUnpause();
@@ -49,13 +64,19 @@ private:
     void Schedule(int id, const std::string& titleKey, const std::string& messageKey, double seconds) const;
     void ScheduleReengage() const;
     void ScheduleShop() const;
+    void ScheduleSeason(double now) const;
+    void ScheduleEvent(double now) const;
     void ScheduleDailyReward() const;
+    void ScheduleTournament(double now) const;
+    /// At the player's usual time of day on or after the moment, at most 22 hours after it, or at the time
+    /// stored for it when that comes between. Gives the seconds scheduled, or -1.
+    double ScheduleTournamentNotif(double now, double seconds, std::int64_t storedTicks, int id,
+                                   const std::string& titleKey, const std::string& messageKey) const;
 
     Asset<VaultmarchConfigRootSO> contentRoot;
     Ptr<NotificationsManager> notificationsManager;
     Ptr<RemoteConfigManager> remoteConfigManager;
-    Ptr<ShopManager> shopManager;
-    Ptr<DailyRewardManager> dailyRewardManager;
+    Features features;
     /// The server's time when the document was last fetched.
     double initializedTimeSeconds;
 };

@@ -101,6 +101,7 @@ void PlayerManager::SendAtOnce(std::string functionName, Dict request, ReplyCall
 
 void PlayerManager::callUpdateFunction(Command command) {
     if (isSessionOver) return;
+    command.Number = ++commandsIssued;
     if (++sendQueueSize >= MAX_SEND_QUEUE && !std::exchange(networkWaitShown, true)) {
         ApplicationManager::inst->PushNetworkWait();
     }
@@ -130,6 +131,8 @@ void PlayerManager::EndSession() {
 
 void PlayerManager::StartCommand(Command command) {
     ++commandsInProgress;
+    command.StartNumber = ++commandsStarted;
+    commandStarts[command.Number] = command.StartNumber;
     CallBackend(command.FunctionName, command.Data).Then({this, [this, command](const Task<Value>& call) {
                                                               FinishCommand(command, call);
                                                           }});
@@ -146,9 +149,14 @@ void PlayerManager::FinishCommand(const Command& command, const Task<Value>& cal
     if (!call.IsSucceeded()) {
         return ReportFailedCall(command.FunctionName, MessageOf(call.Failure()), command.NetworkError);
     }
+    replyingCommandStart = command.StartNumber;
     const bool isHandled = RunOrFail("Exception command", command.FunctionName, "Com00", [&] {
         HandleReply(command.FunctionName, call.Result().AsDict(), command.OnComplete);
     });
+    // Every later reply holds what this command spent.
+    std::erase_if(unconfirmedSpends,
+                  [&](const UnconfirmedSpend& spend) { return spend.Command == command.Number; });
+    commandStarts.erase(command.Number);
     if (!isHandled) return;
     --commandsInProgress;
     processNextCommand();

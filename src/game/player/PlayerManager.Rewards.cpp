@@ -88,14 +88,34 @@ void PlayerManager::raiseEventsForResourceDeltas(const ResourceSource& source, c
 }
 
 void PlayerManager::HandleLootRewardResponse(const ResourceSource& source, const Dict& newData) {
-    raiseEventsForResourceDeltas(source, newData);
+    const Dict reply = WithUnconfirmedSpends(newData);
+    raiseEventsForResourceDeltas(source, reply);
     for (const char* key : kLootKeys) {
-        if (newData[key].HasValue()) GetRawData().Set(key, newData[key]);
+        if (reply[key].HasValue()) GetRawData().Set(key, reply[key]);
     }
 }
 
+Dict PlayerManager::WithUnconfirmedSpends(const Dict& reply) const {
+    if (!reply["currencies"].IsDict()) return reply;
+    const Dict wallet{{"currencies", reply.GetDict("currencies").Clone()}};
+    for (const UnconfirmedSpend& spend : unconfirmedSpends) {
+        // A command that started before the one replying ran before it, so the reply holds its spend.
+        const auto started = commandStarts.find(spend.Command);
+        if (started == commandStarts.end() || started->second > replyingCommandStart)
+            Wallet::Add(wallet, spend.Currency, -spend.Amount);
+    }
+    const Dict adjusted = reply.Clone();
+    adjusted.Set("currencies", wallet["currencies"]);
+    return adjusted;
+}
+
+void PlayerManager::PredictSpend(const std::string& currency, int amount) {
+    Wallet::Add(GetRawData(), currency, -amount);
+    unconfirmedSpends.push_back({currency, amount, commandsIssued + 1});
+}
+
 void PlayerManager::HandlePredictiveCurrencySpend(const ShopCost& cost) {
-    Wallet::Add(GetRawData(), cost.currency->Name(), -cost.amount);
+    PredictSpend(cost.currency->Name(), cost.amount);
     EventManager::TriggerEvent("CurrenciesUpdated");
 }
 
@@ -172,7 +192,7 @@ void PlayerManager::CollectFreeItem(int sectionId, int slotId, const Asset<IAwar
 void PlayerManager::PurchaseShopItem(int sectionId, int slotId, const Asset<IAwardable>& reward, int quantity,
                                      const Asset<CurrencySO>& currency, int amount, Action onComplete) {
     if (!checkInitialized(onComplete)) return;
-    Wallet::Add(GetRawData(), currency->Name(), -amount);
+    PredictSpend(currency->Name(), amount);
     const Grant grant = ApplyGrant(reward, quantity);
     if (!grant.IsSimple) EventManager::TriggerEvent("CurrenciesUpdated");
     const auto onReply = [=, this](const Dict& reply) {

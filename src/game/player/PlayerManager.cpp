@@ -3,6 +3,7 @@
 #include "game/daily/DailyRewardManager.h"
 #include "game/economy/ShopManager.h"
 #include "game/events/EventsManager.h"
+#include "game/events/LeaderboardManager.h"
 #include "game/events/ScheduleManager.h"
 #include "game/foundation/AnalyticsManager.h"
 #include "game/foundation/ApplicationConstants.h"
@@ -13,7 +14,9 @@
 #include "game/foundation/services/NotificationsManager.h"
 #include "game/foundation/util/GameUtils.h"
 #include "game/guidance/LocalNotificationScheduler.h"
+#include "game/liveops/season/BattlePassManager.h"
 #include "game/liveops/season/QuestManager.h"
+#include "game/liveops/season/TokenPoolManager.h"
 #include "game/mail/MailManager.h"
 #include "game/match/connection/InternetAndGeoManager.h"
 #include "game/match/connection/RaidNetworkController.h"
@@ -22,8 +25,6 @@
 #include "game/player/PopupsManager.h"
 #include "game/progression/TalentsManager.h"
 #include "game/promo/PromoCodeManager.h"
-#include "game/season/BattlePassManager.h"
-#include "game/season/TokenPoolManager.h"
 #include "game/social/guilds/GuildManager.h"
 #include "game/tournament/WeeklyTournamentManager.h"
 #include "online/Auth.h"
@@ -141,11 +142,19 @@ Task<> PlayerManager::handlePostConfigAndPlayerInitialization(Dict retrievedData
     tokenPoolManager = New<TokenPoolManager>(*contentRoot, document);
     mailManager = New<MailManager>(document);
     eventsManager = New<EventsManager>(*contentRoot, *scheduleManager, document["events"]);
+    leaderboardManager = New<LeaderboardManager>();
     promoCodeManager = New<PromoCodeManager>(document.GetDict("promoCodes"), document.GetDict("promoGroups"));
     promoCodeManager->LoadGroups(contentRoot->promoGroups).FireAndForget();
-    localNotifScheduler =
-        New<LocalNotificationScheduler>(contentRoot, notificationsManager, remoteConfigManager, shopManager,
-                                        dailyRewardManager, ServerTimeInSeconds());
+    localNotifScheduler = New<LocalNotificationScheduler>(
+        contentRoot, notificationsManager, remoteConfigManager,
+        LocalNotificationScheduler::Features{.Shop = shopManager,
+                                             .BattlePass = battlePassManager,
+                                             .Quests = questManager,
+                                             .TokenPool = tokenPoolManager,
+                                             .Schedule = scheduleManager,
+                                             .DailyRewards = dailyRewardManager,
+                                             .Tournament = weeklyTournamentManager},
+        ServerTimeInSeconds());
     perfAnalysisManager.Configure(document["perf"]);
     if (RaidNetworkController::inst)
         RaidNetworkController::inst->TrySetReconnectInfo(retrievedData["reconnect"]);

@@ -26,6 +26,7 @@ class DailyRewardManager;
 class GlobalConfigSO;
 class IAwardable;
 class IDisplayableRewardLoadable;
+class LeaderboardManager;
 class LoadedWeapon;
 class MailManager;
 class LocalNotificationScheduler;
@@ -132,6 +133,7 @@ public:
     const Ptr<MailManager>& GetMailManager() const { return mailManager; }
     const Ptr<PromoCodeManager>& GetPromoCodeManager() const { return promoCodeManager; }
     const Ptr<GuildManager>& GetGuildManager() const { return guildManager; }
+    const Ptr<LeaderboardManager>& GetLeaderboardManager() const { return leaderboardManager; }
 
     // The command pipeline (PlayerManager.Pipeline.cpp).
 
@@ -353,6 +355,23 @@ private:
         ReplyCallback OnComplete;
         /// A failed call is put down to the connection, whatever its cause.
         bool NetworkError = false;
+        /// In the order in which commands are issued, and in which they start.
+        std::int64_t Number = 0;
+        std::int64_t StartNumber = 0;
+    };
+
+    /// A spend that the client made ahead of its command. A reply to a command that the backend ran before
+    /// that one does not hold it yet.
+    /// Spends the amount now; the next command issued is the one that tells the backend.
+    void PredictSpend(const std::string& currency, int amount);
+    /// The reply with the spends that it cannot hold yet taken from its wallet.
+    Dict WithUnconfirmedSpends(const Dict& reply) const;
+
+    struct UnconfirmedSpend {
+        std::string Currency;
+        int Amount = 0;
+        /// The command that makes it.
+        std::int64_t Command = 0;
     };
 
     /// A reward as it was applied locally.
@@ -418,6 +437,13 @@ private:
 
     /// The blocking commands that have not started.
     std::deque<Command> commandQueue;
+    std::int64_t commandsIssued = 0;
+    std::int64_t commandsStarted = 0;
+    /// The start number of each command under way that has unconfirmed spends.
+    std::map<std::int64_t, std::int64_t> commandStarts;
+    std::vector<UnconfirmedSpend> unconfirmedSpends;
+    /// The start number of the command whose reply is being handled.
+    std::int64_t replyingCommandStart = 0;
     /// Queued or in flight.
     int sendQueueSize = 0;
     bool isSessionOver = false;
@@ -444,6 +470,7 @@ private:
     Ptr<MailManager> mailManager;
     Ptr<PromoCodeManager> promoCodeManager;
     Ptr<GuildManager> guildManager;
+    Ptr<LeaderboardManager> leaderboardManager;
 };
 
 }  // namespace vm

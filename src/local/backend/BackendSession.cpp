@@ -35,6 +35,8 @@ bool IsExpected(const Value& actual, const Value& expected) {
 
 void BackendSession::Step() {
     while (const std::optional<std::string> message = channel->Receive()) {
+        // A stranger's frame is not even read beyond what signing in takes.
+        if (!hasSignedIn && message->size() > kLongestGreeting) return channel->Close(CloseCode::kTooBig);
         try {
             const Dict request = MessagePack::Decode(*message).AsDict();
             Answer(request.At("id").AsLong(), request.At("op").AsString(), request);
@@ -114,12 +116,14 @@ Value BackendSession::SignIn(const std::string& operation, const std::string& cr
         newToken = accounts.IssueToken(account->Uid, TokenKind::Session);
     });
     token = newToken;
+    hasSignedIn = account.has_value();
     if (!account) return {};
     return Dict{{"uid", account->Uid}, {"email", account->Email}, {"token", token}};
 }
 
 Value BackendSession::SignOut(const PlayerAccess& access, const Dict&) {
     access.Db.Accounts.Revoke(std::exchange(token, {}));
+    hasSignedIn = false;
     return {};
 }
 

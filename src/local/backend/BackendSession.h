@@ -55,6 +55,8 @@ private:
     Ptr<Channel> channel;
     /// Checked anew for every request and event, so that a revoked one stops working at once.
     std::string token;
+    /// Whether the token was good when it was given.
+    bool hasSignedIn = false;
     std::map<std::int64_t, Ptr<HostedWatch>> watches;
 };
 

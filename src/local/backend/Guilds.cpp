@@ -1,5 +1,7 @@
 #include "local/backend/Guilds.h"
 
+#include "game/foundation/ApplicationConstants.h"
+#include "local/backend/GuildChat.h"
 #include "local/backend/Store.h"
 
 namespace vm::Guilds {
@@ -89,8 +91,11 @@ void Seed(Store& db, const SeedGuild& seed) {
             {"requirements", Dict{{"trophy", seed.RequiredTrophies}}},
             {"filters", Dict{{"location", seed.Location}}},
             {"members", members},
-            {"chatRoomID", Dict{{"shard", 0}, {"key", id}}},
+            {"chatRoomID", GuildChat::RoomIdFor(id)},
             {"createdAt", now}});
+    const Dict guild = *db.Find(kGuilds, id);
+    for (const auto& [uid, member] : members)
+        GuildChat::Post(db, guild, "guild_join", {{"id", uid}, {"name", member.AsDict()["name"]}});
 }
 
 }  // namespace
@@ -102,6 +107,35 @@ std::string GuildIdOf(const Dict& player) {
 
 Dict MemberRecord(const std::string& name, const char* rank, int trophies, std::int64_t joinedAt) {
     return {{"name", name}, {"rank", rank}, {"trophies", trophies}, {"joinedAt", joinedAt}};
+}
+
+namespace {
+
+/// Where the chat room of a guild lies: the realtime instance of its shard, and the node of its messages.
+std::pair<std::string, std::string> ChatRoomOf(const Dict& guild) {
+    const Value& room = guild["chatRoomID"];
+    const int shard = room["shard"].IsInteger() ? room["shard"].AsInt() : 0;
+    return {fmt::format("{}{}-chat-{}", ApplicationConstants::RealtimeDatabasePrefix,
+                        ApplicationConstants::Environment, shard),
+            fmt::format("chatrooms/{}/ms", room["key"].AsString())};
+}
+
+}  // namespace
+
+std::string PostToChat(Store& db, const Dict& guild, const std::string& type, Dict payload) {
+    const auto [instance, room] = ChatRoomOf(guild);
+    const std::string key = fmt::format("{:015d}{}", db.Now.UnixMilliseconds, db.NewId(6));
+    db.WriteNode(instance, fmt::format("{}/{}", room, key),
+                 Dict{{"t", type}, {"ts", static_cast<std::int64_t>(db.Now.UnixSeconds())}, {"d", payload}});
+    return key;
+}
+
+Value FindChatMessage(Store& db, const Dict& guild, const std::string& key) {
+    if (key.empty() ||
+        !std::ranges::all_of(key, [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+        return {};
+    const auto [instance, room] = ChatRoomOf(guild);
+    return db.ReadNode(instance, fmt::format("{}/{}", room, key));
 }
 
 void EnsureSeeded(Store& db) {

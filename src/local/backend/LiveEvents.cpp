@@ -136,7 +136,27 @@ MatchRecord Replay(Store& db, const std::string& uid, const MatchRecord& played)
     return match;
 }
 
-void RecordWin(const Dict& player, DateTime now, const EventStage& stage) {
+namespace {
+
+/// The leaderboards' times: a tower's best time of each stage beaten and their sum; a challenge's time at its
+/// highest level beaten.
+void RecordTime(const Dict& record, bool isTower, int stage, int progressBefore, int timeMS) {
+    if (!isTower) {
+        if (stage > progressBefore || (stage == progressBefore && timeMS < record.GetInt("timeMS", timeMS)))
+            record.Set("timeMS", timeMS);
+        return;
+    }
+    const Dict times = record.EnsureDict("stageTimesMS");
+    const std::string key = std::to_string(stage);
+    times.Set(key, std::min(timeMS, times.GetInt(key, timeMS)));
+    int total = 0;
+    for (const DictEntry& each : times) total += each.Value.AsInt();
+    record.Set("timeMS", total);
+}
+
+}  // namespace
+
+void RecordWin(const Dict& player, DateTime now, const EventStage& stage, int timeMS) {
     const std::optional<Run> run = ActiveRun(now, stage.Id);
     if (!run) return;
     const Dict record = RecordOf(player, *run);
@@ -144,6 +164,7 @@ void RecordWin(const Dict& player, DateTime now, const EventStage& stage) {
     const bool isTower = run->Config->eventMode->EventType() == EventTypeType::Tower;
     if (isTower && stage.Stage == progress) record.Set("progress", progress + 1);
     if (!isTower) record.Set("progress", std::max(progress, stage.Stage));
+    RecordTime(record, isTower, stage.Stage, progress, timeMS);
 }
 
 }  // namespace LiveEvents

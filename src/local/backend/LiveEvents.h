@@ -37,8 +37,8 @@ bool MayPlay(const Dict& player, DateTime now, const Dict& eventOption, const As
 std::optional<EventStage> StageOf(const Dict& options);
 /// A new match of the same stage for the player, as long as they may still play it; refuses otherwise.
 MatchRecord Replay(Store& db, const std::string& uid, const MatchRecord& played);
-/// Counts a won match on the player's record of the run that is on now.
-void RecordWin(const Dict& player, DateTime now, const EventStage& stage);
+/// Counts a won match, which took so long, on the player's record of the run that is on now.
+void RecordWin(const Dict& player, DateTime now, const EventStage& stage, int timeMS);
 
 }  // namespace LiveEvents
 }  // namespace vm

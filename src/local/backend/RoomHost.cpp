@@ -43,6 +43,10 @@ bool RoomHost::Answer(const Arrival& arrival) {
     const Ptr<Channel>& channel = arrival.Channel;
     const std::optional<std::string> message = channel->Receive();
     if (!message) return channel->ClosedWith() || Time::Real() > arrival.Deadline;
+    if (message->size() > kLongestGreeting) {
+        channel->Close(CloseCode::kTooBig);
+        return true;
+    }
     try {
         Join(channel, MessagePack::Decode(*message).AsDict());
     } catch (const Refusal& refusal) {

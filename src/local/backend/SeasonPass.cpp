@@ -1,8 +1,8 @@
 #include "local/backend/SeasonPass.h"
 
 #include "game/economy/CurrencySO.h"
-#include "game/season/BattlePassConfigSO.h"
-#include "game/season/TokenPoolManager.h"
+#include "game/liveops/season/BattlePassConfigSO.h"
+#include "game/liveops/season/TokenPoolManager.h"
 #include "local/backend/Mail.h"
 #include "local/backend/Rewards.h"
 #include "local/backend/Store.h"

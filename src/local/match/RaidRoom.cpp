@@ -173,7 +173,8 @@ void RaidRoom::Settle() {
                 // An event's match counts only on the player's record of the event.
                 if (battle.Event) {
                     if (OutcomeFor(hero) == MatchOutcome::Win)
-                        LiveEvents::RecordWin(db.Player(hero.Who.Uid), db.Now, *battle.Event);
+                        LiveEvents::RecordWin(db.Player(hero.Who.Uid), db.Now, *battle.Event,
+                                              static_cast<int>(battle.Now() * 1000));
                     continue;
                 }
                 // A solo map that was broken off is simply played again.

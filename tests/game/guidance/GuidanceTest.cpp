@@ -127,7 +127,7 @@ TEST_F(GuidanceTest, TheDaysOfAListOpenCloseAndCountAsTheBackendCountsThem) {
 }
 
 TEST_F(GuidanceTest, ThePopupOfANewDayWaitsForEveryHoldToBeReleased) {
-    EditPlayer([](const Dict& player) { player.Set("tierHighest", 3); });
+    EditPlayer([](const Dict& player) { player.Set("tierHighest", 5); });  // Past the guidance.
     RunSeconds(2);
     DailyRewardUIController& daily = *Scenes::FindComponent<DailyRewardUIController>();
     const Popup& popup = *daily.popup;

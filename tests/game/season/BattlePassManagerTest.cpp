@@ -1,6 +1,6 @@
 #include "game/economy/CurrencySO.h"
 #include "game/foundation/content/VaultmarchConfigRootSO.h"
-#include "game/season/BattlePassManager.h"
+#include "game/liveops/season/BattlePassManager.h"
 #include "online/Sinks.h"
 #include "support/PlayerTest.h"
 
@@ -129,6 +129,17 @@ TEST_F(BattlePassManagerTest, WhatThePassPredictsIsWhatTheBackendStores) {
     EXPECT_EQ(TimesLogged("bp_collect_reward"), 3);
     EXPECT_EQ(TimesLogged("bp_level_purchase"), 1);
     EXPECT_EQ(TimesLogged("bp_level_up") - levelUps, 1);
+}
+
+TEST_F(BattlePassManagerTest, AChestsReplyKeepsASpendThatWasMadeWhileItWasUnderway) {
+    EditPlayer([](const Dict& player) { Wallet::Add(player, "Gems", 1000); });
+    EditRecord({{"level", 3}, {"levelSeen", 3}, {"premium", true}});
+    Pass().CollectReward(3, true, count);  // A chest, whose reply carries the wallet as the backend has it.
+    Pass().PurchaseNextLevel(count, refused);  // Spent before that reply comes.
+    const Value predicted = Player().GetRawData()["currencies"]["Gems"];
+    AwaitCommands();
+    EXPECT_EQ(Player().GetRawData()["currencies"], StoredPlayer(Player().GetUID())["currencies"]);
+    EXPECT_EQ(Player().GetRawData()["currencies"]["Gems"], predicted);
 }
 
 TEST_F(BattlePassManagerTest, PurchasesThatCannotBeMadeChangeNothing) {

@@ -2,8 +2,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/View.h"
-#include "game/season/BattlePassManager.h"
-#include "game/season/ui/BattlePassWidgets.h"
+#include "game/liveops/season/BattlePassManager.h"
+#include "game/liveops/season/ui/BattlePassWidgets.h"
 #include "support/BootedTest.h"
 #include "support/PlayerTest.h"
 

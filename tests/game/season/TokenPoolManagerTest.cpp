@@ -1,5 +1,5 @@
 #include "game/foundation/content/VaultmarchConfigRootSO.h"
-#include "game/season/TokenPoolManager.h"
+#include "game/liveops/season/TokenPoolManager.h"
 #include "support/GameTest.h"
 
 namespace vm {

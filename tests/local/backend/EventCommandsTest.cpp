@@ -84,7 +84,8 @@ TEST_F(EventCommandsTest, AStageIsPlayedOnlyWhenInReachOnItsOwnMap) {
 
 TEST_F(EventCommandsTest, AWinMovesProgressOnlyFromTheNextStageOrAHigherLevel) {
     const auto win = [&](const char* event, int stage) {
-        backend.Transact([&](Store& db) { LiveEvents::RecordWin(db.Player(uid), db.Now, {event, stage}); });
+        backend.Transact(
+            [&](Store& db) { LiveEvents::RecordWin(db.Player(uid), db.Now, {event, stage}, 60000); });
     };
     win("Tower_Ashen", 0);
     win("Tower_Ashen", 0);  // A replay of a floor beaten.

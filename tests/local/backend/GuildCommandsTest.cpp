@@ -1,7 +1,10 @@
+#include "game/economy/CurrencySO.h"
+#include "game/foundation/ApplicationConstants.h"
 #include "local/backend/AccessRules.h"
 #include "local/backend/Commands.h"
 #include "local/backend/Guilds.h"
 #include "local/backend/PlayerAccess.h"
+#include "local/backend/Rewards.h"
 #include "support/OnlineTest.h"
 
 namespace vm {
@@ -83,6 +86,22 @@ protected:
         return names;
     }
 
+    /// The keys of a guild's chat room, oldest first.
+    /// The last message of the player's mail.
+    Value LastMail(const std::string& uid) {
+        const List mail = StoredPlayer(uid).GetList("messages");
+        return mail.IsEmpty() ? Value() : mail[mail.Count() - 1];
+    }
+    std::vector<std::string> ChatKeys(const std::string& guildId) {
+        std::vector<std::string> keys;
+        backend.Transact([&](Store& db) {
+            keys = db.ChildKeys(fmt::format("{}{}-chat-0", ApplicationConstants::RealtimeDatabasePrefix,
+                                            ApplicationConstants::Environment),
+                                fmt::format("chatrooms/{}/ms", guildId), {});
+        });
+        return keys;
+    }
+
     const std::string ana = "ana", bo = "bo", cy = "cy", dee = "dee";
 };
 
@@ -151,8 +170,11 @@ TEST_F(GuildCommandsTest, AnOfficerAnswersARequestOnce) {
     Accepted(dee, "guilds-requestJoin", {{"guildID", guild}});
     std::string requestId;
     backend.Transact([&](Store& db) {
+        // Kept under the guild and the key of the chat message that shows the request.
         requestId = db.Query(DocumentQuery::WhereEqual("guild_requests", "from", dee)).at(0).Id;
     });
+    ASSERT_TRUE(requestId.starts_with(guild + "-"));
+    requestId = requestId.substr(guild.size() + 1);
     Accepted(ana, "guilds-respondJoinRequest", {{"messageID", requestId}, {"accept", true}});
     EXPECT_EQ(RankOf(guild, dee), "member");
     EXPECT_EQ(Document(Guilds::kPresence, dee).value()["g"], Value(guild));
@@ -171,8 +193,15 @@ TEST_F(GuildCommandsTest, AnInvitationLetsIntoAClosedGuildAndIsAnsweredOnce) {
     });
     EXPECT_EQ(Refused(dee, "guilds-respondInvite", {{"messageID", invitations[bo]}, {"accept", true}}),
               "invite_expired");
+    const Value invitation = LastMail(bo);
+    EXPECT_EQ(invitation["id"], Value(invitations[bo]));  // The mail is the invitation.
+    EXPECT_EQ(invitation["type"], Value("Inbox"));
+    EXPECT_EQ(invitation["data"]["type"], Value(8));
+    EXPECT_EQ(invitation["data"]["guildID"], Value(guild));
+    EXPECT_EQ(invitation["data"]["inviterPlayerID"], Value(ana));
     EXPECT_EQ(Accepted(bo, "guilds-respondInvite", {{"messageID", invitations[bo]}, {"accept", true}})["id"],
               Value(guild));
+    EXPECT_TRUE(LastMail(bo)["collected"].AsBool());
     EXPECT_EQ(RankOf(guild, bo), "member");
     EXPECT_EQ(Refused(bo, "guilds-inviteJoin", {{"id", dee}}),
               "not_allowed");  // A plain member invites nobody.
@@ -217,6 +246,10 @@ TEST_F(GuildCommandsTest, EachRankCommandsOnlyThoseBelowIt) {
     EXPECT_EQ(RankOf(guild, dee), "");
     EXPECT_EQ(StoredPlayer(dee)["guild"]["guildID"], Value(""));
     EXPECT_EQ(Document(Guilds::kPresence, dee).value()["g"], Value(""));
+    const Value removal = LastMail(dee);
+    EXPECT_EQ(removal["type"], Value("Inbox"));
+    EXPECT_EQ(removal["data"]["body"], Value(StoredPlayer(bo).GetString("nickname") +
+                                             " removed you from Chain of Command. \"Never plays\""));
 
     Accepted(ana, "guilds-promoteMember", {{"id", bo}});  // A co-leader made leader takes over.
     EXPECT_EQ(RankOf(guild, bo), "leader");
@@ -283,6 +316,41 @@ TEST_F(GuildCommandsTest, PlayersReadGuildsAndCardsButOnlyCommandsWriteThem) {
                      Refusal);
         EXPECT_THROW(access.ReadDocument("guild_invites", "any"), Refusal);
     });
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+TEST_F(GuildCommandsTest, AMembersPremiumPassPaysEachOtherMemberOnce) {
+    const std::string guild = Found(ana, "Shared Spoils");
+    Accepted(bo, "guilds-join", {{"guildID", guild}});
+    const std::string season = StoredPlayer(ana).GetString("cSeason");
+    Give(ana, {{"currencies", Dict{{"Gems", 250}}}});
+    Accepted(ana, "bpPurchasePass", {{"pass", season}});
+    Time::AdvanceVirtualClock(60);
+    Accepted(cy, "guilds-join", {{"guildID", guild}});  // After the message.
+    const std::vector<std::string> keys = ChatKeys(guild);
+    ASSERT_EQ(keys.size(), 1u);
+    const auto collect = [&](const std::string& uid, const std::string& key) {
+        return backend.Call(uid, "bpCollectGuildReward", {{"messageID", key}});
+    };
+
+    const int gold = Wallet::Amount(StoredPlayer(bo), "Gold");
+    EXPECT_FALSE(collect(bo, keys[0]).Contains("error"));
+    const Dict again = collect(bo, keys[0]);
+    EXPECT_FALSE(again.Contains("error"));
+    EXPECT_EQ(Wallet::Amount(StoredPlayer(bo), "Gold"), gold + 50);
+    EXPECT_EQ(again["battlepass"]["guildRewardsCollected"], Value(List{ana}));
+
+    for (const auto& [uid, key] : std::vector<std::pair<std::string, std::string>>{
+             {ana, keys[0]}, {cy, keys[0]}, {dee, keys[0]}, {bo, "nothing"}, {bo, "../../players"}}) {
+        const Dict before = Everything();
+        EXPECT_TRUE(collect(uid, key).Contains("error")) << uid << " " << key;
+        EXPECT_EQ(Everything(), before);
+    }
 }
 
 }  // namespace

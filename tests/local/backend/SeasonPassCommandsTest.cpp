@@ -1,5 +1,5 @@
 #include "game/economy/CurrencySO.h"
-#include "game/season/BattlePassConfigSO.h"
+#include "game/liveops/season/BattlePassConfigSO.h"
 #include "local/backend/SeasonPass.h"
 #include "local/backend/Store.h"
 #include "support/OnlineTest.h"

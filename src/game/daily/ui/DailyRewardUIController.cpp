@@ -9,6 +9,7 @@
 #include "game/foundation/ui/OptionalWidgets.h"
 #include "game/foundation/util/GameUtils.h"
 #include "game/match/connection/GameController.h"
+#include "game/menu/tutorial/TutorialStateManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/TalentSO.h"
 
@@ -213,7 +214,11 @@ Routine DailyRewardUIController::BuildRows(Ptr<DailyRewardManager> manager) {
     }
     listIsBuilt = true;
     UpdateMegaState();
-    if (manager->ShouldAutoShowPopup()) TryShowPopup();
+    // A step of the guidance has the player's attention first.
+    const bool isGuidanceFirst =
+        TutorialStateManager::inst &&
+        TutorialStateManager::inst->GetCurrentPriorityStep() != TutorialStateManager::TutorialStep::None;
+    if (!isGuidanceFirst && manager->ShouldAutoShowPopup()) TryShowPopup();
 }
 
 void DailyRewardUIController::OnRowCollected(int ndx) {

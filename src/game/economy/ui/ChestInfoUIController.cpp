@@ -13,9 +13,9 @@
 #include "game/foundation/content/UIConfigSO.h"
 #include "game/foundation/ui/OptionalWidgets.h"
 #include "game/foundation/util/GameUtils.h"
+#include "game/liveops/season/BattlePassManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/TierSO.h"
-#include "game/season/BattlePassManager.h"
 
 namespace vm {
 namespace {

@@ -13,6 +13,7 @@
 #include "game/progression/WeaponSO.h"
 #include "game/progression/ui/GearDetailsPreviewUIController.h"
 #include "game/progression/ui/StarUIController.h"
+#include "game/social/PartyManager.h"
 
 namespace vm {
 namespace {
@@ -211,6 +212,8 @@ VM_DESCRIBE(RewardUIListenerController, PCGBehaviour) {
 }
 
 void RewardUIListenerController::ShowReward(Ptr<const IDisplayableReward> reward, int count) {
+    // A member looking at a reward is not ready to queue.
+    if (PartyManager::inst) PartyManager::inst->SetReady(false);
     EventManager::TriggerEvent(ShowRewardEventName, ShowRewardEvent{std::move(reward), count});
 }
 

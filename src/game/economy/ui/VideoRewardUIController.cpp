@@ -11,6 +11,7 @@
 #include "game/foundation/localization/LocalizationUtilities.h"
 #include "game/foundation/util/GameUtils.h"
 #include "game/player/PlayerManager.h"
+#include "game/social/PartyManager.h"
 
 namespace vm {
 namespace {
@@ -213,6 +214,7 @@ void VideoRewardUIController::ShowCountdown(double now) {
 }
 
 void VideoRewardUIController::WatchVideoIfAvailable() {
+    if (PartyManager::inst) PartyManager::inst->SetReady(false);
     const int slotIndex = EarnedCount();
     if (slotIndex >= SlotCount()) return Log::Error("No more rewards to earn right now.");
     if (!RewardOrderedSlots[slotIndex]->RewardConfig()) {

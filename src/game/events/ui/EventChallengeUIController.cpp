@@ -5,6 +5,7 @@
 #include "game/economy/ui/ChestInfoUIController.h"
 #include "game/economy/ui/DisplayableUIController.h"
 #include "game/events/ScheduleManager.h"
+#include "game/events/ui/EventLeaderboardUIController.h"
 #include "game/events/ui/EventListUIController.h"
 #include "game/foundation/ui/OptionalWidgets.h"
 #include "game/foundation/ui/TooltipUIController.h"
@@ -26,12 +27,12 @@ bool IsInParty() {
 VM_DESCRIBE(EventChallengeUIController, PCGBehaviour) {
     VM_FIELDS(rewardEntriesContainer, rewardEntryTemplate, selectedLevelTexts, maxLevelTexts,
               maxCompletedTexts, maxAllowedTexts, levelRequiredToPlayTexts, entryUIControllers,
-              eventInfoUIControllers, chestInfoController, onNoLevelsCompleted, onSomeLevelsCompleted,
-              onMaxLevelCompleted, shouldEnableBothButtons, shouldDisableIncrementButtons,
-              shouldDisableDecrementButtons, onSelectedLevelNotCompleted, onSelectedLevelCompleted,
-              onCanPlayLevel, onCantPlayLevel, onExpired, onNotExpired, onRequirementsMet,
-              onRequiresOutOfParty, onRequiresPartyMembersReady, onRequiresPartyLeader);
-    VM_ACTIONS(AddLevel, SubtractLevel, AddTenLevels, SubtractTenLevels, Battle);
+              eventInfoUIControllers, chestInfoController, eventLeaderboardUIController, onNoLevelsCompleted,
+              onSomeLevelsCompleted, onMaxLevelCompleted, shouldEnableBothButtons,
+              shouldDisableIncrementButtons, shouldDisableDecrementButtons, onSelectedLevelNotCompleted,
+              onSelectedLevelCompleted, onCanPlayLevel, onCantPlayLevel, onExpired, onNotExpired,
+              onRequirementsMet, onRequiresOutOfParty, onRequiresPartyMembersReady, onRequiresPartyLeader);
+    VM_ACTIONS(AddLevel, SubtractLevel, AddTenLevels, SubtractTenLevels, Battle, LoadLeaderboard);
 }
 
 void EventChallengeUIController::Initialize(Ptr<EventsManager::EventData> event) {
@@ -142,6 +143,10 @@ void EventChallengeUIController::EvaluatePartyRequirements() {
 
 void EventChallengeUIController::Update() {
     if (eventData && IsInParty() && selectedLevel <= MaxCompleted() + Interval()) EvaluatePartyRequirements();
+}
+
+void EventChallengeUIController::LoadLeaderboard() {
+    if (eventData && eventLeaderboardUIController) eventLeaderboardUIController->Initialize(eventData);
 }
 
 void EventChallengeUIController::Battle() {

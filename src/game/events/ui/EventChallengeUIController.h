@@ -13,6 +13,7 @@ class ChestInfoUIController;
 class DisplayableRewardUIController;
 class EventChallengeRewardEntryUIController;
 class EventInfoUIController;
+class EventLeaderboardUIController;
 class EventListEntryUIController;
 class Label;
 class RectTransform;
@@ -26,6 +27,7 @@ public:
     std::vector<Ref<EventListEntryUIController>> entryUIControllers;
     std::vector<Ref<EventInfoUIController>> eventInfoUIControllers;
     Ref<ChestInfoUIController> chestInfoController;
+    Ref<EventLeaderboardUIController> eventLeaderboardUIController;
     BetterEvent onNoLevelsCompleted, onSomeLevelsCompleted, onMaxLevelCompleted;
     BetterEvent shouldEnableBothButtons, shouldDisableIncrementButtons, shouldDisableDecrementButtons;
     BetterEvent onSelectedLevelNotCompleted, onSelectedLevelCompleted, onCanPlayLevel, onCantPlayLevel;
@@ -39,6 +41,8 @@ public:
     void AddTenLevels();
     void SubtractTenLevels() { StepLevel(-10); }
     void Battle();
+    /// Shows the whole event's board.
+    void LoadLeaderboard();
 
     int SelectedLevel() const { return selectedLevel; }
     /// The highest level beaten, as the view counts it.

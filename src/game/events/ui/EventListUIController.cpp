@@ -14,6 +14,7 @@
 #include "game/foundation/util/GameUtils.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/TierSO.h"
+#include "game/social/PartyManager.h"
 #include "game/tournament/WeeklyTournamentManager.h"
 
 namespace vm {
@@ -63,6 +64,7 @@ VM_DESCRIBE(EventListUIController, PCGBehaviour) {
 }
 
 void EventListUIController::OnEnable() {
+    if (PartyManager::inst) PartyManager::inst->SetReady(false);
     EventManager::StartListening(EventsManager::Event_EventsLoaded,
                                  {this, &EventListUIController::HandleEventsLoaded});
     Rebuild();

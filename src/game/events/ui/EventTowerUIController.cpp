@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/economy/ui/ChestInfoUIController.h"
 #include "game/economy/ui/DisplayableUIController.h"
+#include "game/events/ui/EventLeaderboardUIController.h"
 #include "game/events/ui/EventListUIController.h"
 #include "game/foundation/ui/OptionalWidgets.h"
 #include "game/foundation/ui/ScrollBehaviours.h"
@@ -27,7 +28,8 @@ bool IsInParty() {
 
 VM_DESCRIBE(EventTowerUIController, PCGBehaviour) {
     VM_FIELDS(listEntriesContainer, entryTemplate, entryUIControllers, eventInfoUIControllers, listScrollJump,
-              listScrollOffset, chestInfoController);
+              listScrollOffset, chestInfoController, eventLeaderboardUIController);
+    VM_ACTIONS(LoadLeaderboard, LoadLeaderboardForStage, NextLeaderboard, PrevLeaderboard);
 }
 
 void EventTowerUIController::Initialize(Ptr<EventsManager::EventData> event) {
@@ -135,6 +137,30 @@ void EventTowerEntryUIController::Collect() {
     eventData->CollectRewardForStage(*stage, stageNdx);
     onHasCollectedReward.Invoke();
     ShowRequirementState();
+}
+
+void EventTowerUIController::LoadLeaderboard() {
+    if (!eventData || !eventLeaderboardUIController) return;
+    if (!eventData->HasPerStageLeaderboards()) return eventLeaderboardUIController->Initialize(eventData);
+    LoadLeaderboardForStage(std::max(eventData->CurrentStage() - 1, 0));
+}
+
+void EventTowerUIController::LoadLeaderboardForStage(int stage) {
+    if (!eventData || !eventLeaderboardUIController) return;
+    eventStageNdx = stage;
+    eventLeaderboardUIController->Initialize(eventData, eventStageNdx);
+}
+
+void EventTowerUIController::NextLeaderboard() {
+    if (!eventData) return;
+    const int stages = eventData->GetNumStages();
+    LoadLeaderboardForStage(eventStageNdx + 1 >= stages ? 0 : eventStageNdx + 1);
+}
+
+void EventTowerUIController::PrevLeaderboard() {
+    if (!eventData) return;
+    const int stages = eventData->GetNumStages();
+    LoadLeaderboardForStage(eventStageNdx - 1 < 0 ? std::max(stages - 1, 0) : eventStageNdx - 1);
 }
 
 }  // namespace vm

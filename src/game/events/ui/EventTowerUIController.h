@@ -10,6 +10,7 @@ class Button;
 class ChestInfoUIController;
 class DisplayableRewardUIController;
 class EventInfoUIController;
+class EventLeaderboardUIController;
 class EventListEntryUIController;
 class EventTowerEntryUIController;
 class Image;
@@ -26,12 +27,20 @@ public:
     Ref<ScrollJump> listScrollJump;
     float listScrollOffset = 400;
     Ref<ChestInfoUIController> chestInfoController;
+    Ref<EventLeaderboardUIController> eventLeaderboardUIController;
 
     void Initialize(Ptr<EventsManager::EventData> eventData);
     void Rebuild();
+    /// The whole event's board, or with boards of each stage, that of the last stage beaten.
+    void LoadLeaderboard();
+    void LoadLeaderboardForStage(int stage);
+    /// They go round the stages.
+    void NextLeaderboard();
+    void PrevLeaderboard();
 
 private:
     Ptr<EventsManager::EventData> eventData;
+    int eventStageNdx = -1;
 };
 
 /// One stage: what it pays and asks for, and whether it can be played or collected now.

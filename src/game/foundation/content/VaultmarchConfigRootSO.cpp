@@ -9,7 +9,9 @@
 #include "game/economy/RewardRowListSO.h"
 #include "game/economy/RewardSO.h"
 #include "game/events/EventConfigSO.h"
+#include "game/liveops/season/BattlePassConfigSO.h"
 #include "game/liveops/season/QuestConfigSO.h"
+#include "game/liveops/season/TokenPoolManager.h"
 #include "game/match/TierMapSO.h"
 #include "game/player/PlayerConfigSO.h"
 #include "game/progression/CosmeticSO.h"
@@ -17,8 +19,6 @@
 #include "game/progression/TierSO.h"
 #include "game/progression/WeaponSO.h"
 #include "game/promo/PromoCodeManager.h"
-#include "game/season/BattlePassConfigSO.h"
-#include "game/season/TokenPoolManager.h"
 #include "game/social/guilds/GuildsSO.h"
 #include "game/tournament/TournamentConfigSO.h"
 

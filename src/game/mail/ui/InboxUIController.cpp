@@ -15,6 +15,8 @@
 #include "game/foundation/web/WebView.h"
 #include "game/mail/MailManager.h"
 #include "game/player/PlayerManager.h"
+#include "game/social/guilds/GuildManager.h"
+#include "game/social/guilds/GuildSummaryData.h"
 
 namespace vm {
 namespace {
@@ -100,9 +102,9 @@ void InboxEntryUIController::Initialize(const MailMessage& message,
             message.Reward && !message.Collected ? onShouldHideDelete.Invoke() : onShouldShowDelete.Invoke();
             break;
         case InboxType::GuildInvite:
-            // The guild's badge comes with the guild service.
             onShouldHideImage.Invoke();
             onShouldHideDelete.Invoke();
+            StartRoutine(ShowGuildBadge(message.GuildID));
             break;
         case InboxType::Normal:
         case InboxType::Shop:
@@ -114,6 +116,25 @@ void InboxEntryUIController::Initialize(const MailMessage& message,
             onShouldHideImage.Invoke();
             break;
     }
+}
+
+Routine InboxEntryUIController::ShowGuildBadge(std::string guildId) {
+    const Ptr<GuildManager>& guilds = PlayerManager::inst->GetGuildManager();
+    if (!guilds || guildId.empty()) co_return;
+    const TaskSource<Ptr<GuildSummaryData>> read;
+    guilds->FetchGuildSummaryData(guildId,
+                                  Unowned([read](Ptr<GuildSummaryData> guild) { read.SetResult(guild); }),
+                                  Unowned([read] { read.SetResult(nullptr); }));
+    const Ptr<GuildSummaryData> guild = co_await read.GetTask();
+    if (!guild) co_return;
+    try {
+        loadedGuild = co_await guild->LoadAsync();
+    } catch (const std::exception& failure) {
+        co_return Log::Warning("The invitation's guild badge could not be loaded: {}", failure.what());
+    }
+    if (!image) co_return;
+    image->SetSprite(loadedGuild->BadgeIcon());
+    onShouldShowImage.Invoke();
 }
 
 void InboxEntryUIController::OnButtonTap(int choice) {
@@ -343,7 +364,11 @@ void InboxUIController::TapRow(InboxEntryUIController& row, int choice) {
                 onShouldClosePopup.Invoke();
                 return EventManager::TriggerEvent("ShowGuildInfo", message.GuildID);
             }
-            // The answer itself goes to the guild service, which comes later; the invite is settled here.
+            if (const Ptr<GuildManager>& guilds = PlayerManager::inst->GetGuildManager()) {
+                guilds->RespondToGuildInvite(PayloadText(message, "inviterPlayerID"), message.Id,
+                                             choice == kGuildInviteTapChoice_Accept,
+                                             {this, &InboxUIController::RebuildRows}, {});
+            }
             for (MailMessage& current : Mail().GetMessages()) {
                 if (current.Id == message.Id && !current.Collected) current.MarkCollected();
             }

@@ -4,6 +4,7 @@
 
 #include "game/foundation/PCGBehaviour.h"
 #include "game/mail/MailMessage.h"
+#include "game/social/guilds/GuildSummaryData.h"
 
 namespace vm {
 
@@ -32,6 +33,11 @@ public:
     void OnDeleteTap();
 
 private:
+    /// An invitation shows the badge of its guild once the guild has been read.
+    Routine ShowGuildBadge(std::string guildId);
+
+    /// Holds the badge that the row shows.
+    Ptr<LoadedGuildSummaryData> loadedGuild;
     Callback<void(InboxEntryUIController&, int)> onTap;
     Callback<void(InboxEntryUIController&)> onDeleteTap;
 };

@@ -6,11 +6,11 @@
 #include "game/economy/ui/RewardUIController.h"
 #include "game/foundation/content/RuntimeLoadable.h"
 #include "game/foundation/ui/OptionalWidgets.h"
+#include "game/liveops/season/BattlePassManager.h"
 #include "game/mail/MailManager.h"
 #include "game/mail/ui/MailUIController.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/TierSO.h"
-#include "game/season/BattlePassManager.h"
 
 namespace vm {
 namespace {

@@ -48,9 +48,13 @@ RealtimeRef ShardingManager::GetRealtimeDBInstanceForCustomMatchGuid(std::string
                     ShardOf(customMatchId, config.customMatchShards));
 }
 
+std::string ShardingManager::ChatInstanceName(int shard) {
+    return fmt::format("{}{}-chat-{}", ApplicationConstants::RealtimeDatabasePrefix,
+                       ApplicationConstants::Environment, shard);
+}
+
 RealtimeRef ShardingManager::GetRealtimeDBInstanceForChat(int shard) const {
-    return RealtimeRef(fmt::format("{}{}-chat-{}", ApplicationConstants::RealtimeDatabasePrefix,
-                                   ApplicationConstants::Environment, shard));
+    return RealtimeRef(ChatInstanceName(shard));
 }
 
 }  // namespace vm

@@ -13,6 +13,8 @@ public:
 
     /// Shard 0 is the unnumbered copy. A count below 1 is taken as 1.
     static int ShardOf(std::string_view id, int count);
+    /// The database instance that holds the guild chat rooms of one shard.
+    static std::string ChatInstanceName(int shard);
 
     std::string GetCommandShardedName(const std::string& functionName) const;
     // The roots of the database instances.

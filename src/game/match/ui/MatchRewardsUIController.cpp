@@ -9,11 +9,11 @@
 #include "game/foundation/GameOperationsDirector.h"
 #include "game/foundation/ui/OptionalWidgets.h"
 #include "game/foundation/util/GameUtils.h"
+#include "game/liveops/season/BattlePassManager.h"
 #include "game/liveops/season/QuestManager.h"
 #include "game/liveops/season/ui/QuestEntryUIController.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/TierSO.h"
-#include "game/season/BattlePassManager.h"
 
 namespace vm {
 

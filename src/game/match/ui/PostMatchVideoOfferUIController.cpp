@@ -10,6 +10,7 @@
 #include "game/foundation/EventManager.h"
 #include "game/foundation/util/GameUtils.h"
 #include "game/player/PlayerManager.h"
+#include "game/social/PartyManager.h"
 
 namespace vm {
 
@@ -63,6 +64,7 @@ void PostMatchVideoOfferUIController::ShowOffer(Ptr<LoadedReward> reward) {
 }
 
 void PostMatchVideoOfferUIController::WatchVideoIfAvailable() {
+    if (PartyManager::inst) PartyManager::inst->SetReady(false);
     if (VideoRewardOfferPopup) VideoRewardOfferPopup->Hide();
     if (!AdsManager::inst) return;
     AdsManager::inst->ShowVictoryRewardedAd(CanvasesToHideOnShow, ActionsToTakeOnUnhideOfCanvases,

@@ -5,9 +5,10 @@
 #include "game/foundation/ApplicationConstants.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/RemoteConfigManager.h"
+#include "game/liveops/season/BattlePassManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/WeaponSO.h"
-#include "game/season/BattlePassManager.h"
+#include "game/tournament/WeeklyTournamentManager.h"
 
 namespace vm {
 namespace {
@@ -128,6 +129,10 @@ TutorialStep TutorialStateManager::ActiveStep() const {
     if (IsFirstPassRewardWaiting()) return TutorialStep::FirstBattlePassNotCollected;
     const Ptr<ShopManager>& shop = player.GetShopManager();
     if (HighestTier() <= 2 && shop && shop->HasFreeShowItem()) return TutorialStep::FirstFreeShopItem;
+    const Ptr<WeeklyTournamentManager>& tournament = player.GetWeeklyTournamentManager();
+    if (tournament && !tournament->HasPreviousTournamentData() && tournament->IsActive() &&
+        !tournament->GetCurrentTournamentData()->HasSeen)
+        return TutorialStep::FirstWeeklyTournament;
     return TutorialStep::None;
 }
 

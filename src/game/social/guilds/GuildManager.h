@@ -32,6 +32,10 @@ public:
     static constexpr const char* kErrorCode_RespondInvite = "GM11";
     static constexpr const char* kErrorCode_Invite = "GM12";
     static constexpr const char* kErrorCode_RespondJoinRequest = "GM15";
+    static constexpr const char* kErrorCode_PostChat = "GM10";
+    static constexpr const char* kErrorCode_PostEmote = "GM13";
+    static constexpr const char* kErrorCode_MarkChatSeen = "GM14";
+    static constexpr const char* kErrorCode_ReportChat = "GM16";
 
     static constexpr const char* kVisibilityType_Open = "open";
     static constexpr const char* kVisibilityType_Private = "private";
@@ -69,6 +73,8 @@ public:
     };
 
     using CostCallback = Callback<void(Asset<CurrencySO> currency, int amount)>;
+    /// The key and the Unix seconds of a message that the backend has written.
+    using PostedCallback = Callback<void(std::string messageKey, std::int64_t time)>;
 
     GuildManager(const VaultmarchConfigRootSO& contentRoot, ServerValues serverValues);
 
@@ -169,6 +175,17 @@ public:
     void RespondToJoinRequest(const std::string& messageId, const std::string& playerId,
                               const std::string& playerName, int playerTrophies, bool accept,
                               Action onSuccess, Action onFailure);
+
+    // Chat commands (GuildManager.Chat.cpp). None blocks; the message itself comes through the chat room.
+    /// The line without what the tuning's removal pattern matches.
+    std::string RemoveChatPattern(std::string_view line) const;
+    /// `onComplete` runs only when the backend wrote the message.
+    void PostChat(const std::string& line, PostedCallback onComplete);
+    void PostEmote(const std::string& emoteId, PostedCallback onComplete);
+    /// Moves every unseen count at once, then tells the backend.
+    void MarkChatSeen(const std::string& messageKey, std::int64_t time);
+    void ReportChat(const std::string& playerId, const std::string& messageId, Action onSuccess,
+                    Action onFailure);
 
 private:
     void setupDefaultValues();

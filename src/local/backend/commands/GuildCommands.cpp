@@ -8,7 +8,9 @@
 #include "game/social/guilds/GuildsSO.h"
 #include "game/social/guilds/ProfanityFilterSO.h"
 #include "local/backend/AccessRules.h"
+#include "local/backend/GuildChat.h"
 #include "local/backend/Guilds.h"
+#include "local/backend/Mail.h"
 #include "local/backend/Rewards.h"
 
 namespace vm {
@@ -57,6 +59,16 @@ struct OpenGuild {
     Dict Reply() const { return {{"id", Id}, {"guild", Data}}; }
 };
 
+/// A member's name as the chat's notices carry it.
+Value NameOf(Store& db, const std::string& uid) {
+    return db.Player(uid)["nickname"];
+}
+
+/// Tells the guild's chat what happened.
+std::string Notify(Store& db, const OpenGuild& guild, const std::string& type, const Dict& payload) {
+    return GuildChat::Post(db, guild.Data, type, payload);
+}
+
 std::optional<OpenGuild> FindGuild(Store& db, const std::string& id) {
     if (id.empty()) return std::nullopt;
     const std::optional<Dict> data = db.Find(kGuilds, id);
@@ -95,7 +107,10 @@ void Remove(Store& db, const std::string& uid, const OpenGuild& guild) {
     guild.Members().Remove(uid);
     db.Player(uid).EnsureDict("guild").Set("guildID", "");
     WritePresence(db, uid);
-    if (guild.Members().IsEmpty()) return db.Delete(kGuilds, guild.Id);
+    if (guild.Members().IsEmpty()) {
+        GuildChat::Close(db, guild.Data);
+        return db.Delete(kGuilds, guild.Id);
+    }
     if (!wasLeader) return;
     std::string heir;
     for (const auto& [id, member] : guild.Members()) {
@@ -162,11 +177,13 @@ Dict Create(CommandCall& call) {
     Check(Wallet::Amount(call.Player(), cost.currency->Name()) >= cost.amount, "cannot_afford");
     Wallet::Add(call.Player(), cost.currency->Name(), -cost.amount);
     guild.Data.SetAll({{"members", Dict()},
-                       {"chatRoomID", Dict{{"shard", 0}, {"key", guild.Id}}},
+                       {"chatRoomID", GuildChat::RoomIdFor(guild.Id)},
                        {"createdAt", NowSeconds(call.Db)}});
     call.Db.Put(kGuilds, guild.Id, guild.Data);
     guild.Data = *call.Db.Find(kGuilds, guild.Id);
     Enter(call.Db, call.Uid, guild, GuildRanks::kLeader);
+    // The room starts with this, so that a reader always finds its first and latest message.
+    Notify(call.Db, guild, "guild_join", {{"id", call.Uid}, {"name", NameOf(call.Db, call.Uid)}});
     return guild.Reply();
 }
 
@@ -215,7 +232,13 @@ Dict Join(CommandCall& call) {
     Check(guild.Data["visibility"] == Value(kOpen), "guild_not_open");
     RequireRoomFor(call, guild);
     Enter(call.Db, call.Uid, guild, GuildRanks::kMember);
+    Notify(call.Db, guild, "guild_join", {{"id", call.Uid}, {"name", NameOf(call.Db, call.Uid)}});
     return guild.Reply();
+}
+
+/// A join request is kept under its guild and the key of the chat message that shows it.
+std::string JoinRequestId(const std::string& guildId, const std::string& messageKey) {
+    return guildId + "-" + messageKey;
 }
 
 /// The requests of one player that are still within the limit's period.
@@ -235,6 +258,7 @@ Dict RequestJoin(CommandCall& call) {
     RequireRoomFor(call, guild);
     if (guild.Data["visibility"] == Value(kOpen)) {
         Enter(call.Db, call.Uid, guild, GuildRanks::kMember);
+        Notify(call.Db, guild, "guild_join", {{"id", call.Uid}, {"name", NameOf(call.Db, call.Uid)}});
         return guild.Reply();
     }
     for (const DocumentSnapshot& request :
@@ -243,14 +267,22 @@ Dict RequestJoin(CommandCall& call) {
               "already_requested");
     }
     Check(RecentRequests(call) < Tuning().joinRequestLimitCount, "too_many_requests");
+    const std::string key = Notify(call.Db, guild, "guild_join_request",
+                                   {{"id", call.Uid},
+                                    {"name", NameOf(call.Db, call.Uid)},
+                                    {"level", call.Player().GetInt("level", 1)},
+                                    {"trophies", call.Player().GetInt("trophies")}});
     call.Db.Put(
-        kJoinRequests, call.Db.NewId(),
+        kJoinRequests, JoinRequestId(guild.Id, key),
         {{"from", call.Uid}, {"guildID", guild.Id}, {"at", call.Db.Now.UnixSeconds()}, {"answered", false}});
     return {};
 }
 
 Dict Leave(CommandCall& call) {
-    Remove(call.Db, call.Uid, MyGuild(call));
+    const OpenGuild guild = MyGuild(call);
+    Remove(call.Db, call.Uid, guild);
+    if (call.Db.Find(kGuilds, guild.Id))
+        Notify(call.Db, guild, "guild_leave", {{"id", call.Uid}, {"name", NameOf(call.Db, call.Uid)}});
     return {};
 }
 
@@ -277,6 +309,12 @@ Dict Promote(CommandCall& call) {
     guild.Members().GetDict(target).Set("rank", next->second);
     if (next->second == std::string_view(GuildRanks::kLeader))
         guild.Members().GetDict(call.Uid).Set("rank", GuildRanks::kCoLeader);
+    Notify(call.Db, guild, "guild_promote",
+           {{"promotedID", target},
+            {"promotedName", NameOf(call.Db, target)},
+            {"rank", next->second},
+            {"promoterID", call.Uid},
+            {"promoterName", NameOf(call.Db, call.Uid)}});
     return {};
 }
 
@@ -287,10 +325,26 @@ Dict Demote(CommandCall& call) {
     Check(RankValue(mine) >= RankValue(GuildRanks::kCoLeader) && RankValue(theirs) < RankValue(mine) &&
               RankValue(theirs) > RankValue(GuildRanks::kMember),
           "not_allowed");
-    guild.Members().GetDict(target).Set(
-        "rank", theirs == GuildRanks::kCoLeader ? GuildRanks::kOfficer : GuildRanks::kMember);
+    const char* rank = theirs == GuildRanks::kCoLeader ? GuildRanks::kOfficer : GuildRanks::kMember;
+    guild.Members().GetDict(target).Set("rank", rank);
+    Notify(call.Db, guild, "guild_demote",
+           {{"demotedID", target},
+            {"demotedName", NameOf(call.Db, target)},
+            {"rank", rank},
+            {"demoterID", call.Uid},
+            {"demoterName", NameOf(call.Db, call.Uid)}});
     return {};
 }
+
+/// Mail of the inbox: {"type": kind, "title": term, "body": text}, with more of the payload's keys.
+Mail::Letter InboxLetter(int kind, const char* analyticsName, const char* title, const std::string& body) {
+    return {.Type = "Inbox",
+            .AnalyticsName = analyticsName,
+            .Data = {{"type", kind}, {"title", title}, {"body", body}}};
+}
+
+constexpr int kNormalMail = 1;
+constexpr int kGuildInviteMail = 8;
 
 Dict Kick(CommandCall& call) {
     const OpenGuild guild = MyGuild(call);
@@ -298,6 +352,18 @@ Dict Kick(CommandCall& call) {
     Check(guild.RankOf(call.Uid) != GuildRanks::kMember && guild.RankOf(target) == GuildRanks::kMember,
           "not_allowed");
     Remove(call.Db, target, guild);
+    Notify(call.Db, guild, "guild_kick",
+           {{"kickedID", target},
+            {"kickedName", NameOf(call.Db, target)},
+            {"kickerID", call.Uid},
+            {"kickerName", NameOf(call.Db, call.Uid)}});
+    std::string body = fmt::format("{} removed you from {}.", call.Player().GetString("nickname"),
+                                   guild.Data.GetString("name"));
+    const std::string reason =
+        Text::Trim(call.Request["reason"].IsString() ? call.Request["reason"].AsString() : "");
+    if (!reason.empty()) body += fmt::format(" \"{}\"", reason);
+    Mail::Send(call.Db, call.Db.Player(target),
+               InboxLetter(kNormalMail, "guild_kicked", "Mail_GuildRemoved_Title", body));
     return {};
 }
 
@@ -307,7 +373,13 @@ Dict InviteJoin(CommandCall& call) {
     Check(guild.RankOf(call.Uid) != GuildRanks::kMember, "not_allowed");
     Check(!guild.IsFull(), "guild_full");
     Check(call.Db.HasPlayer(invitee) && !guild.Members().Contains(invitee), "invalid_invitee");
-    call.Db.Put(kInvites, call.Db.NewId(),
+    Mail::Letter letter =
+        InboxLetter(kGuildInviteMail, "guild_invite", "Mail_GuildInvite_Title",
+                    fmt::format("{} invites you to join {}.", call.Player().GetString("nickname"),
+                                guild.Data.GetString("name")));
+    letter.Data.SetAll({{"guildID", guild.Id}, {"inviterPlayerID", call.Uid}});
+    // The invitation is answered by its mail's id.
+    call.Db.Put(kInvites, Mail::Send(call.Db, call.Db.Player(invitee), letter),
                 {{"to", invitee},
                  {"guildID", guild.Id},
                  {"inviterPlayerID", call.Uid},
@@ -315,9 +387,10 @@ Dict InviteJoin(CommandCall& call) {
     return {};
 }
 
-/// An invitation that is answered is gone, whatever the answer.
+/// An invitation that is answered is gone, whatever the answer, and its mail is collected.
 Dict RespondInvite(CommandCall& call) {
     const std::string id = call.Request["messageID"].AsString();
+    if (const Value mail = Mail::Find(call.Player(), id); mail.IsDict()) mail.AsDict().Set("collected", true);
     const std::optional<Dict> invite = call.Db.Find(kInvites, id);
     const bool isMine = invite && invite->GetString("to") == call.Uid;
     const bool isLive =
@@ -332,30 +405,44 @@ Dict RespondInvite(CommandCall& call) {
     if (!guild) errors.Set("invite_expired", true);
     if (const std::optional<OpenGuild> mine = GuildOf(call); mine && mine->Members().Contains(call.Uid))
         errors.Set("already_in_guild", true);
-    if (errors.IsEmpty() && guild->IsFull()) {
-        throw Refusal::With({{"validation_errors", Dict{{"guild_full", true}}}, {"resolved", false}});
-    }
+    // A full guild may have room later: the invitation stays, though the inbox has put its mail away.
+    if (errors.IsEmpty() && guild->IsFull())
+        return {{"validation_errors", Dict{{"guild_full", true}}}, {"resolved", false}};
     if (isMine) call.Db.Delete(kInvites, id);
     if (!errors.IsEmpty()) return {{"validation_errors", errors}, {"resolved", true}};
     Enter(call.Db, call.Uid, *guild, GuildRanks::kMember);
+    const std::string inviter = invite->GetString("inviterPlayerID");
+    Notify(call.Db, *guild, "guild_invite_response",
+           {{"invitedID", call.Uid},
+            {"invitedName", NameOf(call.Db, call.Uid)},
+            {"inviterID", inviter},
+            {"inviterName", NameOf(call.Db, inviter)}});
     return guild->Reply();
 }
 
 Dict RespondJoinRequest(CommandCall& call) {
     const OpenGuild guild = MyGuild(call);
     Check(guild.RankOf(call.Uid) != GuildRanks::kMember, "not_allowed");
-    const std::string id = call.Request["messageID"].AsString();
-    const std::optional<Dict> request = call.Db.Find(kJoinRequests, id);
-    Check(request && request->GetString("guildID") == guild.Id && !request->GetBool("answered"),
-          "request_already_processed");
-    if (call.Request["accept"].AsBool()) {
+    const std::string key = call.Request["messageID"].AsString();
+    const std::optional<Dict> request = call.Db.Find(kJoinRequests, JoinRequestId(guild.Id, key));
+    Check(request && !request->GetBool("answered"), "request_already_processed");
+    const bool accept = call.Request["accept"].AsBool();
+    const std::string from = request->GetString("from");
+    if (accept) {
         Check(!guild.IsFull(), "guild_full");
-        const std::string from = request->GetString("from");
         const std::optional<OpenGuild> theirs = FindGuild(call.Db, GuildIdOf(call.Db.Player(from)));
         Check(!theirs || !theirs->Members().Contains(from), "already_in_guild");
         Enter(call.Db, from, guild, GuildRanks::kMember);
     }
     request->Set("answered", true);
+    // The request leaves the chat; its answer takes its place at the end.
+    GuildChat::Delete(call.Db, guild.Data, key);
+    Notify(call.Db, guild, "guild_join_request_response",
+           {{"accepted", accept},
+            {"responderID", call.Uid},
+            {"responderName", NameOf(call.Db, call.Uid)},
+            {"requesterID", from},
+            {"requesterName", NameOf(call.Db, from)}});
     return {};
 }
 

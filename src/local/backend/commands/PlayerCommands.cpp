@@ -13,6 +13,7 @@
 #include "local/backend/Guilds.h"
 #include "local/backend/LiveEvents.h"
 #include "local/backend/NewPlayer.h"
+#include "local/backend/Parties.h"
 #include "local/backend/Quests.h"
 #include "local/backend/Rewards.h"
 #include "local/backend/SeasonPass.h"
@@ -75,6 +76,7 @@ Dict GetUserInitData(CommandCall& call) {
     reply.Set("reconnect", Matchmaking::ReconnectRecord(call));
     reply.Set("guild", Guilds::ForStartUp(call.Db, call.Uid));
     Guilds::WritePresence(call.Db, call.Uid, true);
+    Parties::EnsureInviteSlots(call.Db, call.Uid);
     return reply;
 }
 

@@ -1,7 +1,8 @@
 // The season pass: buying the premium lane and levels, and collecting what the levels earned. A collect that
 // was made before pays nothing and answers with the record as it stands, so a repeat never reloads the game.
 #include "game/economy/RewardContracts.h"
-#include "game/season/BattlePassConfigSO.h"
+#include "game/liveops/season/BattlePassConfigSO.h"
+#include "local/backend/Guilds.h"
 #include "local/backend/Quests.h"
 #include "local/backend/Rewards.h"
 #include "local/backend/SeasonPass.h"
@@ -45,11 +46,20 @@ Dict PassSeen(CommandCall& call) {
     return WithRecord({}, pass.Record);
 }
 
+/// The guild of a player who buys the premium lane may each collect a reward from the message that says so.
+void ShareWithGuild(CommandCall& call, const BattlePassConfigSO& season) {
+    const std::optional<Dict> guild = call.Db.Find(Guilds::kGuilds, Guilds::GuildIdOf(call.Player()));
+    if (!guild || !guild->GetDict("members").Contains(call.Uid)) return;
+    Guilds::PostToChat(call.Db, *guild, "guild_bp_reward",
+                       {{"id", call.Uid}, {"name", call.Player()["nickname"]}, {"bpID", season.Name()}});
+}
+
 Dict PurchasePass(CommandCall& call) {
     const PassCall pass = RequestedPass(call);
     if (pass.Record.GetBool("premium")) return WithRecord({}, pass.Record);
     Spend(call.Player(), pass.Season.premiumCost);
     pass.Record.Set("premium", true);
+    ShareWithGuild(call, pass.Season);
     // Premium season quests count from now on.
     return WithRecord({{"quests", Quests::RecordOf(call.Player())}}, pass.Record);
 }
@@ -89,9 +99,38 @@ Dict CollectEndReward(CommandCall& call) {
                       pass.Record);
 }
 
-const CommandSet kCommands{{"bpProgressSeen", ProgressSeen},   {"bpPassSeen", PassSeen},
-                           {"bpPurchasePass", PurchasePass},   {"bpPurchaseNextLevel", PurchaseNextLevel},
-                           {"bpCollectReward", CollectReward}, {"bpCollectEndReward", CollectEndReward}};
+/// A reward from a guild member's pass message: once for each member, up to the season's maximum, for a
+/// member of the guild who was in it when the message was written.
+Dict CollectGuildReward(CommandCall& call) {
+    SeasonPass::Refresh(call.Db, call.Player());
+    const BattlePassConfigSO& season = SeasonPass::SeasonAt(call.Db.Now.UnixSeconds());
+    const Dict record = SeasonPass::CurrentRecord(call.Player());
+    const std::optional<Dict> guild = call.Db.Find(Guilds::kGuilds, Guilds::GuildIdOf(call.Player()));
+    const Value me = guild ? guild->GetDict("members")[call.Uid] : Value();
+    Require(me.IsDict(), "Not in a guild");
+    const Value message = Guilds::FindChatMessage(call.Db, *guild, call.Request["messageID"].AsString());
+    Require(message["t"] == Value("guild_bp_reward"), "No such reward");
+    const std::string member = message["d"]["id"].AsString();
+    Require(message["d"]["bpID"] == Value(season.Name()), "That season is over");
+    Require(member != call.Uid, "That reward is the player's own");
+    Require(me.AsDict().GetLong("joinedAt") <= message["ts"].AsLong(), "That reward came before the player");
+    if (!record["guildRewardsCollected"].IsList()) record.Set("guildRewardsCollected", List{});
+    const List collected = record.GetList("guildRewardsCollected");
+    if (collected.Contains(member) || collected.Count() >= season.maxGuildRewards)
+        return WithRecord({}, record);
+    collected.Add(member);
+    return WithRecord(
+        GrantReward(call.Db, call.Player(), *season.guildRewardItem->awardable(), season.guildRewardQuantity),
+        record);
+}
+
+const CommandSet kCommands{{"bpProgressSeen", ProgressSeen},
+                           {"bpPassSeen", PassSeen},
+                           {"bpPurchasePass", PurchasePass},
+                           {"bpPurchaseNextLevel", PurchaseNextLevel},
+                           {"bpCollectReward", CollectReward},
+                           {"bpCollectEndReward", CollectEndReward},
+                           {"bpCollectGuildReward", CollectGuildReward}};
 
 }  // namespace
 }  // namespace vm

@@ -1,4 +1,4 @@
-#include "game/season/TokenPoolManager.h"
+#include "game/liveops/season/TokenPoolManager.h"
 
 #include "core/Text.h"
 #include "engine/ui/Label.h"

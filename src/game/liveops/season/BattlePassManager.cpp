@@ -1,4 +1,4 @@
-#include "game/season/BattlePassManager.h"
+#include "game/liveops/season/BattlePassManager.h"
 
 #include <cmath>
 
@@ -39,10 +39,11 @@ int CountOf(const Value& list) {
     return list.IsList() ? list.AsList().Count() : 0;
 }
 
-void RaiseDataEvents() {
+/// A guild member's reward leaves the pass as it was, so it raises no pass event.
+void RaiseDataEvents(bool isPassReward = true) {
     EventManager::TriggerEvent("PlayerDataUpdated");
     EventManager::TriggerEvent("CurrenciesUpdated");
-    EventManager::TriggerEvent(BattlePassManager::EVENT_BATTLE_PASS_UPDATED);
+    if (isPassReward) EventManager::TriggerEvent(BattlePassManager::EVENT_BATTLE_PASS_UPDATED);
 }
 
 std::string LaneName(bool isPremium) {
@@ -309,15 +310,15 @@ void BattlePassManager::PurchaseNextLevel(Action onComplete, CanNotAffordCallbac
 }
 
 BattlePassManager::Grant BattlePassManager::GrantReward(const Asset<IDisplayableRewardLoadable>& item,
-                                                        int quantity) const {
+                                                        int quantity, bool isPassReward) const {
     const Asset<IAwardable> reward = item->awardable();
     const bool isSimple = reward->award(playerData, quantity, {});
     if (isSimple) {
         if (const auto shown = item.As<const IDisplayableReward>())
             RewardUIListenerController::ShowReward(shown.Share(), quantity);
-        RaiseDataEvents();
+        RaiseDataEvents(isPassReward);
     }
-    return {reward, quantity, isSimple};
+    return {reward, quantity, isSimple, isPassReward};
 }
 
 ResourceSource BattlePassManager::SourceOf(const std::string& eventName, const std::string& name) const {
@@ -329,7 +330,7 @@ void BattlePassManager::ConfirmGrant(const Grant& grant, const ResourceSource& s
     if (grant.IsSimple)
         return PlayerManager::RaiseResourceUpdatedEvent(source, *grant.Reward, grant.Quantity);
     PlayerManager::inst->HandleLootRewardResponse(source, reply);
-    RaiseDataEvents();
+    RaiseDataEvents(grant.IsPassReward);
 }
 
 void BattlePassManager::CollectReward(int level, bool isPremium, Action onComplete) {
@@ -369,6 +370,51 @@ void BattlePassManager::CollectEndReward(Action onComplete) {
         ConfirmGrant(grant, source, reply);
     };
     Send("bpCollectEndReward", true, {}, kErrorCode_CollectEndReward, {this, onReply});
+    onComplete();
+}
+
+List BattlePassManager::GuildRewardsCollected() const {
+    const Dict record = GetCurrentSeasonData();
+    if (!record["guildRewardsCollected"].IsList()) record.Set("guildRewardsCollected", List{});
+    return record.GetList("guildRewardsCollected");
+}
+
+bool BattlePassManager::HasCollectedBPRewardFrom(const std::string& memberUid) const {
+    return GuildRewardsCollected().Contains(memberUid);
+}
+
+bool BattlePassManager::HasCollectedMaxBPRewards() const {
+    return GuildRewardsCollected().Count() >= Season().maxGuildRewards;
+}
+
+const Asset<IDisplayableRewardLoadable>& BattlePassManager::GetCurrentGuildRewardItem() const {
+    return Season().guildRewardItem;
+}
+
+int BattlePassManager::GetCurrentGuildRewardQuantity() const {
+    return Season().guildRewardQuantity;
+}
+
+void BattlePassManager::CollectBattlePassGuildReward(const std::string& messageID,
+                                                     const std::string& sourcePlayerUID, Action onComplete) {
+    const List collected = GuildRewardsCollected();
+    if (collected.Count() < Season().maxGuildRewards && !collected.Contains(sourcePlayerUID)) {
+        collected.Add(sourcePlayerUID);
+        const Grant grant = GrantReward(Season().guildRewardItem, Season().guildRewardQuantity, false);
+        const auto onReply = [=, this](const Dict& reply) {
+            const ResourceSource source = SourceOf("bp_collect_guild_reward", "");
+            AnalyticsManager::LogEvent("bp_collect_guild_reward",
+                                       {{"trans_id", source.TransId},
+                                        {"pass_name", GetCurrentSeasonId()},
+                                        {"pass_tr", std::nearbyint(GetTimeRemaining())},
+                                        {"collected_count", GuildRewardsCollected().Count()},
+                                        {"premium", PremiumText()}});
+            ConfirmGrant(grant, source, reply);
+        };
+        // Unlike the pass's own commands, this one goes out in test mode too.
+        PlayerManager::inst->CallUpdateCommand("bpCollectGuildReward", true, {{"messageID", messageID}},
+                                               kErrorCode_CollectGuildReward, {this, onReply});
+    }
     onComplete();
 }
 

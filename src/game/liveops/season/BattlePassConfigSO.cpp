@@ -1,4 +1,4 @@
-#include "game/season/BattlePassConfigSO.h"
+#include "game/liveops/season/BattlePassConfigSO.h"
 
 #include "engine/render/Sprite.h"
 #include "game/economy/RewardContracts.h"

@@ -1,4 +1,4 @@
-#include "game/season/ui/BattlePassWidgets.h"
+#include "game/liveops/season/ui/BattlePassWidgets.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -15,9 +15,10 @@
 #include "game/foundation/ui/OptionalWidgets.h"
 #include "game/foundation/ui/ScrollBehaviours.h"
 #include "game/foundation/util/GameUtils.h"
+#include "game/liveops/season/BattlePassManager.h"
 #include "game/match/connection/GameController.h"
+#include "game/menu/tutorial/TutorialStateManager.h"
 #include "game/player/PlayerManager.h"
-#include "game/season/BattlePassManager.h"
 
 namespace vm {
 namespace {
@@ -235,7 +236,11 @@ void BattlePassUIController::MarkUpsellSeen() {
 }
 
 void BattlePassUIController::OnWillShow() {
-    if (Pass().HasSeenPass()) return;
+    // The guidance's first reward step leaves the pass unseen, so that its first opening comes after it.
+    const bool isFirstRewardStep =
+        TutorialStateManager::inst && TutorialStateManager::inst->GetCurrentPriorityStep() ==
+                                          TutorialStateManager::TutorialStep::FirstBattlePassNotCollected;
+    if (Pass().HasSeenPass() || isFirstRewardStep) return;
     OnFirstOpenAction.Invoke();
     if (!Pass().HasPremium()) OnShowUpsellAction.Invoke();
     Pass().MarkPassSeen();
@@ -377,6 +382,11 @@ void BattlePassRewardUIController::PreviewChest(const Asset<RewardSO>& chest) {
 
 void BattlePassRewardUIController::AfterCollection() {
     Fire(&BattlePassRewardUIController::OnCollected, &BattlePassRewardUIController::OnCollectedUE);
+    // The guidance goes on from the menu.
+    if (!TutorialStateManager::inst || !TutorialStateManager::inst->IsInBattlePassTutorial() ||
+        !battlePassUIController)
+        return;
+    if (const Ref<View> view = battlePassUIController->GetComponent<View>()) view->Hide();
 }
 
 // The buy-level popup.

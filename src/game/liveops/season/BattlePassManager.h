@@ -7,7 +7,7 @@
 
 #include "core/Time.h"
 #include "engine/assets/Assets.h"
-#include "game/season/BattlePassConfigSO.h"
+#include "game/liveops/season/BattlePassConfigSO.h"
 
 namespace vm {
 
@@ -110,18 +110,33 @@ public:
     /// Only while end rewards wait to be collected.
     void CollectEndReward(Action onComplete);
 
+    // The rewards that guild members' passes share with their guild, once per member up to a season's
+    // maximum.
+
+    bool HasCollectedBPRewardFrom(const std::string& memberUid) const;
+    bool HasCollectedMaxBPRewards() const;
+    const Asset<IDisplayableRewardLoadable>& GetCurrentGuildRewardItem() const;
+    int GetCurrentGuildRewardQuantity() const;
+    /// Completes at once, also when there is nothing to collect from that member.
+    void CollectBattlePassGuildReward(const std::string& messageID, const std::string& sourcePlayerUID,
+                                      Action onComplete);
+
 private:
     /// How the grant of one reward went, for its reply.
     struct Grant {
         Asset<IAwardable> Reward;
         int Quantity = 0;
         bool IsSimple = false;
+        bool IsPassReward = true;
     };
 
     void SelectSeasons(const std::vector<Asset<BattlePassConfigSO>>& seasonList, const ServerValues& values);
     Dict GetCurrentSeasonData() const;
     const BattlePassConfigSO& Season() const;
-    Grant GrantReward(const Asset<IDisplayableRewardLoadable>& item, int quantity) const;
+    Grant GrantReward(const Asset<IDisplayableRewardLoadable>& item, int quantity,
+                      bool isPassReward = true) const;
+    /// The member uids of "guildRewardsCollected", which a query stores when it is missing.
+    List GuildRewardsCollected() const;
     void Send(const std::string& command, bool isBlocking, Dict parameters, const char* errorCode,
               Callback<void(Dict)> onReply);
     /// The parameters that every analytics event of the pass has.

@@ -1,4 +1,4 @@
-#include "game/season/LocalNotificationTexts.h"
+#include "game/liveops/season/LocalNotificationTexts.h"
 
 #include "core/Describe.h"
 #include "game/foundation/localization/LocalizationUtilities.h"

@@ -4,7 +4,7 @@
 
 #include "game/economy/CurrencySO.h"
 #include "game/foundation/PCGBehaviour.h"
-#include "game/season/LocalNotificationTexts.h"
+#include "game/liveops/season/LocalNotificationTexts.h"
 
 namespace vm {
 

@@ -1,0 +1,198 @@
+// The cells of the guild chat feed, one kind for each kind of message. The feed hands a cell its message's
+// payload once and refreshes it every minute, so that names, ranks and times follow the guild. What a player
+// wrote is shown as plain text, never as markup.
+#pragma once
+
+#include "core/Time.h"
+#include "engine/scene/BetterEvent.h"
+#include "game/foundation/PCGBehaviour.h"
+
+namespace vm {
+
+class Image;
+class Label;
+class ProgressBar;
+class RectTransform;
+class LoadedWeapon;
+struct GuildWeaponRequestData;
+
+/// What every cell knows of its message, and the tap that the feed gives it.
+class GuildBaseMessageCellUIController : public PCGBehaviour {
+public:
+    using TapCallback = Callback<void(Ref<GuildBaseMessageCellUIController>)>;
+
+    Callback<void(Ref<GuildBaseMessageCellUIController>)> onTappedAction;
+    float defaultHeight = -1;
+    float messageSpacing = 0;
+    std::string MessageID;
+    std::string MessageType;
+    std::int64_t TimeStampEpochTime = 0;
+
+    /// A new message slides in when `animate` is set.
+    virtual void Initialize(const std::string& id, const std::string& type, const Dict& payload,
+                            std::int64_t epochSeconds, DateTime serverTime, bool animate, float spacing,
+                            TapCallback onTapped);
+    virtual void UpdateData(DateTime serverTime) {}
+    /// The player whom a tap may report; empty for a message that cannot be reported.
+    virtual std::string GetPlayerID() const { return ""; }
+    virtual std::string GetFallbackPlayerName() const { return ""; }
+    virtual float GetHeight() { return 0; }
+    virtual void OnTapped();
+    void ResetHeight();
+    void CollapseHeight();
+    /// The cell's layout rectangle.
+    RectTransform& GetRectTransform() const;
+
+protected:
+    /// The message's time as "5 minutes ago".
+    static std::string TimeAgo(std::int64_t epochSeconds, DateTime serverTime);
+    static bool IsLargeText();
+    void SetOwnHeight(float height);
+};
+
+/// A line that a member wrote.
+class GuildChatCellUIController : public GuildBaseMessageCellUIController {
+public:
+    std::vector<Ref<Label>> NameText, GuildRankText, MessageText, TimeStampText;
+    std::vector<Ref<RectTransform>> MessageRectTransform;
+    BetterEvent OnYour, OnOther, OnLeader, OnCoLeader, OnOfficer, OnMember, OnExMember;
+    float DefaultHeaderHeight = 40, LargeHeaderHeight = 46, MessagePerLineSpacingHeight = 6,
+          FooterHeight = 30;
+    int DefaultPlayerNameTextSize = 19, LargePlayerNameTextSize = 25, DefaultRankTextSize = 16,
+        LargeRankTextSize = 22, DefaultMessageTextSize = 18, LargeMessageTextSize = 24;
+
+    void Initialize(const std::string& id, const std::string& type, const Dict& payload,
+                    std::int64_t epochSeconds, DateTime serverTime, bool animate, float spacing,
+                    TapCallback onTapped) override;
+    void UpdateData(DateTime serverTime) override;
+    std::string GetPlayerID() const override { return uid; }
+    std::string GetFallbackPlayerName() const override { return fallbackName; }
+    float GetHeight() override;
+
+private:
+    void setupWithData(const std::string& name, const std::string& rank, const std::string& timeAgo);
+    float MessageHeight();
+
+    std::string uid, fallbackName, message, filteredMessage;
+    DateTime timeStampDateTime;
+};
+
+/// An emote that a member sent.
+class GuildEmoteCellUIController : public GuildBaseMessageCellUIController {
+public:
+    std::vector<Ref<Label>> NameText, TimeStampText;
+    std::vector<Ref<Image>> EmoteImage;
+    BetterEvent OnYour, OnOther;
+    int DefaultPlayerNameTextSize = 17, LargePlayerNameTextSize = 23;
+
+    void Initialize(const std::string& id, const std::string& type, const Dict& payload,
+                    std::int64_t epochSeconds, DateTime serverTime, bool animate, float spacing,
+                    TapCallback onTapped) override;
+    void UpdateData(DateTime serverTime) override;
+
+private:
+    void Build(DateTime serverTime);
+
+    std::string uid, fallbackName, emoteId;
+};
+
+/// A notice of who joined, left, was kicked, promoted or demoted, or let in.
+class GuildNotificationCellUIController : public GuildBaseMessageCellUIController {
+public:
+    std::vector<Ref<Label>> MessageText, TimeStampText;
+    std::vector<Ref<RectTransform>> MessageRectTransform;
+    BetterEvent OnJoined, OnLeft, OnKicked, OnPromoted, OnDemoted, OnJoinRequestResponseAccept,
+        OnJoinRequestResponseReject, OnInviteResponse;
+    float DefaultHeaderHeight = 10, LargeHeaderHeight = 16, MessagePerLineSpacingHeight = 6,
+          FooterHeight = 30;
+    int DefaultMessageTextSize = 18, LargeMessageTextSize = 24;
+
+    /// The notice's text for a payload of a type; empty for a type that has none.
+    static std::string LocalizeMessage(const Dict& payload, const std::string& type);
+
+    void Initialize(const std::string& id, const std::string& type, const Dict& payload,
+                    std::int64_t epochSeconds, DateTime serverTime, bool animate, float spacing,
+                    TapCallback onTapped) override;
+    void UpdateData(DateTime serverTime) override;
+    float GetHeight() override;
+
+private:
+    void Build(DateTime serverTime);
+    float MessageHeight();
+
+    Dict payload;
+};
+
+/// Someone asks to join; officers answer here.
+class GuildJoinRequestCellUIController : public GuildBaseMessageCellUIController {
+public:
+    std::vector<Ref<Label>> RequesterNameText, GuildNameText, TimeStampText, LevelText, TrophiesText;
+    BetterEvent OnFullGuild, OnAllowResponse, OnNotAllowedReponse, OnProcessing, OnAcceptSuccess,
+        OnAcceptFailure, OnRejectSuccess, OnRejectFailure;
+
+    void Initialize(const std::string& id, const std::string& type, const Dict& payload,
+                    std::int64_t epochSeconds, DateTime serverTime, bool animate, float spacing,
+                    TapCallback onTapped) override;
+    void UpdateData(DateTime serverTime) override;
+    void OnAccept();
+    void OnReject();
+
+private:
+    void Build(DateTime serverTime);
+    void Respond(bool accept);
+
+    std::string uid, fallbackName;
+    int level = 0, trophies = 0;
+};
+
+/// A member's season pass earned the guild a reward.
+class GuildBattlePassRewardCellUIController : public GuildBaseMessageCellUIController {
+public:
+    std::vector<Ref<Label>> PlayerNameText, TimeStampText;
+    BetterEvent OnExpired, OnValid;
+
+    void Initialize(const std::string& id, const std::string& type, const Dict& payload,
+                    std::int64_t epochSeconds, DateTime serverTime, bool animate, float spacing,
+                    TapCallback onTapped) override;
+    void UpdateData(DateTime serverTime) override;
+    void OnTapped() override {}
+
+private:
+    void Build(DateTime serverTime);
+
+    std::string uid, fallbackName, seasonId;
+};
+
+/// A member's request for weapon cards and how far it has come. Giving cards is the donation flow's.
+class GuildWeaponRequestCellUIController : public GuildBaseMessageCellUIController {
+public:
+    std::vector<Ref<Label>> PlayerNameText, TimeStampText;
+    Ref<Image> WeaponIconImage;
+    Ref<GameObject> GuildDonationRewardParentTransform;
+    Ref<Label> CurrentCardsText, CardsToNextText, CardsReceivedText, TotalRequestedCardsText;
+    Ref<ProgressBar> CardsReceivedProgressBar;
+    BetterEvent OnDataInitialized, OnDataNotInitialized, OnCanDonate, OnCanNotDonate, OnMaxedCard,
+        OnNotMaxedCard;
+
+    void Initialize(const std::string& id, const std::string& type, const Dict& payload,
+                    std::int64_t epochSeconds, DateTime serverTime, bool animate, float spacing,
+                    TapCallback onTapped) override;
+    void UpdateData(DateTime serverTime) override;
+
+protected:
+    /// The requester's open request that this message shows; none once it is gone or replaced.
+    const GuildWeaponRequestData* Request() const;
+    /// True once the weapon is known.
+    bool checkAndHandleFinalInitialization();
+    /// Shows the progress and whether this player may give.
+    virtual void Refresh();
+    void setupWithData(DateTime serverTime);
+
+    std::string uid, fallbackName, playerName;
+    DateTime timeStampDateTime;
+    Ptr<LoadedWeapon> loadedWeapon;
+    int requestedCount = 0;
+    int predictedIncrement = 0;
+};
+
+}  // namespace vm

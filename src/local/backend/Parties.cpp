@@ -1,0 +1,109 @@
+// A party node, "parties/<code>", is written by its members straight from their clients. Anyone signed in may
+// read one, since joining reads it first. The creator writes it as its leader and only member; afterwards
+// each member writes only its own record, and only the leader the party's own fields or the whole node. A
+// join adds the joiner's record and may raise "size" to the new count; no party holds more than three.
+//
+// An invite slot, "invites/<invitee>", is created free by the backend. Another player may fill a free slot
+// with an invite from themself, and its owner may free it; nobody deletes one.
+#include "local/backend/Parties.h"
+
+#include "game/social/LobbyCode.h"
+#include "game/social/PartyInviteManager.h"
+#include "game/social/PartyManager.h"
+#include "local/backend/AccessRules.h"
+
+namespace vm {
+namespace {
+
+constexpr const char* kPlayers = "players";
+constexpr const char* kSize = "size";
+
+Dict AsDict(const Value& node) {
+    return node.IsDict() ? node.AsDict() : Dict();
+}
+
+/// The keys whose values differ, either way.
+std::set<std::string> ChangedKeys(const Dict& before, const Dict& after) {
+    std::set<std::string> changed;
+    for (const Dict& side : {before, after}) {
+        for (const std::string& key : side.Keys()) {
+            if (before[key] != after[key]) changed.insert(key);
+        }
+    }
+    return changed;
+}
+
+bool IsCreation(const AccessRequest& request, const Dict& after) {
+    const std::vector<std::string> members = after.GetDict(kPlayers).Keys();
+    return after.GetString("leaderUid") == request.Uid && members == std::vector{request.Uid} &&
+           after.GetInt(kSize, 1) == 1;
+}
+
+/// Only the caller's own record changes, and "size" only to count a join.
+bool IsMembersOwnChange(const AccessRequest& request, const Dict& before, const Dict& after, bool isLeader) {
+    const Dict playersBefore = before.GetDict(kPlayers);
+    const Dict playersAfter = after.GetDict(kPlayers);
+    const int members = static_cast<int>(playersAfter.Keys().size());
+    if (members > PartyManager::MAX_PLAYERS) return false;
+    if (ChangedKeys(playersBefore, playersAfter) != std::set<std::string>{request.Uid} &&
+        ChangedKeys(playersBefore, playersAfter).size() > 0)
+        return false;
+    for (const std::string& key : ChangedKeys(before, after)) {
+        if (key == kPlayers) continue;
+        if (key == kSize) {
+            const bool joins = !playersBefore.Contains(request.Uid) && playersAfter.Contains(request.Uid);
+            if (!joins || after.GetInt(kSize) != members || members <= before.GetInt(kSize, 1)) return false;
+        } else if (!isLeader || key == "leaderUid" || key == "version") {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MayWriteParty(const AccessRequest& request) {
+    if (!IsValidLobbyCode(request.Id)) return false;
+    const Dict before = AsDict(request.Before);
+    const Dict after = AsDict(request.After);
+    if (!request.Before.HasValue()) return !request.After.HasValue() || IsCreation(request, after);
+    const bool isLeader = before.GetString("leaderUid") == request.Uid;
+    if (!request.After.HasValue()) return isLeader;
+    return IsMembersOwnChange(request, before, after, isLeader);
+}
+
+bool MayReadInviteSlot(const AccessRequest& request) {
+    const std::string inviter = AsDict(request.Before).GetString(PartyInvites::kInviter);
+    return IsOwn(request) || inviter.empty() || inviter == request.Uid;
+}
+
+bool MayWriteInviteSlot(const AccessRequest& request) {
+    if (!request.Before.HasValue() || !request.After.HasValue()) return false;
+    const Dict before = AsDict(request.Before);
+    const Dict after = AsDict(request.After);
+    const std::set<std::string> keys{PartyInvites::kInviter, PartyInvites::kName, PartyInvites::kLobby,
+                                     PartyInvites::kTime};
+    const std::vector<std::string> written = after.Keys();
+    if (!std::ranges::all_of(written, [&](const std::string& key) { return keys.contains(key); }))
+        return false;
+    const std::string inviter = after.GetString(PartyInvites::kInviter);
+    if (IsOwn(request)) {
+        return inviter.empty() && after.GetString(PartyInvites::kLobby).empty() &&
+               before[PartyInvites::kTime] == after[PartyInvites::kTime];
+    }
+    return before.GetString(PartyInvites::kInviter).empty() && inviter == request.Uid &&
+           IsValidLobbyCode(after.GetString(PartyInvites::kLobby)) &&
+           after[PartyInvites::kTime] == request.Db.Now;
+}
+
+const TreeRule kParties{"parties", AnyPlayer, MayWriteParty};
+const DocumentRule kInviteSlots{PartyInvites::kCollection, MayReadInviteSlot, MayWriteInviteSlot};
+
+}  // namespace
+
+void Parties::EnsureInviteSlots(Store& db, const std::string& uid) {
+    if (!db.Find(PartyInvites::kCollection, uid)) {
+        db.Put(PartyInvites::kCollection, uid,
+               {{PartyInvites::kInviter, ""}, {PartyInvites::kName, ""}, {PartyInvites::kLobby, ""}});
+    }
+}
+
+}  // namespace vm

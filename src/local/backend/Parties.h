@@ -1,0 +1,12 @@
+// The backend's side of parties and lobby invites: the rules that guard the party nodes and the invite slots,
+// and the slots themselves, which every account has.
+#pragma once
+
+#include "local/backend/Store.h"
+
+namespace vm::Parties {
+
+/// Creates the player's free invite slots that are missing.
+void EnsureInviteSlots(Store& db, const std::string& uid);
+
+}  // namespace vm::Parties

@@ -1,0 +1,214 @@
+#include "engine/scene/Scenes.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/ScrollView.h"
+#include "game/economy/CurrencySO.h"
+#include "game/foundation/EventManager.h"
+#include "game/match/GameSettings.h"
+#include "game/social/guilds/GuildChatDataProvider.h"
+#include "game/social/guilds/GuildManager.h"
+#include "game/social/guilds/chat/GuildChatCells.h"
+#include "game/social/guilds/chat/GuildChatUIController.h"
+#include "local/backend/Guilds.h"
+#include "support/PlayerTest.h"
+
+namespace vm {
+namespace {
+
+/// The guild chat of the real menu, for a player who has joined a rival's guild. The rival talks through the
+/// backend, as another client would.
+class GuildChatTest : public PlayerTest {
+protected:
+    GuildChatTest() {
+        StartGame();
+        EditPlayer([](const Dict& player) { player.SetAll({{"tierHighest", 4}, {"tierSeen", 4}}); });
+        backend.Call(rival, "getUserInitData", {});
+        backend.Transact([&](Store& db) {
+            Wallet::Add(db.Player(rival), "Gems", 500);
+            db.Player(rival).Set("nickname", "Rival");
+        });
+        const Dict options{{"name", "Talkers"},
+                           {"description", ""},
+                           {"badgeID", "art/guilds/Moon"},
+                           {"visibility", "open"},
+                           {"requirements", Dict{{"trophy", 0}}},
+                           {"filters", Dict{{"location", "asia"}}}};
+        guild = backend.Call(rival, "guilds-create", {{"options", options}}).GetString("id");
+        Player().GetGuildManager()->JoinGuild(guild, {}, {});
+        AwaitCommands();
+        Scenes::Find("GuildTabButton")->GetComponent<Button>()->OnClick.Invoke();
+        RunFrames(10);
+    }
+
+    void OpenChat() {
+        Scenes::Find("Tabs/Guild/Page/Sections/ChatTab")->GetComponent<Toggle>()->SetOn(true);
+        RunUntil([] { return GuildChatUIController::currentController.Get() != nullptr; });
+        RunUntil([] { return !Cells().empty(); });
+    }
+    void OpenMembers() {
+        Scenes::Find("Tabs/Guild/Page/Sections/MembersTab")->GetComponent<Toggle>()->SetOn(true);
+        RunFrames(2);
+    }
+    std::string Say(const std::string& line) {
+        return backend.Call(rival, "guilds-postChat", {{"message", line}}).GetString("id");
+    }
+    /// The cells on screen, top to bottom.
+    static std::vector<Ref<GuildBaseMessageCellUIController>> Cells() {
+        std::vector<Ref<GuildBaseMessageCellUIController>> cells;
+        const Ref<GuildChatUIController> chat = GuildChatUIController::currentController;
+        if (!chat) return cells;
+        for (const Ref<GameObject>& cell : chat->ContentRoot->Children())
+            if (cell->IsActiveSelf()) cells.push_back(cell->GetComponent<GuildBaseMessageCellUIController>());
+        return cells;
+    }
+    static std::vector<std::string> Lines() {
+        std::vector<std::string> lines;
+        for (const auto& cell : Cells()) {
+            if (const auto line =
+                    Ref<GuildChatCellUIController>(dynamic_cast<GuildChatCellUIController*>(cell.Get())))
+                lines.push_back(line->MessageText.at(0)->GetText());
+        }
+        return lines;
+    }
+    static std::string Badge() {
+        const Ref<GameObject> dot =
+            Scenes::Find("Tabs/Guild/Page/Sections/ChatTab/Unseen", Search::IncludeInactive);
+        return dot->IsActiveSelf() ? dot->Find("Count")->GetComponent<Label>()->GetText() : "";
+    }
+    static Ref<GuildChatDataProvider> Provider() {
+        return Scenes::FindComponents<GuildChatDataProvider>(Search::IncludeInactive).at(0);
+    }
+
+    const std::string rival = "rival";
+    std::string guild;
+};
+
+TEST_F(GuildChatTest, LinesArriveInOrderAsTheyWereWrittenAndOnesOwnSitOnTheRight) {
+    OpenChat();
+    for (const char* line : {"first", "second", "third"}) Say(line);
+    RunUntil([] { return Lines().size() == 3; }, 5);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"first", "second", "third"}));
+    bool posted = false;
+    Player().GetGuildManager()->PostChat("mine",
+                                         Unowned([&posted](std::string, std::int64_t) { posted = true; }));
+    RunUntil([&] { return posted && Lines().size() == 4; }, 5);
+    const Ref<GameObject> last = Cells().back()->GetObject();
+    EXPECT_EQ(Lines().back(), "mine");
+    EXPECT_TRUE(last->Find("Left")->IsActiveSelf());  // One's own line is pushed to the right.
+    EXPECT_FALSE(last->Find("Right")->IsActiveSelf());
+    // A membership notice comes through the same room.
+    backend.Call(rival, "guilds-promoteMember", {{"id", Player().GetUID()}});
+    RunUntil([] { return Cells().back()->MessageType == "guild_promote"; }, 5);
+    EXPECT_EQ(Cells().back()->GetObject()->Find("Message")->GetComponent<Label>()->GetText(),
+              fmt::format("Rival made {} Officer.", Player().GetNickname()));
+}
+
+TEST_F(GuildChatTest, HostileTextIsShownAsWrittenWithoutMarkupOrABrokenLayout) {
+    OpenChat();
+    const std::vector<std::string> lines{
+        "<b>bold</b> <color=#ff0000>red</color> <size=300>big",
+        std::string("lone \xed\xa0\x80 surrogate"),
+        std::string(2000, 'w').substr(0, 280),
+        "\u202e\u05e9\u05dc\u05d5\u05dd \u0645\u0631\u062d\u0628\u0627",
+        "Z\u0351\u036b\u0343\u036a\u0302\u036b\u033d\u034f\u0334\u0319\u0324\u031e\u0349\u035a\u032f\u031e",
+    };
+    for (const std::string& line : lines) Say(line);
+    RunUntil([&] { return Lines().size() == lines.size(); }, 5);
+    ASSERT_EQ(Lines().size(), lines.size());
+    for (const auto& cell : Cells()) {
+        if (cell->MessageType != "chat") continue;
+        const Ref<Label> text = cell->GetObject()->Find("Message")->GetComponent<Label>();
+        EXPECT_EQ(text->VisibleText(), text->GetText()) << "markup was read in " << text->GetText();
+        const float height = cell->GetRectTransform().Height();
+        EXPECT_TRUE(std::isfinite(height) && height > 0 && height < 2000) << height;
+    }
+    EXPECT_EQ(Lines().at(1), "lone \uFFFD\uFFFD\uFFFD surrogate");
+    // The longest line wraps into more lines, and a taller cell, than a short one.
+    EXPECT_GT(Cells().at(Cells().size() - 3)->GetRectTransform().Height(),
+              Cells().back()->GetRectTransform().Height());
+    // The cells and the filter take the whole 2,000 characters too, unfiltered and filtered.
+    const std::string longest(2000, 'x');
+    for (const bool isFiltered : {false, true}) {
+        GameSettings::CHAT_PROFANITY_FILTER_ENABLED.Set(isFiltered);
+        const Ref<GuildChatCellUIController> cell(
+            dynamic_cast<GuildChatCellUIController*>(Cells().back().Get()));
+        ASSERT_TRUE(cell);
+        cell->Initialize("x", "chat", Dict{{"i", rival}, {"m", longest + lines[0] + lines[1] + lines[3]}}, 0,
+                         Player().ServerTime(), false, 10, {});
+        EXPECT_TRUE(std::isfinite(cell->GetHeight()));
+    }
+}
+
+TEST_F(GuildChatTest, TheFilterFollowsItsSwitchAtTheNextRefresh) {
+    const std::string rude = "bastard";
+    OpenChat();
+    Say("what an " + rude);
+    RunUntil([] { return Lines().size() == 1; }, 5);
+    EXPECT_EQ(Lines().back(), "what an *******");
+    GameSettings::CHAT_PROFANITY_FILTER_ENABLED.Set(false);
+    EventManager::TriggerEvent(GuildManager::Event_GuildChatRefresh);
+    RunFrames(3);
+    EXPECT_EQ(Lines().back(), "what an " + rude);
+    GameSettings::CHAT_PROFANITY_FILTER_ENABLED.Set(true);
+}
+
+TEST_F(GuildChatTest, ThreeHundredMessagesPageBackFromTheTop) {
+    for (int index = 0; index < 300; ++index) Say(fmt::format("line {:03}", index));
+    // A fresh start finds them all in the room already.
+    EditPlayer([](const Dict&) {});
+    Scenes::Find("GuildTabButton")->GetComponent<Button>()->OnClick.Invoke();
+    RunFrames(10);
+    OpenChat();
+    RunUntil([] { return Lines().size() >= 20; }, 5);
+    EXPECT_LT(Lines().size(), 30u);  // One page, not the room.
+    EXPECT_EQ(Lines().back(), "line 299");
+    const Ref<ScrollView> scroll = GuildChatUIController::currentController->ContentScrollRect;
+    for (int pull = 0; pull < 40 && Lines().size() < 300; ++pull) {
+        scroll->SetVerticalNormalizedPosition(1);
+        RunFrames(1);
+        scroll->OnWheel(3);  // The wheel at the top pulls past it, as a finger does.
+        RunSeconds(1.1);
+    }
+    ASSERT_EQ(Lines().size(), 300u);
+    EXPECT_EQ(Lines().front(), "line 000");
+    EXPECT_TRUE(std::ranges::is_sorted(Lines()));
+}
+
+TEST_F(GuildChatTest, WhatWasWrittenDuringAPauseAllArrivesOnResume) {
+    OpenChat();
+    Say("before");
+    RunUntil([] { return Lines().size() == 1; }, 5);
+    Scenes::NotifyPause(true);
+    RunFrames(2);
+    for (int index = 0; index < 5; ++index) Say(fmt::format("away {}", index));
+    RunFrames(10);
+    EXPECT_EQ(Lines().size(), 1u);
+    Scenes::NotifyPause(false);
+    RunUntil([] { return Lines().size() == 6; }, 5);
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{"before", "away 0", "away 1", "away 2", "away 3", "away 4"}));
+}
+
+TEST_F(GuildChatTest, TheBadgeCountsWhatIsUnseenAndClearsWhenTheNewestIsInView) {
+    OpenChat();
+    OpenMembers();
+    for (int index = 0; index < 4; ++index) Say(fmt::format("unseen {}", index));
+    RunUntil([] { return Badge() == "4"; }, 5);
+    EXPECT_EQ(Badge(), "4");
+    OpenChat();
+    RunUntil([] { return Badge().empty(); }, 5);
+    EXPECT_EQ(Badge(), "");
+    RunUntil(
+        [this] {
+            return StoredPlayer(Player().GetUID())["guild"]["lastChatSeen"]["key"] ==
+                   Value(Provider()->GetLatestKey());
+        },
+        5);
+    // Lines that come while the feed is open at its newest are seen at once.
+    Say("in view");
+    RunSeconds(3);
+    EXPECT_EQ(Badge(), "");
+}
+
+}  // namespace
+}  // namespace vm
