@@ -53,6 +53,13 @@ void PlayerSocialPopoverPresenterUIController::ShowPlayerPopoverForLimitedAction
                   }});
 }
 
+Callback<void(std::string, std::string, std::string)>
+PlayerSocialPopoverPresenterUIController::LimitedActionAt(Ref<RectTransform> row, Action onNavigation) {
+    return {this, [this, row, onNavigation](std::string name, std::string id, std::string guildId) {
+                if (row) ShowPlayerPopoverForLimitedAction(row, name, id, guildId, onNavigation);
+            }};
+}
+
 void PlayerSocialPopoverPresenterUIController::ForceHidePopup() {
     if (playerPopoverUIController) playerPopoverUIController->ForceHideView();
 }

@@ -27,6 +27,9 @@ public:
     void ShowPlayerPopoverForLimitedAction(const Ref<RectTransform>& row, const std::string& playerName,
                                            const std::string& playerId, const std::string& guildId,
                                            Action onNavigation);
+    /// A leaderboard row's tap: the limited popover at that row.
+    Callback<void(std::string name, std::string id, std::string guildId)> LimitedActionAt(
+        Ref<RectTransform> row, Action onNavigation);
     void ForceHidePopup();
     bool IsShowing() const;
 

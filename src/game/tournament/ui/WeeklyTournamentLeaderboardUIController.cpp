@@ -1,11 +1,11 @@
 #include "game/tournament/ui/WeeklyTournamentLeaderboardUIController.h"
 
 #include "engine/assets/Localization.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/economy/RewardSO.h"
 #include "game/economy/ui/ChestInfoUIController.h"
 #include "game/foundation/GameOperationsDirector.h"
-#include "engine/ui/Button.h"
 #include "game/foundation/assets/AsyncSpriteAssigner.h"
 #include "game/foundation/ui/OptionalWidgets.h"
 #include "game/foundation/util/GameUtils.h"
@@ -106,8 +106,8 @@ VM_DESCRIBE(WeeklyTournamentLeaderboardUIController, PCGBehaviour) {
                 otherPlaceHeader, otherPlaceCell, promotionPlaceSubHeader, maintainRankPlaceSubHeader,
                 demotionPlaceSubHeader);
     VM_FIELDS(tournamentTierLabel, tournamentTierIcon, tournamentIdLabel, currentDayLabel,
-              tournamentTimeRemainingLabel, chestInfoUIController, playerPopoverPresenter, onShowingPrevious, onShowingCurrent,
-              onLoadingStart, onLoadingFinished, fetchTTLSeconds);
+              tournamentTimeRemainingLabel, chestInfoUIController, playerPopoverPresenter, onShowingPrevious,
+              onShowingCurrent, onLoadingStart, onLoadingFinished, fetchTTLSeconds);
     VM_ACTIONS(OnWillShowCurrent, OnWillShowPrevious);
 }
 
@@ -220,7 +220,8 @@ Routine WeeklyTournamentLeaderboardUIController::BuildRows(Ptr<WeeklyTournamentD
         Action onTap;
         if (card && !isLocal && playerPopoverPresenter) {
             onTap = {this, [this, placed, shown = *card] {
-                         if (placed) playerPopoverPresenter->ShowPlayerPopover(RectTransform::Of(placed), &shown, {});
+                         if (placed)
+                             playerPopoverPresenter->ShowPlayerPopover(RectTransform::Of(placed), &shown, {});
                      }};
         }
         placed->GetComponent<WeeklyTournamentLeaderboardCellUIController>()->Initialize(
