@@ -13,7 +13,7 @@
 #include "game/player/PlayerManager.h"
 #include "game/progression/CosmeticSO.h"
 #include "game/progression/WeaponSO.h"
-#include "game/season/BattlePassManager.h"
+#include "game/liveops/season/BattlePassManager.h"
 #include "game/social/guilds/GuildManager.h"
 #include "game/social/guilds/chat/GuildChatUIController.h"
 
