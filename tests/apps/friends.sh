@@ -33,7 +33,7 @@ say Alder 'tap PlayersTab' 'wait "Briar" within 20' 'tap "Briar"' 'wait "Add fri
 say Briar 'wait "wants to be your friend" within 20' 'tap "See"' 'wait "Accept"' 'tap "Accept"' \
     'wait "Online now" within 5' 'texts'
 say Alder 'tap FriendsTab' 'wait "Online now" within 5' 'texts' 'tap "Briar"' 'wait "Remove friend"' \
-    'gone "Add friend"' 'texts' 'tap PlayerPopover/Scrim'
+    'gone "Add friend"' 'texts' 'tap 30,900'
 expect Briar '"Online now" at'
 expect Alder '"Remove friend" at'
 [[ $(online_section Briar) == *'"Alder"'* ]] || report_and_fail 'Briar does not see Alder online'
@@ -42,7 +42,7 @@ expect Alder '"Remove friend" at'
 # Carrow asks Alder, who rejects it; Carrow may not ask again.
 say Carrow 'tap PlayersTab' 'wait "Alder" within 20' 'tap "Alder"' 'wait "Add friend"' 'tap "Add friend"'
 say Alder 'wait "Friend requests" within 20' 'tap RequestRow/Reject' 'gone "Friend requests" within 20'
-say Carrow 'run 2' 'tap "Alder"' 'wait "Request sent"' 'texts' 'tap PlayerPopover/Scrim'
+say Carrow 'run 2' 'tap "Alder"' 'wait "Request sent"' 'texts' 'tap 30,900'
 expect Carrow '"Request sent" at'
 
 # Alder's list is full.
@@ -57,9 +57,11 @@ say Alder 'tap FriendsTab' 'gone "Online now" within 20' 'texts'
 expect Briar 'Remove Alder from your friends?'
 
 # Briar's request waits for Carrow, as many as may wait; Alder's is turned away.
-say Briar 'tap PlayersTab' 'wait "Carrow" within 20' 'tap "Carrow"' 'wait "Add friend"' 'tap "Add friend"'
-say Carrow 'wait "wants to be your friend" within 20'
-expect Carrow 'wants to be your friend'
+say Briar 'tap PlayersTab' 'wait "Carrow" within 20' 'tap "Carrow"' 'wait "Add friend"' 'tap "Add friend"' \
+    'run 1' 'tap "Carrow"' 'wait "Request sent" within 20' 'texts' 'tap 30,900'
+expect Briar '"Request sent" at'
+say Carrow 'wait "wants to be your friend" within 20' 'texts'
+expect Carrow '"wants to be your friend" at'
 say Alder 'tap PlayersTab' 'wait "Carrow" within 20' 'tap "Carrow"' 'wait "Add friend"' 'tap "Add friend"' \
     'wait "That player has too many friend requests waiting*" within 20' 'tap "OK"' 'tap FriendsTab'
 
@@ -68,7 +70,7 @@ say Alder 'tap "Invite a friend"' 'wait "Your invite link*" within 20' 'texts' '
 expect Alder 'Your invite link is on the clipboard'
 link=$(grep -o 'https://link\.vaultmarch\.example/s/[A-Za-z0-9]*' "$work/Alder.out" | head -1)
 say Carrow "link $link" 'wait "You have a new friend!" within 20' 'tap "OK"' "restart $link" \
-    'wait "You have a new friend!" within 30' 'tap "OK"' 'tap OpenFriends' 'wait "Alder" within 20' 'texts'
+    'wait "You are friends already." within 30' 'tap "OK"' 'tap OpenFriends' 'wait "Alder" within 20' 'texts'
 say Alder 'wait "Carrow" within 20' 'wait "Online now" within 20' 'texts'
 expect Carrow '"Alder" at'
 expect Alder '"Online now" at'
@@ -77,8 +79,11 @@ say Alder 'gone "Online now" within 20' 'texts'
 finish Alder
 finish Briar
 
-counts() {
-    grep -o '"[0-9]*" at [0-9]*,204' "$work/$1.out" | tail -2 | head -1 | cut -d'"' -f2
+# friend_count NAME: the friends that NAME's screen counted last
+friend_count() {
+    grep -o '"[0-9]*" at 75,204' "$work/$1.out" | tail -1 | cut -d'"' -f2
 }
-[[ $(counts Carrow) == 1 ]] || report_and_fail "Carrow has $(counts Carrow) friends, not one"
+for name in Alder Carrow; do
+    [[ $(friend_count $name) == 1 ]] || report_and_fail "$name has $(friend_count $name) friends, not one"
+done
 [[ $(online_section Alder | tail -1) != *'"Carrow"'* ]] || report_and_fail 'Alder still sees Carrow online'

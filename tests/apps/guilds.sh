@@ -31,7 +31,12 @@ for name in "${players[@]}"; do
 done
 say Alder 'call debugAction {"action":"grantgems"}' "call guilds-create $(options 0)" 'restart' 'wait NavBar' \
     'tap GuildTabButton' 'wait "Leave guild"' 'wait "Lanterns"' 'texts'
-say Briar 'restart' 'wait NavBar' 'tap GuildTabButton' 'wait "Find a guild"' 'tap NameField' 'type "Lanterns"' \
+# On the season's leaderboard, the founder's row leads to the guild's page.
+say Briar 'restart' 'wait NavBar' 'tap LeaderboardButton/Leaderboard' 'wait "Alder" within 20' 'tap "Alder"' \
+    'wait "Guild page"' 'gone "Add friend"' 'texts' 'tap "Guild page"' 'wait "Join"' 'wait "Lanterns"' \
+    'tap Page/Header/Close' 'gone "Join"'
+expect Briar '"Guild page" at'
+say Briar 'tap GuildTabButton' 'wait "Find a guild"' 'tap NameField' 'type "Lanterns"' \
     'tap Go' 'wait "Lanterns"' 'tap "Lanterns"' 'wait "Join"' 'tap "Join"' 'wait "Leave guild"' 'wait "Alder"' \
     'texts'
 # The founder's roster follows the guild's document: the newcomer comes in, online.

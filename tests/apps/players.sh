@@ -1,5 +1,6 @@
 # What the scripts that put several real clients on one shipped server share. Source it after common.sh, with
-# `server` and `driver` set and `players` naming the clients, whose outputs a failure shows.
+# `server` and `driver` set and `players` naming the clients, whose outputs a failure shows. Their shots go
+# to a folder for each under $SHOTS, when it is set.
 
 report_and_fail() {
     for name in "${players[@]}"; do printf '%s:\n%s\n' "$name" "$(<"$work/$name.out")"; done
@@ -31,7 +32,8 @@ start() {
     (
         # Another client's script ends only when no process holds it open.
         for fd in "${script[@]}"; do exec {fd}>&-; done
-        exec "$driver" --server "$address" --profile "$work/$1" - <"$work/$1.in" >"$work/$1.out" 2>&1
+        exec "$driver" --server "$address" --profile "$work/$1" --shots "${SHOTS:-$work/shots}/$1" - \
+            <"$work/$1.in" >"$work/$1.out" 2>&1
     ) &
     driver_id[$1]=$!
     local fd

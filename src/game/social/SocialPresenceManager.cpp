@@ -37,6 +37,7 @@ std::optional<std::string> InviteCode(const std::string& link) {
 const char* AcceptanceMessage(const Dict& reply) {
     if (reply.Contains("listFull")) return "friends_list_full_label_2";
     if (reply.Contains("invalidCode")) return "friends_invite_invalid";
+    if (reply.Contains("alreadyFriends")) return "friends_already_friends";
     return "Friend_Added_Popup MESSAGE";
 }
 
@@ -188,10 +189,10 @@ Routine SocialPresenceManager::Share(std::string code, Action onComplete) {
                                                    InviteLinkParameters(PlayerManager::inst->GetNickname()));
     } catch (const TaskCanceled&) {
         onComplete();
-        co_return Log::Error("GetShortLink was canceled.");
+        co_return Log::Error("GetShortLinkAsync was canceled.");
     } catch (const std::exception& failure) {
         onComplete();
-        co_return GameUtils::LogException(failure, "GetShortLink encountered an error: ");
+        co_return GameUtils::LogException(failure, "GetShortLinkAsync encountered an error: ");
     }
     onComplete();
     GameUtils::LogDev("Invite Link: " + link);

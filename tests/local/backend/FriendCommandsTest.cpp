@@ -110,10 +110,10 @@ TEST_F(FriendCommandsTest, TheCapsAnswerWithTheirKeysAndChangeNothing) {
     const std::string toAna = Request(dee, ana);
     EXPECT_EQ(Accepted(ana, "friendRequestAccept", {{"requestId", toAna}}), Dict({{"listFull", true}}));
     EXPECT_THAT(FriendsOf(ana), ElementsAre(bo));
-    for (const std::string& stranger : {std::string("nobody"), ana}) {
-        EXPECT_TRUE(backend.Call(ana, "friendRequestGenerate", {{"targetId", stranger}}).Contains("error"))
-            << stranger;
-    }
+    EXPECT_TRUE(backend.Call(dee, "friendRequestGenerate", {{"targetId", dee}}).Contains("error"));
+    // A bot is asked in vain.
+    Accepted(bo, "friendRequestGenerate", {{"targetId", "bot-1"}});
+    EXPECT_THAT(SentBy(bo), IsEmpty());
 }
 
 TEST_F(FriendCommandsTest, AnInviteCodeBefriendsWhoeverUsesItOnce) {
@@ -123,7 +123,7 @@ TEST_F(FriendCommandsTest, AnInviteCodeBefriendsWhoeverUsesItOnce) {
     Request(ana, cy);
 
     EXPECT_TRUE(Accepted(cy, "acceptFriendInvite", {{"code", code}}).IsEmpty());
-    EXPECT_TRUE(Accepted(cy, "acceptFriendInvite", {{"code", code}}).IsEmpty());
+    EXPECT_EQ(Accepted(cy, "acceptFriendInvite", {{"code", code}}), Dict({{"alreadyFriends", true}}));
     EXPECT_THAT(FriendsOf(ana), ElementsAre(cy));
     EXPECT_THAT(FriendsOf(cy), ElementsAre(ana));
     EXPECT_THAT(SentBy(ana), IsEmpty());

@@ -1,5 +1,6 @@
 // Friends, friend requests and invite links. The caps answer as {"listFull": true} or {"incomingMax": true},
-// and an invitation that leads nowhere as {"invalidCode": true}; these change nothing, and the client shows
+// an invitation that leads nowhere as {"invalidCode": true}, and one between friends as
+// {"alreadyFriends": true}; these change nothing, and the client shows
 // its own message for each.
 #include "local/backend/AccessRules.h"
 #include "local/backend/Commands.h"
@@ -47,6 +48,7 @@ Dict AcceptFriendInvite(CommandCall& call) {
     const std::optional<Dict> invite = code.empty() ? std::nullopt : call.Db.Find(kInvites, code);
     // A link that was mistyped, or the player's own, is no reason to stop the game.
     if (!invite || invite->GetString("uid") == call.Uid) return {{"invalidCode", true}};
+    if (AreFriends(call.Db, call.Uid, invite->GetString("uid"))) return {{"alreadyFriends", true}};
     return Befriended(call.Db, call.Uid, invite->GetString("uid"));
 }
 
@@ -75,8 +77,9 @@ int OpenRequestsTo(Store& db, const std::string& uid) {
 
 Dict FriendRequestGenerate(CommandCall& call) {
     const std::string target = call.Request.GetString("targetId");
-    Require(target != call.Uid && call.Db.HasPlayer(target), "There is no such player");
-    if (AreFriends(call.Db, call.Uid, target)) return {};
+    Require(target != call.Uid, "Nobody befriends themselves");
+    // The bots that fill guilds and groups are asked in vain, as a player who never answers would be.
+    if (!call.Db.HasPlayer(target) || AreFriends(call.Db, call.Uid, target)) return {};
     if (IsFull(call.Db, call.Uid)) return kListFull;
     const std::optional<DocumentSnapshot> earlier = RequestBetween(call.Db, call.Uid, target);
     if (earlier && StillBlocks(call.Db, earlier->Data)) return {};

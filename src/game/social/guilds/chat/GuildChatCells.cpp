@@ -9,11 +9,11 @@
 #include "game/foundation/EventManager.h"
 #include "game/foundation/localization/LocalizationUtilities.h"
 #include "game/foundation/util/GameUtils.h"
+#include "game/liveops/season/BattlePassManager.h"
 #include "game/match/GameSettings.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/CosmeticSO.h"
 #include "game/progression/WeaponSO.h"
-#include "game/liveops/season/BattlePassManager.h"
 #include "game/social/guilds/GuildManager.h"
 #include "game/social/guilds/chat/GuildChatUIController.h"
 
