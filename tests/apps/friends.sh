@@ -30,10 +30,10 @@ for name in "${players[@]}"; do say "$name" 'restart' 'wait NavBar' 'tap OpenFri
 # A stranger's popover offers a request, and nothing that only a friend or a guild's member would get.
 say Alder 'tap PlayersTab' 'wait "Briar" within 20' 'tap "Briar"' 'wait "Add friend"' 'gone "Remove friend"' \
     'gone "Guild page"' 'gone "Invite to the guild"' 'tap "Add friend"'
-say Briar 'wait "wants to be your friend" within 20' 'tap "See"' 'wait "Accept"' 'tap "Accept"' \
-    'wait "Online now" within 5' 'texts'
+say Briar 'wait "wants to be your friend" within 20' 'run 0.5' 'shot toast.png' 'tap "See"' 'wait "Accept"' 'tap "Accept"' \
+    'wait "Online now" within 5' 'texts' 'run 1' 'shot friends.png'
 say Alder 'tap FriendsTab' 'wait "Online now" within 5' 'texts' 'tap "Briar"' 'wait "Remove friend"' \
-    'gone "Add friend"' 'texts' 'tap 30,900'
+    'gone "Add friend"' 'shot friend-popover.png' 'texts' 'tap 30,900'
 expect Briar '"Online now" at'
 expect Alder '"Remove friend" at'
 [[ $(online_section Briar) == *'"Alder"'* ]] || report_and_fail 'Briar does not see Alder online'
@@ -41,7 +41,7 @@ expect Alder '"Remove friend" at'
 
 # Carrow asks Alder, who rejects it; Carrow may not ask again.
 say Carrow 'tap PlayersTab' 'wait "Alder" within 20' 'tap "Alder"' 'wait "Add friend"' 'tap "Add friend"'
-say Alder 'wait "Friend requests" within 20' 'tap RequestRow/Reject' 'gone "Friend requests" within 20'
+say Alder 'wait "Friend requests" within 20' 'run 1' 'shot request.png' 'tap RequestRow/Reject' 'gone "Friend requests" within 20'
 say Carrow 'run 2' 'tap "Alder"' 'wait "Request sent"' 'texts' 'tap 30,900'
 expect Carrow '"Request sent" at'
 

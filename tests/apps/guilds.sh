@@ -32,7 +32,8 @@ done
 say Alder 'call debugAction {"action":"grantgems"}' "call guilds-create $(options 0)" 'restart' 'wait NavBar' \
     'tap GuildTabButton' 'wait "Leave guild"' 'wait "Lanterns"' 'texts'
 # On the season's leaderboard, the founder's row leads to the guild's page.
-say Briar 'restart' 'wait NavBar' 'tap LeaderboardButton/Leaderboard' 'wait "Alder" within 20' 'tap "Alder"' \
+say Briar 'restart' 'wait NavBar' 'tap LeaderboardButton/Leaderboard' 'wait "Briar" within 20' 'wheel BoardScroll -6' \
+    'wait "Alder"' 'tap "Alder"' \
     'wait "Guild page"' 'gone "Add friend"' 'texts' 'tap "Guild page"' 'wait "Join"' 'wait "Lanterns"' \
     'tap Page/Header/Close' 'gone "Join"'
 expect Briar '"Guild page" at'

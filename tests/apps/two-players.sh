@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # two-players.sh SERVER DRIVER: two real clients press Play a moment apart on the shipped server, meet in one
-# match, play it, and see the same result.
+# match, play it, see the same result, and then find each other among the players met lately.
 set -euo pipefail
 server=$1
 driver=$2
@@ -39,6 +39,11 @@ say Alder 'wait "Your rivals" within 30' 'autoplay 30' 'tap CheatOpener' 'tap "C
     'autoplay until "Continue" within 20' 'tap "Continue"' 'wait "Your team"' 'texts'
 say Briar 'wait "Your rivals" within 30' 'autoplay until "Continue" within 60' 'tap "Continue"' \
     'wait "Your team"' 'texts'
+# Each finds the other among the players met lately.
+for name in "${players[@]}"; do
+    say "$name" 'restart' 'wait NavBar' 'run 3' 'tap OpenFriends' 'tap PlayersTab' 'wait "Played with lately"' 'run 2' \
+        'texts' 'shot recent.png'
+done
 finish Alder
 finish Briar
 
@@ -50,6 +55,11 @@ case "$(outcome Alder) $(outcome Briar)" in
 '"Victory" "Defeat"' | '"Defeat" "Victory"' | '"Draw" "Draw"') ;;
 *) report_and_fail "the outcomes do not agree" ;;
 esac
+recent() {
+    awk '/"Played with lately" at/ { on = 1; next } /"You might like" at/ { on = 0 } on' "$work/$1.out"
+}
+[[ $(recent Alder) == *'"Briar"'* && $(recent Briar) == *'"Alder"'* ]] ||
+    report_and_fail 'the players did not find each other among those met lately'
 duration='"[0-9]+:[0-9]{2}\.[0-9]" at'
 [[ $(grep -Eo "$duration" "$work/Alder.out") == "$(grep -Eo "$duration" "$work/Briar.out")" ]] ||
     report_and_fail 'the durations differ'
