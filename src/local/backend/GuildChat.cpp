@@ -31,6 +31,11 @@ std::string NextKey(Store& db, const Room& room) {
     return fmt::format("{:0{}}", next, kKeyWidth);
 }
 
+/// Keys come from players too, and must not name any other node.
+bool IsMessageKey(const std::string& key) {
+    return key.size() == kKeyWidth && std::ranges::all_of(key, [](char c) { return c >= '0' && c <= '9'; });
+}
+
 }  // namespace
 
 Dict RoomIdFor(const std::string& guildId) {
@@ -47,7 +52,7 @@ std::string Post(Store& db, const Dict& guild, const std::string& type, const Di
 
 void Delete(Store& db, const Dict& guild, const std::string& key) {
     const Room room = RoomOf(guild);
-    if (db.ReadNode(room.Instance, room.Path + "/" + key).HasValue())
+    if (IsMessageKey(key) && db.ReadNode(room.Instance, room.Path + "/" + key).HasValue())
         db.WriteNode(room.Instance, room.Path + "/" + key, nullptr);
 }
 
@@ -57,6 +62,7 @@ void Close(Store& db, const Dict& guild) {
 }
 
 Value Find(Store& db, const Dict& guild, const std::string& key) {
+    if (!IsMessageKey(key)) return {};
     const Room room = RoomOf(guild);
     return db.ReadNode(room.Instance, room.Path + "/" + key);
 }

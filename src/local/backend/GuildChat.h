@@ -19,11 +19,11 @@ constexpr std::size_t kKeyWidth = 16;
 Dict RoomIdFor(const std::string& guildId);
 /// Writes a message into the guild's room and gives its key.
 std::string Post(Store& db, const Dict& guild, const std::string& type, const Dict& payload);
-/// Deletes one message; nothing happens when it is not there.
+/// Deletes one message; nothing happens when it is not there, or when the key is none of a message.
 void Delete(Store& db, const Dict& guild, const std::string& key);
 /// Deletes the whole room, with the guild.
 void Close(Store& db, const Dict& guild);
-/// The stored message, or absent.
+/// The stored message, or absent, also for a key that is none of a message.
 Value Find(Store& db, const Dict& guild, const std::string& key);
 
 }  // namespace GuildChat

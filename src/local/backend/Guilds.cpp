@@ -1,6 +1,5 @@
 #include "local/backend/Guilds.h"
 
-#include "game/foundation/ApplicationConstants.h"
 #include "local/backend/GuildChat.h"
 #include "local/backend/Store.h"
 
@@ -112,31 +111,7 @@ Dict MemberRecord(const std::string& name, const char* rank, int trophies, std::
 namespace {
 
 /// Where the chat room of a guild lies: the realtime instance of its shard, and the node of its messages.
-std::pair<std::string, std::string> ChatRoomOf(const Dict& guild) {
-    const Value& room = guild["chatRoomID"];
-    const int shard = room["shard"].IsInteger() ? room["shard"].AsInt() : 0;
-    return {fmt::format("{}{}-chat-{}", ApplicationConstants::RealtimeDatabasePrefix,
-                        ApplicationConstants::Environment, shard),
-            fmt::format("chatrooms/{}/ms", room["key"].AsString())};
-}
-
 }  // namespace
-
-std::string PostToChat(Store& db, const Dict& guild, const std::string& type, Dict payload) {
-    const auto [instance, room] = ChatRoomOf(guild);
-    const std::string key = fmt::format("{:015d}{}", db.Now.UnixMilliseconds, db.NewId(6));
-    db.WriteNode(instance, fmt::format("{}/{}", room, key),
-                 Dict{{"t", type}, {"ts", static_cast<std::int64_t>(db.Now.UnixSeconds())}, {"d", payload}});
-    return key;
-}
-
-Value FindChatMessage(Store& db, const Dict& guild, const std::string& key) {
-    if (key.empty() ||
-        !std::ranges::all_of(key, [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
-        return {};
-    const auto [instance, room] = ChatRoomOf(guild);
-    return db.ReadNode(instance, fmt::format("{}/{}", room, key));
-}
 
 void EnsureSeeded(Store& db) {
     if (db.Find(kSeedMark, kSeedMark)) return;

@@ -26,11 +26,6 @@ Dict MemberRecord(const std::string& name, const char* rank, int trophies, std::
 Dict ForStartUp(Store& db, const std::string& uid);
 /// Writes the player's presence card with all its keys. Without an online flag, the card keeps its own.
 void WritePresence(Store& db, const std::string& uid, std::optional<bool> isOnline = std::nullopt);
-/// Writes a message into the guild's chat room, which only the backend writes, and gives its key. Keys sort
-/// in the order in which the messages were written.
-std::string PostToChat(Store& db, const Dict& guild, const std::string& type, Dict payload);
-/// A message of the guild's chat room, or null.
-Value FindChatMessage(Store& db, const Dict& guild, const std::string& key);
 /// Makes the few guilds of bots that a fresh backend has, once.
 void EnsureSeeded(Store& db);
 

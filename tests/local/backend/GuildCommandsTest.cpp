@@ -1,5 +1,5 @@
 #include "game/economy/CurrencySO.h"
-#include "game/foundation/ApplicationConstants.h"
+#include "game/match/connection/ShardingManager.h"
 #include "local/backend/AccessRules.h"
 #include "local/backend/Commands.h"
 #include "local/backend/Guilds.h"
@@ -92,12 +92,14 @@ protected:
         const List mail = StoredPlayer(uid).GetList("messages");
         return mail.IsEmpty() ? Value() : mail[mail.Count() - 1];
     }
-    std::vector<std::string> ChatKeys(const std::string& guildId) {
+    /// The keys of the guild's chat messages of one type, in order.
+    std::vector<std::string> ChatKeys(const std::string& guildId, const std::string& type) {
         std::vector<std::string> keys;
         backend.Transact([&](Store& db) {
-            keys = db.ChildKeys(fmt::format("{}{}-chat-0", ApplicationConstants::RealtimeDatabasePrefix,
-                                            ApplicationConstants::Environment),
-                                fmt::format("chatrooms/{}/ms", guildId), {});
+            const Value room =
+                db.ReadNode(ShardingManager::ChatInstanceName(0), fmt::format("chatrooms/{}/ms", guildId));
+            for (const DictEntry& message : room.AsDict())
+                if (message.Value["t"] == Value(type)) keys.push_back(message.Key);
         });
         return keys;
     }
@@ -318,12 +320,6 @@ TEST_F(GuildCommandsTest, PlayersReadGuildsAndCardsButOnlyCommandsWriteThem) {
     });
 }
 
-}  // namespace
-}  // namespace vm
-
-namespace vm {
-namespace {
-
 TEST_F(GuildCommandsTest, AMembersPremiumPassPaysEachOtherMemberOnce) {
     const std::string guild = Found(ana, "Shared Spoils");
     Accepted(bo, "guilds-join", {{"guildID", guild}});
@@ -332,7 +328,7 @@ TEST_F(GuildCommandsTest, AMembersPremiumPassPaysEachOtherMemberOnce) {
     Accepted(ana, "bpPurchasePass", {{"pass", season}});
     Time::AdvanceVirtualClock(60);
     Accepted(cy, "guilds-join", {{"guildID", guild}});  // After the message.
-    const std::vector<std::string> keys = ChatKeys(guild);
+    const std::vector<std::string> keys = ChatKeys(guild, "guild_bp_reward");
     ASSERT_EQ(keys.size(), 1u);
     const auto collect = [&](const std::string& uid, const std::string& key) {
         return backend.Call(uid, "bpCollectGuildReward", {{"messageID", key}});

@@ -51,4 +51,10 @@ Rect GetRectFrom(const RectTransform& rect, const Canvas& canvas) {
             space.InverseTransformPoint(WorldCorner(rect, kTopRight))};
 }
 
+float OffsetInto(const Rect& rect, const Rect& area) {
+    if (rect.Min.y < area.Min.y) return area.Min.y - rect.Min.y;
+    if (rect.Max.y > area.Max.y) return area.Max.y - rect.Max.y;
+    return 0;
+}
+
 }  // namespace vm::RendererExtensions

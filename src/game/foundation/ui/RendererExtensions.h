@@ -21,6 +21,9 @@ bool IsVisibleFrom(const RectTransform& rect, const Ref<Camera>& camera);
 Rect GetRectFrom(const RectTransform& rect, const Ref<Camera>& camera);
 /// In the canvas's own space.
 Rect GetRectFrom(const RectTransform& rect, const Canvas& canvas);
+/// How far up to move a rectangle so that it lies inside an area, y up: 0 when it already does. One taller
+/// than the area meets its bottom.
+float OffsetInto(const Rect& rect, const Rect& area);
 
 }  // namespace RendererExtensions
 }  // namespace vm

@@ -221,14 +221,8 @@ void GearMenuUIController::ShowGearTooltip(const Ref<GearItemUIController>& cell
         Log::Error("No gearTooltipUIController hooked up");
         return;
     }
-    const Rect cellRect = RectOf(*RectTransform::Of(cell->GetObject()));
-    const Rect safe = RectOf(*gearScrollSafeArea);
-    float offset = 0;
-    if (cellRect.Min.y < safe.Min.y) {
-        offset = safe.Min.y - cellRect.Min.y;
-    } else if (cellRect.Max.y > safe.Max.y) {
-        offset = safe.Max.y - cellRect.Max.y;
-    }
+    const float offset = RendererExtensions::OffsetInto(RectOf(*RectTransform::Of(cell->GetObject())),
+                                                        RectOf(*gearScrollSafeArea));
     prevScrollY = gearContentTransform->AnchoredPosition().y + offset;
     const float delay = std::abs(offset) > kScrollTolerance ? kScrollSeconds : 0;
     ScrollContentTo(prevScrollY, delay);

@@ -56,7 +56,7 @@ GuildManager::GuildManager(const VaultmarchConfigRootSO& contentRoot, ServerValu
     isInGuild = true;
     myGuildData = serverValues.GuildData;
     myGuildWeaponRequestPlayerData =
-        serverValues.WeaponRequestPlayerData.value_or(GuildWeaponRequestPlayerData(DonationPoolSize()));
+        serverValues.WeaponRequestPlayerData.value_or(GuildWeaponRequestPlayerData(getDonationPoolSize()));
 }
 
 void GuildManager::setupDefaultValues() {
@@ -68,17 +68,14 @@ void GuildManager::setupDefaultValues() {
     const std::string badge = badges.at(chance.Range(0, static_cast<int>(badges.size()))).RuntimeKey();
     myGuildData = New<GuildSummaryData>(badge, kVisibilityType_Open, guildConfig->locationLocPostFixes.at(0),
                                         PlayerManager::inst->ServerTime());
-    GuildWeaponRequestPlayerData fresh(DonationPoolSize());
+    GuildWeaponRequestPlayerData fresh(getDonationPoolSize());
     fresh.LastRequestAt = myGuildWeaponRequestPlayerData.LastRequestAt;  // Leaving keeps the cooldown.
     myGuildWeaponRequestPlayerData = fresh;
 }
 
-double GuildManager::DonationPoolSize() const {
-    const std::vector<int>& byTier = guildConfig->weaponDonationsPerDayByTier;
-    if (byTier.empty()) return 0;
-    const int index =
-        std::clamp(PlayerManager::inst->GetCurrentTierHighest() - 1, 0, static_cast<int>(byTier.size()) - 1);
-    return byTier[index];
+double GuildManager::getDonationPoolSize() const {
+    return GuildsSO::ByTier(guildConfig->weaponDonationsPerDayByTier,
+                            PlayerManager::inst->GetCurrentTierHighest());
 }
 
 bool GuildManager::IsGuildsUnlocked() const {

@@ -13,6 +13,7 @@ namespace vm {
 
 class CurrencySO;
 class GuildsSO;
+class WeaponSO;
 class Sprite;
 class VaultmarchConfigRootSO;
 struct ShopCost;
@@ -36,6 +37,7 @@ public:
     static constexpr const char* kErrorCode_PostEmote = "GM13";
     static constexpr const char* kErrorCode_MarkChatSeen = "GM14";
     static constexpr const char* kErrorCode_ReportChat = "GM16";
+    static constexpr const char* kErrorCode_WeaponRequest = "GM17";
 
     static constexpr const char* kVisibilityType_Open = "open";
     static constexpr const char* kVisibilityType_Private = "private";
@@ -187,11 +189,39 @@ public:
     void ReportChat(const std::string& playerId, const std::string& messageId, Action onSuccess,
                     Action onFailure);
 
+    // Weapon-card requests and donations (GuildManager.WeaponRequests.cpp).
+    /// True once the cooldown since the player's last request is over.
+    bool AreDonationRequestsAvailable() const;
+    /// Seconds until the next request may be made; below zero once it may.
+    double NextDonationRequestAvailableTime() const;
+    /// Starts the cooldown at once; the request reaches the guild through its chat and document.
+    void RequestGearItem(const Asset<WeaponSO>& weapon);
+    /// That member's open request, when the message shows it.
+    std::optional<GuildWeaponRequestData> GetWeaponRequestForPlayerAndMessage(
+        std::string_view playerId, std::string_view messageId) const;
+    /// Whether the player may give one more card to the request, with `predictedAmount` already given and not
+    /// yet in the guild document.
+    bool CanIDonateToRequest(std::string_view playerId, std::string_view messageId,
+                             int predictedAmount) const;
+    /// Takes cards from the donation pool; a negative amount gives them back.
+    void DecrementDonationPoolAmount(int amount);
+    /// Takes the cards at once, and gives back whatever the backend does not accept. `onComplete` always
+    /// runs.
+    void DonateToWeaponRequest(int cards, const std::string& messageId, const Asset<WeaponSO>& weapon,
+                               Action onComplete);
+    /// What each card given earns.
+    Asset<CurrencySO> GuildDonationRewardAwardable() const;
+    int GuildDonationRewardQuantity() const;
+    /// The player's share of one request, and the pool's size, by the player's highest tier.
+    int getDonationPerRequest() const;
+    double getDonationPoolSize() const;
+
 private:
     void setupDefaultValues();
-    double DonationPoolSize() const;
     /// Takes the guild of a reply as the player's own.
     void AdoptGuild(const Dict& reply);
+    /// Grants and records what the accepted cards of a donation earn.
+    void RewardDonation(const WeaponSO& weapon, int accepted) const;
 
     Asset<GuildsSO> guildConfig;
     Ptr<GuildSummaryData> myGuildData;

@@ -169,8 +169,12 @@ GuildWeaponRequestPlayerData::GuildWeaponRequestPlayerData(const Dict& raw)
 }
 
 double GuildWeaponRequestPlayerData::getDonationPoolSize(double poolSize) const {
-    const double now = PlayerManager::inst->ServerTimeInSeconds();
-    return std::min(DonationPoolCount + (now - DonationPoolLastAt) * poolSize / kSecondsPerDay, poolSize);
+    return AvailableAt(PlayerManager::inst->ServerTimeInSeconds(), poolSize);
+}
+
+double GuildWeaponRequestPlayerData::AvailableAt(double nowSeconds, double poolSize) const {
+    return std::min(DonationPoolCount + (nowSeconds - DonationPoolLastAt) * poolSize / kSecondsPerDay,
+                    poolSize);
 }
 
 bool GuildWeaponRequestPlayerData::CanIDonateAmount(double poolSize, double amount) const {

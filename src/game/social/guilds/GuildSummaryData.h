@@ -112,6 +112,8 @@ struct GuildWeaponRequestPlayerData {
 
     /// The cards that may be given now. May be below zero.
     double getDonationPoolSize(double poolSize) const;
+    /// The same at any time, for the backend too.
+    double AvailableAt(double nowSeconds, double poolSize) const;
     bool CanIDonateAmount(double poolSize, double amount) const;
     /// A negative amount gives cards back.
     void DecrementDonationPool(double poolSize, double amount);

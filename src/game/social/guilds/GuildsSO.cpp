@@ -54,4 +54,9 @@ bool GuildsSO::IsNameShapeValid(std::string_view name) const {
            (nameRegex.empty() || Pattern(nameRegex).IsMatch(name));
 }
 
+int GuildsSO::ByTier(const std::vector<int>& byTier, int highestTier) {
+    if (byTier.empty()) return 0;
+    return byTier[std::clamp(highestTier - 1, 0, static_cast<int>(byTier.size()) - 1)];
+}
+
 }  // namespace vm

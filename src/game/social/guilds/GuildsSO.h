@@ -49,6 +49,9 @@ public:
     /// The length limit, the pattern and single spaces, without the profanity filter.
     bool IsNameShapeValid(std::string_view name) const;
     static bool HasDoubleSpace(std::string_view name);
+    /// The entry of a by-tier list for a player's highest tier: the last one beyond its end, 0 for an empty
+    /// list.
+    static int ByTier(const std::vector<int>& byTier, int highestTier);
 
 private:
     void OnRead() override;

@@ -2,6 +2,7 @@
 // was made before pays nothing and answers with the record as it stands, so a repeat never reloads the game.
 #include "game/economy/RewardContracts.h"
 #include "game/liveops/season/BattlePassConfigSO.h"
+#include "local/backend/GuildChat.h"
 #include "local/backend/Guilds.h"
 #include "local/backend/Quests.h"
 #include "local/backend/Rewards.h"
@@ -50,8 +51,8 @@ Dict PassSeen(CommandCall& call) {
 void ShareWithGuild(CommandCall& call, const BattlePassConfigSO& season) {
     const std::optional<Dict> guild = call.Db.Find(Guilds::kGuilds, Guilds::GuildIdOf(call.Player()));
     if (!guild || !guild->GetDict("members").Contains(call.Uid)) return;
-    Guilds::PostToChat(call.Db, *guild, "guild_bp_reward",
-                       {{"id", call.Uid}, {"name", call.Player()["nickname"]}, {"bpID", season.Name()}});
+    GuildChat::Post(call.Db, *guild, "guild_bp_reward",
+                    {{"id", call.Uid}, {"name", call.Player()["nickname"]}, {"bpID", season.Name()}});
 }
 
 Dict PurchasePass(CommandCall& call) {
@@ -108,7 +109,7 @@ Dict CollectGuildReward(CommandCall& call) {
     const std::optional<Dict> guild = call.Db.Find(Guilds::kGuilds, Guilds::GuildIdOf(call.Player()));
     const Value me = guild ? guild->GetDict("members")[call.Uid] : Value();
     Require(me.IsDict(), "Not in a guild");
-    const Value message = Guilds::FindChatMessage(call.Db, *guild, call.Request["messageID"].AsString());
+    const Value message = GuildChat::Find(call.Db, *guild, call.Request["messageID"].AsString());
     Require(message["t"] == Value("guild_bp_reward"), "No such reward");
     const std::string member = message["d"]["id"].AsString();
     Require(message["d"]["bpID"] == Value(season.Name()), "That season is over");

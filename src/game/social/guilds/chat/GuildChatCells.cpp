@@ -7,6 +7,7 @@
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/RectTransform.h"
 #include "game/foundation/EventManager.h"
+#include "game/foundation/GameOperationsDirector.h"
 #include "game/foundation/localization/LocalizationUtilities.h"
 #include "game/foundation/util/GameUtils.h"
 #include "game/liveops/season/BattlePassManager.h"
@@ -69,6 +70,9 @@ Ptr<GuildManager> Guilds() {
     return PlayerManager::inst ? PlayerManager::inst->GetGuildManager() : nullptr;
 }
 
+/// Raised by a weapon-request cell when its player gives a card, with the cell: the others share the pool.
+constexpr const char* kDonatedElsewhere = "DonatedElsewhere";
+
 bool IsMe(const std::string& uid) {
     return uid == PlayerManager::inst->GetUID();
 }
@@ -114,6 +118,7 @@ VM_DESCRIBE(GuildWeaponRequestCellUIController, GuildBaseMessageCellUIController
               CurrentCardsText, CardsToNextText, CardsReceivedText, TotalRequestedCardsText,
               CardsReceivedProgressBar, OnDataInitialized, OnDataNotInitialized, OnCanDonate, OnCanNotDonate,
               OnMaxedCard, OnNotMaxedCard);
+    VM_ACTIONS(OnDonate, ShowDonationReward);
 }
 
 // The base.
@@ -417,9 +422,14 @@ void GuildWeaponRequestCellUIController::Initialize(const std::string& id, const
                                                     TapCallback onTapped) {
     GuildBaseMessageCellUIController::Initialize(id, type, payload, epochSeconds, serverTime, animate,
                                                  spacing, std::move(onTapped));
+    // A reused cell starts afresh: the batches of its last message finish by themselves.
+    batches.clear();
+    donationBatchRoutine = {};
+    delayedRefresh.Stop();
+    delayedRefresh = {};
+    performingDonationRequest = false;
     loadedWeapon = nullptr;
     requestedCount = 0;
-    predictedIncrement = 0;
     uid = StringAt(payload, "id");
     fallbackName = StringAt(payload, "name");
     playerName = GuildChatUIController::GetPlayerName(uid, fallbackName);
@@ -432,23 +442,37 @@ void GuildWeaponRequestCellUIController::Initialize(const std::string& id, const
         CardsReceivedProgressBar->SetMax(0);
         CardsReceivedProgressBar->SetValueInstantly(1);
     }
-    setupWithData(serverTime);
+    setupWithData(serverTime, false);
 }
 
 void GuildWeaponRequestCellUIController::UpdateData(DateTime serverTime) {
-    playerName = GuildChatUIController::GetPlayerName(uid, fallbackName);
-    setupWithData(serverTime);
-}
-
-void GuildWeaponRequestCellUIController::setupWithData(DateTime serverTime) {
-    SetPlain(PlayerNameText, playerName);
-    SetTexts(TimeStampText, TimeAgo(TimeStampEpochTime, serverTime));
     if (!checkAndHandleFinalInitialization()) {
         Log::Info("GuildWeaponRequest chat message data not yet initialized from {}", playerName);
         return OnDataNotInitialized.Invoke();
     }
     OnDataInitialized.Invoke();
-    Refresh();
+    playerName = GuildChatUIController::GetPlayerName(uid, fallbackName);
+    setupWithData(serverTime, true);
+}
+
+void GuildWeaponRequestCellUIController::setupWithData(DateTime serverTime, bool delayedDonationState) {
+    SetPlain(PlayerNameText, playerName);
+    SetTexts(TimeStampText, TimeAgo(TimeStampEpochTime, serverTime));
+    UpdateDonationState(delayedDonationState);
+}
+
+void GuildWeaponRequestCellUIController::OnEnable() {
+    EventManager::StartListening("CurrenciesUpdated",
+                                 {this, &GuildWeaponRequestCellUIController::HandleCurrenciesUpdated});
+    EventManager::StartListening(kDonatedElsewhere,
+                                 {this, &GuildWeaponRequestCellUIController::HandleDonatedElsewhere});
+}
+
+void GuildWeaponRequestCellUIController::OnDisable() {
+    EventManager::StopListening("CurrenciesUpdated",
+                                {this, &GuildWeaponRequestCellUIController::HandleCurrenciesUpdated});
+    EventManager::StopListening(kDonatedElsewhere,
+                                {this, &GuildWeaponRequestCellUIController::HandleDonatedElsewhere});
 }
 
 const GuildWeaponRequestData* GuildWeaponRequestCellUIController::Request() const {
@@ -471,7 +495,25 @@ bool GuildWeaponRequestCellUIController::checkAndHandleFinalInitialization() {
     const WeaponSO& weapon = *loadedWeapon->Config;
     SetText(CardsToNextText, Number(weapon.progressToNext()));
     (weapon.displayLevel() >= weapon.displayLevelMax() ? OnMaxedCard : OnNotMaxedCard).Invoke();
+    UpdateDonationState(false);
     return true;
+}
+
+void GuildWeaponRequestCellUIController::UpdateDonationState(bool isDelayed) {
+    if (!GetObject()->IsActiveInHierarchy()) return;
+    if (!checkAndHandleFinalInitialization()) {
+        Log::Info("GuildWeaponRequest chat message data not yet initialized from {}", playerName);
+        return OnDataNotInitialized.Invoke();
+    }
+    OnDataInitialized.Invoke();
+    delayedRefresh.Stop();
+    delayedRefresh = {};
+    if (!isDelayed) return Refresh();
+    delayedRefresh = StartRoutine(GameOperationsDirector::routineDelayedAction(
+        GetObject(), kPredictionRebuildSeconds, {this, [this] {
+                                                     delayedRefresh = {};
+                                                     Refresh();
+                                                 }}));
 }
 
 void GuildWeaponRequestCellUIController::Refresh() {
@@ -480,14 +522,115 @@ void GuildWeaponRequestCellUIController::Refresh() {
         OnDataNotInitialized.Invoke();
         return OnCanNotDonate.Invoke();
     }
-    const int received = request->ReceivedCount() + predictedIncrement;
+    const int received = request->ReceivedCount() + predictedIncrement();
     SetText(CardsReceivedText, Number(received));
     if (CardsReceivedProgressBar) {
         CardsReceivedProgressBar->SetMax(static_cast<float>(requestedCount));
         CardsReceivedProgressBar->SetValue(static_cast<float>(received));
     }
     SetText(CurrentCardsText, Number(loadedWeapon->Config->progressCurrent()));
-    OnCanNotDonate.Invoke();
+    (CanDonate() ? OnCanDonate : OnCanNotDonate).Invoke();
+}
+
+int GuildWeaponRequestCellUIController::predictedIncrement() const {
+    int predicted = 0;
+    for (const Ptr<GuildDonationBatch>& batch : batches) predicted += batch->Count + batch->Sending;
+    return predicted;
+}
+
+int GuildWeaponRequestCellUIController::donationBatchCount() const {
+    return batches.empty() ? 0 : batches.back()->Count;
+}
+
+bool GuildWeaponRequestCellUIController::CanDonate() const {
+    const GuildWeaponRequestData* request = Request();
+    const Ptr<GuildManager> guilds = Guilds();
+    if (!request || !loadedWeapon || !guilds) return false;
+    const WeaponSO& weapon = *loadedWeapon->Config;
+    // A weapon's first level is owned through its last card, which is never given away.
+    const int cards = weapon.progressCurrent();
+    const bool hasCardToGive = cards > 1 || (cards >= 1 && weapon.displayLevel() >= 2);
+    return hasCardToGive && guilds->CanIDonateToRequest(uid, MessageID, predictedIncrement()) &&
+           request->ReceivedCount() + predictedIncrement() < requestedCount;
+}
+
+bool GuildWeaponRequestCellUIController::Holds(const Ptr<GuildDonationBatch>& batch) const {
+    return std::ranges::find(batches, batch) != batches.end();
+}
+
+void GuildWeaponRequestCellUIController::HandleCurrenciesUpdated() {
+    if (donationBatchCount() > 0 || delayedRefresh || performingDonationRequest) return;
+    UpdateDonationState(false);
+}
+
+void GuildWeaponRequestCellUIController::HandleDonatedElsewhere(const EventData& data) {
+    const auto* from = data.TryAs<Ref<GuildWeaponRequestCellUIController>>();
+    if (from && from->Get() == this) return;
+    UpdateDonationState(false);  // Every request draws on the one pool.
+}
+
+namespace {
+
+/// Takes cards of the weapon from the player's stock and from the pool; a negative count gives them back.
+void TakeCards(GuildManager& guilds, const WeaponSO& weapon, int count) {
+    const Dict state = PlayerManager::inst->GetWeaponState(weapon.Name());
+    state.Set("cards", state.GetInt("cards") - count);
+    guilds.DecrementDonationPoolAmount(count);
+}
+
+}  // namespace
+
+/// One tap: the card leaves at once, and the batch waits a moment for more taps before it is sent. It runs on
+/// the operations director and keeps to its own message, whatever becomes of the cell.
+Routine RunDonationBatch(Ref<GuildWeaponRequestCellUIController> cell, Ptr<GuildDonationBatch> batch) {
+    const Ptr<GuildManager> guilds = Guilds();
+    if (!guilds) co_return;
+    const auto isBound = [&] { return cell && cell->Holds(batch); };
+    batch->Count += 1;
+    TakeCards(*guilds, *batch->Weapon, 1);
+    if (isBound()) {
+        EventManager::TriggerEvent(kDonatedElsewhere, cell);
+        cell->Refresh();
+        // A tap in the meantime stops this routine and starts the next, which waits again.
+        if (cell->CanDonate()) co_await Seconds(GuildWeaponRequestCellUIController::kDonationBatchSeconds);
+    }
+    const int count = std::exchange(batch->Count, 0);
+    batch->Sending = count;
+    TakeCards(*guilds, *batch->Weapon, -count);  // The donation takes them again.
+    if (isBound()) {
+        cell->performingDonationRequest = true;
+        cell->donationBatchRoutine = {};
+    }
+    guilds->DonateToWeaponRequest(count, batch->MessageId, batch->Weapon, Unowned([cell, batch] {
+                                      batch->Sending = 0;
+                                      if (!cell || !cell->Holds(batch)) return;
+                                      std::erase(cell->batches, batch);
+                                      cell->performingDonationRequest = false;
+                                      cell->UpdateDonationState(true);
+                                  }));
+}
+
+void GuildWeaponRequestCellUIController::OnDonate() {
+    if (!Guilds() || !loadedWeapon) return;
+    if (batches.empty() || batches.back()->Sending > 0 || !donationBatchRoutine)
+        batches.push_back(New<GuildDonationBatch>(GuildDonationBatch{MessageID, loadedWeapon->Config}));
+    donationBatchRoutine.Stop();
+    donationBatchRoutine = GameOperationsDirector::inst->StartRoutine(
+        RunDonationBatch(Ref<GuildWeaponRequestCellUIController>(this), batches.back()));
+}
+
+void GuildWeaponRequestCellUIController::ShowDonationReward() {
+    const Ref<GuildChatUIController> chat = GuildChatUIController::currentController;
+    const Ptr<GuildManager> guilds = Guilds();
+    if (!chat || !guilds || !GuildDonationRewardParentTransform) return;
+    const Ref<GameObject> reward = chat->CreateDonationReward();
+    if (!reward) return;
+    reward->SetParent(GuildDonationRewardParentTransform, Keep::Local);
+    reward->SetLocalPosition({});
+    reward->SetLocalRotation({});
+    reward->SetLocalScale({1, 1, 1});
+    if (const Ref<Label> amount = reward->GetComponentInChildren<Label>())
+        amount->SetText("+" + Number(guilds->GuildDonationRewardQuantity()));
 }
 
 }  // namespace vm

@@ -3,6 +3,7 @@
 // wrote is shown as plain text, never as markup.
 #pragma once
 
+#include "core/Routine.h"
 #include "core/Time.h"
 #include "engine/scene/BetterEvent.h"
 #include "game/foundation/PCGBehaviour.h"
@@ -15,6 +16,8 @@ class ProgressBar;
 class RectTransform;
 class LoadedWeapon;
 struct GuildWeaponRequestData;
+class EventData;
+class WeaponSO;
 
 /// What every cell knows of its message, and the tap that the feed gives it.
 class GuildBaseMessageCellUIController : public PCGBehaviour {
@@ -163,9 +166,24 @@ private:
     std::string uid, fallbackName, seasonId;
 };
 
-/// A member's request for weapon cards and how far it has come. Giving cards is the donation flow's.
+/// Cards tapped for one request that the guild document does not show yet. It holds its own message key and
+/// weapon, so that it ends as it began when its cell is hidden or shows another message meanwhile.
+struct GuildDonationBatch {
+    std::string MessageId;
+    Asset<WeaponSO> Weapon;
+    /// Tapped and not yet sent.
+    int Count = 0;
+    /// Sent and not yet answered.
+    int Sending = 0;
+};
+
+/// A member's request for weapon cards, how far it has come, and the button that gives one card a tap. Taps
+/// less than a moment apart go to the backend as one donation.
 class GuildWeaponRequestCellUIController : public GuildBaseMessageCellUIController {
 public:
+    static constexpr float kPredictionRebuildSeconds = 1;
+    static constexpr float kDonationBatchSeconds = 1.25f;
+
     std::vector<Ref<Label>> PlayerNameText, TimeStampText;
     Ref<Image> WeaponIconImage;
     Ref<GameObject> GuildDonationRewardParentTransform;
@@ -178,6 +196,9 @@ public:
                     std::int64_t epochSeconds, DateTime serverTime, bool animate, float spacing,
                     TapCallback onTapped) override;
     void UpdateData(DateTime serverTime) override;
+    /// One card. The template keeps the button unavailable while the cell cannot donate.
+    void OnDonate();
+    void ShowDonationReward();
 
 protected:
     /// The requester's open request that this message shows; none once it is gone or replaced.
@@ -186,13 +207,35 @@ protected:
     bool checkAndHandleFinalInitialization();
     /// Shows the progress and whether this player may give.
     virtual void Refresh();
-    void setupWithData(DateTime serverTime);
+    void setupWithData(DateTime serverTime, bool delayedDonationState);
 
     std::string uid, fallbackName, playerName;
     DateTime timeStampDateTime;
     Ptr<LoadedWeapon> loadedWeapon;
     int requestedCount = 0;
-    int predictedIncrement = 0;
+
+private:
+    friend Routine RunDonationBatch(Ref<GuildWeaponRequestCellUIController> cell,
+                                    Ptr<GuildDonationBatch> batch);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    /// Only while the cell is shown; a delayed one lets the guild document catch up with the prediction.
+    void UpdateDonationState(bool isDelayed);
+    /// Cards given by this player to the request that the guild document does not show yet.
+    int predictedIncrement() const;
+    /// Taps of the batch that is still waiting for more.
+    int donationBatchCount() const;
+    bool CanDonate() const;
+    bool Holds(const Ptr<GuildDonationBatch>& batch) const;
+    void HandleCurrenciesUpdated();
+    void HandleDonatedElsewhere(const EventData& data);
+
+    /// This message's, oldest first; only the last one may still take taps.
+    std::vector<Ptr<GuildDonationBatch>> batches;
+    RoutineHandle donationBatchRoutine;
+    RoutineHandle delayedRefresh;
+    bool performingDonationRequest = false;
 };
 
 }  // namespace vm

@@ -8,6 +8,7 @@
 #include "game/foundation/GameOperationsDirector.h"
 #include "game/foundation/ObjectPool.h"
 #include "game/foundation/localization/LocalizationUtilities.h"
+#include "game/foundation/ui/AnimatorBehaviours.h"
 #include "game/player/PlayerManager.h"
 #include "game/social/guilds/GuildChatDataProvider.h"
 #include "game/social/guilds/GuildManager.h"
@@ -33,7 +34,8 @@ VM_DESCRIBE(GuildChatUIController, PCGBehaviour) {
     VM_FIELDS(MESSAGES_PER_PAGE, UPDATE_MESSAGES_PER_FRAME, MESSAGE_FETCH_COOLDOWN_SECONDS,
               MESSAGE_UPDATE_COOLDOWN_SECONDS, LAST_SEEN_COOLDOWN_SECONDS, NotificationCellTemplate,
               ChatCellTemplate, EmoteCellTemplate, JoinRequestCellTemplate, BattlePassRewardCellTemplate,
-              WeaponRequestCellTemplate, ScrollSafeArea, ReportPopover, OnLoading, OnLoaded);
+              WeaponRequestCellTemplate, GuildDonationRewardTemplate, ScrollSafeArea, ReportPopover,
+              OnLoading, OnLoaded);
 }
 
 // Lookups.
@@ -299,6 +301,18 @@ Template<GameObject> GuildChatUIController::TemplateFor(const std::string& type)
     if (type == "guild_weapon_request") return WeaponRequestCellTemplate;
     if (kNotificationTypes.contains(type)) return NotificationCellTemplate;
     return {};
+}
+
+Ref<GameObject> GuildChatUIController::CreateDonationReward() {
+    if (!GuildDonationRewardTemplate) return {};
+    if (!donationRewardPool) donationRewardPool = New<ObjectPool>(GuildDonationRewardTemplate, PooledRoot);
+    const Ref<GameObject> reward = donationRewardPool->Spawn();
+    if (const Ref<AnimatorStateEventInvoker> ending = reward->GetComponent<AnimatorStateEventInvoker>()) {
+        ending->Initialize({this, [pool = donationRewardPool](Ref<GameObject> played) {
+                                pool->Despawn(played, false, true);
+                            }});
+    }
+    return reward;
 }
 
 // A record that is not a message with a type, a time and a payload is left out.

@@ -43,6 +43,8 @@ public:
     Ref<GuildChatDataProvider> DataProvider;
     Template<GameObject> NotificationCellTemplate, ChatCellTemplate, EmoteCellTemplate,
         JoinRequestCellTemplate, BattlePassRewardCellTemplate, WeaponRequestCellTemplate;
+    /// What a card given earns, shown over a weapon-request cell.
+    Template<GameObject> GuildDonationRewardTemplate;
     Ref<ScrollView> ContentScrollRect;
     Ref<RectTransform> ScrollSafeArea;
     Ref<GameObject> ContentRoot, PooledRoot;
@@ -60,6 +62,9 @@ public:
     /// Sent at once, or when the cooldown is over; an older key than the last seen one is dropped.
     void MarkChatSeen(const std::string& key, std::int64_t epochSeconds);
     float GetSpacing() const;
+    /// A donation-reward animation from its pool, to which it goes back once it has played. None without a
+    /// template.
+    Ref<GameObject> CreateDonationReward();
 
 private:
     void OnEnable() override;
@@ -88,6 +93,7 @@ private:
     double Now() const;
 
     std::map<std::string, Ptr<ObjectPool>> objectPools;
+    Ptr<ObjectPool> donationRewardPool;
     std::map<std::string, Ref<GuildBaseMessageCellUIController>> cellMap;
     std::map<std::string, Ptr<ObjectPool>> cellPools;
     std::vector<std::string> orderedCellIDList;
