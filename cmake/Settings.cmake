@@ -12,6 +12,8 @@ vm_setting(VM_STARTUP_URL_BACKUP2 https://static.vaultmarch.example/startup.json
 vm_setting(VM_STARTUP_URL_BACKUP3 https://prod-mirror.vaultmarch.example/startup.json "Its third fallback")
 vm_setting(VM_DATABASE_PREFIX vaultmarch- "What the names of the realtime database instances begin with")
 vm_setting(VM_LINK_URL https://link.vaultmarch.example "The domain of invite links")
+vm_setting(VM_WEB_URL https://www.vaultmarch.example "The game's web site, which invite links lead to")
+vm_setting(VM_STORE_PROVIDER_TOKEN 000000 "The store account's provider token, for the campaigns of invite links")
 vm_setting(VM_ADS_SDK_KEY local_stand_in_00000000000000000000000000000000000000000000000000000000000000000000000 "The rewarded-video service's SDK key")
 vm_setting(VM_ATTRIBUTION_DEV_KEY 0000000000000000000000 "The attribution service's developer key")
 vm_setting(VM_ATTRIBUTION_APP_ID 1000000000 "The store's id of the application")

@@ -7,12 +7,15 @@
 #include "core/Schedule.h"
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
+#include "online/Functions.h"
 
 namespace vm {
 namespace {
 
 constexpr std::size_t kRecordsKept = 1000;
 constexpr std::string_view kLinkParameter = "?link=";
+/// Where the link service keeps its short links.
+constexpr std::string_view kShortPath = "/s/";
 constexpr const char* kAttributionLaunchedPreference = "AttributionLaunched";
 
 /// The attribution service's side of the conversation.
@@ -48,15 +51,6 @@ void Append(std::deque<T>& records, T record) {
     records.push_back(std::move(record));
 }
 
-std::string PercentEncode(std::string_view text) {
-    std::string encoded;
-    for (const unsigned char byte : text) {
-        const bool isPlain = std::isalnum(byte) || byte == '.' || byte == '-';
-        encoded += isPlain ? std::string(1, static_cast<char>(byte)) : fmt::format("%{:02X}", byte);
-    }
-    return encoded;
-}
-
 std::string PercentDecode(std::string_view text) {
     std::string decoded;
     while (!text.empty()) {
@@ -72,6 +66,23 @@ std::string PercentDecode(std::string_view text) {
 void DeliverWaitingLinks() {
     if (links->Received.IsEmpty()) return;
     for (const std::string& link : std::exchange(links->Waiting, {})) links->Received.Invoke(link);
+}
+
+void WaitFor(std::string deepLink) {
+    links->Waiting.push_back(std::move(deepLink));
+    Timers::NextFrame(&DeliverWaitingLinks);
+}
+
+/// The link service knows what a short link stands for; one that it does not know leads nowhere.
+Task<> ResolveShortLink(std::string code) {
+    try {
+        const Value reply = co_await Functions::Call("resolveShortLink", {{"code", code}});
+        const std::string deepLink = reply["link"].AsString();
+        if (deepLink.empty()) co_return Log::Warning("No link is known by the code {}", code);
+        WaitFor(deepLink);
+    } catch (const OnlineError& failure) {
+        Log::Warning("The link service could not be asked about {}: {}", code, failure.what());
+    }
 }
 
 }  // namespace
@@ -198,18 +209,25 @@ void DynamicLinks::RemoveListener(const Callback<void(const std::string&)>& onDe
     links->Received.Remove(onDeepLink);
 }
 
-Task<std::string> DynamicLinks::GetShortLink(std::string prefix, std::string deepLink) {
-    co_await NextFrame();
-    co_return fmt::format("{}{}{}{}", prefix, prefix.ends_with('/') ? "" : "/", kLinkParameter,
-                          PercentEncode(deepLink));
+Task<std::string> DynamicLinks::GetShortLink(std::string prefix, std::string deepLink, Dict parameters) {
+    const Value reply =
+        co_await Functions::Call("shortenLink", {{"link", deepLink}, {"parameters", parameters}});
+    co_return fmt::format("{}{}{}", prefix, prefix.ends_with('/') ? "" : "/", kShortPath.substr(1)) +
+        reply["code"].AsString();
 }
 
 bool DynamicLinks::Open(std::string_view link) {
+    if (!link.starts_with("https://")) return false;
     const std::size_t start = link.find(kLinkParameter);
-    if (!link.starts_with("https://") || start == link.npos) return false;
-    const std::string_view rest = link.substr(start + kLinkParameter.size());
-    links->Waiting.push_back(PercentDecode(rest.substr(0, rest.find_first_of("&#"))));
-    Timers::NextFrame(&DeliverWaitingLinks);
+    if (start != link.npos) {
+        const std::string_view rest = link.substr(start + kLinkParameter.size());
+        WaitFor(PercentDecode(rest.substr(0, rest.find_first_of("&#"))));
+        return true;
+    }
+    const std::size_t path = link.find('/', std::string_view("https://").size());
+    if (path == link.npos || !link.substr(path).starts_with(kShortPath)) return false;
+    const std::string_view code = link.substr(path + kShortPath.size());
+    ResolveShortLink(std::string(code.substr(0, code.find_first_of("?#/")))).FireAndForget();
     return true;
 }
 

@@ -171,9 +171,10 @@ namespace DynamicLinks {
 void AddListener(Callback<void(const std::string&)> onDeepLink);
 void RemoveListener(const Callback<void(const std::string&)>& onDeepLink);
 
-/// A link under `prefix` that carries the deep link.
-Task<std::string> GetShortLink(std::string prefix, std::string deepLink);
-/// Hands over a link that the player opened. False when it is no dynamic link.
+/// A short link under `prefix` that the link service keeps for the deep link. Fails with OnlineError.
+Task<std::string> GetShortLink(std::string prefix, std::string deepLink, Dict parameters = {});
+/// Hands over a link that the player opened: a short one once the link service has told what it stands for,
+/// or a long one that carries its deep link. False when it is no dynamic link.
 bool Open(std::string_view link);
 
 }  // namespace DynamicLinks

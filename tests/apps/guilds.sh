@@ -8,57 +8,36 @@ server=$1
 driver=$2
 source "$(dirname "$0")/common.sh"
 
-report_and_fail() {
-    for name in Alder Briar; do printf '%s:\n%s\n' "$name" "$(<"$work/$name.out")"; done
-    fail "$1"
-}
+players=(Alder Briar)
+source "$(dirname "$0")/players.sh"
+start_server '{"pastTutorial":true}'
 
-"$server" --listen 127.0.0.1:0 --data "$work/data" --development --switches '{"pastTutorial":true}' \
-    >"$work/listening" &
-await "$work/listening" 'Listening on'
-address=$(cut -d' ' -f3 "$work/listening")
-
-declare -A script driver_id
-# start NAME: a new guest who takes that name, past the tier that opens guilds
-start() {
-    mkfifo "$work/$1.in"
-    touch "$work/$1.out"
-    (
-        for fd in "${script[@]}"; do exec {fd}>&-; done
-        exec "$driver" --server "$address" --profile "$work/$1" - <"$work/$1.in" >"$work/$1.out" 2>&1
-    ) &
-    driver_id[$1]=$!
-    local fd
-    exec {fd}>"$work/$1.in"
-    script[$1]=$fd
-    say "$1" 'wait NavBar' "call updateNickname {\"nickname\":\"$1\"}"
+# prepare NAME: past the tier that opens guilds
+prepare() {
     # Today's daily rewards were seen, and the player was asked for a rating before.
     say "$1" 'call dailyLoginMarkItemSeen {"item":0}' 'call markPromptToRateSeen'
     for _ in 1 2 3; do say "$1" 'call debugAction {"action":"tierup"}'; done
     say "$1" 'call markTierSeen {"tier":4}'
 }
 
-say() {
-    printf '%s\n' "${@:2}" >&"${script[$1]}"
-}
-
-finish() {
-    local fd=${script[$1]}
-    exec {fd}>&-
-    wait "${driver_id[$1]}" || report_and_fail "$1's client failed"
-}
-
-
 options() {
     printf '{"options":{"name":"Lanterns","description":"","badgeID":"art/guilds/Star","visibility":"open",'
     printf '"requirements":{"trophy":%s},"filters":{"location":"europe"}}}' "$1"
 }
 
-start Alder
-start Briar
+for name in "${players[@]}"; do
+    start "$name"
+    prepare "$name"
+done
 say Alder 'call debugAction {"action":"grantgems"}' "call guilds-create $(options 0)" 'restart' 'wait NavBar' \
     'tap GuildTabButton' 'wait "Leave guild"' 'wait "Lanterns"' 'texts'
-say Briar 'restart' 'wait NavBar' 'tap GuildTabButton' 'wait "Find a guild"' 'tap NameField' 'type "Lanterns"' \
+# On the season's leaderboard, the founder's row leads to the guild's page.
+say Briar 'restart' 'wait NavBar' 'tap LeaderboardButton/Leaderboard' 'wait "Briar" within 20' 'wheel BoardScroll -6' \
+    'wait "Alder"' 'tap "Alder"' \
+    'wait "Guild page"' 'gone "Add friend"' 'texts' 'tap "Guild page"' 'wait "Join"' 'wait "Lanterns"' \
+    'tap Page/Header/Close' 'gone "Join"'
+expect Briar '"Guild page" at'
+say Briar 'tap GuildTabButton' 'wait "Find a guild"' 'tap NameField' 'type "Lanterns"' \
     'tap Go' 'wait "Lanterns"' 'tap "Lanterns"' 'wait "Join"' 'tap "Join"' 'wait "Leave guild"' 'wait "Alder"' \
     'texts'
 # The founder's roster follows the guild's document: the newcomer comes in, online.

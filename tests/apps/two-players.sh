@@ -1,51 +1,14 @@
 #!/usr/bin/env bash
 # two-players.sh SERVER DRIVER: two real clients press Play a moment apart on the shipped server, meet in one
-# match, play it, and see the same result.
+# match, play it, see the same result, and then find each other among the players met lately.
 set -euo pipefail
 server=$1
 driver=$2
 source "$(dirname "$0")/common.sh"
 
-# The outputs of both clients tell why.
-report_and_fail() {
-    for name in Alder Briar; do printf '%s:\n%s\n' "$name" "$(<"$work/$name.out")"; done
-    fail "$1"
-}
-
-"$server" --listen 127.0.0.1:0 --data "$work/data" --development --switches '{"pastTutorial":true}' \
-    >"$work/listening" &
-await "$work/listening" 'Listening on'
-address=$(cut -d' ' -f3 "$work/listening")
-
-# Each client reads its script line by line, as the test writes it.
-declare -A script driver_id
-# start NAME: a new guest who takes that name
-start() {
-    mkfifo "$work/$1.in"
-    touch "$work/$1.out"
-    (
-        # The other client's script ends only when no process holds it open.
-        for fd in "${script[@]}"; do exec {fd}>&-; done
-        exec "$driver" --server "$address" --profile "$work/$1" - <"$work/$1.in" >"$work/$1.out" 2>&1
-    ) &
-    driver_id[$1]=$!
-    local fd
-    exec {fd}>"$work/$1.in"
-    script[$1]=$fd
-    say "$1" 'wait NavBar' "call updateNickname {\"nickname\":\"$1\"}" 'texts'
-}
-
-# say NAME LINE...
-say() {
-    printf '%s\n' "${@:2}" >&"${script[$1]}"
-}
-
-# finish NAME: ends the script and the client
-finish() {
-    local fd=${script[$1]}
-    exec {fd}>&-
-    wait "${driver_id[$1]}" || report_and_fail "$1's client failed"
-}
+players=(Alder Briar)
+source "$(dirname "$0")/players.sh"
+start_server '{"pastTutorial":true}'
 
 # table NAME TITLE: the texts of one team's statistics, without their places
 table() {
@@ -61,8 +24,10 @@ outcome() {
     grep -o '"\(Victory\|Defeat\|Draw\)" at 270,40' "$work/$1.out" | cut -d' ' -f1
 }
 
-start Alder
-start Briar
+for name in "${players[@]}"; do
+    start "$name"
+    say "$name" 'texts'
+done
 await "$work/Alder.out" 'On screen'
 await "$work/Briar.out" 'On screen'
 
@@ -74,6 +39,11 @@ say Alder 'wait "Your rivals" within 30' 'autoplay 30' 'tap CheatOpener' 'tap "C
     'autoplay until "Continue" within 20' 'tap "Continue"' 'wait "Your team"' 'texts'
 say Briar 'wait "Your rivals" within 30' 'autoplay until "Continue" within 60' 'tap "Continue"' \
     'wait "Your team"' 'texts'
+# Each finds the other among the players met lately.
+for name in "${players[@]}"; do
+    say "$name" 'restart' 'wait NavBar' 'run 3' 'tap OpenFriends' 'tap PlayersTab' 'wait "Played with lately"' 'run 2' \
+        'texts' 'shot recent.png'
+done
 finish Alder
 finish Briar
 
@@ -85,6 +55,11 @@ case "$(outcome Alder) $(outcome Briar)" in
 '"Victory" "Defeat"' | '"Defeat" "Victory"' | '"Draw" "Draw"') ;;
 *) report_and_fail "the outcomes do not agree" ;;
 esac
+recent() {
+    awk '/"Played with lately" at/ { on = 1; next } /"You might like" at/ { on = 0 } on' "$work/$1.out"
+}
+[[ $(recent Alder) == *'"Briar"'* && $(recent Briar) == *'"Alder"'* ]] ||
+    report_and_fail 'the players did not find each other among those met lately'
 duration='"[0-9]+:[0-9]{2}\.[0-9]" at'
 [[ $(grep -Eo "$duration" "$work/Alder.out") == "$(grep -Eo "$duration" "$work/Briar.out")" ]] ||
     report_and_fail 'the durations differ'

@@ -22,6 +22,9 @@ extern const char* const PCGRegionListURLBackup2;
 extern const char* const PCGRegionListURLBackup3;
 extern const char* const RealtimeDatabasePrefix;
 extern const char* const PCGLinkURL;
+/// The web site, which also hosts the pictures of link previews.
+extern const char* const PCGWebURL;
+extern const char* const StoreProviderToken;
 /// 86 letters, digits and underscores.
 extern const char* const AdsSdkKey;
 extern const char* const AttributionDevKey;

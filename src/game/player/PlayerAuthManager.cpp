@@ -9,6 +9,7 @@
 #include "game/player/ControlReplies.h"
 #include "game/player/PlayerManager.h"
 #include "game/social/PartyManager.h"
+#include "game/social/SocialPresenceManager.h"
 #include "online/Auth.h"
 
 namespace vm {
@@ -171,6 +172,7 @@ void PlayerAuthManager::ForgetCredentials() {
 void PlayerAuthManager::CreateNewGuestAccount() {
     SetPresence(false);
     ForgetCredentials();
+    if (SocialPresenceManager::inst) SocialPresenceManager::inst->NotifyUserChange();
     PartyManager::inst->LeaveParty();           // While the player may still write to it.
     PlayerManager::inst->RemoveAuthListener();  // This sign-out is no failure.
     PlayerManager::inst->EndSession();

@@ -37,10 +37,14 @@ void PlayerManager::ForceMatchTicket(const std::string& mapName, const std::stri
                  Unowned([onComplete](const Dict& reply) { onComplete(reply.GetBool("success")); }));
 }
 
-void PlayerManager::AcceptFriendInvite(const std::string& inviteCode, Action onSuccess, Action onFailure) {
+void PlayerManager::AcceptFriendInvite(const std::string& inviteCode, ReplyCallback onSuccess,
+                                       Action onFailure) {
     if (!rawPlayerData) return onFailure();
     SendAtOnce("acceptFriendInvite", WithRemoteVars({{"code", inviteCode}}),
-               ReportThen("friend_accept", {{"link_code", inviteCode}}, onSuccess));
+               Unowned([inviteCode, onSuccess](const Dict& reply) {
+                   AnalyticsManager::LogEvent("friend_accept", {{"link_code", inviteCode}});
+                   onSuccess(reply);
+               }));
 }
 
 void PlayerManager::GetFriendInvite(MessageCallback onComplete) {

@@ -13,6 +13,7 @@
 #include "game/progression/TalentSO.h"
 #include "game/progression/TierSO.h"
 #include "game/progression/WeaponSO.h"
+#include "game/social/SocialPresenceManager.h"
 
 namespace vm {
 namespace {
@@ -30,13 +31,19 @@ Asset<T> FindOrLog(const std::vector<Asset<T>>& definitions, std::string_view na
     return found;
 }
 
+/// Those who are friends already are left out.
 std::vector<std::string> PlayerIds(const Dict& document, std::string_view key, std::string_view logMessage) {
+    std::vector<std::string> ids;
     try {
-        return document.GetList(key).ToStrings();
+        for (const Value& id : document.GetList(key)) {
+            const bool isFriend =
+                SocialPresenceManager::inst && SocialPresenceManager::inst->IsPlayerAFriend(id.AsString());
+            if (!isFriend) ids.push_back(id.AsString());
+        }
     } catch (const ValueError& failure) {
         GameUtils::LogException(failure, logMessage);
-        return {};
     }
+    return ids;
 }
 
 }  // namespace

@@ -164,7 +164,9 @@ public:
 
     void ForceMatchTicket(const std::string& mapName, const std::string& matchmakeType,
                           Callback<void(bool)> onComplete);
-    void AcceptFriendInvite(const std::string& inviteCode, Action onSuccess, Action onFailure);
+    /// The reply holds "listFull" when either list had no room, "invalidCode" for an invitation that leads
+    /// nowhere, and "alreadyFriends" for one between friends.
+    void AcceptFriendInvite(const std::string& inviteCode, ReplyCallback onSuccess, Action onFailure);
     void GetFriendInvite(MessageCallback onComplete);
     void RemoveFriend(const std::string& friendUid, Action onComplete);
     void MarkPromptToRateSeen(Action onComplete = {});

@@ -2,6 +2,7 @@
 
 #include "game/foundation/util/GameUtils.h"
 #include "game/player/PlayerManager.h"
+#include "game/social/guilds/GuildManager.h"
 
 namespace vm {
 namespace {
@@ -33,6 +34,21 @@ PlayerPresenceData PlayerPresenceData::FromDocument(std::string playerUid, const
     PlayerPresenceData card = WithCommonKeys(std::move(playerUid), document);
     if (document["lc"].HasValue()) card.lastConnectedAt = document["lc"].AsDateTime();
     card.IsOnline = IsOnlineAt(document.GetBool("s"), card.lastConnectedAt, ServerNow());
+    return card;
+}
+
+PlayerPresenceData PlayerPresenceData::ForLocalPlayer() {
+    const PlayerManager& player = *PlayerManager::inst;
+    const GuildManager& guild = *player.GetGuildManager();
+    PlayerPresenceData card;
+    card.PlayerUid = player.GetUID();
+    card.PlayerName = player.GetNickname();
+    card.PlayerGuildID = guild.GetMyGuildID();
+    card.PlayerGuildName = guild.GetMyGuildName();
+    card.PlayerLevel = player.GetPlayerLevel();
+    card.WeaponName = player.GetCurrentEquippedWeapon();
+    card.WeaponLevel = player.GetWeaponState(card.WeaponName).GetInt("level", 1);
+    card.Trophies = player.GetTrophies();
     return card;
 }
 

@@ -17,6 +17,8 @@ public:
 
     /// From a presence document, keyed by the player's id.
     static PlayerPresenceData FromDocument(std::string playerUid, const Dict& document);
+    /// The local player's own, from the player's state. It is never online.
+    static PlayerPresenceData ForLocalPlayer();
     /// From the same keys in a backend function's reply, where "lc" is optional and counts seconds.
     static PlayerPresenceData FromFunctionResult(std::string playerUid, const Dict& result);
 

@@ -4,9 +4,12 @@
 #include "engine/ui/Label.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/localization/LocalizationUtilities.h"
+#include "game/foundation/ui/OptionalWidgets.h"
 #include "game/match/connection/GameController.h"
 #include "game/menu/MenuUIController.h"
 #include "game/player/PlayerManager.h"
+#include "game/social/FriendRequestManager.h"
+#include "game/social/SocialPresenceManager.h"
 #include "game/social/guilds/GuildManager.h"
 #include "game/social/guilds/ui/GuildKickMessageUIController.h"
 
@@ -24,20 +27,19 @@ GuildManager& Guilds() {
 VM_DESCRIBE(PlayerSocialPopoverUIController, PCGBehaviour) {
     VM_REQUIRED(ParentView);
     VM_FIELDS(PlayerNameTexts, ShowForGuildRoster, guildKickMessageUIController, IsOffline, IsOnline,
-              CanInviteGuild, CanNotInviteGuild, GuildInviteAlreadySent, CanViewGuildDetails,
-              CanNotViewGuildDetails, CanPromote, CanNotPromote, CanDemote, CanNotDemote, CanKick,
-              CanNotKick);
-    VM_ACTIONS(ForceHideView, GuildInvite, GuildViewDetails, GuildPromotePlayer, GuildDemotePlayer,
-               GuildKickPlayer);
+              NoFriendsButtons, CanReceiveFriendRequests, AlreadyFriends, RequestAlreadySent, CanInviteGuild,
+              CanNotInviteGuild, GuildInviteAlreadySent, CanViewGuildDetails, CanNotViewGuildDetails,
+              CanPromote, CanNotPromote, CanDemote, CanNotDemote, CanKick, CanNotKick);
+    VM_ACTIONS(ForceHideView, RemoveFriend, SendFriendRequest, GuildInvite, GuildViewDetails,
+               GuildPromotePlayer, GuildDemotePlayer, GuildKickPlayer);
 }
 
 void PlayerSocialPopoverUIController::Initialize(const PlayerPresenceData& card, Action onNavigation) {
     presenceData = card;
     playerGuildId = card.PlayerGuildID;
     onNavigationEvent = std::move(onNavigation);
-    for (const Ref<Label>& label : PlayerNameTexts) {
-        if (label) label->SetPlainText(card.PlayerName);
-    }
+    ShowPlainText(PlayerNameTexts, card.PlayerName);
+    ShowFriendState(card);
     (card.IsOnline ? IsOnline : IsOffline).Invoke();
     if (!card.IsInGuild()) {
         CanNotDemote.Invoke();
@@ -52,6 +54,35 @@ void PlayerSocialPopoverUIController::Initialize(const PlayerPresenceData& card,
         (Guilds().HasInvitedToGuild(card.PlayerUid) ? GuildInviteAlreadySent : CanInviteGuild).Invoke();
     } else {
         CanNotInviteGuild.Invoke();
+    }
+}
+
+void PlayerSocialPopoverUIController::InitializeForLimitedAction(const std::string& playerName,
+                                                                 const std::string& playerId,
+                                                                 const std::string& guildId,
+                                                                 Action onNavigation) {
+    playerGuildId = guildId;
+    onNavigationEvent = std::move(onNavigation);
+    IsOffline.Invoke();
+    NoFriendsButtons.Invoke();
+    CanNotDemote.Invoke();
+    CanNotPromote.Invoke();
+    CanNotKick.Invoke();
+    CanNotInviteGuild.Invoke();
+    (guildId.empty() || Guilds().IsMyGuild(guildId) ? CanNotViewGuildDetails : CanViewGuildDetails).Invoke();
+    ShowPlainText(PlayerNameTexts, playerName);
+}
+
+void PlayerSocialPopoverUIController::ShowFriendState(const PlayerPresenceData& card) {
+    // The player's own row offers nothing of the kind.
+    if (card.PlayerUid == PlayerManager::inst->GetUID()) return NoFriendsButtons.Invoke();
+    if (SocialPresenceManager::inst && SocialPresenceManager::inst->IsPlayerAFriend(card.PlayerUid)) {
+        AlreadyFriends.Invoke();
+    } else if (FriendRequestManager::inst &&
+               FriendRequestManager::inst->CanSendFriendRequest(card.PlayerUid)) {
+        CanReceiveFriendRequests.Invoke();
+    } else {
+        RequestAlreadySent.Invoke();
     }
 }
 
@@ -70,6 +101,25 @@ void PlayerSocialPopoverUIController::ShowGuildManagement() {
 
 void PlayerSocialPopoverUIController::ForceHideView() {
     ParentView->SetActive(false);
+}
+
+bool PlayerSocialPopoverUIController::IsShowing() const {
+    return ParentView->IsActiveInHierarchy();
+}
+
+void PlayerSocialPopoverUIController::RemoveFriend() {
+    if (!presenceData) return;
+    const std::string uid = presenceData->PlayerUid;
+    GameController::inst->ShowSimplePopup(
+        TryGetTranslation("friends_remove_friend"),
+        Text::Format(TryGetTranslation("friends_remove_friend_confirm"), presenceData->PlayerName),
+        TryGetTranslation("Common_Confirm"), TryGetTranslation("Common_Cancel"),
+        Unowned([uid] { PlayerManager::inst->RemoveFriend(uid, {}); }));
+}
+
+void PlayerSocialPopoverUIController::SendFriendRequest() {
+    if (presenceData && FriendRequestManager::inst)
+        FriendRequestManager::inst->SendFriendRequest(presenceData->PlayerUid);
 }
 
 std::string PlayerSocialPopoverUIController::GetPlayerUID() const {

@@ -20,13 +20,21 @@ public:
     /// Only the guild roster offers promote, demote and kick.
     bool ShowForGuildRoster = false;
     Ref<GuildKickMessageUIController> guildKickMessageUIController;
-    BetterEvent IsOffline, IsOnline, CanInviteGuild, CanNotInviteGuild, GuildInviteAlreadySent,
-        CanViewGuildDetails, CanNotViewGuildDetails, CanPromote, CanNotPromote, CanDemote, CanNotDemote,
-        CanKick, CanNotKick;
+    BetterEvent IsOffline, IsOnline, NoFriendsButtons, CanReceiveFriendRequests, AlreadyFriends,
+        RequestAlreadySent, CanInviteGuild, CanNotInviteGuild, GuildInviteAlreadySent, CanViewGuildDetails,
+        CanNotViewGuildDetails, CanPromote, CanNotPromote, CanDemote, CanNotDemote, CanKick, CanNotKick;
 
     void Initialize(const PlayerPresenceData& card, Action onNavigation);
+    /// For a player known only by name and guild, as on a leaderboard: only the guild's page may be offered.
+    void InitializeForLimitedAction(const std::string& playerName, const std::string& playerId,
+                                    const std::string& guildId, Action onNavigation);
     void ForceHideView();
+    bool IsShowing() const;
     std::string GetPlayerUID() const;
+
+    /// Asks first.
+    void RemoveFriend();
+    void SendFriendRequest();
 
     void GuildInvite();
     void GuildViewDetails();
@@ -35,6 +43,7 @@ public:
     void GuildKickPlayer();
 
 private:
+    void ShowFriendState(const PlayerPresenceData& card);
     void ShowGuildManagement();
     void ConfirmRankChange(const std::string& prefix,
                            void (GuildManager::*change)(const std::string&, Action));

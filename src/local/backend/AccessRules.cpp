@@ -46,8 +46,8 @@ AccessRule DocumentRule::For(const std::string& collection) {
     return DocumentRules().Find(collection);
 }
 
-TreeRule::TreeRule(const std::string& root, AccessTest mayRead, AccessTest mayWrite) {
-    TreeRules().Add(root, {mayRead, mayWrite});
+TreeRule::TreeRule(const std::string& root, AccessTest mayRead, AccessTest mayWrite, WriteHook afterWrite) {
+    TreeRules().Add(root, {mayRead, mayWrite, afterWrite});
 }
 
 AccessRule TreeRule::For(const std::string& root) {

@@ -21,6 +21,8 @@ struct AccessRequest {
 
 /// Null allows nobody.
 using AccessTest = bool (*)(const AccessRequest& request);
+/// What the backend does itself once a client's write of a node has been made.
+using WriteHook = void (*)(const AccessRequest& request);
 
 bool AnyPlayer(const AccessRequest& request);
 /// The id is the caller's uid.
@@ -30,6 +32,7 @@ bool IsOwn(const AccessRequest& request);
 struct AccessRule {
     AccessTest MayRead = nullptr;
     AccessTest MayWrite = nullptr;
+    WriteHook AfterWrite = nullptr;
 };
 
 /// Registers the rule of a collection. A query leaves out the documents that its caller may not read.
@@ -40,7 +43,8 @@ struct DocumentRule {
 
 /// Registers the rule of the nodes under one root key, in every instance.
 struct TreeRule {
-    TreeRule(const std::string& root, AccessTest mayRead, AccessTest mayWrite = nullptr);
+    TreeRule(const std::string& root, AccessTest mayRead, AccessTest mayWrite = nullptr,
+             WriteHook afterWrite = nullptr);
     static AccessRule For(const std::string& root);
 };
 

@@ -94,7 +94,16 @@ void PlayerAccess::RequireWritable(const std::string& instance, const Dict& valu
 
 void PlayerAccess::WriteNodes(const std::string& instance, const Dict& valuesByPath) const {
     RequireWritable(instance, valuesByPath);
-    for (const auto& [path, value] : valuesByPath) Db.WriteNode(instance, path, value);
+    std::set<TreePath> nodes;
+    for (const auto& [path, value] : valuesByPath) {
+        Db.WriteNode(instance, path, value);
+        const TreePath parsed = Tree::ParsePath(path);
+        nodes.insert({parsed[0], parsed[1]});
+    }
+    for (const TreePath& node : nodes) {
+        const WriteHook afterWrite = TreeRule::For(node[0]).AfterWrite;
+        if (afterWrite) afterWrite({Db, Uid, node[1], {}, Db.ReadNode(instance, node[0] + "/" + node[1])});
+    }
 }
 
 }  // namespace vm

@@ -22,7 +22,7 @@ protected:
     }
 
     void OpenLink(const std::string& deepLink) {
-        DynamicLinks::Open(Await(DynamicLinks::GetShortLink("https://link.vaultmarch.example", deepLink)));
+        DynamicLinks::Open("https://link.vaultmarch.example/?link=" + deepLink);
         RunFrames(2);
     }
 };

@@ -101,11 +101,15 @@ TEST_F(BackendTest, RemoteValuesCountOnceActivatedAndAreCached) {
     EXPECT_THAT(RemoteConfig::KeysWithPrefix("A_"), ElementsAre("A_ONE", "A_TWO"));
 }
 
-TEST_F(BackendTest, ADynamicLinkWaitsForItsListener) {
+TEST_F(BackendTest, AShortLinkStandsForItsDeepLinkAndWaitsForItsListener) {
+    SignIn();
     const std::string deepLink = "https://vaultmarch.example/invite?code=A B&x=%41";
+    const std::string shortLink = Await(DynamicLinks::GetShortLink("https://go.example", deepLink));
+    EXPECT_TRUE(shortLink.starts_with("https://go.example/s/")) << shortLink;
     EXPECT_FALSE(DynamicLinks::Open(deepLink));
-    EXPECT_TRUE(DynamicLinks::Open(Await(DynamicLinks::GetShortLink("https://go.example", deepLink))));
-    RunFrames(2);
+    EXPECT_TRUE(DynamicLinks::Open(shortLink));
+    EXPECT_TRUE(DynamicLinks::Open("https://go.example/s/unknown"));
+    RunFrames(5);
     std::vector<std::string> received;
     DynamicLinks::AddListener({this, [&](const std::string& link) { received.push_back(link); }});
     RunFrames(2);

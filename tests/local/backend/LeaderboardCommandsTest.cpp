@@ -48,10 +48,23 @@ TEST_F(LeaderboardCommandsTest, TheSeasonRanksEveryAccountByTrophiesAndBotsMakeU
     EXPECT_EQ(reply["leaders"][rank - 1]["id"], Value("rival-b"));
     EXPECT_EQ(reply["leaders"][0]["weapon"], Value("Bow_Ice"));
     EXPECT_EQ(reply["leaders"][0]["level"], Value(4));
+    EXPECT_EQ(reply["leaders"][0]["guildId"], Value(""));
     for (int place = 1; place < std::ssize(ids); ++place)
         EXPECT_GE(reply["leaders"][place - 1]["score"].AsInt(), reply["leaders"][place]["score"].AsInt());
     EXPECT_EQ(Call("getSeasonLeaderboard"), reply) << "The bots stand where they stood";
     EXPECT_TRUE(Call("getPrevSeasonLeaderboard").GetList("leaders").IsEmpty());
+}
+
+TEST_F(LeaderboardCommandsTest, AMembersRowNamesTheGuild) {
+    Give(uid, {{"nickname", "Me"}, {"trophies", 130}});
+    backend.Transact([&](Store& db) {
+        db.Put("guilds", "lanterns", {{"name", "Lanterns"}});
+        db.Player(uid).EnsureDict("guild").Set("guildID", "lanterns");
+    });
+    const Dict reply = Call("getSeasonLeaderboard");
+    const Dict& mine = reply["leaders"][reply.GetInt("rank")].AsDict();
+    EXPECT_EQ(mine["guildId"], Value("lanterns"));
+    EXPECT_EQ(mine["guildName"], Value("Lanterns"));
 }
 
 TEST_F(LeaderboardCommandsTest, AnEventBoardHoldsOnlyThatInstanceAndAStageBoardThoseWhoBeatTheStage) {

@@ -10,6 +10,7 @@
 #include "game/foundation/util/GameUtils.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/WeaponSO.h"
+#include "game/social/ui/PlayerSocialPopoverPresenterUIController.h"
 
 namespace vm {
 
@@ -50,10 +51,10 @@ void EventLeaderboardCellUIController::HandleTap() {
 }
 
 VM_DESCRIBE(EventLeaderboardUIController, PCGBehaviour) {
-    VM_FIELDS(ParentPopup, CellTemplate, PlayersCellController, ContentScrollRect, ContentRoot, EventNameText,
-              EventStageNameText, TimeOrScoreText, EventWideLeaderboardTitleLocKey, OnLoadingStart,
-              OnLoadingFinished, OnShouldShowPlayersData, OnShouldHidePlayersData,
-              OnShowGlobalOnlyLeaderboard, OnShowGlobalAndStageLeaderoard);
+    VM_FIELDS(ParentPopup, CellTemplate, PlayersCellController, ContentScrollRect, ContentRoot,
+              PlayerSocialPopoverPresenter, EventNameText, EventStageNameText, TimeOrScoreText,
+              EventWideLeaderboardTitleLocKey, OnLoadingStart, OnLoadingFinished, OnShouldShowPlayersData,
+              OnShouldHidePlayersData, OnShowGlobalOnlyLeaderboard, OnShowGlobalAndStageLeaderoard);
 }
 
 void EventLeaderboardUIController::OnEnable() {
@@ -85,6 +86,7 @@ void EventLeaderboardUIController::Request(Ptr<EventsManager::EventData> eventDa
     lastEventStageNdx = stage;
     lastEventId = eventData->EventId();
     lastEventExpires = expires;
+    if (PlayerSocialPopoverPresenter) PlayerSocialPopoverPresenter->ForceHidePopup();
     if (ContentRoot) ContentRoot->GetObject()->DestroyChildren();
     RefreshTime = now.AddSeconds(kRefreshSeconds);
     OnLoadingStart.Invoke();
@@ -105,7 +107,17 @@ void EventLeaderboardUIController::Request(Ptr<EventsManager::EventData> eventDa
     }
 }
 
+EventLeaderboardCellUIController::TapAction EventLeaderboardUIController::TapOn(
+    const Ref<EventLeaderboardCellUIController>& row) {
+    if (!PlayerSocialPopoverPresenter) return {};
+    return PlayerSocialPopoverPresenter->LimitedActionAt(RectTransform::Of(row->GetObject()),
+                                                         {this, [this] {
+                                                              if (ParentPopup) ParentPopup->Hide();
+                                                          }});
+}
+
 void EventLeaderboardUIController::RebuildRows() {
+    if (PlayerSocialPopoverPresenter) PlayerSocialPopoverPresenter->ForceHidePopup();
     if (ContentRoot) ContentRoot->GetObject()->DestroyChildren();
     const Dict& reply = *leaderboardData;
     int rank = -1;
@@ -122,8 +134,8 @@ void EventLeaderboardUIController::RebuildRows() {
     for (const Value& leader : reply.GetList("leaders")) {
         ++number;
         if (!leader.IsDict()) continue;
-        Instantiate(CellTemplate, ContentRoot->GetObject())
-            ->Initialize(number == rank, number, leader.AsDict(), {});
+        const Ref<EventLeaderboardCellUIController> row = Instantiate(CellTemplate, ContentRoot->GetObject());
+        row->Initialize(number == rank, number, leader.AsDict(), TapOn(row));
     }
     if (const std::string term = reply.GetString("timeOrScoreTextTerm"); !term.empty() && TimeOrScoreText)
         TimeOrScoreText->SetTerm(Term{term});

@@ -11,6 +11,7 @@ namespace vm {
 class AsyncSpriteAssigner;
 class Image;
 class Label;
+class PlayerSocialPopoverPresenterUIController;
 class RectTransform;
 class ScrollView;
 class View;
@@ -46,6 +47,8 @@ public:
     Ref<EventLeaderboardCellUIController> PlayersCellController;
     Ref<ScrollView> ContentScrollRect;
     Ref<RectTransform> ContentRoot;
+    /// Opens the popover of a tapped player, whose guild's page hides this screen.
+    Ref<PlayerSocialPopoverPresenterUIController> PlayerSocialPopoverPresenter;
     Ref<Label> EventNameText, EventStageNameText, TimeOrScoreText;
     Term EventWideLeaderboardTitleLocKey;
     BetterEvent OnLoadingStart, OnLoadingFinished, OnShouldShowPlayersData, OnShouldHidePlayersData,
@@ -61,6 +64,8 @@ private:
     void Request(Ptr<EventsManager::EventData> eventData, int stage);
     void ShowReply(const Dict& reply);
     void RebuildRows();
+    /// Opens the popover beside the row.
+    EventLeaderboardCellUIController::TapAction TapOn(const Ref<EventLeaderboardCellUIController>& row);
 
     std::optional<Dict> leaderboardData;
     DateTime RefreshTime;

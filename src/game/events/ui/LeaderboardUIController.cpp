@@ -9,6 +9,7 @@
 #include "game/foundation/content/UIConfigSO.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/WeaponSO.h"
+#include "game/social/ui/PlayerSocialPopoverPresenterUIController.h"
 
 namespace vm {
 
@@ -79,7 +80,7 @@ void LeaderboardCellUIController::HandleTap() {
 
 VM_DESCRIBE(LeaderboardUIController, PCGBehaviour) {
     VM_FIELDS(ParentPopup, CellTemplate, PlayersCellController, ContentScrollRect, ContentRoot,
-              OnLoadingStart, OnLoadingFinished);
+              PlayerSocialPopoverPresenter, OnLoadingStart, OnLoadingFinished);
     VM_ACTIONS(FetchLeaderboardData, MarkViewAsShown);
 }
 
@@ -111,7 +112,17 @@ void LeaderboardUIController::MarkViewAsShown() {
     AnalyticsManager::SetCurrentScreen("Main Scene", "Leaderboard");
 }
 
+LeaderboardCellUIController::TapAction LeaderboardUIController::TapOn(
+    const Ref<LeaderboardCellUIController>& row) {
+    if (!PlayerSocialPopoverPresenter) return {};
+    return PlayerSocialPopoverPresenter->LimitedActionAt(RectTransform::Of(row->GetObject()),
+                                                         {this, [this] {
+                                                              if (ParentPopup) ParentPopup->Hide();
+                                                          }});
+}
+
 void LeaderboardUIController::Rebuild() {
+    if (PlayerSocialPopoverPresenter) PlayerSocialPopoverPresenter->ForceHidePopup();
     if (ContentRoot) ContentRoot->GetObject()->DestroyChildren();
     if (!leaderboardData) return;
     int localRank = -1;
@@ -123,7 +134,7 @@ void LeaderboardUIController::Rebuild() {
         ++number;
         if (!record.IsDict()) continue;
         const Ref<LeaderboardCellUIController> row = Instantiate(CellTemplate, ContentRoot->GetObject());
-        row->Initialize(localRank == number, number, record.AsDict(), {});
+        row->Initialize(localRank == number, number, record.AsDict(), TapOn(row));
     }
     ContentRoot->RebuildLayout();
 }

@@ -10,6 +10,7 @@ namespace vm {
 class AsyncSpriteAssigner;
 class Image;
 class Label;
+class PlayerSocialPopoverPresenterUIController;
 class RectTransform;
 class ScrollView;
 class View;
@@ -57,6 +58,8 @@ public:
     Ref<LeaderboardCellUIController> PlayersCellController;
     Ref<ScrollView> ContentScrollRect;
     Ref<RectTransform> ContentRoot;
+    /// Opens the popover of a tapped player, whose guild's page hides this screen.
+    Ref<PlayerSocialPopoverPresenterUIController> PlayerSocialPopoverPresenter;
     BetterEvent OnLoadingStart, OnLoadingFinished;
 
     void FetchLeaderboardData();
@@ -65,6 +68,8 @@ public:
 private:
     void OnEnable() override;
     void Rebuild();
+    /// Opens the popover beside the row.
+    LeaderboardCellUIController::TapAction TapOn(const Ref<LeaderboardCellUIController>& row);
 
     std::optional<Dict> leaderboardData;
     DateTime RefreshTime;

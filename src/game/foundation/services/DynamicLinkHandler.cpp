@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "game/foundation/util/GameUtils.h"
+#include "game/social/SocialPresenceManager.h"
 #include "online/Sinks.h"
 
 namespace vm {
@@ -48,6 +49,8 @@ void DynamicLinkHandler::HandleLinkReceived(const std::string& url) {
     if (IsKnown(url)) return GameUtils::LogDev("Already tracked, ignoring: " + url);
     unhandledDynamicLinks.push_back({.Link = url});
     GameUtils::LogDev("DynamicLink: " + url);
+    // Without the friends service, the link waits for it to start.
+    if (SocialPresenceManager::inst) SocialPresenceManager::inst->HandleDynamicLink();
 }
 
 bool DynamicLinkHandler::IsKnown(const std::string& url) const {

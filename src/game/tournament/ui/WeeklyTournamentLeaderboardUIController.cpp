@@ -1,6 +1,7 @@
 #include "game/tournament/ui/WeeklyTournamentLeaderboardUIController.h"
 
 #include "engine/assets/Localization.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/economy/RewardSO.h"
 #include "game/economy/ui/ChestInfoUIController.h"
@@ -9,6 +10,7 @@
 #include "game/foundation/ui/OptionalWidgets.h"
 #include "game/foundation/util/GameUtils.h"
 #include "game/player/PlayerManager.h"
+#include "game/social/ui/PlayerSocialPopoverPresenterUIController.h"
 #include "game/tournament/WeeklyTournamentManager.h"
 #include "game/tournament/ui/WeeklyTournamentUIController.h"
 
@@ -61,14 +63,20 @@ void WeeklyTournamentLeaderboardHeaderUIController::ShowChestInfo() {
 VM_DESCRIBE(WeeklyTournamentLeaderboardCellUIController, PCGBehaviour) {
     VM_FIELDS(playerNameLabel, guildNameLabel, rankLabel, pointsLabel, completeDayObjects, currentDayObjects,
               firstBackgroundObject, secondBackgroundObject, thirdBackgroundObject, defaultBackgroundObject,
-              playerPlaceBackgroundObjects, playerBackgroundObjects);
+              playerPlaceBackgroundObjects, playerBackgroundObjects, cellButton);
+}
+
+void WeeklyTournamentLeaderboardCellUIController::OnCreate() {
+    if (cellButton) cellButton->OnClick.Add({this, [this] { onTapped(); }});
 }
 
 void WeeklyTournamentLeaderboardCellUIController::Initialize(bool isLocalPlayer,
                                                              const PlayerPresenceData* card, int rank,
                                                              int currentDay,
                                                              const std::vector<bool>& daysComplete,
-                                                             int points) {
+                                                             int points, Action onTap) {
+    onTapped = std::move(onTap);
+    if (cellButton) cellButton->SetInteractable(static_cast<bool>(onTapped));
     ShowPlainText(playerNameLabel, card ? card->PlayerName : "");
     ShowPlainText(guildNameLabel, card ? card->PlayerGuildName : "");
     if (points != 0) {
@@ -98,8 +106,8 @@ VM_DESCRIBE(WeeklyTournamentLeaderboardUIController, PCGBehaviour) {
                 otherPlaceHeader, otherPlaceCell, promotionPlaceSubHeader, maintainRankPlaceSubHeader,
                 demotionPlaceSubHeader);
     VM_FIELDS(tournamentTierLabel, tournamentTierIcon, tournamentIdLabel, currentDayLabel,
-              tournamentTimeRemainingLabel, chestInfoUIController, onShowingPrevious, onShowingCurrent,
-              onLoadingStart, onLoadingFinished, fetchTTLSeconds);
+              tournamentTimeRemainingLabel, chestInfoUIController, playerPopoverPresenter, onShowingPrevious,
+              onShowingCurrent, onLoadingStart, onLoadingFinished, fetchTTLSeconds);
     VM_ACTIONS(OnWillShowCurrent, OnWillShowPrevious);
 }
 
@@ -199,6 +207,7 @@ void WeeklyTournamentLeaderboardUIController::PlaceHeaders(const WeeklyTournamen
 Routine WeeklyTournamentLeaderboardUIController::BuildRows(Ptr<WeeklyTournamentData> instance, int day) {
     const std::vector<TournamentPlayerData> rows = instance->Players();
     const auto count = static_cast<int>(rows.size());
+    if (playerPopoverPresenter) playerPopoverPresenter->ForceHidePopup();
     listContainer->DestroyChildren();
     std::vector<int> thresholds{1, 2, 3, 4, instance->PromotionRank + 1, instance->DemotionRank};
     // A scoreless player ranks as the whole group, which may be more than the rows shown.
@@ -207,9 +216,16 @@ Routine WeeklyTournamentLeaderboardUIController::BuildRows(Ptr<WeeklyTournamentD
     const auto placeRow = [&](const TournamentPlayerData& row, const Ref<GameObject>& cell) {
         const bool isLocal = row.UID == localUid;
         const PlayerPresenceData* card = row.PlayerSummaryInfo ? &*row.PlayerSummaryInfo : nullptr;
-        Place(isLocal ? playerPlaceCell : cell)
-            ->GetComponent<WeeklyTournamentLeaderboardCellUIController>()
-            ->Initialize(isLocal, card, row.Rank, day, row.DaysComplete, row.Points);
+        const Ref<GameObject> placed = Place(isLocal ? playerPlaceCell : cell);
+        Action onTap;
+        if (card && !isLocal && playerPopoverPresenter) {
+            onTap = {this, [this, placed, shown = *card] {
+                         if (placed)
+                             playerPopoverPresenter->ShowPlayerPopover(RectTransform::Of(placed), &shown, {});
+                     }};
+        }
+        placed->GetComponent<WeeklyTournamentLeaderboardCellUIController>()->Initialize(
+            isLocal, card, row.Rank, day, row.DaysComplete, row.Points, onTap);
     };
     std::vector<const TournamentPlayerData*> deferred;
     for (int index = 0; index < count; ++index) {

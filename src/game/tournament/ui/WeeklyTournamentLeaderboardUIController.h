@@ -7,6 +7,9 @@
 
 namespace vm {
 
+class Button;
+class PlayerSocialPopoverPresenterUIController;
+
 class AsyncSpriteAssigner;
 class ChestInfoUIController;
 class Image;
@@ -49,9 +52,16 @@ public:
     Ref<GameObject> defaultBackgroundObject;
     std::vector<Ref<GameObject>> playerPlaceBackgroundObjects;
     std::vector<Ref<GameObject>> playerBackgroundObjects;
+    /// Taps another player's card; the player's own row has none.
+    Ref<Button> cellButton;
 
     void Initialize(bool isLocalPlayer, const PlayerPresenceData* card, int rank, int currentDay,
-                    const std::vector<bool>& daysComplete, int points);
+                    const std::vector<bool>& daysComplete, int points, Action onTap = {});
+
+private:
+    void OnCreate() override;
+
+    Action onTapped;
 };
 
 /// The standings screen, of the running tournament or of the last one.
@@ -66,6 +76,8 @@ public:
     Ref<Label> tournamentTimeRemainingLabel;
     Ref<GameObject> listContainer;
     Ref<ChestInfoUIController> chestInfoUIController;
+    /// Opens the player popover for a tapped row.
+    Ref<PlayerSocialPopoverPresenterUIController> playerPopoverPresenter;
     BetterEvent onShowingPrevious, onShowingCurrent, onLoadingStart, onLoadingFinished;
     float fetchTTLSeconds = 60;
     Ref<GameObject> headerSpacer, playerPlaceSubHeader, playerPlaceCell, firstPlaceHeader, firstPlaceCell,

@@ -1,6 +1,7 @@
 // Linking an e-mail address to an account, and signing in with it. Their refusals are "err" and "invalid".
 #include "local/backend/AccessRules.h"
 #include "local/backend/Commands.h"
+#include "local/backend/Friends.h"
 #include "local/backend/Store.h"
 
 namespace vm {
@@ -104,8 +105,14 @@ const CommandSet kCommands{{"generateLinkEmail", GenerateLinkEmail},
                            {"reloginEmail", ReloginEmail, CommandAccess::Anyone},
                            {"markUserForDeletion", MarkUserForDeletion}};
 
+/// The player's card is online while a device holds the account.
+void FollowDeviceRecord(const AccessRequest& request) {
+    const Value& status = request.After["status"];
+    Friends::SetOnline(request.Db, request.Id, status.IsString() && !status.AsString().empty());
+}
+
 /// Which device has an account online.
-const TreeRule kPresence{"users", IsOwn, IsOwn};
+const TreeRule kPresence{"users", IsOwn, IsOwn, FollowDeviceRecord};
 
 }  // namespace
 }  // namespace vm

@@ -447,9 +447,8 @@ const CommandSet kCommands{{"guilds-create", Create},
                            {"guilds-respondInvite", RespondInvite},
                            {"guilds-respondJoinRequest", RespondJoinRequest}};
 
-/// Guild pages and presence cards are public; only commands write them.
+/// Guild pages are public; only commands write them.
 const DocumentRule kGuildRule{kGuilds, AnyPlayer};
-const DocumentRule kPresenceRule{kPresence, AnyPlayer};
 
 }  // namespace
 }  // namespace vm

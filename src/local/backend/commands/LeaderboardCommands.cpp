@@ -3,6 +3,7 @@
 #include "game/player/PlayerConfigSO.h"
 #include "game/progression/Levelling.h"
 #include "game/progression/WeaponSO.h"
+#include "local/backend/Guilds.h"
 #include "local/backend/Rewards.h"
 
 namespace vm {
@@ -26,15 +27,16 @@ struct Standing {
     std::string Id;
 };
 
-Dict PublicRecord(const std::string& id, const Dict& player) {
+Dict PublicRecord(Store& db, const std::string& id, const Dict& player) {
     const std::string weapon = player.GetString("currentWeapon");
     const Asset<WeaponSO> definition = FindByName(ContentRoot().weapons, weapon);
     const int weaponLevel = definition ? Levelling::StateOf(*definition, player).GetInt("level", 1) : 1;
-    const Dict guild = player.GetDict("guild");
+    const std::string guildId = Guilds::GuildIdOf(player);
+    const std::optional<Dict> guild = guildId.empty() ? std::nullopt : db.Find(Guilds::kGuilds, guildId);
     return {{"name", player.GetString("nickname")},
             {"id", id},
-            {"guildId", guild.GetString("id")},
-            {"guildName", guild.GetString("name")},
+            {"guildId", guild ? guildId : ""},
+            {"guildName", guild ? guild->GetString("name") : ""},
             {"level", player.GetInt("level", 1)},
             {"weapon", weapon},
             {"weaponLevel", weaponLevel}};
@@ -87,7 +89,7 @@ Dict SeasonLeaderboard(CommandCall& call) {
     std::vector<Standing> board;
     for (const DocumentSnapshot& player : call.Db.All(Store::kPlayers)) {
         if (player.Data.GetString("nickname").empty()) continue;
-        Dict record = PublicRecord(player.Id, player.Data);
+        Dict record = PublicRecord(call.Db, player.Id, player.Data);
         const int trophies = player.Data.GetInt("trophies");
         record.Set("score", trophies);
         board.push_back({record, trophies, 0, player.Id});
@@ -127,7 +129,7 @@ Dict EventLeaderboard(CommandCall& call, int stage) {
         if (progress <= std::max(stage, 0)) continue;
         const int timeMS = stage < 0 ? record->GetInt("timeMS")
                                      : record->GetDict("stageTimesMS").GetInt(std::to_string(stage));
-        Dict row = PublicRecord(player.Id, player.Data);
+        Dict row = PublicRecord(call.Db, player.Id, player.Data);
         row.SetAll({{"stage", stage < 0 ? progress : stage + 1}, {"timeMS", timeMS}});
         board.push_back({row, stage < 0 ? progress : 1, timeMS, player.Id});
     }

@@ -9,6 +9,7 @@
 #include "game/progression/TierSO.h"
 #include "game/progression/WeaponSO.h"
 #include "local/backend/DailyLogin.h"
+#include "local/backend/Friends.h"
 #include "local/backend/Guilds.h"
 #include "local/backend/LiveEvents.h"
 #include "local/backend/NewPlayer.h"
@@ -70,6 +71,7 @@ Dict GetUserInitData(CommandCall& call) {
     const Dict reply = GetAllPopups(call);
     reply.Set("shop", CurrentShop(call.Db, call.Uid));
     reply.Set("weeklyTournaments", Tournaments::Refresh(call.Db, call.Uid));
+    Friends::RefreshSuggestions(call.Db, call.Uid);
     reply.Set("user", UserOf(call));
     reply.Set("reconnect", Matchmaking::ReconnectRecord(call));
     reply.Set("guild", Guilds::ForStartUp(call.Db, call.Uid));
@@ -114,6 +116,7 @@ Dict UpdateNickname(CommandCall& call) {
     }
     Bookkeeping(call).Set("renamedAt", call.Db.Now);
     call.Player().Set("nickname", name);
+    Guilds::WritePresence(call.Db, call.Uid);  // Friends see the new name at once.
     return {};
 }
 
