@@ -25,13 +25,14 @@ constexpr float kBotDodgeChance = 0.15f;
 constexpr float kBotPotionHealth = 0.45f;
 /// So that a player has the first claim on a portal.
 constexpr float kBotPortalPatience = 4;
-/// A bot on a player's team keeps this close to it, and fights only what comes this near it, so that the player
-/// meets the monsters of each room rather than the rooms that its team mates cleared.
+/// A bot on a player's team keeps this close to it, and fights only what comes this near it, so that the
+/// player meets the monsters of each room rather than the rooms that its team mates cleared.
 constexpr float kCompanionLeash = 4;
 
-/// The nearest, though a monster of high priority counts as nearer than it is. With a guard, only what is within
-/// the range of the guard counts.
-Fighter* PickOpponent(const Battle& battle, const Fighter& seeker, float range, const Fighter* guard = nullptr) {
+/// The nearest, though a monster of high priority counts as nearer than it is. With a guard, only what is
+/// within the range of the guard counts.
+Fighter* PickOpponent(const Battle& battle, const Fighter& seeker, float range,
+                      const Fighter* guard = nullptr) {
     Fighter* best = nullptr;
     float bestScore = INFINITY;
     for (Fighter* other : battle.Present) {
@@ -172,7 +173,8 @@ void Roam(Battle& battle, Hero& bot) {
 const Hero* Companion(const Battle& battle, const Hero& bot) {
     const Hero* nearest = nullptr;
     for (const Hero& hero : battle.Heroes) {
-        if (&hero == &bot || !hero.IsSteered || hero.Team != bot.Team || hero.IsInvading() || bot.IsInvading())
+        if (&hero == &bot || !hero.IsSteered || hero.Team != bot.Team || hero.IsInvading() ||
+            bot.IsInvading())
             continue;
         if (!nearest || distance(bot.Position, hero.Position) < distance(bot.Position, nearest->Position))
             nearest = &hero;

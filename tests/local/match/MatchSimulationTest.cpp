@@ -201,7 +201,8 @@ TEST_F(BotMatchTest, TheBotsOfANewcomersTeamStayByItAndLeaveItAShareOfTheFights)
             // A newcomer takes its time: it looks around the first room before it goes for the monsters.
             if (match.GetBattle().Now() > kLooksAroundSeconds) PlayPlainly(match, hero);
             for (const Hero& mate : match.GetBattle().Heroes) {
-                if (&mate == &hero || mate.Team != hero.Team || mate.IsInvading() || hero.IsInvading()) continue;
+                if (&mate == &hero || mate.Team != hero.Team || mate.IsInvading() || hero.IsInvading())
+                    continue;
                 ++ticksTogether;
                 ticksBeside += distance(mate.Position, hero.Position) < kBeside;
             }
