@@ -94,19 +94,20 @@ void MatchController::UpdateSpawners(const List& states) const {
     }
 }
 
+/// The server tells of every portal in every state, so only one that was closed before is news.
 void MatchController::UpdatePortals(const List& states) const {
-    bool isAnyActive = false;
+    std::vector<Ref<Portal>> closed;
     for (const Value& entry : states) {
         const Dict state = entry.AsDict();
         if (const auto portal = Lookup(portalMap, GetIdFromData(state))) {
+            if (!portal->IsActive) closed.push_back(portal);
             portal->UpdateNetworkState(state);
-            isAnyActive = isAnyActive || portal->IsActive;
         }
     }
     for (const auto& [id, portal] : portalMap) {
         if (portal) portal->UpdateVisuala();
     }
-    if (isAnyActive) uiController->HandlePortalActivated();
+    if (std::ranges::any_of(closed, &Portal::IsActive)) uiController->HandlePortalActivated();
 }
 
 void MatchController::UpdateInteractables(const List& states) const {
