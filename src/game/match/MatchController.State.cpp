@@ -138,6 +138,7 @@ void MatchController::UpdateEntity(const std::string& id, const Dict& state, con
         NotifyStatsListeners(id, pawn, state, progress);
     } else {
         mergeInitialStateData(id, state);
+        KeepForLoadingPawn(id, actions);
     }
     if (const auto listener = Lookup(positionListeners, id); listener && listener->IsValid()) {
         listener->UpdateNetworkPosition(state);
@@ -206,6 +207,14 @@ void MatchController::RemoveNetworkShadow() {
     entityMap.erase(std::to_string(kShadowId));
     if (networkShadowPawn) Destroy(networkShadowPawn->GetObject());
     networkShadowPawn = {};
+}
+
+/// A pawn that has been made and is still loading plays them once it is ready, so that no status that came
+/// meanwhile is missing when its end comes.
+void MatchController::KeepForLoadingPawn(const std::string& id, const ActionQueue& actions) const {
+    if (!entityMap.contains(id)) return;
+    if (const auto pawn = Lookup(entityInitialAllocationCompleteMap, id))
+        pawn->KeepActionsUntilReady(actions);
 }
 
 void MatchController::mergeInitialStateData(const std::string& id, const Dict& state) const {
