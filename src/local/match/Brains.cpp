@@ -28,6 +28,8 @@ constexpr float kBotPortalPatience = 4;
 /// A bot on a player's team keeps this close to it, and fights only what comes this near it, so that the
 /// player meets the monsters of each room rather than the rooms that its team mates cleared.
 constexpr float kCompanionLeash = 4;
+/// How long it waits by a player who meets no foe, as one who is lost or away, before it goes on alone.
+constexpr float kCompanionPatience = 45;
 
 /// The nearest, though a monster of high priority counts as nearer than it is. With a guard, only what is
 /// within the range of the guard counts.
@@ -215,15 +217,18 @@ void Think(Battle& battle, Hero& bot) {
     }
     if (Evade(battle, bot) || !battle.HasCome(bot.DawdlesUntil)) return;
 
+    const Hero* companion = Companion(battle, bot);
+    Fighter* foeBeside = companion ? PickOpponent(battle, bot, kCompanionLeash, companion) : nullptr;
+    if (foeBeside || !companion) bot.FoughtBesideAt = battle.Now();
+    const bool staysBeside = companion && !battle.HasCome(bot.FoughtBesideAt + kCompanionPatience);
+
     if (const DungeonLayer::Rift* rift = RiftToTake(battle, bot)) {
         WalkTo(battle, bot, rift->Plan->Position, 0);
         Dungeon::TryRifts(battle, bot);
-    } else if (const Hero* companion = Companion(battle, bot)) {
-        if (Fighter* target = PickOpponent(battle, bot, kCompanionLeash, companion)) {
-            Fight(battle, bot, *target);
-        } else {
-            WalkTo(battle, bot, companion->Position, kCompanionLeash / 2);
-        }
+    } else if (staysBeside && foeBeside) {
+        Fight(battle, bot, *foeBeside);
+    } else if (staysBeside) {
+        WalkTo(battle, bot, companion->Position, kCompanionLeash / 2);
     } else if (Fighter* target = PickOpponent(battle, bot, INFINITY)) {
         Fight(battle, bot, *target);
     } else {
