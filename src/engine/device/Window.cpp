@@ -28,6 +28,8 @@ constexpr std::pair<int, Key> kKeys[] = {
     {SDL_SCANCODE_SPACE, Key::Space},
     {SDL_SCANCODE_LSHIFT, Key::Shift},
     {SDL_SCANCODE_RSHIFT, Key::Shift},
+    {SDL_SCANCODE_LCTRL, Key::Control},
+    {SDL_SCANCODE_RCTRL, Key::Control},
     {SDL_SCANCODE_LEFT, Key::Left},
     {SDL_SCANCODE_RIGHT, Key::Right},
     {SDL_SCANCODE_UP, Key::Up},

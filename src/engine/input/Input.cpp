@@ -7,9 +7,9 @@
 
 namespace vm {
 
-VM_ENUM(Key, None, Escape, Enter, Backspace, Delete, Tab, Space, Shift, Left, Right, Up, Down, Home, End, W,
-        A, S, D, Q, E, F, R, I, J, K, L, MouseRight, PadSouth, PadEast, PadWest, PadNorth, PadLeftShoulder,
-        PadRightShoulder, PadLeftTrigger, PadRightTrigger);
+VM_ENUM(Key, None, Escape, Enter, Backspace, Delete, Tab, Space, Shift, Control, Left, Right, Up, Down, Home,
+        End, W, A, S, D, Q, E, F, R, I, J, K, L, MouseRight, PadSouth, PadEast, PadWest, PadNorth,
+        PadLeftShoulder, PadRightShoulder, PadLeftTrigger, PadRightTrigger);
 VM_ENUM(PadAxis, LeftX, LeftY, RightX, RightY);
 
 /// What moves one named axis.

@@ -31,7 +31,7 @@ struct Touch {
 /// A key, by its place on the keyboard, or a button of the mouse or the controller. Escape is the back key.
 enum class Key {
     None,
-    Escape, Enter, Backspace, Delete, Tab, Space, Shift, Left, Right, Up, Down, Home, End,
+    Escape, Enter, Backspace, Delete, Tab, Space, Shift, Control, Left, Right, Up, Down, Home, End,
     W, A, S, D, Q, E, F, R, I, J, K, L,
     MouseRight,
     PadSouth, PadEast, PadWest, PadNorth, PadLeftShoulder, PadRightShoulder, PadLeftTrigger, PadRightTrigger,

@@ -12,7 +12,7 @@ VM_DESCRIBE(InputValidator, void) {}
 
 VM_DESCRIBE(InputField, UiComponent) {
     VM_REQUIRED(TextLabel);
-    VM_FIELDS(Text, Placeholder, Caret, CharacterLimit, Validator, Interactable);
+    VM_FIELDS(Text, Placeholder, Caret, FocusFrame, Selection, CharacterLimit, Validator, Interactable);
     VM_FIELDS(OnValueChanged, OnSubmit, OnCancel, OnEndEdit);
     VM_ACTIONS(SetText, Clear, SetInteractable, Focus, Unfocus, Submit, Cancel);
 }
@@ -66,6 +66,7 @@ void InputField::Cancel() {
 }
 
 void InputField::Type(const std::string& typed) {
+    EraseSelection();
     std::u32string characters = Text::Decode(Text);
     int position = std::min(caret, static_cast<int>(characters.size()));
     for (char32_t character : Text::Decode(typed)) {
@@ -83,11 +84,15 @@ void InputField::ReadKeyboard() {
         if (!IsFocused()) return;
         keystroke.Text.empty() ? Press(keystroke.Pressed) : Type(keystroke.Text);
     }
+    if (!IsFocused()) return;
     const bool isCaretLit = std::fmod(Time::Unscaled() - caretMovedAt, 1.0) < 0.6;
-    if (Caret && IsFocused()) Caret->GetObject()->SetActive(isCaretLit);
+    if (Caret) Caret->GetObject()->SetActive(isCaretLit && !isAllSelected);
+    PlaceMarks();
 }
 
 void InputField::Press(Key key) {
+    if (key == Key::A && Input::IsHeld(Key::Control)) return SelectAll();
+    if ((key == Key::Backspace || key == Key::Delete) && EraseSelection()) return;
     switch (key) {
         case Key::Enter: return Submit();
         case Key::Escape: return Cancel();
@@ -102,15 +107,39 @@ void InputField::Press(Key key) {
     }
 }
 
-void InputField::FocusNext(int step) {
+std::vector<Ref<InputField>> InputField::FieldsOnScreen(const InputField* kept) {
     std::vector<Ref<InputField>> fields = Scenes::FindComponents<InputField>();
-    std::erase_if(fields, [this](const Ref<InputField>& field) {
-        return field.Get() != this &&
+    std::erase_if(fields, [kept](const Ref<InputField>& field) {
+        return field.Get() != kept &&
                (!field->Interactable || !CanvasGroup::AllowInteraction(field->GetObject()));
     });
+    return fields;
+}
+
+void InputField::ReadKeyboardUnfocused() {
+    const bool isBack = Input::IsHeld(Key::Shift);
+    if (!Input::WasPressed(Key::Tab) && !(Input::WasPressed(Key::Enter) && !isBack)) return;
+    const std::vector<Ref<InputField>> fields = FieldsOnScreen();
+    if (!fields.empty()) (isBack ? fields.back() : fields.front())->Focus();
+}
+
+void InputField::FocusNext(int step) {
+    const std::vector<Ref<InputField>> fields = FieldsOnScreen(this);
     const auto count = std::ssize(fields);
     const auto index = std::ranges::find(fields, this, &Ref<InputField>::Get) - fields.begin();
     if (index < count) fields[(index + step + count) % count]->Focus();
+}
+
+void InputField::SelectAll() {
+    Change(Text, CharacterCount(Text));
+    isAllSelected = !Text.empty();
+    Refresh();
+}
+
+bool InputField::EraseSelection() {
+    if (!std::exchange(isAllSelected, false)) return false;
+    Change("", 0);
+    return true;
 }
 
 void InputField::Erase(int index) {
@@ -120,6 +149,8 @@ void InputField::Erase(int index) {
 
 void InputField::Change(std::string text, int newCaret) {
     const bool isChanged = text != Text;
+    // A key that moves the caret, or new text, ends the selection.
+    if (isChanged || newCaret != caret) isAllSelected = false;
     Text = std::move(text);
     caret = std::clamp(newCaret, 0, CharacterCount(Text));
     caretMovedAt = Time::Unscaled();
@@ -128,14 +159,17 @@ void InputField::Change(std::string text, int newCaret) {
 }
 
 void InputField::Refresh() {
+    if (!IsFocused()) isAllSelected = false;
     if (Placeholder) Placeholder->SetActive(Text.empty());
-    if (Caret) Caret->GetObject()->SetActive(IsFocused());
+    if (Caret) Caret->GetObject()->SetActive(IsFocused() && !isAllSelected);
+    if (FocusFrame) FocusFrame->SetActive(IsFocused());
+    if (Selection) Selection->GetObject()->SetActive(isAllSelected);
     if (!TextLabel) return;
     if (!IsFocused()) return TextLabel->SetPlainText(Text);
 
     // A line that is too long shows the stretch around the caret.
     std::u32string shown = Text::Decode(Text);
-    int shownCaret = caret;
+    shownCaret = caret;
     const float room = TextLabel->GetRectTransform().Width();
     while (!TextLabel->Wrap && !shown.empty() && TextLabel->WidthOf(Text::Encode(shown)) > room) {
         if (std::ssize(shown) > shownCaret) {
@@ -146,9 +180,19 @@ void InputField::Refresh() {
         }
     }
     TextLabel->SetPlainText(Text::Encode(shown));
-    if (Caret) {
-        Caret->GetObject()->SetPosition(
-            TextLabel->GetObject()->TransformPoint({TextLabel->CaretPosition(shownCaret), 0}));
+    PlaceMarks();
+}
+
+void InputField::PlaceMarks() {
+    if (!TextLabel || !IsFocused()) return;
+    // The marks are children of the text, anchored at its middle.
+    const Vec2 middle = TextLabel->GetRectTransform().GetRect().Center();
+    const Vec2 end = TextLabel->CaretPosition(shownCaret) - middle;
+    if (Caret) Caret->SetAnchoredPosition(end);
+    if (Selection && isAllSelected) {
+        const float start = TextLabel->CaretPosition(0).x - middle.x;
+        Selection->SetWidth(end.x - start);
+        Selection->SetAnchoredPosition({(start + end.x) / 2, end.y});
     }
 }
 

@@ -17,13 +17,19 @@ public:
 };
 
 /// Text that the player types. It has the keyboard from a tap until Enter, Escape or a tap elsewhere. Tab
-/// hands it to the next field on screen that can take it, and Shift with Tab to the one before.
+/// hands it to the next field on screen that can take it, and Shift with Tab to the one before. Control with
+/// A selects the whole text, which what is typed next replaces. With no field focused, Tab or Enter gives the
+/// keyboard to the first field on screen, and Shift with Tab to the last.
 class InputField : public UiComponent, public IPointerHandler {
 public:
     Ref<Label> TextLabel;
     /// Shown while the text is empty.
     Ref<GameObject> Placeholder;
     Ref<RectTransform> Caret;
+    /// Shown while it has the keyboard.
+    Ref<GameObject> FocusFrame;
+    /// Spans the text while the whole of it is selected.
+    Ref<RectTransform> Selection;
     /// In UTF-16 units; 0 for no limit.
     int CharacterLimit = 0;
     Ptr<InputValidator> Validator;
@@ -66,14 +72,26 @@ private:
     void Erase(int index);
     void Change(std::string text, int newCaret);
     void Refresh();
+    /// Follows the text, which layout and transitions may move after it changed.
+    void PlaceMarks();
+    void SelectAll();
+    /// Drops the selected text, if any: true when there was some.
+    bool EraseSelection();
     void Press(Key key);
     void FocusNext(int step);
+    /// For Tab or Enter while no field has the keyboard.
+    static void ReadKeyboardUnfocused();
+    /// Those on screen that can take the keyboard, and the one kept.
+    static std::vector<Ref<InputField>> FieldsOnScreen(const InputField* kept = nullptr);
 
     static inline Ref<InputField> focused;
 
     std::string Text;
     /// In characters.
     int caret = 0;
+    /// Of the stretch of the text that is shown.
+    int shownCaret = 0;
+    bool isAllSelected = false;
     double caretMovedAt = 0;
 };
 

@@ -155,6 +155,7 @@ private:
 
     static void ReadKeys() {
         if (const Ref<InputField> field = InputField::Focused()) return field->ReadKeyboard();
+        InputField::ReadKeyboardUnfocused();
         const Ref<Popup> popup = Input::WasPressed(Key::Escape) ? Popup::Topmost() : nullptr;
         if (popup) popup->Dismiss();
     }

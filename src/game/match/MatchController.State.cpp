@@ -94,19 +94,20 @@ void MatchController::UpdateSpawners(const List& states) const {
     }
 }
 
+/// The server tells of every portal in every state, so only one that was closed before is news.
 void MatchController::UpdatePortals(const List& states) const {
-    bool isAnyActive = false;
+    std::vector<Ref<Portal>> closed;
     for (const Value& entry : states) {
         const Dict state = entry.AsDict();
         if (const auto portal = Lookup(portalMap, GetIdFromData(state))) {
+            if (!portal->IsActive) closed.push_back(portal);
             portal->UpdateNetworkState(state);
-            isAnyActive = isAnyActive || portal->IsActive;
         }
     }
     for (const auto& [id, portal] : portalMap) {
         if (portal) portal->UpdateVisuala();
     }
-    if (isAnyActive) uiController->HandlePortalActivated();
+    if (std::ranges::any_of(closed, &Portal::IsActive)) uiController->HandlePortalActivated();
 }
 
 void MatchController::UpdateInteractables(const List& states) const {
@@ -137,6 +138,7 @@ void MatchController::UpdateEntity(const std::string& id, const Dict& state, con
         NotifyStatsListeners(id, pawn, state, progress);
     } else {
         mergeInitialStateData(id, state);
+        KeepForLoadingPawn(id, actions);
     }
     if (const auto listener = Lookup(positionListeners, id); listener && listener->IsValid()) {
         listener->UpdateNetworkPosition(state);
@@ -205,6 +207,14 @@ void MatchController::RemoveNetworkShadow() {
     entityMap.erase(std::to_string(kShadowId));
     if (networkShadowPawn) Destroy(networkShadowPawn->GetObject());
     networkShadowPawn = {};
+}
+
+/// A pawn that has been made and is still loading plays them once it is ready, so that no status that came
+/// meanwhile is missing when its end comes.
+void MatchController::KeepForLoadingPawn(const std::string& id, const ActionQueue& actions) const {
+    if (!entityMap.contains(id)) return;
+    if (const auto pawn = Lookup(entityInitialAllocationCompleteMap, id))
+        pawn->KeepActionsUntilReady(actions);
 }
 
 void MatchController::mergeInitialStateData(const std::string& id, const Dict& state) const {

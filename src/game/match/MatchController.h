@@ -229,6 +229,7 @@ private:
     void UpdateNetworkShadow(const Dict& state, const ActionQueue& actions);
     void RemoveNetworkShadow();
     void mergeInitialStateData(const std::string& id, const Dict& state) const;
+    void KeepForLoadingPawn(const std::string& id, const ActionQueue& actions) const;
     void StartDeath(const std::string& id);
     void EndProjectile(const Dict& record);
     void DestroyProjectile(const std::string& id, ProjectilePawn& projectile, bool wasHit);

@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kEmailPreference = "PCGU";
 constexpr const char* kTokenSecret = "PCGT";
+constexpr const char* kSignedOutPreference = "signedOutToGuest";
 /// The token is stored with this many of its first characters moved to its end.
 constexpr std::size_t kTokenRotation = 7;
 
@@ -33,6 +34,7 @@ std::string FromStoredForm(std::string stored) {
 void StoreCredentials(const std::string& email, const std::string& persistentToken) {
     Secrets::Set(kTokenSecret, ToStoredForm(persistentToken));
     Preferences::SetString(kEmailPreference, email);
+    if (!email.empty()) Preferences::DeleteKey(kSignedOutPreference);
     Preferences::Save();
 }
 
@@ -169,10 +171,24 @@ void PlayerAuthManager::ForgetCredentials() {
     StoreCredentials("", "");
 }
 
+void PlayerAuthManager::SignOutToGuest() {
+    LeaveForNewGuest(true);
+}
+
+bool PlayerAuthManager::IsGuestAfterSignOut() {
+    return Preferences::GetInt(kSignedOutPreference) == 1;
+}
+
 void PlayerAuthManager::CreateNewGuestAccount() {
+    LeaveForNewGuest(false);
+}
+
+void PlayerAuthManager::LeaveForNewGuest(bool mayComeBack) {
     SetPresence(false);
     ForgetCredentials();
     if (SocialPresenceManager::inst) SocialPresenceManager::inst->NotifyUserChange();
+    Preferences::SetInt(kSignedOutPreference, mayComeBack ? 1 : 0);
+    Preferences::Save();
     PartyManager::inst->LeaveParty();           // While the player may still write to it.
     PlayerManager::inst->RemoveAuthListener();  // This sign-out is no failure.
     PlayerManager::inst->EndSession();

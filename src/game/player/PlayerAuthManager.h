@@ -29,6 +29,10 @@ public:
     void ConnectPCGId(const std::string& linkCode, Action onComplete, MessageCallback onError);
     /// Signs out and reloads the game.
     void CreateNewGuestAccount();
+    /// The same, for a player who may come back: the new guest is not sent into the first match, so that it
+    /// may log in again from the menu at once. Deleting an account is no such sign-out.
+    void SignOutToGuest();
+    static bool IsGuestAfterSignOut();
     /// Only starts the deletion. A guest is left alone.
     void DeleteEmailVerifiedAuthUser();
 
@@ -57,6 +61,7 @@ private:
                          const MessageCallback& onError);
     Routine signInUserWithAuthToken(std::string authToken, Action onComplete, Action onAbort);
     void ForgetCredentials();
+    void LeaveForNewGuest(bool mayComeBack);
 
     void verifyNotOnline(Action onFree, MessageCallback onTaken);
     std::optional<RealtimeRef> UserNode() const;

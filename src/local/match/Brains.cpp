@@ -25,13 +25,21 @@ constexpr float kBotDodgeChance = 0.15f;
 constexpr float kBotPotionHealth = 0.45f;
 /// So that a player has the first claim on a portal.
 constexpr float kBotPortalPatience = 4;
+/// A bot on a player's team keeps this close to it, and fights only what comes this near it, so that the
+/// player meets the monsters of each room rather than the rooms that its team mates cleared.
+constexpr float kCompanionLeash = 4;
+/// How long it waits by a player who meets no foe, as one who is lost or away, before it goes on alone.
+constexpr float kCompanionPatience = 45;
 
-/// The nearest, though a monster of high priority counts as nearer than it is.
-Fighter* PickOpponent(const Battle& battle, const Fighter& seeker, float range) {
+/// The nearest, though a monster of high priority counts as nearer than it is. With a guard, only what is
+/// within the range of the guard counts.
+Fighter* PickOpponent(const Battle& battle, const Fighter& seeker, float range,
+                      const Fighter* guard = nullptr) {
     Fighter* best = nullptr;
     float bestScore = INFINITY;
     for (Fighter* other : battle.Present) {
-        if (!seeker.Opposes(*other) || !Combat::CanBeHurt(battle, *other) || seeker.GapTo(*other) > range)
+        if (!seeker.Opposes(*other) || !Combat::CanBeHurt(battle, *other) ||
+            (guard ? guard : &seeker)->GapTo(*other) > range)
             continue;
         const auto* monster = dynamic_cast<const Monster*>(other);
         const auto priority = monster ? monster->Config->priority : TargetPriority::Normal;
@@ -163,6 +171,19 @@ void Roam(Battle& battle, Hero& bot) {
     WalkTo(battle, bot, layer.OpensAt ? Vec2(0, front.Top - 1) : front.Centre(), kNearEnough);
 }
 
+/// The player on the bot's team whom it goes along with, at home: the nearest, alive or waiting to respawn.
+const Hero* Companion(const Battle& battle, const Hero& bot) {
+    const Hero* nearest = nullptr;
+    for (const Hero& hero : battle.Heroes) {
+        if (&hero == &bot || !hero.IsSteered || hero.Team != bot.Team || hero.IsInvading() ||
+            bot.IsInvading())
+            continue;
+        if (!nearest || distance(bot.Position, hero.Position) < distance(bot.Position, nearest->Position))
+            nearest = &hero;
+    }
+    return nearest;
+}
+
 bool GivesWay(Fighter& fighter) {
     const Hero* hero = fighter.AsHero();
     return !fighter.IsImmovable && !fighter.IsCarried && !(hero && hero->IsSteered);
@@ -196,9 +217,18 @@ void Think(Battle& battle, Hero& bot) {
     }
     if (Evade(battle, bot) || !battle.HasCome(bot.DawdlesUntil)) return;
 
+    const Hero* companion = Companion(battle, bot);
+    Fighter* foeBeside = companion ? PickOpponent(battle, bot, kCompanionLeash, companion) : nullptr;
+    if (foeBeside || !companion) bot.FoughtBesideAt = battle.Now();
+    const bool staysBeside = companion && !battle.HasCome(bot.FoughtBesideAt + kCompanionPatience);
+
     if (const DungeonLayer::Rift* rift = RiftToTake(battle, bot)) {
         WalkTo(battle, bot, rift->Plan->Position, 0);
         Dungeon::TryRifts(battle, bot);
+    } else if (staysBeside && foeBeside) {
+        Fight(battle, bot, *foeBeside);
+    } else if (staysBeside) {
+        WalkTo(battle, bot, companion->Position, kCompanionLeash / 2);
     } else if (Fighter* target = PickOpponent(battle, bot, INFINITY)) {
         Fight(battle, bot, *target);
     } else {

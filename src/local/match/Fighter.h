@@ -206,6 +206,8 @@ struct Hero : Fighter {
     // A bot's mind.
     int ChainStep = 0;
     double DawdlesUntil = 0;
+    /// A bot: when a foe was last near the player whom it goes along with.
+    double FoughtBesideAt = 0;
 
     // Cheats.
     bool IsInvincible = false;

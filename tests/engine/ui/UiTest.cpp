@@ -26,7 +26,9 @@ VM_DESCRIBE(MeasuredBox, UiComponent) {}
 
 namespace {
 
+using testing::Each;
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 class UiTest : public GameTest {
 protected:
@@ -105,6 +107,17 @@ TEST_F(UiTest, TheColumnScalesWithTheWindowAndStaysCentred) {
     Screen::SetSize(1000, 480);
     Step();
     EXPECT_THAT(Box("A"), ElementsAre(365, 0, 270, 480));
+}
+
+TEST_F(UiTest, TheThumbsOfAMatchKeepToTheEdgesOfAWideWindow) {
+    canvas = Build("{children: [{name: Controls, use: scenes/Game/Controls}]}");
+    // Without a match, its buttons have nothing to call.
+    EXPECT_THAT(TakeErrors(), Each(HasSubstr("there is no Object")));
+    Screen::SetSize(1280, 720);
+    RunFrames(2);
+    EXPECT_EQ(Box("Controls/ControlPad/MoveStick")[0], 0);
+    const std::array<int, 4> actions = Box("Controls/ControlPad/ActionSide");
+    EXPECT_EQ(actions[0] + actions[2], 1280);
 }
 
 TEST_F(UiTest, MovingTheObjectMovesTheAnchoredPositionAlsoInCopies) {
@@ -285,12 +298,64 @@ TEST_F(UiTest, AnInputFieldEditsByCharactersWithinItsLimit) {
     EXPECT_FALSE(Input::IsTextEntry());
 }
 
+TEST_F(UiTest, AFocusedFieldShowsItAndKeepsItsCaretAtTheEndOfItsTextWhereverTheFieldGoes) {
+    Show("{name: A, use: ui/kit/InputField}");
+    const Ref<InputField> field = Get<InputField>("A");
+    field->Focus();
+    Input::InjectText("123456");
+    Step();
+    EXPECT_TRUE(canvas->Find("A/FocusFrame")->IsActiveSelf());
+    // As a popup that slides in moves its field.
+    Get<RectTransform>("A")->SetOffset({120, -200});
+    RunFrames(2);
+    const Rect box = Get<RectTransform>("A")->ScreenRect();
+    const Rect text = Get<RectTransform>("A/Typed")->ScreenRect();
+    const Vec2 caret = Get<RectTransform>("A/Typed/Caret")->ScreenRect().Center();
+    EXPECT_GT(caret.x, text.Min.x + Get<Label>("A/Typed")->WidthOf("12345") * Canvas::ScaleFactor());
+    EXPECT_LT(caret.x, box.Max.x);
+    EXPECT_NEAR(caret.y, box.Center().y, 4);
+    field->Unfocus();
+    EXPECT_FALSE(canvas->Find("A/FocusFrame")->IsActiveSelf());
+}
+
+TEST_F(UiTest, ControlAndASelectTheWholeTextForWhatIsTypedOrErasedNext) {
+    Show("{name: A, use: ui/kit/InputField}");
+    const Ref<InputField> field = Get<InputField>("A");
+    field->Focus();
+    Input::InjectText("old code");
+    Step();
+    const auto selectAll = [this] {
+        Input::InjectKey(Key::Control, true);
+        Step();
+        Input::InjectKey(Key::A, true);
+        Input::InjectKey(Key::A, false);
+        Step();
+        Input::InjectKey(Key::Control, false);
+        Step();
+    };
+    selectAll();
+    EXPECT_TRUE(canvas->Find("A/Typed/Selection")->IsActiveSelf());
+    Input::InjectText("new");
+    Step();
+    EXPECT_EQ(field->GetText(), "new");
+    EXPECT_FALSE(canvas->Find("A/Typed/Selection")->IsActiveSelf());
+    selectAll();
+    Press(Key::Left);
+    Press(Key::Backspace);
+    EXPECT_EQ(field->GetText(), "nw");
+    selectAll();
+    Press(Key::Backspace);
+    EXPECT_EQ(field->GetText(), "");
+}
+
 TEST_F(UiTest, TabHandsTheKeyboardToTheNextFieldThatCanTakeIt) {
     Show(
         "{name: A, use: ui/kit/InputField}, {name: B, use: ui/kit/InputField}, {name: C, use: "
         "ui/kit/InputField}");
     Get<InputField>("B")->SetInteractable(false);
-    Get<InputField>("A")->Focus();
+    // With none focused, Enter or Tab start with the first.
+    Press(Key::Enter);
+    EXPECT_TRUE(Get<InputField>("A")->IsFocused());
     Press(Key::Tab);
     EXPECT_TRUE(Get<InputField>("C")->IsFocused());
     Press(Key::Tab);

@@ -363,6 +363,23 @@ TEST_F(PawnTest, AStatusShowsFromItsFirstStackToItsLast) {
     EXPECT_FALSE(caster->statusTracker.IsStatusEffectActive("Burning"));
 }
 
+TEST_F(PawnTest, AStatusThatCameWhileItsPawnLoadedIsThereWhenItEnds) {
+    constexpr int kLate = 9;
+    const Dict burning{{"n", "Burning"}, {"e", kMe}};
+    Play("sw", Dict{{"e", List{Monster(kLate, "Tester")}}});
+    const auto isMade = [] {
+        return std::ranges::any_of(Scenes::FindComponents<EnemyPawn>(Search::IncludeInactive),
+                                   [](const Ref<EnemyPawn>& pawn) { return pawn->EntityId == "9"; });
+    };
+    ASSERT_TRUE(RunUntil(isMade, 2));
+    ASSERT_FALSE(Match().GetEntityById("9")) << "The pawn loaded in the frame that made it";
+    Do(kLate, {Act("is", burning)});
+    ASSERT_TRUE(RunUntil([] { return static_cast<bool>(Match().GetEntityById("9")); }, 2));
+    Do(kLate, {Act("isr", burning)});
+    EXPECT_THAT(TakeWarnings(), IsEmpty());
+    EXPECT_FALSE(Match().GetEntityById("9").As<EnemyPawn>()->statusTracker.IsStatusEffectActive("Burning"));
+}
+
 TEST_F(PawnTest, AVisualThatEndedByItselfIsNotEndedAgainOnAnotherPawn) {
     const Dict burning{{"n", "Burning"}, {"e", kMe}};
     Do(kCaster, {Act("is", burning)});

@@ -9,6 +9,7 @@
 #include "game/match/DungeonLayout.h"
 #include "game/match/Room.h"
 #include "game/match/TierMapSO.h"
+#include "game/match/ui/InvasionBannerUIController.h"
 #include "support/MatchTest.h"
 
 namespace vm {
@@ -114,6 +115,22 @@ TEST_F(MatchDungeonTest, APortalClosesOnceAndLooksBarredToAnInvader) {
     Match().HandleStartRoomSet(1);
     EXPECT_TRUE(other->disabledState->IsActiveInHierarchy());
     EXPECT_FALSE(other->activeState->IsActiveSelf());
+}
+
+TEST_F(MatchDungeonTest, APortalIsNewsWhenItOpensAndNotAgainWhileItStaysOpen) {
+    StartMatch();
+    SpawnPortal(20, 0);
+    const Ref<InvasionBannerUIController> banner = Scenes::FindComponent<InvasionBannerUIController>();
+    int news = 0;
+    banner->onPortalsOpen.Add({this, [&news] { ++news; }});
+    const auto portalIs = [](bool isOpen) { return Dict{{"b", List{Dict{{"id", 20}, {"a", isOpen}}}}}; };
+    Tick({}, portalIs(false));
+    // The server tells of every portal in every state.
+    for (int tick = 0; tick < 5; ++tick) Tick({}, portalIs(true));
+    EXPECT_EQ(news, 1);
+    Tick({}, portalIs(false));
+    Tick({}, portalIs(true));
+    EXPECT_EQ(news, 2);
 }
 
 TEST_F(MatchDungeonTest, ASpawnerShowsItsEnd) {

@@ -131,8 +131,9 @@ TEST_F(BotMatchTest, ContentThatTheServerCannotRunIsRefused) {
     EXPECT_THAT(problems, Contains(HasSubstr("does not run VortexEffect")));
 }
 
-/// Plays as a beginner does, by messages alone: walks up to the nearest monster, swings, and never dodges.
-void PlayPlainly(MatchSimulation& match, Hero& hero) {
+/// Plays as a beginner does, by messages alone: walks up to the nearest monster, swings, and never dodges. It
+/// claims its experience and picks the first perk, unless it only fights.
+void PlayPlainly(MatchSimulation& match, Hero& hero, bool onlyFights = false) {
     const Battle& battle = match.GetBattle();
     const Fighter* target = nullptr;
     for (const Fighter* other : battle.Present) {
@@ -150,8 +151,10 @@ void PlayPlainly(MatchSimulation& match, Hero& hero) {
                        {"e", target ? target->Id : -1},
                        {"n", 0}};
     match.Receive(hero, "m", message);
-    match.Receive(hero, "pk", message);
-    match.Receive(hero, "xp", Dict{{"v", hero.XpLying}});
+    if (!onlyFights) {
+        match.Receive(hero, "pk", message);
+        match.Receive(hero, "xp", Dict{{"v", hero.XpLying}});
+    }
 
     const bool isHurt = hero.Health * 3 < hero.MaxHealth;
     if (battle.Tick % 6 != 0 || !(isInReach || isHurt)) return;
@@ -179,6 +182,39 @@ TEST_F(BotMatchTest, ANewcomerWhoTriesMostlyWinsAndOneWhoIdlesDoesNot) {
     };
     EXPECT_GT(countWins(true), kSeeds / 2);
     EXPECT_LT(countWins(false), kSeeds / 3);
+}
+
+TEST_F(BotMatchTest, TheBotsOfANewcomersTeamStayByItAndLeaveItAShareOfTheFights) {
+    constexpr int kSeeds = 6;
+    constexpr float kBeside = 6;
+    constexpr double kLooksAroundSeconds = 30;
+    int ownDamage = 0;
+    int teamDamage = 0;
+    int ticksBeside = 0;
+    int ticksTogether = 0;
+    for (int seed = 1; seed <= kSeeds; ++seed) {
+        MatchSimulation match(MapNamed("MossyCrypt"), {Newcomer()}, seed);
+        Hero& hero = *match.FindHero("me");
+        match.Greet(hero);
+        match.Receive(hero, "ready", {});
+        for (; match.State() != MatchState::Finish; match.Tick(false)) {
+            // A newcomer takes its time: it looks around the first room before it goes for the monsters.
+            if (match.GetBattle().Now() > kLooksAroundSeconds) PlayPlainly(match, hero);
+            for (const Hero& mate : match.GetBattle().Heroes) {
+                if (&mate == &hero || mate.Team != hero.Team || mate.IsInvading() || hero.IsInvading())
+                    continue;
+                ++ticksTogether;
+                ticksBeside += distance(mate.Position, hero.Position) < kBeside;
+            }
+        }
+        for (const Hero& mate : match.GetBattle().Heroes) {
+            if (mate.Team == hero.Team) teamDamage += mate.Scored.Damage;
+        }
+        ownDamage += hero.Scored.Damage;
+    }
+    EXPECT_GT(ticksBeside, ticksTogether * 3 / 4);
+    // Three heroes share the fights, and the newcomer's swings are the quicker.
+    EXPECT_GT(ownDamage, teamDamage / 3);
 }
 
 /// A match that has just started, with one hero that the test steers.
@@ -293,7 +329,9 @@ TEST_F(SteeredHeroTest, OnlyDroppedXpCountsAndOffersComeOneByOne) {
 
     int dropped = 0;
     hero.IsInvincible = true;
+    // Its team mates fight beside it, so it goes to the monsters.
     for (int tick = 0; tick < kLongestMatchTicks && dropped < 120; ++tick) {
+        PlayPlainly(match, hero, true);
         for (const MatchMessage& message : match.Tick(false)) {
             if (message.Type == "xp" && message.To == &hero) dropped += message.Payload["xp"].AsInt();
         }

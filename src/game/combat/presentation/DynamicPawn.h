@@ -137,6 +137,10 @@ public:
     void PostInitialization() override;
     /// Plays the actions that came before it was registered.
     void ProcessInitialActions();
+    /// Actions that came while it loaded, for ProcessInitialActions.
+    void KeepActionsUntilReady(const ActionQueue& actions) {
+        initialActions.insert(initialActions.end(), actions.begin(), actions.end());
+    }
     virtual void UpdateNetworkState(const Dict& state, const ActionQueue& actions);
     /// Follows `targetPosition` and `targetLookDirection`. The prediction calls it every frame.
     void UpdatePosition();

@@ -2,6 +2,7 @@
 
 #include "game/foundation/ui/OptionalWidgets.h"
 #include "game/match/connection/GameController.h"
+#include "game/player/PlayerAuthManager.h"
 #include "game/player/PlayerManager.h"
 
 namespace vm {
@@ -45,7 +46,8 @@ void OnboardingUIController::OnStart() {
     EnsureInPlay = false;
     if (IgnoreSkipOnboardingCheck || !PlayerManager::IsInitialized()) return;
     const PlayerManager& player = *PlayerManager::inst;
-    if (player.SkipOnboarding || player.GetCurrentTierHighest() != 1 || player.GetTierMatchCount() != 0)
+    if (player.SkipOnboarding || player.GetCurrentTierHighest() != 1 || player.GetTierMatchCount() != 0 ||
+        PlayerAuthManager::IsGuestAfterSignOut())
         return;
     EnsureInPlay = true;
     StartFirstMatch();

@@ -10,6 +10,7 @@
 #include "game/match/connection/GameController.h"
 #include "game/match/connection/MatchmakerManager.h"
 #include "game/match/connection/RaidNetworkController.h"
+#include "game/player/PlayerAuthManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/social/PartyManager.h"
 #include "game/social/custom/CustomMatchManager.h"
@@ -21,6 +22,11 @@ using GameUtils::ErrorWithCode;
 
 bool HasNeverPlayed() {
     return PlayerManager::inst->GetCurrentTier() == 1 && PlayerManager::inst->GetTierMatchCount() == 0;
+}
+
+bool IsDueFirstMatch() {
+    return !PlayerManager::inst->SkipOnboarding && HasNeverPlayed() &&
+           !PlayerAuthManager::IsGuestAfterSignOut();
 }
 
 void FailFirstMatch(std::string_view code) {
@@ -53,7 +59,7 @@ void ReconnectAndSceneInitializer::Initialize(Action onInitialized, AbortCallbac
     ReattachCustomMatch();
     if (const std::optional<ReconnectionInfo> info = RaidNetworkController::inst->TryGetReconnectInfo()) {
         Rejoin(*info);
-    } else if (!PlayerManager::inst->SkipOnboarding && HasNeverPlayed()) {
+    } else if (IsDueFirstMatch()) {
         RequestFirstMatch();
     } else {
         ChooseScene(SceneNames::kMain);

@@ -146,7 +146,7 @@ void PlayerAuthUIController::ReloadGame() {
 
 void PlayerAuthUIController::CreateNewGuestAccount() {
     AnalyticsManager::LogEvent("pcid_logout_to_guest");
-    PlayerAuthManager::inst->CreateNewGuestAccount();
+    PlayerAuthManager::inst->SignOutToGuest();
 }
 
 void PlayerAuthUIController::MarkUserForDeletion() {
