@@ -6,9 +6,12 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/RectTransform.h"
+#include "game/economy/RewardContracts.h"
+#include "game/economy/ui/DisplayableUIController.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/GameOperationsDirector.h"
 #include "game/foundation/localization/LocalizationUtilities.h"
+#include "game/foundation/ui/OptionalWidgets.h"
 #include "game/foundation/util/GameUtils.h"
 #include "game/liveops/season/BattlePassManager.h"
 #include "game/match/GameSettings.h"
@@ -110,7 +113,10 @@ VM_DESCRIBE(GuildJoinRequestCellUIController, GuildBaseMessageCellUIController) 
 }
 
 VM_DESCRIBE(GuildBattlePassRewardCellUIController, GuildBaseMessageCellUIController) {
-    VM_FIELDS(PlayerNameText, TimeStampText, OnExpired, OnValid);
+    VM_FIELDS(PlayerNameText, TimeStampText, HeroImages, BackgroundImages, RewardDisplay, ContentRect,
+              MinimumValidHeight, OnExpired, OnValid, OnMyReward, OnAllowCollect, OnNotAllowCollect,
+              OnMaxCollected, OnCollected, OnProcessing, OnProcessingComplete, OnShouldShowBattlePassUpsell);
+    VM_ACTIONS(OnCollect);
 }
 
 VM_DESCRIBE(GuildWeaponRequestCellUIController, GuildBaseMessageCellUIController) {
@@ -411,7 +417,61 @@ void GuildBattlePassRewardCellUIController::Build(DateTime serverTime) {
     SetPlain(PlayerNameText, GuildChatUIController::GetPlayerName(uid, fallbackName));
     SetTexts(TimeStampText, TimeAgo(TimeStampEpochTime, serverTime));
     const Ptr<BattlePassManager> pass = PlayerManager::inst->GetBattlePassManager();
-    (pass && pass->GetCurrentSeasonId() == seasonId ? OnValid : OnExpired).Invoke();
+    if (!pass || !pass->HasCurrentSeason() || pass->GetCurrentSeasonId() != seasonId)
+        return OnExpired.Invoke();
+    OnValid.Invoke();
+    ShowSprites(HeroImages, pass->GetCurrentSeasonHeroSprite());
+    ShowSprites(BackgroundImages, pass->GetCurrentSeasonBackgroundSprite());
+    ShowReward(*pass);
+    ShowCollectState(*pass);
+    SetOwnHeight(GetHeight());
+}
+
+void GuildBattlePassRewardCellUIController::ShowReward(const BattlePassManager& pass) {
+    if (!RewardDisplay) return;
+    const Asset<IDisplayableRewardLoadable>& item = pass.GetCurrentGuildRewardItem();
+    const int quantity = pass.GetCurrentGuildRewardQuantity();
+    if (const auto shown = item.As<const IDisplayableItem>())
+        return RewardDisplay->Initialize(shown.Share(), quantity);
+    DisplayableRewardLoadableExtensions::LoadDisplayableRewardOrDefaultAsync(item).Then(
+        {this, [this, quantity](const Task<Ptr<ILoadedDisplayableReward>>& load) {
+             if (load.IsSucceeded() && RewardDisplay) RewardDisplay->Initialize(load.Result(), quantity);
+         }});
+}
+
+// The member's own reward is for the others; a member who came after the message has no share in it.
+void GuildBattlePassRewardCellUIController::ShowCollectState(const BattlePassManager& pass) {
+    const Ptr<GuildManager> guilds = Guilds();
+    const DateTime written = DateTime::FromUnixSeconds(static_cast<double>(TimeStampEpochTime));
+    if (IsMe(uid)) return OnMyReward.Invoke();
+    if (pass.HasCollectedBPRewardFrom(uid)) return OnCollected.Invoke();
+    if (!guilds || !guilds->isInGuild || !guilds->DidJoinBeforeDateTime(written))
+        return OnNotAllowCollect.Invoke();
+    if (pass.HasCollectedMaxBPRewards()) return OnMaxCollected.Invoke();
+    OnAllowCollect.Invoke();
+}
+
+float GuildBattlePassRewardCellUIController::GetHeight() {
+    if (!ContentRect) return std::max(MinimumValidHeight, defaultHeight);
+    ContentRect->RebuildLayout();
+    return std::max(MinimumValidHeight, ContentRect->Height());
+}
+
+void GuildBattlePassRewardCellUIController::OnTapped() {
+    const Ptr<BattlePassManager> pass = PlayerManager::inst->GetBattlePassManager();
+    if (pass && !pass->HasPremium()) OnShouldShowBattlePassUpsell.Invoke();
+}
+
+void GuildBattlePassRewardCellUIController::OnCollect() {
+    OnProcessing.Invoke();
+    const Ptr<BattlePassManager> pass = PlayerManager::inst->GetBattlePassManager();
+    if (!pass) return;
+    pass->CollectBattlePassGuildReward(MessageID, uid,
+                                       {this, [this] {
+                                            EventManager::TriggerEvent(GuildManager::Event_GuildChatRefresh);
+                                            OnProcessingComplete.Invoke();
+                                            OnCollected.Invoke();
+                                        }});
 }
 
 // A request for weapon cards.

@@ -10,6 +10,8 @@
 
 namespace vm {
 
+class BattlePassManager;
+class DisplayableRewardUIController;
 class Image;
 class Label;
 class ProgressBar;
@@ -148,20 +150,34 @@ private:
     int level = 0, trophies = 0;
 };
 
-/// A member's season pass earned the guild a reward.
+/// A member's season pass earned the guild a reward, which each other member who was in the guild then may
+/// collect once, up to the season's maximum, while the season lasts.
 class GuildBattlePassRewardCellUIController : public GuildBaseMessageCellUIController {
 public:
     std::vector<Ref<Label>> PlayerNameText, TimeStampText;
-    BetterEvent OnExpired, OnValid;
+    /// The current season's key art.
+    std::vector<Ref<Image>> HeroImages, BackgroundImages;
+    /// The guild reward's icon and quantity.
+    Ref<DisplayableRewardUIController> RewardDisplay;
+    /// The laid-out content whose height the cell takes.
+    Ref<RectTransform> ContentRect;
+    float MinimumValidHeight = 60;
+    BetterEvent OnExpired, OnValid, OnMyReward, OnAllowCollect, OnNotAllowCollect, OnMaxCollected,
+        OnCollected, OnProcessing, OnProcessingComplete, OnShouldShowBattlePassUpsell;
 
     void Initialize(const std::string& id, const std::string& type, const Dict& payload,
                     std::int64_t epochSeconds, DateTime serverTime, bool animate, float spacing,
                     TapCallback onTapped) override;
     void UpdateData(DateTime serverTime) override;
-    void OnTapped() override {}
+    float GetHeight() override;
+    /// Offers the premium pass to a player without it; never a report.
+    void OnTapped() override;
+    void OnCollect();
 
 private:
     void Build(DateTime serverTime);
+    void ShowReward(const BattlePassManager& pass);
+    void ShowCollectState(const BattlePassManager& pass);
 
     std::string uid, fallbackName, seasonId;
 };

@@ -83,11 +83,10 @@ void GuildChatUIController::OnEnable() {
     currentController = Ref<GuildChatUIController>(this);
     for (const auto& [name, pool] : objectPools) pool->MoveAllDespawnedToParent();
     const Ptr<GuildManager> guilds = Guilds();
+    const bool isSameGuild = guilds && guildID == guilds->GetMyGuildID() && guilds->isInGuild;
     if (guildID.empty()) {
         InitializeWithMyData();
-    } else if (!guilds || guildID != guilds->GetMyGuildID()) {
-        onGuildChanged();
-    } else if (guilds->isInGuild && DataProvider->HasDoneInitialFetched) {
+    } else if (isSameGuild && DataProvider->HasDoneInitialFetched) {
         syncRoutine = StartRoutine(SyncCachedMessages());
         rebuildChatMessages();
     } else {
