@@ -3,10 +3,57 @@
 #include <chrono>
 #include <cmath>
 
+#include "core/ProcessState.h"
+
 namespace vm::Text {
 namespace {
 
 constexpr int kMaxDigits = 15;
+
+int OneOrOther(double count) {
+    return count == 1 ? 0 : 1;
+}
+
+/// French and Portuguese say "one" for 0 and 1 alike, and for fractions below 2.
+int OneBelowTwo(double count) {
+    return std::abs(count) < 2 ? 0 : 1;
+}
+
+/// Whole counts ending in 1 (not 11) take one, in 2 to 4 (not 12 to 14) few, the rest many; fractions few.
+int RussianForm(double count) {
+    if (count != std::floor(count)) return 1;
+    const auto whole = static_cast<long long>(std::abs(count));
+    if (whole % 10 == 1 && whole % 100 != 11) return 0;
+    if (whole % 10 >= 2 && whole % 10 <= 4 && (whole % 100 < 12 || whole % 100 > 14)) return 1;
+    return 2;
+}
+
+int OnlyForm(double) {
+    return 0;
+}
+
+/// How a language writes numbers and chooses plural forms.
+struct LanguageRules {
+    std::string_view Code;
+    std::string_view Group;
+    std::string_view DecimalMark;
+    int (*Plural)(double);
+    /// Spanish leaves four-digit numbers ungrouped.
+    int MinGroupedDigits = 4;
+};
+
+constexpr LanguageRules kLanguages[] = {
+    {"en", ",", ".", &OneOrOther},  {"fr", "\u00a0", ",", &OneBelowTwo},  // a no-break space
+    {"it", ".", ",", &OneOrOther},  {"de", ".", ",", &OneOrOther},       {"es", ".", ",", &OneOrOther, 5},
+    {"pt", ".", ",", &OneBelowTwo}, {"ru", "\u00a0", ",", &RussianForm},  // a no-break space
+    {"ja", ",", ".", &OnlyForm},    {"ko", ",", ".", &OnlyForm},
+};
+
+ProcessState<const LanguageRules*> languageInUse;
+
+const LanguageRules& Rules() {
+    return *languageInUse ? **languageInUse : kLanguages[0];
+}
 
 /// How a number is written.
 struct NumberStyle {
@@ -52,22 +99,30 @@ NumberStyle PictureStyle(std::string_view pattern) {
 std::string WholePart(std::string digits, const NumberStyle& style) {
     if (digits == "0") digits.clear();
     digits.insert(0, std::max(0, style.minWhole - static_cast<int>(digits.size())), '0');
-    for (int place = static_cast<int>(digits.size()) - 3; style.isGrouped && place > 0; place -= 3) {
-        digits.insert(place, ",");
+    const bool isGrouped = style.isGrouped && std::ssize(digits) >= Rules().MinGroupedDigits;
+    for (int place = static_cast<int>(digits.size()) - 3; isGrouped && place > 0; place -= 3) {
+        digits.insert(static_cast<std::size_t>(place), Rules().Group);
     }
     return digits;
 }
 
 std::string DecimalPart(std::string digits, const NumberStyle& style) {
     while (std::ssize(digits) > style.minDecimals && digits.back() == '0') digits.pop_back();
-    return digits.empty() ? "" : '.' + digits;
+    return digits.empty() ? "" : std::string(Rules().DecimalMark) + digits;
+}
+
+std::string PluralArgument(const Value& count, std::string_view place) {
+    const std::vector<std::string> forms = Split(place.substr(place.find('|') + 1), '|');
+    const int form = count.IsNumber() ? PluralForm(count.AsDouble()) : 0;
+    return forms[static_cast<std::size_t>(std::min(form, static_cast<int>(forms.size()) - 1))];
 }
 
 std::string FormatArgument(std::string_view place, std::span<const Value> arguments) {
-    const std::size_t colon = std::min(place.find(':'), place.size());
+    const std::size_t colon = std::min(place.find_first_of(":|"), place.size());
     const int index = Value(place.substr(0, colon)).AsInt();
     if (index < 0 || index >= std::ssize(arguments)) throw Error("There is no argument for {{{}}}", place);
     const Value& argument = arguments[index];
+    if (colon < place.size() && place[colon] == '|') return PluralArgument(argument, place);
     const std::string_view pattern = place.substr(std::min(colon + 1, place.size()));
     if (argument.IsNumber() && !pattern.empty()) return FormatNumber(argument.AsDouble(), pattern);
     if (argument.IsTimestamp() && !pattern.empty()) return FormatDate(argument.AsDateTime(), pattern);
@@ -75,6 +130,16 @@ std::string FormatArgument(std::string_view place, std::span<const Value> argume
 }
 
 }  // namespace
+
+void UseLanguage(std::string_view code) {
+    const std::string_view language = code.substr(0, code.find('-'));
+    const auto found = std::ranges::find(kLanguages, language, &LanguageRules::Code);
+    *languageInUse = found == std::end(kLanguages) ? nullptr : &*found;
+}
+
+int PluralForm(double count) {
+    return Rules().Plural(count);
+}
 
 std::string FormatNumber(double number, std::string_view pattern) {
     if (pattern.empty() || !std::isfinite(number)) return Value(number).ToString();

@@ -29,12 +29,21 @@ std::vector<std::string> Split(std::string_view text, char separator);
 std::string Join(const std::vector<std::string>& pieces, std::string_view separator);
 std::string Replace(std::string_view text, std::string_view from, std::string_view to);
 
-/// By a pattern: "n0" (1,234), "f1", "p0", "d2", or digits such as "0.##", "00" and "#,##0".
+/// Numbers are written, and plural forms chosen, as this language does ("de", "pt-BR"), from now on. A
+/// language without rules of its own follows English.
+void UseLanguage(std::string_view code);
+/// Which of a term's plural forms a count takes in the language in use, from 0: English and German have one
+/// and other, Russian one, few and many, Japanese and Korean only one form.
+int PluralForm(double count);
+
+/// By a pattern: "n0" (1,234; 1.234 in German), "f1", "p0", "d2", or digits such as "0.##", "00" and "#,##0".
+/// Grouping and the decimal mark are the language's.
 std::string FormatNumber(double number, std::string_view pattern);
 /// By a pattern of yyyy, MM, MMM, d, dd, HH, mm and ss, in UTC.
 std::string FormatDate(DateTime time, std::string_view pattern);
 
-/// Fills "{0}" and "{1:n0}"; "{{" and "}}" are braces. A place without an argument throws.
+/// Fills "{0}" and "{1:n0}", and "{0|day|days}" with the plural form that the number 0 takes (a count past
+/// the forms given takes the last); "{{" and "}}" are braces. A place without an argument throws.
 std::string FormatList(std::string_view pattern, std::span<const Value> arguments);
 template <class... Args>
 std::string Format(std::string_view pattern, const Args&... args) {

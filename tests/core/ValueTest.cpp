@@ -69,6 +69,31 @@ TEST(TextTest, FormatsNumbersAndDates) {
     EXPECT_THROW(Text::Format("{1}", 0), Error);
 }
 
+TEST(TextTest, NumbersAndPluralFormsFollowTheLanguage) {
+    const std::tuple<const char*, const char*, Value, const char*> kCases[] = {
+        {"de", "{0:n0}", 1234567, "1.234.567"},
+        {"de", "{0:0.##}", 1.5, "1,5"},
+        {"de", "{0} {0|Tag|Tage}", 1, "1 Tag"},
+        {"de", "{0} {0|Tag|Tage}", 0, "0 Tage"},
+        {"fr", "{0:n0} {0|jour|jours}", 1500, "1\u00a0500 jours"},
+        {"fr", "{0} {0|jour|jours}", 0, "0 jour"},
+        {"es", "{0:n0}", 1234, "1234"},
+        {"es", "{0:n0}", 12345, "12.345"},
+        {"ru", "{0:n0} {0|день|дня|дней}", 21, "21 день"},
+        {"ru", "{0} {0|день|дня|дней}", 11, "11 дней"},
+        {"ru", "{0} {0|день|дня|дней}", 23, "23 дня"},
+        {"ru", "{0} {0|день|дня|дней}", 112, "112 дней"},
+        {"ru", "{0:n0} {0|день|дня|дней}", 1005, "1\u00a0005 дней"},
+        {"ja", "{0:n0}{0|日}", 1000, "1,000日"},
+        {"de-AT", "{0} {0|Tag}", 2, "2 Tag"},
+        {"xx", "{0:n0} {0|day|days}", 1000, "1,000 days"}};
+    for (const auto& [language, pattern, value, expected] : kCases) {
+        Text::UseLanguage(language);
+        EXPECT_EQ(Text::Format(pattern, value), expected) << language << " " << pattern;
+    }
+    Text::UseLanguage("en");
+}
+
 TEST(TextTest, CountsUtf16UnitsAndNeverSplitsACharacter) {
     EXPECT_EQ(Text::Length("é🔥"), 3);
     EXPECT_EQ(Text::Truncate("é🔥x", 2), "é");

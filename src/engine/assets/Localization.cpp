@@ -1,5 +1,7 @@
 #include "engine/assets/Localization.h"
 
+#include <ranges>
+
 #include "core/Describe.h"
 #include "core/ProcessState.h"
 #include "engine/assets/Catalogue.h"
@@ -13,14 +15,24 @@ namespace {
 constexpr std::string_view kBaseLanguage = "en";
 /// The preference that keeps the player's choice.
 constexpr const char* kLanguagePreference = "LanguageCode";
+constexpr std::string_view kLanguageList = "translations/Languages";
 
 /// The terms of one feature in one language.
 struct Translations : Definition {
     std::map<std::string, std::string> Terms;
 };
 
+/// The languages that the game offers.
+struct LanguageList : Definition {
+    std::vector<std::string> Codes;
+    /// While off, a term that a language lacks shows in English and the check lets it pass.
+    bool RequiresEveryTerm = false;
+};
+
+using TermTexts = std::map<std::string, std::string, std::less<>>;
+
 struct TermTable {
-    std::map<std::string, std::string, std::less<>> texts;
+    TermTexts texts;
     int revision = -1;
     std::string language;
 };
@@ -32,35 +44,67 @@ std::string FolderOf(std::string_view code) {
     return std::string(code.substr(0, code.find('-')));
 }
 
-void AddTexts(std::string_view folder, bool isOverlay) {
+/// Every term of a language, with the address of the file that holds it.
+std::map<std::string, std::string> FilesOfTerms(std::string_view folder) {
+    std::map<std::string, std::string> files;
     for (const auto& file : Assets::FindAll<Translations>(fmt::format("translations/{}", folder))) {
-        for (const auto& [term, text] : file->Terms) {
-            if (isOverlay) {
-                table->texts[term] = text;
-            } else if (!table->texts.emplace(term, text).second) {
+        for (const auto& term : file->Terms | std::views::keys) {
+            if (!files.emplace(term, file->Address()).second)
                 ReportContentProblem(file->Address(),
                                      fmt::format("the term \"{}\" is in another file too", term));
-            }
         }
+    }
+    return files;
+}
+
+void AddTexts(std::string_view folder) {
+    for (const auto& file : Assets::FindAll<Translations>(fmt::format("translations/{}", folder))) {
+        for (const auto& [term, text] : file->Terms) table->texts[term] = text;
     }
 }
 
 /// English, with the chosen language's translations over it.
-const auto& Texts() {
+const TermTexts& Texts() {
     const std::string language = FolderOf(Localization::CurrentLanguageCode());
     if (table->revision == Catalogue::Instance().Revision && table->language == language) return table->texts;
     *table = {.revision = Catalogue::Instance().Revision, .language = language};
-    AddTexts(kBaseLanguage, false);
-    if (language != kBaseLanguage) AddTexts(language, true);
+    Text::UseLanguage(language);
+    AddTexts(kBaseLanguage);
+    if (language != kBaseLanguage) AddTexts(language);
     return table->texts;
 }
 
-const bool kRegistered = RegisterContentRule([] { Texts(); });
+/// Each language has the terms that English has, and no others; a missing one is refused only while the list
+/// requires every term.
+void CheckLanguages() {
+    const auto english = FilesOfTerms(kBaseLanguage);
+    const Ref<LanguageList> list = Assets::Find<LanguageList>(kLanguageList);
+    if (!list) return;
+    for (const std::string& code : list->Codes) {
+        if (code == kBaseLanguage) continue;
+        const auto texts = FilesOfTerms(code);
+        for (const auto& [term, file] : texts) {
+            if (!english.contains(term))
+                ReportContentProblem(file, fmt::format("the term \"{}\" is not in English", term));
+        }
+        for (const auto& [term, file] : english) {
+            if (list->RequiresEveryTerm && !texts.contains(term))
+                ReportContentProblem(file, fmt::format("the term \"{}\" has no text in \"{}\"", term, code));
+        }
+    }
+}
+
+const bool kRegistered = RegisterContentRule(&CheckLanguages);
 
 }  // namespace
 
 VM_DESCRIBE(Translations, Definition) {
     VM_REQUIRED(Terms);
+}
+
+VM_DESCRIBE(LanguageList, Definition) {
+    VM_REQUIRED(Codes);
+    VM_FIELDS(RequiresEveryTerm);
 }
 
 std::string Localization::CurrentLanguageCode() {

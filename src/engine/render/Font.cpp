@@ -10,7 +10,7 @@
 namespace vm {
 namespace {
 
-constexpr const char* kFontFolder = "/usr/share/fonts/truetype/";
+constexpr const char* kFontFolder = "/usr/share/fonts/";
 /// SDL measures in whole pixels, so measuring is done at a large size.
 constexpr float kMeasuringEm = 1000;
 /// Glyphs are drawn at this size, and their distance fields kept at half of it.
@@ -27,16 +27,44 @@ using FontFile = std::unique_ptr<TTF_Font, decltype(&TTF_CloseFont)>;
 FontFile Open(const std::string& name, float em, std::string_view package) {
     const std::string path = kFontFolder + name;
     const bool isReady = TTF_WasInit() || TTF_Init() == 0;
-    FontFile file(isReady ? TTF_OpenFont(path.c_str(), static_cast<int>(em)) : nullptr, &TTF_CloseFont);
+    // A collection's first face is the Japanese one, which has every Korean syllable too.
+    FontFile file(isReady ? TTF_OpenFontIndex(path.c_str(), static_cast<int>(em), 0) : nullptr,
+                  &TTF_CloseFont);
     if (!file) throw Error("Cannot load the font {}. Install the package {}.", path, package);
     TTF_SetFontHinting(file.get(), TTF_HINTING_NONE);
     return file;
 }
 
 TTF_Font* EmojiFont() {
-    static const FontFile file = Open("noto/NotoColorEmoji.ttf", kDrawingEm, "fonts-noto-color-emoji");
+    static const FontFile file =
+        Open("truetype/noto/NotoColorEmoji.ttf", kDrawingEm, "fonts-noto-color-emoji");
     return file.get();
 }
+
+/// The font for Japanese and Korean, opened when the first of their characters is measured: it is large.
+struct CjkFont {
+    explicit CjkFont(FontWeight weight)
+        : Measuring(Open(FileOf(weight), kMeasuringEm, kPackage)),
+          Drawing(Open(FileOf(weight), kDrawingEm, kPackage)) {}
+
+    static constexpr std::string_view kPackage = "fonts-noto-cjk";
+
+    /// The collection has no black weight, so black text takes bold.
+    static std::string FileOf(FontWeight weight) {
+        return weight == FontWeight::Regular ? "opentype/noto/NotoSansCJK-Regular.ttc"
+                                             : "opentype/noto/NotoSansCJK-Bold.ttc";
+    }
+
+    static const CjkFont& Get(FontWeight weight) {
+        static const CjkFont regular(FontWeight::Regular);
+        if (weight == FontWeight::Regular) return regular;
+        static const CjkFont bold(FontWeight::Bold);
+        return bold;
+    }
+
+    FontFile Measuring;
+    FontFile Drawing;
+};
 
 /// In pixels from the pen, y up.
 struct GlyphMetrics {
@@ -74,15 +102,26 @@ GlyphPicture DrawDistanceField(TTF_Font* font, char32_t character) {
 
 /// The open font and what has been measured of it.
 struct Font::Face {
-    explicit Face(const std::string& name)
-        : Measuring(Open(name, kMeasuringEm, "fonts-lato")), Drawing(Open(name, kDrawingEm, "fonts-lato")) {}
+    Face(const std::string& name, FontWeight weight)
+        : Weight(weight),
+          Measuring(Open("truetype/" + name, kMeasuringEm, "fonts-lato")),
+          Drawing(Open("truetype/" + name, kDrawingEm, "fonts-lato")) {}
 
     bool Has(char32_t character) const { return TTF_GlyphIsProvided32(Measuring.get(), character) != 0; }
+    /// Lato has none of these, and asking the CJK font about other characters would open it for nothing.
+    bool HasCjk(char32_t character) const {
+        return Font::IsCjk(character) &&
+               TTF_GlyphIsProvided32(CjkFont::Get(Weight).Measuring.get(), character) != 0;
+    }
 
     float MeasureAdvance(char32_t character) const {
         if (IsInvisible(character)) return 0;
-        if (!Has(character)) return HasEmoji(character) ? kEmojiAdvance : MeasureAdvance(kSubstitute);
-        return static_cast<float>(GlyphMetrics(Measuring.get(), character).Advance) / kMeasuringEm;
+        if (Has(character))
+            return static_cast<float>(GlyphMetrics(Measuring.get(), character).Advance) / kMeasuringEm;
+        if (HasCjk(character))
+            return static_cast<float>(GlyphMetrics(CjkFont::Get(Weight).Measuring.get(), character).Advance) /
+                   kMeasuringEm;
+        return HasEmoji(character) ? kEmojiAdvance : MeasureAdvance(kSubstitute);
     }
 
     float MeasureKerning(char32_t left, char32_t right) const {
@@ -91,6 +130,7 @@ struct Font::Face {
                kMeasuringEm;
     }
 
+    FontWeight Weight;
     FontFile Measuring;
     FontFile Drawing;
     float CapHeight = static_cast<float>(GlyphMetrics(Measuring.get(), U'H').Top) / kMeasuringEm;
@@ -100,15 +140,22 @@ struct Font::Face {
 
 VM_ENUM(FontWeight, Regular, Bold, Black);
 
-Font::Font(const char* fileName) : face(std::make_unique<Face>(fileName)) {
+Font::Font(const char* fileName, FontWeight weight) : face(std::make_unique<Face>(fileName, weight)) {
     EmojiFont();  // A missing font should stop the start, not some later screen.
 }
 
 Font::~Font() = default;
 
+bool Font::IsCjk(char32_t character) {
+    return (character >= 0x1100 && character <= 0x11ff) || (character >= 0x2e80 && character <= 0x9fff) ||
+           (character >= 0xac00 && character <= 0xd7af) || (character >= 0xf900 && character <= 0xfaff) ||
+           (character >= 0xff00 && character <= 0xffef);
+}
+
 const Font& Font::Get(FontWeight weight) {
-    static const Font fonts[] = {Font("lato/Lato-Regular.ttf"), Font("lato/Lato-Bold.ttf"),
-                                 Font("lato/Lato-Black.ttf")};
+    static const Font fonts[] = {Font("lato/Lato-Regular.ttf", FontWeight::Regular),
+                                 Font("lato/Lato-Bold.ttf", FontWeight::Bold),
+                                 Font("lato/Lato-Black.ttf", FontWeight::Black)};
     return fonts[static_cast<int>(weight)];
 }
 
@@ -125,7 +172,7 @@ float Font::CapHeight() const {
 }
 
 bool Font::HasGlyph(char32_t character) const {
-    return face->Has(character) || HasEmoji(character);
+    return face->Has(character) || face->HasCjk(character) || HasEmoji(character);
 }
 
 bool Font::HasEmoji(char32_t character) {
@@ -147,6 +194,8 @@ float Font::Kerning(char32_t left, char32_t right) const {
 GlyphPicture Font::Rasterize(char32_t character) const {
     if (IsInvisible(character)) return {};
     if (face->Has(character)) return DrawDistanceField(face->Drawing.get(), character);
+    if (face->HasCjk(character))
+        return DrawDistanceField(CjkFont::Get(face->Weight).Drawing.get(), character);
     if (!HasEmoji(character)) return Rasterize(kSubstitute);
     const Bitmap emoji = RasterizeEmoji(Text::Encode({&character, 1}));
     return {emoji.Resized(kEmojiPixelsInText, kEmojiPixelsInText), kEmojiBounds, true};

@@ -11,7 +11,8 @@ struct GlyphPicture;
 
 enum class FontWeight { Regular, Bold, Black };
 
-/// Lato in one weight, with the colour emoji font behind it. Measures are in ems: multiply them by the text
+/// Lato in one weight, with a CJK font for Japanese and Korean (opened only when one of their characters is
+/// measured) and the colour emoji font behind it. Measures are in ems: multiply them by the text
 /// size. Measuring needs no GL context.
 class Font {
 public:
@@ -28,7 +29,7 @@ public:
     /// The height of a capital, for centring a line by eye.
     float CapHeight() const;
 
-    /// A character that neither font has is measured and drawn as a question mark.
+    /// A character that no font has is measured and drawn as a question mark.
     bool HasGlyph(char32_t character) const;
     /// Zero for control characters, joiners and variation selectors.
     float Advance(char32_t character) const;
@@ -39,11 +40,14 @@ public:
     /// A square picture of one emoji, which may be a sequence of characters.
     static Bitmap RasterizeEmoji(std::string_view emoji);
     static bool HasEmoji(char32_t character);
+    /// Kana, Hangul and the ideographs, with their punctuation and full-width forms. A line may break
+    /// between any two of them.
+    static bool IsCjk(char32_t character);
 
 private:
     struct Face;
 
-    explicit Font(const char* fileName);
+    Font(const char* fileName, FontWeight weight);
 
     std::unique_ptr<Face> face;
 };

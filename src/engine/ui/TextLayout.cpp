@@ -104,7 +104,10 @@ std::size_t LineLength(Letters letters, float widthInEms) {
         if (letters[i].Character == ' ') {
             afterSpace = i + 1;
         } else if (pen > widthInEms && i > 0) {
-            return afterSpace > 0 ? afterSpace : i;
+            return Font::IsCjk(letters[i].Character) || afterSpace == 0 ? std::max(afterSpace, i)
+                                                                        : afterSpace;
+        } else if (Font::IsCjk(letters[i].Character)) {
+            afterSpace = i;  // Japanese breaks before any of its characters.
         }
     }
     return letters.size();
@@ -138,7 +141,8 @@ TextLayout Set(Letters letters, const TextStyle& style, float size, float width)
         const Letters line = letters.first(LineLength(letters, widthInEms));
         letters = letters.subspan(line.size());
         AddLine(layout, line, style);
-        layout.BreaksWord |= !letters.empty() && line.back().Character > ' ';
+        layout.BreaksWord |=
+            !letters.empty() && line.back().Character > ' ' && !Font::IsCjk(letters.front().Character);
     }
     for (PlacedGlyph& glyph : layout.Glyphs) glyph.Position.x += layout.Size.x * style.Alignment;
     return layout;

@@ -116,6 +116,26 @@ TEST_F(AssetsTest, TheCheckNamesFileLineAndFault) {
     }
 }
 
+TEST_F(AssetsTest, EveryLanguageHasEnglishTermsOnceTheListRequiresThem) {
+    Assets::Add("translations/en/Menu", "Translations: {Terms: {Title: Vault, Play: Play}}");
+    Assets::Add("translations/de/Menu", "Translations: {Terms: {Title: Gewölbe, Stray: Irrläufer}}");
+    for (const bool isRequired : {false, true}) {
+        Assets::Add("translations/Languages",
+                    fmt::format("LanguageList: {{Codes: [en, de], RequiresEveryTerm: {}}}", isRequired));
+        const std::vector<std::string> problems = CheckContent().Problems;
+        EXPECT_THAT(problems, Contains(HasSubstr("de/Menu.yaml:1: the term \"Stray\" is not in English")));
+        EXPECT_EQ(std::ranges::count_if(
+                      problems,
+                      [](const std::string& problem) {
+                          return problem.find(
+                                     "content/translations/en/Menu.yaml:1: the term \"Play\" has no text in "
+                                     "\"de\"") != std::string::npos;
+                      }),
+                  isRequired ? 1 : 0);
+        EXPECT_THAT(problems, testing::Not(Contains(HasSubstr("\"Title\""))));
+    }
+}
+
 TEST_F(AssetsTest, TheCheckFindsTwinTemplatesAndUnplacedComponents) {
     Assets::Add("a/Spark", "SampleWidget:");
     Assets::Add("b/Spark", "SampleWidget:");

@@ -63,8 +63,8 @@ TEST_F(DrawListTest, FontsMeasureLettersEmojiAndWhatTheyLack) {
     EXPECT_GT(font.Advance(U'W'), 2 * font.Advance(U'i'));
     EXPECT_LT(font.Kerning(U'A', U'V'), 0);
     EXPECT_TRUE(font.HasGlyph(U'💎'));
-    EXPECT_FALSE(font.HasGlyph(U'語'));
-    EXPECT_EQ(font.Advance(U'語'), font.Advance(U'?'));
+    EXPECT_FALSE(font.HasGlyph(U'\U00013000'));
+    EXPECT_EQ(font.Advance(U'\U00013000'), font.Advance(U'?'));
     EXPECT_EQ(font.Advance(U'\uFE0F'), 0);
 }
 

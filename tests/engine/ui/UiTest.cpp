@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -181,6 +182,19 @@ TEST_F(UiTest, LabelsWrapKeepInsideTheirRoomAndLeavePlayersMarkupAlone) {
     EXPECT_GT(label->LineCount(), 10);
     EXPECT_LE(label->TextBounds().Width(), 121);
     EXPECT_LE(label->TextBounds().Height(), 31);
+}
+
+TEST_F(UiTest, JapaneseAndKoreanDrawWithTheirFontAndJapaneseBreaksBetweenCharacters) {
+    const Font& font = Font::Get(FontWeight::Black);
+    EXPECT_TRUE(font.HasGlyph(U'日'));
+    EXPECT_TRUE(font.HasGlyph(U'한'));
+    EXPECT_GT(font.Advance(U'の'), 0.5f);
+
+    Show("{name: A, RectTransform: {Size: [120, 200]}, Label: {Wrap: true}}");
+    const Ref<Label> label = Get<Label>("A");
+    label->SetText("ダンジョンのボスを倒してトロフィーを集めよう");
+    EXPECT_GT(label->LineCount(), 2);
+    EXPECT_LE(label->TextBounds().Width(), 121);
 }
 
 TEST_F(UiTest, AButtonClicksOnlyWhenTappedAndUsable) {
