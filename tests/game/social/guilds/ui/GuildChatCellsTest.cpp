@@ -1,6 +1,7 @@
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/View.h"
 #include "game/economy/CurrencySO.h"
 #include "game/foundation/ApplicationConstants.h"
@@ -130,6 +131,9 @@ TEST_F(GuildChatCellsTest, EachStateOfARewardThatCannotBeCollected) {
         const Ref<GuildBattlePassRewardCellUIController> cell = Cell(message);
         EXPECT_EQ(State(cell), test.state);
         EXPECT_EQ(Shows(cell, "Card/Reward"), test.season == season);
+        cell->GetRectTransform().RebuildLayout();
+        EXPECT_LE(RectTransform::Of(cell->GetObject()->Find("Card"))->Height(),
+                  cell->GetRectTransform().Height());  // The card fits in the room that the feed gives it.
     }
     EXPECT_FALSE(Player().AreCommandsPending());  // Showing a reward sends nothing.
 }
