@@ -31,7 +31,8 @@ for name in "${players[@]}"; do
 done
 say Alder 'call debugAction {"action":"grantgems"}' "call guilds-create $(options 0)" 'restart' 'wait NavBar' \
     'tap GuildTabButton' 'wait "Leave guild"' 'wait "Lanterns"' 'texts'
-# On the season's leaderboard, the founder's row leads to the guild's page.
+# On the season's leaderboard, the founder's row leads to the guild's page, once the founder has one.
+expect Alder '"Lanterns" at'
 say Briar 'restart' 'wait NavBar' 'tap LeaderboardButton/Leaderboard' 'wait "Briar" within 20' 'wheel BoardScroll -6' \
     'wait "Alder"' 'tap "Alder"' \
     'wait "Guild page"' 'gone "Add friend"' 'texts' 'tap "Guild page"' 'wait "Join"' 'wait "Lanterns"' \
