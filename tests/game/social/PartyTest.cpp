@@ -182,7 +182,12 @@ TEST_F(PartyTest, APauseMarksTheMemberAwayAndNotReadyUntilItResumes) {
     EXPECT_FALSE(record().GetBool("isReady"));
 }
 
-TEST_F(PartyTest, ThePopoverInvitesIntoANewPartyOnceAndFailsWithoutAPartyPanel) {
+TEST_F(PartyTest, ThePopoverInvitesIntoANewPartyOnceAndFailsWithoutAPartyPanelAndAnIgnoredInviteIsTold) {
+    const std::string own = Player().GetUID();
+    backend.Transact([&](Store& db) {
+        db.Ensure("friends", "friend")
+            .SetAll({{"f", List{own}}, {"n", "Rowan"}, {"s", true}, {"lc", db.Now}});
+    });
     backend.Transact(
         [](Store& db) { db.Ensure("invites", "friend").SetAll({{"pp", ""}, {"pn", ""}, {"pi", ""}}); });
     // The friends screen's popover.
@@ -239,6 +244,14 @@ TEST_F(PartyTest, ThePopoverInvitesIntoANewPartyOnceAndFailsWithoutAPartyPanel) 
     open();
     EXPECT_FALSE(IsTextShown("Party invite sent"));
     EXPECT_FALSE(IsTextShown("Invite to party"));
+    popover->ForceHideView();
+
+    // Rowan lets the invite go without joining.
+    EXPECT_FALSE(IsTextShown("did not join your party."));
+    backend.Transact(
+        [](Store& db) { db.Ensure("invites", "friend").SetAll({{"pp", ""}, {"pn", ""}, {"pi", ""}}); });
+    RunSeconds(0.5);
+    EXPECT_TRUE(IsTextShown("did not join your party."));
 }
 
 }  // namespace
