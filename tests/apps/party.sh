@@ -93,7 +93,7 @@ if grep -q '"That party is full."' "$work/Birch.out"; then third=Delta late=Birc
 grep -q '"That party is full."' "$work/$late.out" || report_and_fail 'nobody was told that the party is full'
 grep -q '"Leave"' "$work/$third.out" || report_and_fail "$third did not get the last seat"
 # A member who is no friend is offered a request.
-step Cedar "wait \"$third\" within 20" 'wait "Add friend" within 20'
+step Cedar "wait \"$third\" within 20" 'wait "Add friend" within 20' 'run 1' 'shot party-add-friend.png'
 
 # A pause makes a member not ready, until it is ready again.
 step $third 'tap "Ready"' 'wait "Not ready"'
