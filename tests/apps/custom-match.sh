@@ -9,40 +9,14 @@ server=$1
 driver=$2
 source "$(dirname "$0")/common.sh"
 
-names=(Ash Birch Cedar)
-report_and_fail() {
-    for name in "${names[@]}"; do printf '%s:\n%s\n' "$name" "$(<"$work/$name.out")"; done
-    fail "$1"
-}
+players=(Ash Birch Cedar)
+source "$(dirname "$0")/players.sh"
+start_server '{"pastTutorial":true}'
 
-"$server" --listen 127.0.0.1:0 --data "$work/data" --development --switches '{"pastTutorial":true}' \
-    >"$work/listening" &
-await "$work/listening" 'Listening on'
-address=$(cut -d' ' -f3 "$work/listening")
-
-declare -A script driver_id
-# start NAME: a new guest who takes that name and opens the custom-match screen
-start() {
-    mkfifo "$work/$1.in"
-    touch "$work/$1.out"
-    (
-        for fd in "${script[@]}"; do exec {fd}>&-; done
-        exec "$driver" --server "$address" --profile "$work/$1" - <"$work/$1.in" >"$work/$1.out" 2>&1
-    ) &
-    driver_id[$1]=$!
-    local fd
-    exec {fd}>"$work/$1.in"
-    script[$1]=$fd
-    say "$1" 'wait NavBar within 30' "call updateNickname {\"nickname\":\"$1\"}" 'restart' 'wait NavBar within 30' \
-        'tap OpenCustomMatch' 'wait "Create a match"' 'texts'
-}
-say() {
-    printf '%s\n' "${@:2}" >&"${script[$1]}"
-}
-finish() {
-    local fd=${script[$1]}
-    exec {fd}>&-
-    wait "${driver_id[$1]}" || report_and_fail "$1's client failed"
+# enter NAME: a new guest who takes that name and opens the custom-match screen
+enter() {
+    start "$1"
+    say "$1" 'restart' 'wait NavBar within 30' 'tap OpenCustomMatch' 'wait "Create a match"' 'texts'
 }
 # step NAME LINE...: says the lines and a `texts`, then waits until the client has printed those texts
 step() {
@@ -69,8 +43,8 @@ table() {
         team { print text }' "$work/$1.out"
 }
 
-for name in "${names[@]}"; do start "$name"; done
-for name in "${names[@]}"; do await "$work/$name.out" '"Create a match"'; done
+for name in "${players[@]}"; do enter "$name"; done
+for name in "${players[@]}"; do await "$work/$name.out" '"Create a match"'; done
 
 # A code that no lobby has, and one that is no code, are told apart from nothing.
 step Cedar 'tap CodeField' 'type "ZZZZ2345"' 'tap "Join"' 'wait "There is no custom match with that code." within 20' \

@@ -8,48 +8,25 @@ server=$1
 driver=$2
 source "$(dirname "$0")/common.sh"
 
-report_and_fail() {
-    for name in Alder Briar; do printf '%s:\n%s\n' "$name" "$(<"$work/$name.out")"; done
+players=(Alder Briar)
+source "$(dirname "$0")/players.sh"
+# Whatever fails shows both clients.
+fail() {
+    for name in "${players[@]}"; do printf '%s:\n%s\n' "$name" "$(<"$work/$name.out")"; done
     echo "FAILED: $1"
     exit 1
 }
-# Whatever fails shows both clients.
-fail() {
-    report_and_fail "$1"
+report_and_fail() {
+    fail "$1"
 }
+start_server '{"pastTutorial":true}'
 
-"$server" --listen 127.0.0.1:0 --data "$work/data" --development --switches '{"pastTutorial":true}' \
-    >"$work/listening" &
-await "$work/listening" 'Listening on'
-address=$(cut -d' ' -f3 "$work/listening")
-
-declare -A script driver_id
-# start NAME: a new guest who takes that name, past the tier that opens guilds
-start() {
-    mkfifo "$work/$1.in"
-    touch "$work/$1.out"
-    (
-        for fd in "${script[@]}"; do exec {fd}>&-; done
-        exec "$driver" --server "$address" --profile "$work/$1" - <"$work/$1.in" >"$work/$1.out" 2>&1
-    ) &
-    driver_id[$1]=$!
-    local fd
-    exec {fd}>"$work/$1.in"
-    script[$1]=$fd
-    say "$1" 'wait NavBar' "call updateNickname {\"nickname\":\"$1\"}"
+# enter NAME: a new guest who takes that name, past the tier that opens guilds
+enter() {
+    start "$1"
     say "$1" 'call dailyLoginMarkItemSeen {"item":0}' 'call markPromptToRateSeen'
     for _ in 1 2 3; do say "$1" 'call debugAction {"action":"tierup"}'; done
     say "$1" 'call markTierSeen {"tier":4}'
-}
-
-say() {
-    printf '%s\n' "${@:2}" >&"${script[$1]}"
-}
-
-finish() {
-    local fd=${script[$1]}
-    exec {fd}>&-
-    wait "${driver_id[$1]}" || report_and_fail "$1's client failed"
 }
 
 # write NAME LINE: typed into the composer and sent with Enter
@@ -77,8 +54,8 @@ lines_in_order() {
     done
 }
 
-start Alder
-start Briar
+enter Alder
+enter Briar
 say Alder 'call debugAction {"action":"grantgems"}' \
     'call guilds-create {"options":{"name":"Lanterns","description":"","badgeID":"art/guilds/Star","visibility":"open","requirements":{"trophy":0},"filters":{"location":"europe"}}}' \
     'restart' 'wait NavBar' 'tap GuildTabButton' 'wait "Leave guild"' 'tap ChatTab' 'wait "Alder joined the guild."'

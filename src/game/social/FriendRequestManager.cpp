@@ -5,6 +5,7 @@
 #include "game/foundation/EventManager.h"
 #include "game/foundation/localization/LocalizationUtilities.h"
 #include "game/player/PlayerManager.h"
+#include "game/social/PartyManager.h"
 #include "game/social/SocialPresenceManager.h"
 #include "online/Documents.h"
 
@@ -147,6 +148,8 @@ void FriendRequestManager::HandleSendReply(const std::string& playerId, const Di
     } else {
         AnalyticsManager::LogEvent("friend_request_sent", {{"targetId", playerId}});
     }
+    // The party panel redraws its friend buttons.
+    if (PartyManager::inst && PartyManager::inst->IsInParty()) PartyManager::inst->ForceUpdate();
 }
 
 void FriendRequestManager::AcceptFriendRequest(const std::string& requestId) {

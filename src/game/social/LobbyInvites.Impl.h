@@ -8,6 +8,7 @@
 #include "game/match/connection/GameController.h"
 #include "game/player/PlayerManager.h"
 #include "game/social/LobbyInvites.h"
+#include "game/social/SocialPresenceManager.h"
 #include "online/DocumentTypes.h"
 
 namespace vm {
@@ -201,6 +202,40 @@ void IncomingLobbyInviteUIController<Kind>::Join() {
     if (!Kind::Join(lobbyId, onJoined)) return;
     shownInvite.reset();
     OnHideInvite.Invoke();
+}
+
+// The declined notice.
+
+template <class Kind>
+void LobbyInviteDeclinedUIController<Kind>::OnEnable() {
+    if (!Kind::Manager::inst) return;
+    Kind::Manager::inst->OnOutgoingInvitesRefresh.Add({this, &LobbyInviteDeclinedUIController::Rebuild});
+    Rebuild();
+}
+
+template <class Kind>
+void LobbyInviteDeclinedUIController<Kind>::OnDisable() {
+    if (Kind::Manager::inst)
+        Kind::Manager::inst->OnOutgoingInvitesRefresh.Remove(
+            {this, &LobbyInviteDeclinedUIController::Rebuild});
+}
+
+template <class Kind>
+void LobbyInviteDeclinedUIController<Kind>::Rebuild() {
+    const std::vector<std::string>& current = Kind::Manager::inst->GetOutgoingInvitedPlayerIds();
+    if (Kind::IsInLobby()) {
+        for (const std::string& uid : outgoingInviteList) {
+            if (std::ranges::find(current, uid) != current.end() || Kind::IsPlayerInLobby(uid)) continue;
+            const PlayerPresenceData* player =
+                SocialPresenceManager::inst ? SocialPresenceManager::inst->GetPlayerInfoById(uid) : nullptr;
+            if (!player || player->PlayerName.empty()) continue;
+            for (const Ref<Label>& text : PlayerNameTexts) {
+                if (text) text->SetPlainText(player->PlayerName);
+            }
+            OnInviteDeclined.Invoke();
+        }
+    }
+    outgoingInviteList = current;
 }
 
 }  // namespace vm

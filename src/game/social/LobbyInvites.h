@@ -8,7 +8,8 @@
 // fields are the inviter's uid and name, the lobby's id and the time, in that order), `kLobbyId` (the
 // record's lobby id member), `kCollection`, the keys `kInviter`, `kName`, `kLobby`, `kTime`, the analytics
 // `kSentEvent`, `kAcceptedEvent` and their parameter `kLobbyParameter`, and static `IsInLobby` (),
-// `Join` (lobby id, completion) → bool, which is false when no screen of the lobby is open to join it.
+// `IsPlayerInLobby` (uid), `Join` (lobby id, completion) → bool, which is false when no screen of the lobby
+// is open to join it.
 #pragma once
 
 #include "core/Signal.h"
@@ -94,6 +95,24 @@ private:
 
     std::optional<Incoming> shownInvite;
     float checkCooldown = 0;
+};
+
+/// The inviter's notice: an invite that left its slot without the invitee arriving in the lobby was declined.
+template <class Kind>
+class LobbyInviteDeclinedUIController : public PCGBehaviour {
+public:
+    std::vector<Ref<Label>> PlayerNameTexts;
+    BetterEvent OnInviteDeclined;
+
+    void Rebuild();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    /// The slots that held the local player's invites when last seen.
+    std::vector<std::string> outgoingInviteList;
 };
 
 }  // namespace vm

@@ -31,6 +31,7 @@ struct PartyInvites {
     static constexpr const char* kLobbyParameter = "party_id";
 
     static bool IsInLobby();
+    static bool IsPlayerInLobby(const std::string& uid);
     /// Through the party panel that is shown; false without one.
     static bool Join(const std::string& partyId, Action onJoined);
 };
@@ -47,5 +48,8 @@ public:
 
 /// The popup that offers to join a friend's party.
 class IncomingPartyInviteUIController : public IncomingLobbyInviteUIController<PartyInvites> {};
+
+/// Tells the inviter that an invite was declined.
+class PartyInviteDeclinedUIController : public LobbyInviteDeclinedUIController<PartyInvites> {};
 
 }  // namespace vm

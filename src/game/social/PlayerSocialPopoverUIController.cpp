@@ -9,9 +9,12 @@
 #include "game/menu/MenuUIController.h"
 #include "game/player/PlayerManager.h"
 #include "game/social/FriendRequestManager.h"
+#include "game/social/PartyInviteManager.h"
+#include "game/social/PartyManager.h"
 #include "game/social/SocialPresenceManager.h"
 #include "game/social/guilds/GuildManager.h"
 #include "game/social/guilds/ui/GuildKickMessageUIController.h"
+#include "game/social/ui/PartyUIController.h"
 
 namespace vm {
 namespace {
@@ -27,10 +30,12 @@ GuildManager& Guilds() {
 VM_DESCRIBE(PlayerSocialPopoverUIController, PCGBehaviour) {
     VM_REQUIRED(ParentView);
     VM_FIELDS(PlayerNameTexts, ShowForGuildRoster, guildKickMessageUIController, IsOffline, IsOnline,
-              NoFriendsButtons, CanReceiveFriendRequests, AlreadyFriends, RequestAlreadySent, CanInviteGuild,
+              NoFriendsButtons, CanReceiveFriendRequests, AlreadyFriends, RequestAlreadySent,
+              CanReceiveInvites, AlreadyInParty, InviteAlreadySent, InAFullParty, CanInviteGuild,
               CanNotInviteGuild, GuildInviteAlreadySent, CanViewGuildDetails, CanNotViewGuildDetails,
-              CanPromote, CanNotPromote, CanDemote, CanNotDemote, CanKick, CanNotKick);
-    VM_ACTIONS(ForceHideView, RemoveFriend, SendFriendRequest, GuildInvite, GuildViewDetails,
+              CanPromote, CanNotPromote, CanDemote, CanNotDemote, CanKick, CanNotKick, OnInviteSent,
+              OnInviteFailed);
+    VM_ACTIONS(ForceHideView, RemoveFriend, SendFriendRequest, InviteToParty, GuildInvite, GuildViewDetails,
                GuildPromotePlayer, GuildDemotePlayer, GuildKickPlayer);
 }
 
@@ -40,7 +45,7 @@ void PlayerSocialPopoverUIController::Initialize(const PlayerPresenceData& card,
     onNavigationEvent = std::move(onNavigation);
     ShowPlainText(PlayerNameTexts, card.PlayerName);
     ShowFriendState(card);
-    (card.IsOnline ? IsOnline : IsOffline).Invoke();
+    ShowPartyState(card);
     if (!card.IsInGuild()) {
         CanNotDemote.Invoke();
         CanNotPromote.Invoke();
@@ -86,6 +91,21 @@ void PlayerSocialPopoverUIController::ShowFriendState(const PlayerPresenceData& 
     }
 }
 
+void PlayerSocialPopoverUIController::ShowPartyState(const PlayerPresenceData& card) {
+    if (!card.IsOnline) return IsOffline.Invoke();
+    IsOnline.Invoke();
+    const PartyManager* party = PartyManager::inst.Get();
+    if (party && party->GetPartySize() > 2) {
+        InAFullParty.Invoke();
+    } else if (party && party->IsPlayerInParty(card.PlayerUid)) {
+        AlreadyInParty.Invoke();
+    } else if (!PartyInviteManager::inst || PartyInviteManager::inst->IsOkToInvitePlayer(card.PlayerUid)) {
+        CanReceiveInvites.Invoke();
+    } else {
+        InviteAlreadySent.Invoke();
+    }
+}
+
 void PlayerSocialPopoverUIController::ShowGuildManagement() {
     if (!ShowForGuildRoster) {
         CanNotDemote.Invoke();
@@ -120,6 +140,22 @@ void PlayerSocialPopoverUIController::RemoveFriend() {
 void PlayerSocialPopoverUIController::SendFriendRequest() {
     if (presenceData && FriendRequestManager::inst)
         FriendRequestManager::inst->SendFriendRequest(presenceData->PlayerUid);
+}
+
+void PlayerSocialPopoverUIController::InviteToParty() {
+    if (!presenceData || !PartyManager::inst || !PartyInviteManager::inst) return OnInviteFailed.Invoke();
+    const std::string uid = presenceData->PlayerUid;
+    if (PartyManager::inst->IsInParty()) return SendPartyInvite(uid, PartyManager::inst->GetPartyId());
+    const Ref<PartyUIController> panel = PartyUIController::currentController;
+    if (!panel) return OnInviteFailed.Invoke();
+    panel->CreateParty({this, [this, uid] { SendPartyInvite(uid, PartyManager::inst->GetPartyId()); }});
+}
+
+void PlayerSocialPopoverUIController::SendPartyInvite(const std::string& playerUid,
+                                                      const std::string& partyId) {
+    PartyInviteManager::inst->InviteFriendToParty(playerUid, partyId,
+                                                  {this, [this] { OnInviteSent.Invoke(); }},
+                                                  {this, [this] { OnInviteFailed.Invoke(); }});
 }
 
 std::string PlayerSocialPopoverUIController::GetPlayerUID() const {

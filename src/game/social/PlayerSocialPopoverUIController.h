@@ -21,8 +21,10 @@ public:
     bool ShowForGuildRoster = false;
     Ref<GuildKickMessageUIController> guildKickMessageUIController;
     BetterEvent IsOffline, IsOnline, NoFriendsButtons, CanReceiveFriendRequests, AlreadyFriends,
-        RequestAlreadySent, CanInviteGuild, CanNotInviteGuild, GuildInviteAlreadySent, CanViewGuildDetails,
-        CanNotViewGuildDetails, CanPromote, CanNotPromote, CanDemote, CanNotDemote, CanKick, CanNotKick;
+        RequestAlreadySent, CanReceiveInvites, AlreadyInParty, InviteAlreadySent, InAFullParty,
+        CanInviteGuild, CanNotInviteGuild, GuildInviteAlreadySent, CanViewGuildDetails,
+        CanNotViewGuildDetails, CanPromote, CanNotPromote, CanDemote, CanNotDemote, CanKick, CanNotKick,
+        OnInviteSent, OnInviteFailed;
 
     void Initialize(const PlayerPresenceData& card, Action onNavigation);
     /// For a player known only by name and guild, as on a leaderboard: only the guild's page may be offered.
@@ -35,6 +37,8 @@ public:
     /// Asks first.
     void RemoveFriend();
     void SendFriendRequest();
+    /// Outside a party, the party panel that is shown creates one first; with none shown the invite fails.
+    void InviteToParty();
 
     void GuildInvite();
     void GuildViewDetails();
@@ -44,6 +48,8 @@ public:
 
 private:
     void ShowFriendState(const PlayerPresenceData& card);
+    void ShowPartyState(const PlayerPresenceData& card);
+    void SendPartyInvite(const std::string& playerUid, const std::string& partyId);
     void ShowGuildManagement();
     void ConfirmRankChange(const std::string& prefix,
                            void (GuildManager::*change)(const std::string&, Action));

@@ -5,6 +5,7 @@
 #include "game/foundation/util/GameUtils.h"
 #include "game/social/PartyInviteManager.h"
 #include "game/social/PartyManager.h"
+#include "game/social/PlayerSocialPopoverUIController.h"
 #include "game/social/ui/PartyUIController.h"
 #include "support/BootedTest.h"
 #include "support/PlayerTest.h"
@@ -179,6 +180,78 @@ TEST_F(PartyTest, APauseMarksTheMemberAwayAndNotReadyUntilItResumes) {
     RunSeconds(0.5);
     EXPECT_TRUE(record().GetBool("isConnected"));
     EXPECT_FALSE(record().GetBool("isReady"));
+}
+
+TEST_F(PartyTest, ThePopoverInvitesIntoANewPartyOnceAndFailsWithoutAPartyPanelAndAnIgnoredInviteIsTold) {
+    const std::string own = Player().GetUID();
+    backend.Transact([&](Store& db) {
+        db.Ensure("friends", "friend")
+            .SetAll({{"f", List{own}}, {"n", "Rowan"}, {"s", true}, {"lc", db.Now}});
+    });
+    backend.Transact(
+        [](Store& db) { db.Ensure("invites", "friend").SetAll({{"pp", ""}, {"pn", ""}, {"pi", ""}}); });
+    // The friends screen's popover.
+    Ref<PlayerSocialPopoverUIController> popover;
+    for (const Ref<PlayerSocialPopoverUIController>& found :
+         Scenes::FindComponents<PlayerSocialPopoverUIController>(Search::IncludeInactive)) {
+        for (Ref<GameObject> above = found->GetObject(); above; above = above->Parent()) {
+            if (above->Name() == "Friends" && above->GetComponent<View>()) {
+                above->GetComponent<View>()->Show();
+                popover = found;
+            }
+        }
+    }
+    ASSERT_TRUE(popover);
+    RunSeconds(0.5);
+    PlayerPresenceData card;
+    card.PlayerUid = "friend";
+    card.PlayerName = "Rowan";
+    card.IsOnline = true;
+    const auto open = [&] {
+        popover->Initialize(card, {});
+        popover->ParentView->SetActive(true);
+        RunSeconds(0.3);
+    };
+    const auto inviter = [&] {
+        std::string found;
+        backend.Transact(
+            [&](Store& db) { found = db.Find("invites", "friend").value_or(Dict()).GetString("pp"); });
+        return found;
+    };
+
+    // With no party panel to make the party, nothing is written.
+    const Ref<PartyUIController> panel = PartyUIController::currentController;
+    panel->GetObject()->SetActive(false);
+    open();
+    ASSERT_TRUE(IsTextShown("Invite to party"));
+    popover->InviteToParty();
+    RunSeconds(0.5);
+    EXPECT_TRUE(IsTextShown("The invite could not be sent. Try again later."));
+    EXPECT_FALSE(Party().IsInParty());
+    EXPECT_EQ(inviter(), "");
+    panel->GetObject()->SetActive(true);
+
+    open();
+    popover->InviteToParty();
+    RunUntil([&] { return inviter() == Player().GetUID(); }, 5);
+    EXPECT_TRUE(Party().IsInParty());
+    EXPECT_TRUE(IsTextShown("Party invite sent"));
+    open();
+    EXPECT_TRUE(IsTextShown("Party invite sent")) << "a pending invite is not offered again";
+    EXPECT_FALSE(IsTextShown("Invite to party"));
+
+    card.IsOnline = false;
+    open();
+    EXPECT_FALSE(IsTextShown("Party invite sent"));
+    EXPECT_FALSE(IsTextShown("Invite to party"));
+    popover->ForceHideView();
+
+    // Rowan lets the invite go without joining.
+    EXPECT_FALSE(IsTextShown("did not join your party."));
+    backend.Transact(
+        [](Store& db) { db.Ensure("invites", "friend").SetAll({{"pp", ""}, {"pn", ""}, {"pi", ""}}); });
+    RunSeconds(0.5);
+    EXPECT_TRUE(IsTextShown("did not join your party."));
 }
 
 }  // namespace

@@ -8,9 +8,14 @@ namespace vm {
 
 template class LobbyInviteManager<CustomMatchInvites>;
 template class IncomingLobbyInviteUIController<CustomMatchInvites>;
+template class LobbyInviteDeclinedUIController<CustomMatchInvites>;
 
 bool CustomMatchInvites::IsInLobby() {
     return CustomMatchManager::inst && CustomMatchManager::inst->IsInCustomMatch();
+}
+
+bool CustomMatchInvites::IsPlayerInLobby(const std::string& uid) {
+    return CustomMatchManager::inst && CustomMatchManager::inst->IsPlayerInCustomMatch(uid);
 }
 
 bool CustomMatchInvites::Join(const std::string& customMatchId, Action onJoined) {
@@ -25,6 +30,11 @@ VM_DESCRIBE(CustomMatchInviteManager, PCGBehaviour) {}
 VM_DESCRIBE(IncomingCustomMatchInviteUIController, PCGBehaviour) {
     VM_FIELDS(ShouldClearInviteOnIgnore, PlayerNameTexts, OnShowInvite, OnHideInvite);
     VM_ACTIONS(AcceptInvite, IgnoreInvite, Rebuild);
+}
+
+VM_DESCRIBE(CustomMatchInviteDeclinedUIController, PCGBehaviour) {
+    VM_FIELDS(PlayerNameTexts, OnInviteDeclined);
+    VM_ACTIONS(Rebuild);
 }
 
 }  // namespace vm

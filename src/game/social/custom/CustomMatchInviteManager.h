@@ -1,4 +1,4 @@
-// The custom match's member of the lobby invites: slots in "custommatch_invites". No screen sends them yet.
+// The custom match's member of the lobby invites: slots in "custommatch_invites". No screen sends them.
 #pragma once
 
 #include "game/social/LobbyInvites.h"
@@ -31,6 +31,7 @@ struct CustomMatchInvites {
     static constexpr const char* kLobbyParameter = "custommatch_id";
 
     static bool IsInLobby();
+    static bool IsPlayerInLobby(const std::string& uid);
     /// Through the custom-match screen that is shown; false without one.
     static bool Join(const std::string& customMatchId, Action onJoined);
 };
@@ -47,5 +48,8 @@ public:
 
 /// The popup that offers to join a friend's custom match.
 class IncomingCustomMatchInviteUIController : public IncomingLobbyInviteUIController<CustomMatchInvites> {};
+
+/// Tells the inviter that an invite was declined.
+class CustomMatchInviteDeclinedUIController : public LobbyInviteDeclinedUIController<CustomMatchInvites> {};
 
 }  // namespace vm

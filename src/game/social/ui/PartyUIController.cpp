@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "core/Schedule.h"
 #include "core/Text.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
 #include "game/foundation/AnalyticsManager.h"
@@ -15,6 +17,8 @@
 #include "game/match/connection/RaidNetworkController.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/ui/MenuModels.h"
+#include "game/social/FriendRequestManager.h"
+#include "game/social/SocialPresenceManager.h"
 
 namespace vm {
 namespace {
@@ -62,9 +66,10 @@ bool Mark(bool flag, const BetterEvent& whenSet, const BetterEvent& whenClear) {
 }  // namespace
 
 VM_DESCRIBE_RECORD(PlayerInfo) {
-    VM_FIELDS(names, guildNames, playerObject, objectsToShow, playerRender, leader, isInGuild, isNotInGuild,
-              hasJoined, hasLeft, markedReady, markedNotReady, markedConnected, markedNotConnected,
-              markedInMatch, markedNotInMatch);
+    VM_FIELDS(names, guildNames, playerObject, friendRequestButton, objectsToShow, playerRender, leader,
+              isInGuild, isNotInGuild, hasJoined, hasLeft, markedReady, markedNotReady, markedConnected,
+              markedNotConnected, markedInMatch, markedNotInMatch, onIsFriend, onFriendRequestSent,
+              onFriendRequestAvailable);
 }
 
 VM_DESCRIBE(PartyUIController, PCGBehaviour) {
@@ -87,6 +92,12 @@ void PartyUIController::OnEnable() {
     currentController = this;
     for (const auto& [name, update] : kPlayerChanges)
         EventManager::StartListening(name, {PartyManager::inst, update});
+    ListenToFriends(true);
+    for (std::size_t i = 0; i < otherPlayers.size(); ++i) {
+        PlayerInfo& slot = otherPlayers[i];
+        if (slot.friendRequestButton && !std::exchange(slot.initialized, true))
+            slot.friendRequestButton->OnClick.Add({this, [this, i] { SendFriendRequest(i); }});
+    }
     if (!PartyManager::inst || !Party().IsInParty()) {
         partyId.clear();
         return ShowInParty(false);
@@ -101,8 +112,37 @@ void PartyUIController::OnEnable() {
     Party().ForceUpdate();
 }
 
+void PartyUIController::ListenToFriends(bool listen) {
+    const Signal<>::Listener refresh{this, &PartyUIController::HandleFriendsChanged};
+    for (Signal<>* signal :
+         {FriendRequestManager::inst ? &FriendRequestManager::inst->OnIncomingRequestsRefresh : nullptr,
+          SocialPresenceManager::inst ? &SocialPresenceManager::inst->OnDataRefresh : nullptr}) {
+        if (!signal) continue;
+        if (listen) {
+            signal->Add(refresh);
+        } else {
+            signal->Remove(refresh);
+        }
+    }
+}
+
+void PartyUIController::HandleFriendsChanged() {
+    if (PartyManager::inst && Party().IsInParty()) Party().ForceUpdate();
+}
+
+void PartyUIController::SendFriendRequest(std::size_t slotIndex) {
+    if (!FriendRequestManager::inst) return;
+    FriendRequestManager::inst->SendFriendRequest(
+        otherPlayers[slotIndex].uid,
+        {this, [this, slotIndex] {
+             Timers::NextFrame(
+                 {this, [this, slotIndex] { otherPlayers[slotIndex].onFriendRequestSent.Invoke(); }});
+         }});
+}
+
 void PartyUIController::OnDisable() {
     if (PartyManager::inst) Party().SetUpdateCallback({}, {});
+    ListenToFriends(false);
     for (const auto& [name, update] : kPlayerChanges)
         EventManager::StopListening(name, {PartyManager::inst, update});
     if (currentController == this) currentController = nullptr;
@@ -340,6 +380,17 @@ void PartyUIController::FillSlot(PlayerInfo& slot, const PartyPlayerState& membe
     slot.attachment = member.attachment;
     slot.tier = member.tier;
     slot.inMatch = member.inMatch;
+    if (!isLocal) ShowFriendState(slot);
+}
+
+void PartyUIController::ShowFriendState(const PlayerInfo& slot) {
+    if (SocialPresenceManager::inst && SocialPresenceManager::inst->IsPlayerAFriend(slot.uid)) {
+        slot.onIsFriend.Invoke();
+    } else if (FriendRequestManager::inst && FriendRequestManager::inst->CanSendFriendRequest(slot.uid)) {
+        slot.onFriendRequestAvailable.Invoke();
+    } else {
+        slot.onFriendRequestSent.Invoke();
+    }
 }
 
 void PartyUIController::UpdateReadiness(bool allReady, int memberCount, bool isLeader) {

@@ -9,6 +9,7 @@
 
 namespace vm {
 
+class Button;
 class InputField;
 class Label;
 class PlayerMenuRendererUIController;
@@ -18,11 +19,14 @@ struct PlayerInfo {
     std::vector<Ref<Label>> names;
     std::vector<Ref<Label>> guildNames;
     Ref<GameObject> playerObject;
+    /// Sends the member a friend request; absent on the local player's slot.
+    Ref<Button> friendRequestButton;
     std::vector<Ref<GameObject>> objectsToShow;
     Ref<PlayerMenuRendererUIController> playerRender;
     Ref<GameObject> leader;
     BetterEvent isInGuild, isNotInGuild, hasJoined, hasLeft, markedReady, markedNotReady, markedConnected,
-        markedNotConnected, markedInMatch, markedNotInMatch;
+        markedNotConnected, markedInMatch, markedNotInMatch, onIsFriend, onFriendRequestSent,
+        onFriendRequestAvailable;
 
     std::string uid;
     bool ready = false;
@@ -31,6 +35,7 @@ struct PlayerInfo {
     std::string weaponId, head, body, trail, attachment;
     int tier = -1;
     bool visible = false;
+    bool initialized = false;
 };
 
 /// The party panel. The shown one is `currentController`, through which invites join parties.
@@ -72,11 +77,15 @@ private:
     void OnEnable() override;
     void OnDisable() override;
 
+    void ListenToFriends(bool listen);
+    void HandleFriendsChanged();
+    void SendFriendRequest(std::size_t slotIndex);
     void ShowInParty(bool inParty);
     void ShowCode(const std::string& code);
     void clearPartyInfo();
     void DisableSlot(PlayerInfo& slot);
     void FillSlot(PlayerInfo& slot, const PartyPlayerState& member, bool isLocal);
+    static void ShowFriendState(const PlayerInfo& slot);
     void UpdateReadiness(bool allReady, int memberCount, bool isLeader);
     void FollowMatchFlow(const PartyState& state);
     void HandleStartSearch();
