@@ -94,6 +94,14 @@ float AdvanceOf(Letters letters, std::size_t index) {
     return (font.Advance(letter.Character) + kerning) * letter.Scale;
 }
 
+/// Japanese lines break between any two of its characters, but never start with closing punctuation, a small
+/// kana or the long-vowel mark.
+bool BreaksBefore(char32_t character) {
+    constexpr std::u32string_view kNeverFirst =
+        U"、。，．！？）」』】〕〉》・ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々";
+    return Font::IsCjk(character) && kNeverFirst.find(character) == std::u32string_view::npos;
+}
+
 /// How many of the letters go on the first line, its trailing space or line break included.
 std::size_t LineLength(Letters letters, float widthInEms) {
     std::size_t afterSpace = 0;
@@ -104,10 +112,10 @@ std::size_t LineLength(Letters letters, float widthInEms) {
         if (letters[i].Character == ' ') {
             afterSpace = i + 1;
         } else if (pen > widthInEms && i > 0) {
-            return Font::IsCjk(letters[i].Character) || afterSpace == 0 ? std::max(afterSpace, i)
-                                                                        : afterSpace;
-        } else if (Font::IsCjk(letters[i].Character)) {
-            afterSpace = i;  // Japanese breaks before any of its characters.
+            return BreaksBefore(letters[i].Character) || afterSpace == 0 ? std::max(afterSpace, i)
+                                                                         : afterSpace;
+        } else if (BreaksBefore(letters[i].Character)) {
+            afterSpace = i;
         }
     }
     return letters.size();

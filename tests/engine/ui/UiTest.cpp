@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/View.h"
 #include "support/GameTest.h"
@@ -195,6 +196,13 @@ TEST_F(UiTest, JapaneseAndKoreanDrawWithTheirFontAndJapaneseBreaksBetweenCharact
     label->SetText("ダンジョンのボスを倒してトロフィーを集めよう");
     EXPECT_GT(label->LineCount(), 2);
     EXPECT_LE(label->TextBounds().Width(), 121);
+
+    // A full stop never starts a line: the character before it goes down with it.
+    const float em = Font::Get(FontWeight::Bold).Advance(U'あ') * 22;
+    const TextLayout layout = TextLayout::Natural("あいうえ。", {.Wraps = true}, em * 4.2f);
+    ASSERT_EQ(layout.LineCount, 2);
+    EXPECT_EQ(layout.Glyphs[3].Position.y, layout.Glyphs[4].Position.y);
+    EXPECT_NE(layout.Glyphs[2].Position.y, layout.Glyphs[3].Position.y);
 }
 
 TEST_F(UiTest, AButtonClicksOnlyWhenTappedAndUsable) {
