@@ -366,6 +366,14 @@ void PartyUIController::FillSlot(PlayerInfo& slot, const PartyPlayerState& membe
     }
     slot.ready = Mark(member.isReady, slot.markedReady, slot.markedNotReady);
     slot.connected = Mark(member.isConnected, slot.markedConnected, slot.markedNotConnected);
+    // A record that names no weapon yet is dressed once it does, rather than looked up by an empty name.
+    if (!member.weaponId.empty()) Dress(slot, member, isLocal);
+    slot.tier = member.tier;
+    slot.inMatch = member.inMatch;
+    if (!isLocal) ShowFriendState(slot);
+}
+
+void PartyUIController::Dress(PlayerInfo& slot, const PartyPlayerState& member, bool isLocal) {
     const bool looksOther = member.weaponId != slot.weaponId || member.head != slot.head ||
                             member.body != slot.body || member.trail != slot.trail ||
                             member.attachment != slot.attachment;
@@ -378,9 +386,6 @@ void PartyUIController::FillSlot(PlayerInfo& slot, const PartyPlayerState& membe
     slot.body = member.body;
     slot.trail = member.trail;
     slot.attachment = member.attachment;
-    slot.tier = member.tier;
-    slot.inMatch = member.inMatch;
-    if (!isLocal) ShowFriendState(slot);
 }
 
 void PartyUIController::ShowFriendState(const PlayerInfo& slot) {

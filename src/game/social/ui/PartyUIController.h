@@ -85,6 +85,7 @@ private:
     void clearPartyInfo();
     void DisableSlot(PlayerInfo& slot);
     void FillSlot(PlayerInfo& slot, const PartyPlayerState& member, bool isLocal);
+    void Dress(PlayerInfo& slot, const PartyPlayerState& member, bool isLocal);
     static void ShowFriendState(const PlayerInfo& slot);
     void UpdateReadiness(bool allReady, int memberCount, bool isLeader);
     void FollowMatchFlow(const PartyState& state);
