@@ -4,6 +4,7 @@
 #include "apps/vaultmarch-drive/Driver.h"
 #include "apps/vaultmarch-drive/Targets.h"
 #include "core/Text.h"
+#include "engine/assets/Localization.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Scenes.h"
@@ -98,12 +99,9 @@ std::string PointOnScreen(Vec2 point) {
     return DescribePoint(glm::clamp(point, Vec2(0), Screen::Size() - 1.0f));
 }
 
-bool IsShownText(std::string_view text) {
-    return IsShown(Word{std::string(text), true});
-}
-
+/// A finger reaches the Play button, found by its name, so that the monkey knows the menu in every language.
 bool IsInMenu() {
-    return Scenes::ActiveName() == SceneNames::kMain && IsShownText("Play");
+    return Scenes::ActiveName() == SceneNames::kMain && FindTouchPoint(Word{"PlayButton"}).has_value();
 }
 
 bool IsInMatch() {
@@ -231,12 +229,18 @@ void Monkey::ReachMenu() {
 
 void Monkey::FinishMatch() {
     driver.IsErrorExplained = nullptr;
+    // The match's end is known by its English words.
+    if (Localization::CurrentLanguageCode() != "en") {
+        Localization::SetLanguageCode("en");
+        Do("restart");
+        ReachMenu();
+    }
     // An account deletion or a new guest asked for before the network healed may land after the Play tap: the
     // game then starts afresh for the new account, whose own match is played and checked once more.
     for (int accounts = 0; accounts < kMostAccounts; ++accounts) {
         const std::string uid = CurrentUid();
         const int goldBefore = StoredGold(driver, uid);
-        Do("tap \"Play\"");
+        Do("tap PlayButton");
         Do("autoplay until \"Victory\" \"Defeat\" \"Draw\"");
         ReachMenu();
         if (CurrentUid() == uid) return CheckPaid(uid, goldBefore);
