@@ -37,11 +37,8 @@ say Briar 'restart' 'wait NavBar' 'tap LeaderboardButton/Leaderboard' 'wait "Bri
 expect Briar '"Briar" at'
 # The bots' trophies grow day by day, so the board is scrolled a little at a time until the founder's row shows.
 for _ in {1..20}; do
-    awk '/^On screen:/ { block = "" } { block = block $0 "\n" } END { printf "%s", block }' "$work/Briar.out" |
-        grep -q '^  "Alder" at [0-9]*,[0-9]*$' && break
-    before=$(grep -c '^On screen:' "$work/Briar.out")
-    say Briar 'wheel BoardScroll -2' 'run 0.5' 'texts'
-    for _ in {1..300}; do (($(grep -c '^On screen:' "$work/Briar.out") > before)) && break; sleep 0.1; done
+    last Briar | grep -q '^  "Alder" at [0-9]*,[0-9]*$' && break
+    step Briar 'wheel BoardScroll -2' 'run 0.5'
 done
 say Briar 'tap "Alder"' \
     'wait "Guild page"' 'gone "Add friend"' 'texts' 'tap "Guild page"' 'wait "Join"' 'wait "Lanterns"' \

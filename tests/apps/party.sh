@@ -17,37 +17,13 @@ enter() {
     start "$1"
     say "$1" 'wait "Play" within 30' 'restart' 'wait NavBar within 30' 'texts'
 }
-# step NAME LINE...: says the lines and a `texts`, then waits until the client has printed those texts
-step() {
-    local before
-    before=$(grep -c 'On screen' "$work/$1.out" || true)
-    say "$1" "${@:2}" 'texts'
-    for _ in {1..1800}; do
-        (($(grep -c 'On screen' "$work/$1.out" || true) > before)) && return
-        kill -0 "${driver_id[$1]}" 2>/dev/null || report_and_fail "$1's client ended"
-        sleep 0.1
-    done
-    report_and_fail "$1's script did not get through: ${*:2}"
-}
-# table NAME TITLE: the texts of one team's statistics, without their places
-table() {
-    awk -v title="  \"$2\"" '
-        { text = $0; sub(/ \(covered\)$/, "", text); y = text; sub(/.*,/, "", y); sub(/ at [0-9]+,[0-9]+$/, "", text) }
-        text == title { team = 1; next }
-        text ~ /^  "(Your team|Opponents)"$/ || y + 0 > 560 { team = 0 }
-        team { print text }' "$work/$1.out"
-}
 
-# last_screen NAME: the texts that the client printed last
-last_screen() {
-    awk '/^On screen:/ { block = "" } { block = block $0 "\n" } END { printf "%s", block }' "$work/$1.out"
-}
 # to_menu NAME: goes on through the screens and offers after a match until the menu is back and settled
 to_menu() {
     local screen
     for _ in {1..8}; do
         step "$1" 'wait OpenParty "Continue" "Your name" "No, thanks" within 60' 'run 3'
-        screen=$(last_screen "$1")
+        screen=$(last "$1")
         if grep -q '^  "Your name" at [0-9,]*$' <<<"$screen"; then
             step "$1" 'tap NameField' "type \"$1\"" 'tap "Save"' 'gone "Your name"'
         elif grep -q '^  "No, thanks" at [0-9,]*$' <<<"$screen"; then

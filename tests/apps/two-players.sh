@@ -10,14 +10,6 @@ players=(Alder Briar)
 source "$(dirname "$0")/players.sh"
 start_server '{"pastTutorial":true}'
 
-# table NAME TITLE: the texts of one team's statistics, without their places
-table() {
-    awk -v title="  \"$2\"" '
-        { text = $0; sub(/ \(covered\)$/, "", text); y = text; sub(/.*,/, "", y); sub(/ at [0-9]+,[0-9]+$/, "", text) }
-        text == title { team = 1; next }
-        text ~ /^  "(Your team|Opponents)"$/ || y + 0 > 560 { team = 0 }
-        team { print text }' "$work/$1.out"
-}
 
 # outcome NAME
 outcome() {
