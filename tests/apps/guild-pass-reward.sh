@@ -63,7 +63,7 @@ await "$work/Briar.out" '"Briar joined the guild." at'
 
 # Alder buys the premium pass, which the season pass offers on its first visit, and sees the message as its own.
 say Alder 'tap SeasonPassBanner' 'wait "Premium pass"' 'run 1' 'tap BuyPassPopup/Buy' 'gone "Premium pass"' \
-    'key Escape' 'wait NavBar' 'tap GuildTabButton' 'wait "Leave guild"' 'tap ChatTab' \
+    'key Escape' 'gone SeasonPass/Backdrop' 'tap GuildTabButton' 'wait "Leave guild"' 'tap ChatTab' \
     'wait "Your guild mates can collect this."' 'gone "Collect"'
 
 # Briar collects it once: the gold comes, the button goes, and it stays collected after a restart.
