@@ -1,6 +1,6 @@
 #include "engine/assets/Localization.h"
 
-#include <ranges>
+#include <set>
 
 #include "core/Describe.h"
 #include "core/ProcessState.h"
@@ -44,17 +44,65 @@ std::string FolderOf(std::string_view code) {
     return std::string(code.substr(0, code.find('-')));
 }
 
-/// Every term of a language, with the address of the file that holds it.
-std::map<std::string, std::string> FilesOfTerms(std::string_view folder) {
-    std::map<std::string, std::string> files;
+/// A term's text, and the address of the file that holds it.
+struct WrittenTerm {
+    std::string file;
+    std::string text;
+};
+
+/// Every term of a language.
+std::map<std::string, WrittenTerm> WrittenTerms(std::string_view folder) {
+    std::map<std::string, WrittenTerm> terms;
     for (const auto& file : Assets::FindAll<Translations>(fmt::format("translations/{}", folder))) {
-        for (const auto& term : file->Terms | std::views::keys) {
-            if (!files.emplace(term, file->Address()).second)
+        for (const auto& [term, text] : file->Terms) {
+            if (!terms.emplace(term, WrittenTerm{file->Address(), text}).second)
                 ReportContentProblem(file->Address(),
                                      fmt::format("the term \"{}\" is in another file too", term));
         }
     }
-    return files;
+    return terms;
+}
+
+/// The places of a text that arguments fill: "{0}", "{1:n0}". A plural choice, "{0|one|other}", counts only
+/// as its argument's number, since a language may need one where English has none.
+struct Placeholders {
+    std::set<std::string> values;
+    std::set<std::string> arguments;
+};
+
+Placeholders PlaceholdersOf(std::string_view text) {
+    Placeholders found;
+    for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
+        if (text.substr(open).starts_with("{{")) {
+            ++open;
+            continue;
+        }
+        const std::string_view place = text.substr(open + 1, text.find('}', open) - open - 1);
+        const std::string_view argument = place.substr(0, place.find_first_of(":|"));
+        found.arguments.emplace(argument);
+        if (!Text::Contains(place, "|")) found.values.emplace(fmt::format("{{{}}}", place));
+    }
+    return found;
+}
+
+std::string Listed(const std::set<std::string>& places) {
+    return places.empty() ? "no placeholder" : Text::Join({places.begin(), places.end()}, " ");
+}
+
+/// A translation fills the same places as English, and chooses plural forms only by English's arguments.
+void CheckPlaceholders(const std::string& term, const WrittenTerm& translated, std::string_view english) {
+    const Placeholders expected = PlaceholdersOf(english);
+    const Placeholders written = PlaceholdersOf(translated.text);
+    if (written.values != expected.values)
+        return ReportContentProblem(translated.file,
+                                    fmt::format("the term \"{}\" has {} where English has {}", term,
+                                                Listed(written.values), Listed(expected.values)));
+    for (const std::string& argument : written.arguments) {
+        if (!expected.arguments.contains(argument))
+            ReportContentProblem(
+                translated.file,
+                fmt::format("the term \"{}\" uses argument {}, which English does not", term, argument));
+    }
 }
 
 void AddTexts(std::string_view folder) {
@@ -74,22 +122,26 @@ const TermTexts& Texts() {
     return table->texts;
 }
 
-/// Each language has the terms that English has, and no others; a missing one is refused only while the list
-/// requires every term.
+/// Each language has the terms that English has, with the same placeholders, and no others; a missing one is
+/// refused only while the list requires every term.
 void CheckLanguages() {
-    const auto english = FilesOfTerms(kBaseLanguage);
+    const auto english = WrittenTerms(kBaseLanguage);
     const Ref<LanguageList> list = Assets::Find<LanguageList>(kLanguageList);
     if (!list) return;
     for (const std::string& code : list->Codes) {
         if (code == kBaseLanguage) continue;
-        const auto texts = FilesOfTerms(code);
-        for (const auto& [term, file] : texts) {
-            if (!english.contains(term))
-                ReportContentProblem(file, fmt::format("the term \"{}\" is not in English", term));
+        const auto texts = WrittenTerms(code);
+        for (const auto& [term, written] : texts) {
+            const auto source = english.find(term);
+            if (source == english.end())
+                ReportContentProblem(written.file, fmt::format("the term \"{}\" is not in English", term));
+            else
+                CheckPlaceholders(term, written, source->second.text);
         }
-        for (const auto& [term, file] : english) {
+        for (const auto& [term, written] : english) {
             if (list->RequiresEveryTerm && !texts.contains(term))
-                ReportContentProblem(file, fmt::format("the term \"{}\" has no text in \"{}\"", term, code));
+                ReportContentProblem(written.file,
+                                     fmt::format("the term \"{}\" has no text in \"{}\"", term, code));
         }
     }
 }

@@ -136,6 +136,27 @@ TEST_F(AssetsTest, EveryLanguageHasEnglishTermsOnceTheListRequiresThem) {
     }
 }
 
+TEST_F(AssetsTest, ATranslationKeepsThePlaceholdersOfEnglish) {
+    Assets::Add("translations/en/Menu",
+                R"(Translations: {Terms: {Left: "{0:n0} matches left", Of: "{0} of {1}"}})");
+    Assets::Add("translations/Languages", "LanguageList: {Codes: [en, de]}");
+    const std::pair<const char*, const char*> kCases[] = {
+        {R"(Left: "Noch {0:n0} {0|Match|Matches}", Of: "{1} von {0}")", nullptr},
+        {R"(Left: "Noch {0} Matches")", "the term \"Left\" has {0} where English has {0:n0}"},
+        {R"(Of: "{0} von")", "the term \"Of\" has {0} where English has {0} {1}"},
+        {R"(Of: "von allen")", "the term \"Of\" has no placeholder where English has {0} {1}"},
+        {R"(Left: "Noch {0:n0} {1|Match|Matches}")",
+         "the term \"Left\" uses argument 1, which English does not"}};
+    for (const auto& [terms, fault] : kCases) {
+        Assets::Add("translations/de/Menu", fmt::format("Translations: {{Terms: {{{}}}}}", terms));
+        const std::vector<std::string> problems = CheckContent().Problems;
+        if (fault)
+            EXPECT_THAT(problems, Contains(HasSubstr(std::string("de/Menu.yaml:1: ") + fault))) << terms;
+        else
+            EXPECT_THAT(problems, testing::Not(Contains(HasSubstr("the term")))) << terms;
+    }
+}
+
 TEST_F(AssetsTest, TheCheckFindsTwinTemplatesAndUnplacedComponents) {
     Assets::Add("a/Spark", "SampleWidget:");
     Assets::Add("b/Spark", "SampleWidget:");
