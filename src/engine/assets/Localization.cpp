@@ -1,6 +1,7 @@
 #include "engine/assets/Localization.h"
 
-#include <ranges>
+#include <algorithm>
+#include <set>
 
 #include "core/Describe.h"
 #include "core/ProcessState.h"
@@ -44,17 +45,62 @@ std::string FolderOf(std::string_view code) {
     return std::string(code.substr(0, code.find('-')));
 }
 
+/// Where a term is written, and its text.
+struct TermEntry {
+    std::string file;
+    std::string text;
+};
+
 /// Every term of a language, with the address of the file that holds it.
-std::map<std::string, std::string> FilesOfTerms(std::string_view folder) {
-    std::map<std::string, std::string> files;
+std::map<std::string, TermEntry> TermsOf(std::string_view folder) {
+    std::map<std::string, TermEntry> terms;
     for (const auto& file : Assets::FindAll<Translations>(fmt::format("translations/{}", folder))) {
-        for (const auto& term : file->Terms | std::views::keys) {
-            if (!files.emplace(term, file->Address()).second)
+        for (const auto& [term, text] : file->Terms) {
+            if (!terms.emplace(term, TermEntry{file->Address(), text}).second)
                 ReportContentProblem(file->Address(),
                                      fmt::format("the term \"{}\" is in another file too", term));
         }
     }
-    return files;
+    return terms;
+}
+
+/// The places of a text that show an argument, as written ("0", "1:n0"), and the arguments that its plural
+/// choices count by ("0" of "{0|day|days}").
+struct TextPlaces {
+    std::set<std::string> shown;
+    std::set<std::string> counted;
+};
+
+TextPlaces PlacesOf(std::string_view text) {
+    TextPlaces places;
+    for (const std::string& place : Text::Places(text)) {
+        const std::size_t bar = place.find('|');
+        if (bar == std::string::npos)
+            places.shown.insert(place);
+        else
+            places.counted.insert(place.substr(0, bar));
+    }
+    return places;
+}
+
+/// A translation shows the arguments that English shows, each in English's format. Its plural choices are its
+/// own, since languages have their own forms, but each counts by an argument that English shows.
+void CheckPlaces(std::string_view term, const TermEntry& english, const TermEntry& translation) {
+    try {
+        const TextPlaces source = PlacesOf(english.text);
+        const TextPlaces places = PlacesOf(translation.text);
+        const auto isShown = [&](const std::string& argument) {
+            return std::ranges::any_of(source.shown, [&](const std::string& place) {
+                return place.substr(0, place.find(':')) == argument;
+            });
+        };
+        if (places.shown != source.shown || !std::ranges::all_of(places.counted, isShown))
+            ReportContentProblem(
+                translation.file,
+                fmt::format("the term \"{}\" has other places than English's \"{}\"", term, english.text));
+    } catch (const Error& error) {
+        ReportContentProblem(translation.file, fmt::format("the term \"{}\": {}", term, error.what()));
+    }
 }
 
 void AddTexts(std::string_view folder) {
@@ -74,22 +120,26 @@ const TermTexts& Texts() {
     return table->texts;
 }
 
-/// Each language has the terms that English has, and no others; a missing one is refused only while the list
-/// requires every term.
+/// Each language has the terms that English has, and no others, with the same places to fill; a missing
+/// one is refused only while the list requires every term.
 void CheckLanguages() {
-    const auto english = FilesOfTerms(kBaseLanguage);
+    const auto english = TermsOf(kBaseLanguage);
     const Ref<LanguageList> list = Assets::Find<LanguageList>(kLanguageList);
     if (!list) return;
     for (const std::string& code : list->Codes) {
         if (code == kBaseLanguage) continue;
-        const auto texts = FilesOfTerms(code);
-        for (const auto& [term, file] : texts) {
-            if (!english.contains(term))
-                ReportContentProblem(file, fmt::format("the term \"{}\" is not in English", term));
+        const auto terms = TermsOf(code);
+        for (const auto& [term, entry] : terms) {
+            const auto source = english.find(term);
+            if (source == english.end())
+                ReportContentProblem(entry.file, fmt::format("the term \"{}\" is not in English", term));
+            else
+                CheckPlaces(term, source->second, entry);
         }
-        for (const auto& [term, file] : english) {
-            if (list->RequiresEveryTerm && !texts.contains(term))
-                ReportContentProblem(file, fmt::format("the term \"{}\" has no text in \"{}\"", term, code));
+        for (const auto& [term, entry] : english) {
+            if (list->RequiresEveryTerm && !terms.contains(term))
+                ReportContentProblem(entry.file,
+                                     fmt::format("the term \"{}\" has no text in \"{}\"", term, code));
         }
     }
 }

@@ -136,6 +136,29 @@ TEST_F(AssetsTest, EveryLanguageHasEnglishTermsOnceTheListRequiresThem) {
     }
 }
 
+TEST_F(AssetsTest, ATranslationFillsThePlacesThatEnglishFills) {
+    const std::pair<const char*, bool> kCases[] = {{"{0:n0} Siege, {1}", true},
+                                                   {"{1}: {0:n0} {0|Sieg|Siege}", true},
+                                                   {"{{Bestwert}} {0:n0} {1}", true},
+                                                   {"{0} Siege, {1}", false},
+                                                   {"{0:n0} Siege", false},
+                                                   {"{0:n0} Siege, {1} {2}", false},
+                                                   {"{0:n0} {2|Sieg|Siege}, {1}", false},
+                                                   {"{0:n0 Siege, {1}", false}};
+    Assets::Add("translations/Languages", "LanguageList: {Codes: [en, de]}");
+    Assets::Add("translations/en/Menu", R"(Translations: {Terms: {Wins: "{0:n0} wins, {1}"}})");
+    for (const auto& [text, isSound] : kCases) {
+        Assets::Add("translations/de/Menu", fmt::format(R"(Translations: {{Terms: {{Wins: "{}"}}}})", text));
+        EXPECT_EQ(std::ranges::count_if(CheckContent().Problems,
+                                        [](const std::string& problem) {
+                                            return problem.find("de/Menu.yaml:1: the term \"Wins\"") !=
+                                                   std::string::npos;
+                                        }),
+                  isSound ? 0 : 1)
+            << text;
+    }
+}
+
 TEST_F(AssetsTest, TheCheckFindsTwinTemplatesAndUnplacedComponents) {
     Assets::Add("a/Spark", "SampleWidget:");
     Assets::Add("b/Spark", "SampleWidget:");
