@@ -94,12 +94,19 @@ float AdvanceOf(Letters letters, std::size_t index) {
     return (font.Advance(letter.Character) + kerning) * letter.Scale;
 }
 
+/// Korean is written in words with spaces between them, and its lines break between words, as English does.
+bool IsHangul(char32_t character) {
+    return (character >= 0x1100 && character <= 0x11ff) || (character >= 0x3130 && character <= 0x318f) ||
+           (character >= 0xac00 && character <= 0xd7af);
+}
+
 /// Japanese lines break between any two of its characters, but never start with closing punctuation, a small
 /// kana or the long-vowel mark.
 bool BreaksBefore(char32_t character) {
     constexpr std::u32string_view kNeverFirst =
         U"、。，．！？）」』】〕〉》・ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々";
-    return Font::IsCjk(character) && kNeverFirst.find(character) == std::u32string_view::npos;
+    return Font::IsCjk(character) && !IsHangul(character) &&
+           kNeverFirst.find(character) == std::u32string_view::npos;
 }
 
 /// How many of the letters go on the first line, its trailing space or line break included.
@@ -150,7 +157,7 @@ TextLayout Set(Letters letters, const TextStyle& style, float size, float width)
         letters = letters.subspan(line.size());
         AddLine(layout, line, style);
         layout.BreaksWord |=
-            !letters.empty() && line.back().Character > ' ' && !Font::IsCjk(letters.front().Character);
+            !letters.empty() && line.back().Character > ' ' && !BreaksBefore(letters.front().Character);
     }
     for (PlacedGlyph& glyph : layout.Glyphs) glyph.Position.x += layout.Size.x * style.Alignment;
     return layout;

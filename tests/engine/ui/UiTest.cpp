@@ -185,7 +185,7 @@ TEST_F(UiTest, LabelsWrapKeepInsideTheirRoomAndLeavePlayersMarkupAlone) {
     EXPECT_LE(label->TextBounds().Height(), 31);
 }
 
-TEST_F(UiTest, JapaneseAndKoreanDrawWithTheirFontAndJapaneseBreaksBetweenCharacters) {
+TEST_F(UiTest, JapaneseAndKoreanDrawWithTheirFontJapaneseBreaksBetweenCharactersAndKoreanBetweenWords) {
     const Font& font = Font::Get(FontWeight::Black);
     EXPECT_TRUE(font.HasGlyph(U'日'));
     EXPECT_TRUE(font.HasGlyph(U'한'));
@@ -203,6 +203,15 @@ TEST_F(UiTest, JapaneseAndKoreanDrawWithTheirFontAndJapaneseBreaksBetweenCharact
     ASSERT_EQ(layout.LineCount, 2);
     EXPECT_EQ(layout.Glyphs[3].Position.y, layout.Glyphs[4].Position.y);
     EXPECT_NE(layout.Glyphs[2].Position.y, layout.Glyphs[3].Position.y);
+
+    // Korean keeps a word whole while the line has a space to break at, and breaks a word only to fit it.
+    const float syllable = Font::Get(FontWeight::Bold).Advance(U'가') * 22;
+    const TextLayout korean = TextLayout::Natural("보스를 쓰러뜨려요", {.Wraps = true}, syllable * 5.2f);
+    ASSERT_EQ(korean.LineCount, 2);
+    EXPECT_EQ(korean.Glyphs[4].Position.y, korean.Glyphs[8].Position.y);
+    EXPECT_NE(korean.Glyphs[2].Position.y, korean.Glyphs[4].Position.y);
+    EXPECT_FALSE(korean.BreaksWord);
+    EXPECT_TRUE(TextLayout::Natural("쓰러뜨려요", {.Wraps = true}, syllable * 3.2f).BreaksWord);
 }
 
 TEST_F(UiTest, AButtonClicksOnlyWhenTappedAndUsable) {
