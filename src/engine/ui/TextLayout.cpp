@@ -100,11 +100,11 @@ bool IsHangul(char32_t character) {
            (character >= 0xac00 && character <= 0xd7af);
 }
 
-/// Japanese lines break between any two of its characters, but never start with closing punctuation, a small
-/// kana or the long-vowel mark.
+/// Japanese lines break between any two of its characters, but never start with closing punctuation, a colon,
+/// a small kana or the long-vowel mark.
 bool BreaksBefore(char32_t character) {
     constexpr std::u32string_view kNeverFirst =
-        U"、。，．！？）」』】〕〉》・ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々";
+        U"、。，．：；！？）」』】〕〉》・ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々";
     return Font::IsCjk(character) && !IsHangul(character) &&
            kNeverFirst.find(character) == std::u32string_view::npos;
 }

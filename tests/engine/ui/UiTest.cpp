@@ -197,12 +197,14 @@ TEST_F(UiTest, JapaneseAndKoreanDrawWithTheirFontJapaneseBreaksBetweenCharacters
     EXPECT_GT(label->LineCount(), 2);
     EXPECT_LE(label->TextBounds().Width(), 121);
 
-    // A full stop never starts a line: the character before it goes down with it.
+    // A full stop or a colon never starts a line: the character before it goes down with it.
     const float em = Font::Get(FontWeight::Bold).Advance(U'あ') * 22;
-    const TextLayout layout = TextLayout::Natural("あいうえ。", {.Wraps = true}, em * 4.2f);
-    ASSERT_EQ(layout.LineCount, 2);
-    EXPECT_EQ(layout.Glyphs[3].Position.y, layout.Glyphs[4].Position.y);
-    EXPECT_NE(layout.Glyphs[2].Position.y, layout.Glyphs[3].Position.y);
+    for (const char* text : {"あいうえ。", "あいうえ："}) {
+        const TextLayout layout = TextLayout::Natural(text, {.Wraps = true}, em * 4.2f);
+        ASSERT_EQ(layout.LineCount, 2) << text;
+        EXPECT_EQ(layout.Glyphs[3].Position.y, layout.Glyphs[4].Position.y) << text;
+        EXPECT_NE(layout.Glyphs[2].Position.y, layout.Glyphs[3].Position.y) << text;
+    }
 
     // Korean keeps a word whole while the line has a space to break at, and breaks a word only to fit it.
     const float syllable = Font::Get(FontWeight::Bold).Advance(U'가') * 22;
