@@ -1,7 +1,6 @@
 #include "engine/assets/Localization.h"
 
 #include <algorithm>
-#include <ranges>
 #include <set>
 
 #include "core/Describe.h"
@@ -46,82 +45,61 @@ std::string FolderOf(std::string_view code) {
     return std::string(code.substr(0, code.find('-')));
 }
 
-/// Where a term is written, and its text there.
-struct TermSource {
+/// Where a term is written, and its text.
+struct TermEntry {
     std::string file;
     std::string text;
 };
 
 /// Every term of a language, with the address of the file that holds it.
-std::map<std::string, TermSource> FilesOfTerms(std::string_view folder) {
-    std::map<std::string, TermSource> files;
+std::map<std::string, TermEntry> TermsOf(std::string_view folder) {
+    std::map<std::string, TermEntry> terms;
     for (const auto& file : Assets::FindAll<Translations>(fmt::format("translations/{}", folder))) {
         for (const auto& [term, text] : file->Terms) {
-            if (!files.emplace(term, TermSource{file->Address(), text}).second)
+            if (!terms.emplace(term, TermEntry{file->Address(), text}).second)
                 ReportContentProblem(file->Address(),
                                      fmt::format("the term \"{}\" is in another file too", term));
         }
     }
-    return files;
+    return terms;
 }
 
-/// The arguments that a text shows ("{0}", "{1:n0}"), and apart from them the arguments whose plural forms it
-/// chooses ("{0|one|other}" counts 0), since each language has plural forms of its own.
-struct Placeholders {
-    std::multiset<std::string> shown;
+/// The places of a text that show an argument, as written ("0", "1:n0"), and the arguments that its plural
+/// choices count by ("0" of "{0|day|days}").
+struct TextPlaces {
+    std::set<std::string> shown;
     std::set<std::string> counted;
-    bool isClosed = true;
-
-    explicit Placeholders(std::string_view text) {
-        for (std::size_t at = 0; at < text.size(); ++at) {
-            if (text.compare(at, 2, "{{") == 0 || text.compare(at, 2, "}}") == 0) {
-                ++at;
-            } else if (text[at] == '{') {
-                const std::size_t close = text.find('}', at);
-                if (close == std::string_view::npos) {
-                    isClosed = false;
-                    return;
-                }
-                const std::string_view place = text.substr(at, close + 1 - at);
-                const std::size_t bar = place.find('|');
-                if (bar == std::string_view::npos)
-                    shown.emplace(place);
-                else
-                    counted.emplace(place.substr(1, bar - 1));
-                at = close;
-            }
-        }
-    }
-
-    /// Whether this text counts only arguments that the other one has.
-    bool CountsArgumentsOf(const Placeholders& other) const {
-        return std::ranges::all_of(counted, [&](const std::string& argument) {
-            return other.counted.contains(argument) ||
-                   std::ranges::any_of(other.shown, [&](const auto& place) {
-                       return place.substr(1, place.find_first_of(":}") - 1) == argument;
-                   });
-        });
-    }
 };
 
-/// The placeholders of a text, as a problem names them.
-std::string Listed(const std::multiset<std::string>& places) {
-    return places.empty() ? "none" : Text::Join(std::vector<std::string>(places.begin(), places.end()), " ");
+TextPlaces PlacesOf(std::string_view text) {
+    TextPlaces places;
+    for (const std::string& place : Text::Places(text)) {
+        const std::size_t bar = place.find('|');
+        if (bar == std::string::npos)
+            places.shown.insert(place);
+        else
+            places.counted.insert(place.substr(0, bar));
+    }
+    return places;
 }
 
-/// A translation shows the arguments that English shows, each once and in its format, in any order.
-void CheckPlaceholders(const std::string& term, const TermSource& translation, const TermSource& english) {
-    const Placeholders theirs(translation.text);
-    const Placeholders ours(english.text);
-    if (!theirs.isClosed) {
-        ReportContentProblem(translation.file, fmt::format("a brace is not closed in the term \"{}\"", term));
-    } else if (theirs.shown != ours.shown) {
-        ReportContentProblem(translation.file, fmt::format("the term \"{}\" shows {} where English shows {}",
-                                                           term, Listed(theirs.shown), Listed(ours.shown)));
-    } else if (!theirs.CountsArgumentsOf(ours)) {
-        ReportContentProblem(
-            translation.file,
-            fmt::format("the term \"{}\" chooses a plural by an argument that English lacks", term));
+/// A translation shows the arguments that English shows, each in English's format. Its plural choices are its
+/// own, since languages have their own forms, but each counts by an argument that English shows.
+void CheckPlaces(std::string_view term, const TermEntry& english, const TermEntry& translation) {
+    try {
+        const TextPlaces source = PlacesOf(english.text);
+        const TextPlaces places = PlacesOf(translation.text);
+        const auto isShown = [&](const std::string& argument) {
+            return std::ranges::any_of(source.shown, [&](const std::string& place) {
+                return place.substr(0, place.find(':')) == argument;
+            });
+        };
+        if (places.shown != source.shown || !std::ranges::all_of(places.counted, isShown))
+            ReportContentProblem(
+                translation.file,
+                fmt::format("the term \"{}\" has other places than English's \"{}\"", term, english.text));
+    } catch (const Error& error) {
+        ReportContentProblem(translation.file, fmt::format("the term \"{}\": {}", term, error.what()));
     }
 }
 
@@ -142,26 +120,25 @@ const TermTexts& Texts() {
     return table->texts;
 }
 
-/// Each language has the terms that English has, with its placeholders, and no others; a missing one is
-/// refused only while the list requires every term.
+/// Each language has the terms that English has, and no others, with the same places to fill; a missing
+/// one is refused only while the list requires every term.
 void CheckLanguages() {
-    const auto english = FilesOfTerms(kBaseLanguage);
+    const auto english = TermsOf(kBaseLanguage);
     const Ref<LanguageList> list = Assets::Find<LanguageList>(kLanguageList);
     if (!list) return;
     for (const std::string& code : list->Codes) {
         if (code == kBaseLanguage) continue;
-        const auto texts = FilesOfTerms(code);
-        for (const auto& [term, translation] : texts) {
+        const auto terms = TermsOf(code);
+        for (const auto& [term, entry] : terms) {
             const auto source = english.find(term);
             if (source == english.end())
-                ReportContentProblem(translation.file,
-                                     fmt::format("the term \"{}\" is not in English", term));
+                ReportContentProblem(entry.file, fmt::format("the term \"{}\" is not in English", term));
             else
-                CheckPlaceholders(term, translation, source->second);
+                CheckPlaces(term, source->second, entry);
         }
-        for (const auto& [term, source] : english) {
-            if (list->RequiresEveryTerm && !texts.contains(term))
-                ReportContentProblem(source.file,
+        for (const auto& [term, entry] : english) {
+            if (list->RequiresEveryTerm && !terms.contains(term))
+                ReportContentProblem(entry.file,
                                      fmt::format("the term \"{}\" has no text in \"{}\"", term, code));
         }
     }

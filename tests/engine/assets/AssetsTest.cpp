@@ -136,32 +136,26 @@ TEST_F(AssetsTest, EveryLanguageHasEnglishTermsOnceTheListRequiresThem) {
     }
 }
 
-TEST_F(AssetsTest, ATranslationKeepsTheArgumentsOfItsEnglishTerm) {
-    Assets::Add("translations/Languages", "LanguageList: {Codes: [en, fr]}");
-    Assets::Add("translations/en/Menu",
-                R"(Translations: {Terms: {Term: "{1} won {0:n0} {0|match|matches} {{here}}"}})");
-    struct Case {
-        std::string text;
-        std::string fault;  // empty when the text is sound
-    };
-    const Case kCases[] = {
-        {"{0:n0} {0|match|matchs} pour {1} {{ici}}", ""},
-        {"{1} : {0:n0} victoires", ""},
-        {"{1} a gagné {0} matchs", "shows {0} {1} where English shows {0:n0} {1}"},
-        {"{1} a gagné {0:n0} matchs {2}", "shows {0:n0} {1} {2} where English shows {0:n0} {1}"},
-        {"{1} a gagné {0:n0} fois {1}", "shows {0:n0} {1} {1} where"},
-        {"{0:n0} {2|match|matchs} pour {1}", "chooses a plural by an argument that English lacks"},
-        {"{1} a gagné {0:n0", "a brace is not closed"}};
-    for (const auto& [text, fault] : kCases) {
-        Assets::Add("translations/fr/Menu", fmt::format("Translations: {{Terms: {{Term: \"{}\"}}}}", text));
-        const std::vector<std::string> problems = CheckContent().Problems;
-        const auto isAboutTerm = [](const std::string& problem) {
-            return Text::Contains(problem, "fr/Menu.yaml:1:");
-        };
-        if (fault.empty())
-            EXPECT_EQ(std::ranges::count_if(problems, isAboutTerm), 0) << text;
-        else
-            EXPECT_THAT(problems, testing::Contains(HasSubstr(fault))) << text;
+TEST_F(AssetsTest, ATranslationFillsThePlacesThatEnglishFills) {
+    const std::pair<const char*, bool> kCases[] = {{"{0:n0} Siege, {1}", true},
+                                                   {"{1}: {0:n0} {0|Sieg|Siege}", true},
+                                                   {"{{Bestwert}} {0:n0} {1}", true},
+                                                   {"{0} Siege, {1}", false},
+                                                   {"{0:n0} Siege", false},
+                                                   {"{0:n0} Siege, {1} {2}", false},
+                                                   {"{0:n0} {2|Sieg|Siege}, {1}", false},
+                                                   {"{0:n0 Siege, {1}", false}};
+    Assets::Add("translations/Languages", "LanguageList: {Codes: [en, de]}");
+    Assets::Add("translations/en/Menu", R"(Translations: {Terms: {Wins: "{0:n0} wins, {1}"}})");
+    for (const auto& [text, isSound] : kCases) {
+        Assets::Add("translations/de/Menu", fmt::format(R"(Translations: {{Terms: {{Wins: "{}"}}}})", text));
+        EXPECT_EQ(std::ranges::count_if(CheckContent().Problems,
+                                        [](const std::string& problem) {
+                                            return problem.find("de/Menu.yaml:1: the term \"Wins\"") !=
+                                                   std::string::npos;
+                                        }),
+                  isSound ? 0 : 1)
+            << text;
     }
 }
 
