@@ -174,7 +174,9 @@ TextLayout Shortened(Letters letters, const TextStyle& style, Vec2 room) {
     const auto cutAt = [&](std::size_t count) {
         std::vector<Letter> kept(letters.begin(), letters.begin() + static_cast<std::ptrdiff_t>(count) + 1);
         kept.back().Character = U'…';
-        return Set(kept, style, style.MinSize, room.x);
+        TextLayout layout = Set(kept, style, style.MinSize, room.x);
+        layout.IsShortened = true;
+        return layout;
     };
     room.y = std::max(room.y, style.MinSize);
     std::size_t fits = 0, tooMany = letters.size();

@@ -178,11 +178,13 @@ TEST_F(UiTest, LabelsWrapKeepInsideTheirRoomAndLeavePlayersMarkupAlone) {
     EXPECT_EQ(label->LineCount(), 1);
     label->SetPlainText("<b>1</b>");
     EXPECT_EQ(label->VisibleText(), "<b>1</b>");
+    EXPECT_FALSE(label->IsCut());
 
     label->SetText("wandering monsters everywhere " + std::string(200, 'x'));
     EXPECT_GT(label->LineCount(), 10);
     EXPECT_LE(label->TextBounds().Width(), 121);
     EXPECT_LE(label->TextBounds().Height(), 31);
+    EXPECT_TRUE(label->IsCut());
 }
 
 TEST_F(UiTest, JapaneseAndKoreanDrawWithTheirFontJapaneseBreaksBetweenCharactersAndKoreanBetweenWords) {
