@@ -1,7 +1,6 @@
 #include "engine/assets/Localization.h"
 
 #include <algorithm>
-#include <ranges>
 #include <set>
 
 #include "core/Describe.h"
