@@ -129,6 +129,26 @@ std::string FormatArgument(std::string_view place, std::span<const Value> argume
     return argument.ToString();
 }
 
+/// Walks a pattern, handing on each letter of its text ("{{" and "}}" as one brace) and each place between
+/// braces.
+template <class OnLetter, class OnPlace>
+void ScanPattern(std::string_view pattern, OnLetter onLetter, OnPlace onPlace) {
+    while (!pattern.empty()) {
+        std::size_t used = 1;
+        if (pattern.starts_with("{{") || pattern.starts_with("}}")) {
+            onLetter(pattern[used++]);
+        } else if (pattern.front() == '{') {
+            const std::size_t close = pattern.find('}');
+            if (close == std::string_view::npos) throw Error("A brace is not closed in \"{}\"", pattern);
+            onPlace(pattern.substr(1, close - 1));
+            used = close + 1;
+        } else {
+            onLetter(pattern.front());
+        }
+        pattern.remove_prefix(used);
+    }
+}
+
 }  // namespace
 
 void UseLanguage(std::string_view code) {
@@ -178,21 +198,16 @@ std::string FormatDate(DateTime time, std::string_view pattern) {
 
 std::string FormatList(std::string_view pattern, std::span<const Value> arguments) {
     std::string text;
-    while (!pattern.empty()) {
-        std::size_t used = 1;
-        if (pattern.starts_with("{{") || pattern.starts_with("}}")) {
-            text += pattern[used++];
-        } else if (pattern.front() == '{') {
-            const std::size_t close = pattern.find('}');
-            if (close == std::string_view::npos) throw Error("A brace is not closed in \"{}\"", pattern);
-            text += FormatArgument(pattern.substr(1, close - 1), arguments);
-            used = close + 1;
-        } else {
-            text += pattern.front();
-        }
-        pattern.remove_prefix(used);
-    }
+    ScanPattern(
+        pattern, [&](char letter) { text += letter; },
+        [&](std::string_view place) { text += FormatArgument(place, arguments); });
     return text;
+}
+
+std::vector<std::string> Places(std::string_view pattern) {
+    std::vector<std::string> places;
+    ScanPattern(pattern, [](char) {}, [&](std::string_view place) { places.emplace_back(place); });
+    return places;
 }
 
 }  // namespace vm::Text

@@ -45,6 +45,8 @@ std::string FormatDate(DateTime time, std::string_view pattern);
 /// Fills "{0}" and "{1:n0}", and "{0|day|days}" with the plural form that the number 0 takes (a count past
 /// the forms given takes the last); "{{" and "}}" are braces. A place without an argument throws.
 std::string FormatList(std::string_view pattern, std::span<const Value> arguments);
+/// The places of a pattern as written between its braces, in order: "0", "1:n0", "0|day|days".
+std::vector<std::string> Places(std::string_view pattern);
 template <class... Args>
 std::string Format(std::string_view pattern, const Args&... args) {
     const std::initializer_list<Value> arguments{Value(args)...};

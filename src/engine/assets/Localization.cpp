@@ -1,5 +1,6 @@
 #include "engine/assets/Localization.h"
 
+#include <algorithm>
 #include <set>
 
 #include "core/Describe.h"
@@ -44,18 +45,18 @@ std::string FolderOf(std::string_view code) {
     return std::string(code.substr(0, code.find('-')));
 }
 
-/// A term's text, and the address of the file that holds it.
-struct WrittenTerm {
+/// Where a term is written, and its text.
+struct TermEntry {
     std::string file;
     std::string text;
 };
 
-/// Every term of a language.
-std::map<std::string, WrittenTerm> WrittenTerms(std::string_view folder) {
-    std::map<std::string, WrittenTerm> terms;
+/// Every term of a language, with the address of the file that holds it.
+std::map<std::string, TermEntry> TermsOf(std::string_view folder) {
+    std::map<std::string, TermEntry> terms;
     for (const auto& file : Assets::FindAll<Translations>(fmt::format("translations/{}", folder))) {
         for (const auto& [term, text] : file->Terms) {
-            if (!terms.emplace(term, WrittenTerm{file->Address(), text}).second)
+            if (!terms.emplace(term, TermEntry{file->Address(), text}).second)
                 ReportContentProblem(file->Address(),
                                      fmt::format("the term \"{}\" is in another file too", term));
         }
@@ -63,45 +64,42 @@ std::map<std::string, WrittenTerm> WrittenTerms(std::string_view folder) {
     return terms;
 }
 
-/// The places of a text that arguments fill: "{0}", "{1:n0}". A plural choice, "{0|one|other}", counts only
-/// as its argument's number, since a language may need one where English has none.
-struct Placeholders {
-    std::set<std::string> values;
-    std::set<std::string> arguments;
+/// The places of a text that show an argument, as written ("0", "1:n0"), and the arguments that its plural
+/// choices count by ("0" of "{0|day|days}").
+struct TextPlaces {
+    std::set<std::string> shown;
+    std::set<std::string> counted;
 };
 
-Placeholders PlaceholdersOf(std::string_view text) {
-    Placeholders found;
-    for (std::size_t open = text.find('{'); open != std::string_view::npos; open = text.find('{', open + 1)) {
-        if (text.substr(open).starts_with("{{")) {
-            ++open;
-            continue;
-        }
-        const std::string_view place = text.substr(open + 1, text.find('}', open) - open - 1);
-        const std::string_view argument = place.substr(0, place.find_first_of(":|"));
-        found.arguments.emplace(argument);
-        if (!Text::Contains(place, "|")) found.values.emplace(fmt::format("{{{}}}", place));
+TextPlaces PlacesOf(std::string_view text) {
+    TextPlaces places;
+    for (const std::string& place : Text::Places(text)) {
+        const std::size_t bar = place.find('|');
+        if (bar == std::string::npos)
+            places.shown.insert(place);
+        else
+            places.counted.insert(place.substr(0, bar));
     }
-    return found;
+    return places;
 }
 
-std::string Listed(const std::set<std::string>& places) {
-    return places.empty() ? "no placeholder" : Text::Join({places.begin(), places.end()}, " ");
-}
-
-/// A translation fills the same places as English, and chooses plural forms only by English's arguments.
-void CheckPlaceholders(const std::string& term, const WrittenTerm& translated, std::string_view english) {
-    const Placeholders expected = PlaceholdersOf(english);
-    const Placeholders written = PlaceholdersOf(translated.text);
-    if (written.values != expected.values)
-        return ReportContentProblem(translated.file,
-                                    fmt::format("the term \"{}\" has {} where English has {}", term,
-                                                Listed(written.values), Listed(expected.values)));
-    for (const std::string& argument : written.arguments) {
-        if (!expected.arguments.contains(argument))
+/// A translation shows the arguments that English shows, each in English's format. Its plural choices are its
+/// own, since languages have their own forms, but each counts by an argument that English shows.
+void CheckPlaces(std::string_view term, const TermEntry& english, const TermEntry& translation) {
+    try {
+        const TextPlaces source = PlacesOf(english.text);
+        const TextPlaces places = PlacesOf(translation.text);
+        const auto isShown = [&](const std::string& argument) {
+            return std::ranges::any_of(source.shown, [&](const std::string& place) {
+                return place.substr(0, place.find(':')) == argument;
+            });
+        };
+        if (places.shown != source.shown || !std::ranges::all_of(places.counted, isShown))
             ReportContentProblem(
-                translated.file,
-                fmt::format("the term \"{}\" uses argument {}, which English does not", term, argument));
+                translation.file,
+                fmt::format("the term \"{}\" has other places than English's \"{}\"", term, english.text));
+    } catch (const Error& error) {
+        ReportContentProblem(translation.file, fmt::format("the term \"{}\": {}", term, error.what()));
     }
 }
 
@@ -122,25 +120,25 @@ const TermTexts& Texts() {
     return table->texts;
 }
 
-/// Each language has the terms that English has, with the same placeholders, and no others; a missing one is
-/// refused only while the list requires every term.
+/// Each language has the terms that English has, and no others, with the same places to fill; a missing
+/// one is refused only while the list requires every term.
 void CheckLanguages() {
-    const auto english = WrittenTerms(kBaseLanguage);
+    const auto english = TermsOf(kBaseLanguage);
     const Ref<LanguageList> list = Assets::Find<LanguageList>(kLanguageList);
     if (!list) return;
     for (const std::string& code : list->Codes) {
         if (code == kBaseLanguage) continue;
-        const auto texts = WrittenTerms(code);
-        for (const auto& [term, written] : texts) {
+        const auto terms = TermsOf(code);
+        for (const auto& [term, entry] : terms) {
             const auto source = english.find(term);
             if (source == english.end())
-                ReportContentProblem(written.file, fmt::format("the term \"{}\" is not in English", term));
+                ReportContentProblem(entry.file, fmt::format("the term \"{}\" is not in English", term));
             else
-                CheckPlaceholders(term, written, source->second.text);
+                CheckPlaces(term, source->second, entry);
         }
-        for (const auto& [term, written] : english) {
-            if (list->RequiresEveryTerm && !texts.contains(term))
-                ReportContentProblem(written.file,
+        for (const auto& [term, entry] : english) {
+            if (list->RequiresEveryTerm && !terms.contains(term))
+                ReportContentProblem(entry.file,
                                      fmt::format("the term \"{}\" has no text in \"{}\"", term, code));
         }
     }

@@ -115,6 +115,11 @@ Rect Label::TextBounds() {
     return {origin - Vec2(0, fitted->Size.y), origin + Vec2(fitted->Size.x, 0)};
 }
 
+bool Label::IsCut() {
+    const TextLayout& layout = Fitted(GetRectTransform().GetRect().Size());
+    return layout.IsShortened || layout.BreaksWord;
+}
+
 Vec2 Label::CaretPosition(int index) {
     const Rect area = GetRectTransform().GetRect();
     const Vec2 origin = OriginIn(area);

@@ -42,6 +42,8 @@ public:
     float WidthOf(std::string_view text) const;
     /// Where the glyphs are, in its own space.
     Rect TextBounds();
+    /// Whether it shows less than its whole text: cut with an ellipsis, or broken inside a word.
+    bool IsCut();
     /// Whether the font, or one that it falls back on, can show the character.
     static bool HasGlyph(char32_t character);
 

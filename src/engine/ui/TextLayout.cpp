@@ -94,12 +94,19 @@ float AdvanceOf(Letters letters, std::size_t index) {
     return (font.Advance(letter.Character) + kerning) * letter.Scale;
 }
 
-/// Japanese lines break between any two of its characters, but never start with closing punctuation, a small
-/// kana or the long-vowel mark.
+/// Korean is written in words with spaces between them, and its lines break between words, as English does.
+bool IsHangul(char32_t character) {
+    return (character >= 0x1100 && character <= 0x11ff) || (character >= 0x3130 && character <= 0x318f) ||
+           (character >= 0xac00 && character <= 0xd7af);
+}
+
+/// Japanese lines break between any two of its characters, but never start with closing punctuation, a colon,
+/// a small kana or the long-vowel mark.
 bool BreaksBefore(char32_t character) {
     constexpr std::u32string_view kNeverFirst =
-        U"、。，．！？）」』】〕〉》・ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々";
-    return Font::IsCjk(character) && kNeverFirst.find(character) == std::u32string_view::npos;
+        U"、。，．：；！？）」』】〕〉》・ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々";
+    return Font::IsCjk(character) && !IsHangul(character) &&
+           kNeverFirst.find(character) == std::u32string_view::npos;
 }
 
 /// How many of the letters go on the first line, its trailing space or line break included.
@@ -150,7 +157,7 @@ TextLayout Set(Letters letters, const TextStyle& style, float size, float width)
         letters = letters.subspan(line.size());
         AddLine(layout, line, style);
         layout.BreaksWord |=
-            !letters.empty() && line.back().Character > ' ' && !Font::IsCjk(letters.front().Character);
+            !letters.empty() && line.back().Character > ' ' && !BreaksBefore(letters.front().Character);
     }
     for (PlacedGlyph& glyph : layout.Glyphs) glyph.Position.x += layout.Size.x * style.Alignment;
     return layout;
@@ -167,7 +174,9 @@ TextLayout Shortened(Letters letters, const TextStyle& style, Vec2 room) {
     const auto cutAt = [&](std::size_t count) {
         std::vector<Letter> kept(letters.begin(), letters.begin() + static_cast<std::ptrdiff_t>(count) + 1);
         kept.back().Character = U'…';
-        return Set(kept, style, style.MinSize, room.x);
+        TextLayout layout = Set(kept, style, style.MinSize, room.x);
+        layout.IsShortened = true;
+        return layout;
     };
     room.y = std::max(room.y, style.MinSize);
     std::size_t fits = 0, tooMany = letters.size();

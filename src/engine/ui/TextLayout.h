@@ -27,6 +27,8 @@ struct TextLayout {
     float FontSize = 0;
     int LineCount = 0;
     bool BreaksWord = false;
+    /// Still too long at the smallest size, so that its end gave way to an ellipsis.
+    bool IsShortened = false;
 
     /// At the style's size, as high as it needs. The width matters only if the style wraps.
     static TextLayout Natural(std::string_view text, const TextStyle& style, float width);

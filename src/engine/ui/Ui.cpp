@@ -47,7 +47,7 @@ void AddWorldTexts(Canvas& canvas, const Camera& camera, Nodes screenNodes, std:
         const Rect rect = Rect{min, max}.Intersection({Vec2(0), Screen::Size()});
         if (min.z <= 0 || rect.IsEmpty()) continue;
         texts.push_back({label->VisibleText(), rect, node.GetObject(),
-                         IsCovered(node.GetObject(), screenNodes, rect.Center())});
+                         IsCovered(node.GetObject(), screenNodes, rect.Center()), label->IsCut()});
     }
 }
 
@@ -79,8 +79,8 @@ std::vector<VisibleText> Ui::VisibleTexts() {
         const Rect rect =
             label ? BoundsOf(label->TextBounds(), node.Transform).Intersection(node.Clip()) : Rect();
         if (rect.IsEmpty()) continue;
-        texts.push_back(
-            {label->VisibleText(), rect, node.GetObject(), IsCovered(node.GetObject(), rest, rect.Center())});
+        texts.push_back({label->VisibleText(), rect, node.GetObject(),
+                         IsCovered(node.GetObject(), rest, rect.Center()), label->IsCut()});
     }
     return texts;
 }

@@ -18,6 +18,8 @@ struct VisibleText {
     Ref<GameObject> Object;
     /// Something that stops touches lies over it, such as a popup's scrim.
     bool IsCovered = false;
+    /// It shows less than its whole text.
+    bool IsCut = false;
 };
 
 namespace Ui {

@@ -8,6 +8,11 @@ std::map<std::string, BackendCommand, std::less<>>& Commands() {
     return commands;
 }
 
+std::map<std::string, DevelopmentAction, std::less<>>& DevelopmentActions() {
+    static std::map<std::string, DevelopmentAction, std::less<>> actions;
+    return actions;
+}
+
 std::vector<BackendJob>& Jobs() {
     static std::vector<BackendJob> jobs;
     return jobs;
@@ -46,6 +51,19 @@ CommandSet::CommandSet(std::initializer_list<BackendCommand> commands) {
 const BackendCommand* CommandSet::Find(std::string_view name) {
     const auto found = Commands().find(WithoutShardSuffix(name));
     return found == Commands().end() ? nullptr : &found->second;
+}
+
+DevelopmentActionSet::DevelopmentActionSet(std::initializer_list<DevelopmentAction> actions) {
+    for (const DevelopmentAction& action : actions) {
+        if (!DevelopmentActions().emplace(action.Name, action).second) {
+            throw Error("There are two development actions named \"{}\"", action.Name);
+        }
+    }
+}
+
+const DevelopmentAction* DevelopmentActionSet::Find(std::string_view name) {
+    const auto found = DevelopmentActions().find(name);
+    return found == DevelopmentActions().end() ? nullptr : &found->second;
 }
 
 BackendJob::BackendJob(double intervalSeconds, void (*run)(Backend&))

@@ -64,6 +64,20 @@ struct CommandSet {
     static const BackendCommand* Find(std::string_view name);
 };
 
+/// One of the development menu's actions, which the development command "debugAction" carries out on the
+/// caller's account by name. Its parameter, often empty, is the request's "param".
+struct DevelopmentAction {
+    std::string Name;
+    void (*Run)(CommandCall& call);
+};
+
+/// Registers a feature's development actions, as a constant at namespace scope beside its commands.
+struct DevelopmentActionSet {
+    DevelopmentActionSet(std::initializer_list<DevelopmentAction> actions);
+    /// Null for an unknown name.
+    static const DevelopmentAction* Find(std::string_view name);
+};
+
 /// Registers work that the backend does by itself every so often, as a constant at namespace scope.
 struct BackendJob {
     BackendJob(double intervalSeconds, void (*run)(Backend& backend));

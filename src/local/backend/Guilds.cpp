@@ -70,19 +70,6 @@ void WriteBotPresence(Store& db, const std::string& uid, const std::string& name
 
 void Seed(Store& db, const SeedGuild& seed) {
     const std::string id = db.NewId();
-    const auto now = static_cast<std::int64_t>(db.Now.UnixSeconds());
-    Dict members;
-    for (std::size_t index = 0; index < seed.Members.size(); ++index) {
-        const std::string uid = "bot-" + db.NewId(12);
-        const int trophies = seed.RequiredTrophies + 80 * static_cast<int>(seed.Members.size() - index);
-        members.Set(uid, MemberRecord(seed.Members[index],
-                                      index == 0   ? "leader"
-                                      : index == 1 ? "officer"
-                                                   : "member",
-                                      trophies, now));
-        WriteBotPresence(db, uid, seed.Members[index], trophies, id, seed.Name,
-                         2 + 3 * static_cast<int>(index));
-    }
     db.Put(kGuilds, id,
            {{"shortID", db.NewId(6)},
             {"name", seed.Name},
@@ -91,12 +78,15 @@ void Seed(Store& db, const SeedGuild& seed) {
             {"visibility", seed.Visibility},
             {"requirements", Dict{{"trophy", seed.RequiredTrophies}}},
             {"filters", Dict{{"location", seed.Location}}},
-            {"members", members},
+            {"members", Dict()},
             {"chatRoomID", GuildChat::RoomIdFor(id)},
-            {"createdAt", now}});
-    const Dict guild = *db.Find(kGuilds, id);
-    for (const auto& [uid, member] : members)
-        GuildChat::Post(db, guild, "guild_join", {{"id", uid}, {"name", member.AsDict()["name"]}});
+            {"createdAt", static_cast<std::int64_t>(db.Now.UnixSeconds())}});
+    const Dict guild = db.Ensure(kGuilds, id);
+    for (std::size_t index = 0; index < seed.Members.size(); ++index) {
+        const int trophies = seed.RequiredTrophies + 80 * static_cast<int>(seed.Members.size() - index);
+        const char* rank = index == 0 ? "leader" : index == 1 ? "officer" : "member";
+        AddBot(db, id, guild, seed.Members[index], rank, trophies, 2 + 3 * static_cast<int>(index));
+    }
 }
 
 }  // namespace
@@ -127,16 +117,13 @@ void Invite(Store& db, const std::string& guildId, const Dict& guild, const std:
         {{"to", invitee}, {"guildID", guildId}, {"inviterPlayerID", inviter}, {"at", db.Now.UnixSeconds()}});
 }
 
-bool DebugAction(Store& db, const std::string& uid, std::string_view action, const Value& parameter) {
-    if (action != "guildinvite") return false;
-    EnsureSeeded(db);
-    for (const DocumentSnapshot& guild : db.All(kGuilds)) {
-        if (guild.Data["name"] != parameter) continue;
-        for (const auto& [member, record] : guild.Data.GetDict("members")) {
-            if (record["rank"] == Value("leader")) return Invite(db, guild.Id, guild.Data, member, uid), true;
-        }
-    }
-    throw Refusal("No such guild");
+void AddBot(Store& db, const std::string& guildId, const Dict& guild, const std::string& name,
+            const char* rank, int trophies, int hoursAway) {
+    const std::string uid = "bot-" + db.NewId(12);
+    guild.EnsureDict("members").Set(
+        uid, MemberRecord(name, rank, trophies, static_cast<std::int64_t>(db.Now.UnixSeconds())));
+    WriteBotPresence(db, uid, name, trophies, guildId, guild.GetString("name"), hoursAway);
+    GuildChat::Post(db, guild, "guild_join", {{"id", uid}, {"name", name}});
 }
 
 void EnsureSeeded(Store& db) {

@@ -32,9 +32,9 @@ void WritePresence(Store& db, const std::string& uid, std::optional<bool> isOnli
 /// the invitation.
 void Invite(Store& db, const std::string& guildId, const Dict& guild, const std::string& inviter,
             const std::string& invitee);
-/// Development actions: "guildinvite" has the leader of the guild named by the parameter invite the player.
-/// Gives whether it knew the action.
-bool DebugAction(Store& db, const std::string& uid, std::string_view action, const Value& parameter);
+/// A bot joins the guild, whose document this edits, with a presence card last seen so many hours ago.
+void AddBot(Store& db, const std::string& guildId, const Dict& guild, const std::string& name,
+            const char* rank, int trophies, int hoursAway);
 /// Makes the few guilds of bots that a fresh backend has, once.
 void EnsureSeeded(Store& db);
 

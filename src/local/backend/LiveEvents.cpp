@@ -128,7 +128,7 @@ std::optional<EventStage> StageOf(const Dict& options) {
 }
 
 MatchRecord Replay(Store& db, const std::string& uid, const MatchRecord& played) {
-    Require(MayPlay(db.Player(uid), db.Now, played.Options.GetDict("event"), played.Map),
+    Require(MayPlay(db.Player(uid), db.NowOf(db.Player(uid)), played.Options.GetDict("event"), played.Map),
             "That stage is out of reach");
     MatchRecord match{.Map = played.Map, .Type = played.Type, .Options = played.Options.Clone()};
     match.Teams[0] = {uid};

@@ -12,7 +12,7 @@ std::string Send(Store& db, const Dict& player, const Letter& letter) {
                        {"auto", letter.AutoResolve},
                        {"seen", false},
                        {"collected", false},
-                       {"createdAt", db.Now.UnixMilliseconds / 1000}};
+                       {"createdAt", db.NowOf(player).UnixMilliseconds / 1000}};
     if (!letter.Data.IsEmpty()) message.Set("data", letter.Data);
     if (!letter.Loot.IsEmpty()) message.Set("loot", letter.Loot);
     player.EnsureList("messages").Add(message);

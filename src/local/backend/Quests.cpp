@@ -222,19 +222,35 @@ void MarkSeen(const Dict& player) {
     }
 }
 
-std::pair<List, int> CountMatch(const Dict& player, const MatchFeats& feats) {
+/// Each entry that a match counts toward, with its quest.
+void ForEachCounted(const Dict& player, const std::function<void(const Dict&, const QuestConfigSO&)>& visit) {
     const Dict record = RecordOf(player);
     const bool hasPremium = HasPremiumPass(player);
-    const List moved;
-    int tokens = 0;
     for (const char* key : {"dailyQuests", "seasonQuests"}) {
         for (const Value& entry : record.GetList(key)) {
             const Asset<QuestConfigSO> quest = QuestNamed(entry["name"]);
-            if (!quest || (entry["pass"] == Value(true) && !hasPremium)) continue;
-            tokens += Advance(entry.AsDict(), *quest, feats, moved);
+            if (quest && (entry["pass"] != Value(true) || hasPremium)) visit(entry.AsDict(), *quest);
         }
     }
+}
+
+std::pair<List, int> CountMatch(const Dict& player, const MatchFeats& feats) {
+    const List moved;
+    int tokens = 0;
+    ForEachCounted(player, [&](const Dict& entry, const QuestConfigSO& quest) {
+        tokens += Advance(entry, quest, feats, moved);
+    });
     return {moved, tokens};
+}
+
+int CompleteAll(const Dict& player) {
+    int tokens = 0;
+    ForEachCounted(player, [&](const Dict& entry, const QuestConfigSO& quest) {
+        if (entry.GetInt("progress") >= quest.requiredProgress()) return;
+        entry.Set("progress", quest.requiredProgress());
+        tokens += quest.tokens;
+    });
+    return tokens;
 }
 
 }  // namespace vm::Quests

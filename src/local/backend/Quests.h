@@ -57,6 +57,8 @@ void MarkSeen(const Dict& player);
 /// Counts the match toward the quests. Gives the entries that moved, with their "old" progress, and the
 /// tokens of the quests that it completed.
 std::pair<List, int> CountMatch(const Dict& player, const MatchFeats& feats);
+/// Completes every quest that a match could count toward, for development. Gives the tokens that they pay.
+int CompleteAll(const Dict& player);
 
 }  // namespace Quests
 }  // namespace vm

@@ -41,7 +41,7 @@ Dict UpgradeItem(const Dict& player, const CardItemSO& item) {
 }
 
 Dict GrantReward(Store& db, const Dict& player, const IAwardable& item, int count, int tournamentTier) {
-    Loot loot(player, db.Chance, db.Now, tournamentTier);
+    Loot loot(player, db.Chance, db.NowOf(player), tournamentTier);
     loot.Grant(item, count);
     return loot.Reply();
 }

@@ -10,7 +10,6 @@
 namespace vm::SeasonPass {
 namespace {
 
-constexpr const char* kDoublers = "TokenDoublers";
 /// The gold that the end of a season pays for each tier that the player reached.
 constexpr int kRolloverGoldPerTier = 100;
 
@@ -31,7 +30,7 @@ Dict TokenPool(Store& db, const Dict& player) {
     if (!player["tokenPool"].IsDict())
         player.Set("tokenPool", Dict{{"pool", config.maxPoolSize}, {"nextAt", 0}});
     const Dict pool = player.GetDict("tokenPool");
-    CatchUpTokenPool(config, pool, db.Now.UnixSeconds());
+    CatchUpTokenPool(config, pool, db.NowOf(player).UnixSeconds());
     // A full pool starts its next increment when tokens are first taken from it.
     if (pool.GetInt("pool") >= config.maxPoolSize) pool.Set("nextAt", 0);
     return pool;
@@ -59,7 +58,7 @@ int TakeFromPool(Store& db, const Dict& player, int wanted) {
     const int taken = std::clamp(wanted, 0, pool.GetInt("pool"));
     if (taken == 0) return 0;
     if (pool.GetDouble("nextAt") <= 0)
-        pool.Set("nextAt", db.Now.UnixSeconds() + config.poolIncrementIntervalMinutes * 60.0);
+        pool.Set("nextAt", db.NowOf(player).UnixSeconds() + config.poolIncrementIntervalMinutes * 60.0);
     pool.Set("pool", pool.GetInt("pool") - taken);
     return taken;
 }
@@ -75,7 +74,7 @@ const BattlePassConfigSO& SeasonAt(double epochSeconds) {
 }
 
 void Refresh(Store& db, const Dict& player) {
-    const BattlePassConfigSO& season = SeasonAt(db.Now.UnixSeconds());
+    const BattlePassConfigSO& season = SeasonAt(db.NowOf(player).UnixSeconds());
     if (player.GetString("cSeason") != season.Name()) {
         const bool isRollover = player["cSeason"].IsString();
         if (isRollover) player.Set("pSeason", player["cSeason"]);
@@ -114,7 +113,7 @@ void AddTokens(const BattlePassConfigSO& season, const Dict& record, int tokens)
 
 Dict PayMatch(Store& db, const Dict& player, int tokens, int questTokens) {
     Refresh(db, player);
-    const BattlePassConfigSO& season = SeasonAt(db.Now.UnixSeconds());
+    const BattlePassConfigSO& season = SeasonAt(db.NowOf(player).UnixSeconds());
     const Dict record = CurrentRecord(player);
     const int awarded = TakeFromPool(db, player, tokens);
     const int doubled = std::min(awarded, Wallet::Amount(player, kDoublers));

@@ -91,7 +91,7 @@ private:
             .Tier = Tier(),
             .Trophies = player.GetInt("trophies"),
             .Start = DateTime::FromUnixSeconds(player.GetDict("ct").GetDouble("_seconds")),
-            .Now = db.Now};
+            .Now = db.NowOf(player)};
         List slots;
         for (const Asset<BundleConfigSO>& bundle : section.bundles) {
             const int purchased = record.GetDict("bundlesBought").GetInt(bundle->bundleId);
@@ -144,7 +144,7 @@ Dict CurrentShop(Store& db, const std::string& uid) {
     const std::int64_t rotationSeconds = std::max<std::int64_t>(
         db.Settings.Switches.GetLong("shopRotationSeconds", std::int64_t{config.shopRotationHours} * 3600),
         1);
-    const std::int64_t shopId = db.Now.UnixMilliseconds / 1000 / rotationSeconds;
+    const std::int64_t shopId = db.NowOf(db.Player(uid)).UnixMilliseconds / 1000 / rotationSeconds;
     const Dict previous = ShopRecord(db, uid).GetDict("document");
     const List previousSections = previous.GetList("sections");
     const bool isSameRotation = previous.GetLong("shopId", -1) == shopId &&

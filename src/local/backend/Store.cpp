@@ -7,6 +7,9 @@
 namespace vm {
 namespace {
 
+/// The player document's key for the seconds by which the player's own clock is ahead of the backend's.
+constexpr const char* kClockOffset = "clockOffset";
+
 /// Well inside the limits of a frame, so that nothing stored can close the connection of one who reads it.
 constexpr CodecLimits kDocumentLimits{.Bytes = 1 << 20, .Depth = 32};
 
@@ -68,6 +71,19 @@ Store::Store(Database& database, const ServerSettings& settings, Random& chance)
       Chance(chance),
       Accounts(*this, database),
       database(database) {}
+
+DateTime Store::NowOf(const Dict& player) const {
+    return Now.AddSeconds(player.GetDouble(kClockOffset));
+}
+
+void Store::SetNowOf(const Dict& player, DateTime time) const {
+    const double offset = time.SecondsSince(Now);
+    if (offset == 0) {
+        player.Remove(kClockOffset);
+    } else {
+        player.Set(kClockOffset, offset);
+    }
+}
 
 Store::OpenDocument& Store::Open(const std::string& collection, const std::string& id) {
     if (const auto found = documents.find({collection, id}); found != documents.end()) return found->second;

@@ -70,6 +70,13 @@ public:
 
     /// When the transaction began.
     const DateTime Now;
+    /// The time on one player's own calendar: Now, moved on by the development actions that shift the
+    /// player's clock. What counts down for that player alone (the season, quests, daily rewards, the
+    /// tournament, events and shop rotations) reads this; what players share (tickets, matches, guilds, chat)
+    /// keeps to Now.
+    DateTime NowOf(const Dict& player) const;
+    /// Sets the player's clock to show that time now, and to run on from there.
+    void SetNowOf(const Dict& player, DateTime time) const;
     const ServerSettings& Settings;
     Random& Chance;
     AccountBook Accounts;

@@ -84,11 +84,17 @@ Dict TierConfig(const TournamentSO& tournament) {
     return config;
 }
 
-std::string NewInstance(Store& db, double start, int tier) {
+/// The tournament of the week that starts then.
+const TournamentSO& TournamentOfWeek(double start) {
     const TournamentGlobalConfigSO& settings = Settings();
     const auto week = static_cast<std::int64_t>(start / kWeekSeconds);
-    const TournamentSO& tournament = *settings.tournaments[week % std::ssize(settings.tournaments)];
-    const std::string id = db.NewId(8);
+    return *settings.tournaments[week % std::ssize(settings.tournaments)];
+}
+
+std::string NewInstance(Store& db, double start, int tier, const TournamentSO& tournament,
+                        std::string id = {}) {
+    const TournamentGlobalConfigSO& settings = Settings();
+    if (id.empty()) id = db.NewId(8);
     Dict participants;
     const Asset<TournamentTierSO> tierConfig = settings.GetTierSOByTier(tier);
     for (int bot = 1; bot < tierConfig->idealParticipantCount; ++bot)
@@ -110,16 +116,9 @@ int HumansIn(const Dict& instance) {
         std::ranges::count_if(uids, [](const std::string& uid) { return !Tournaments::IsBot(uid); }));
 }
 
-/// A group of the week and tier with room for one more player, or a new one. A bot gives up its seat.
-std::string JoinGroup(Store& db, const std::string& uid, double start, int tier) {
+/// Seats the player in the group, where a bot gives up its seat when it is full.
+void Seat(Store& db, const std::string& uid, const std::string& id, int tier) {
     const int size = Settings().GetTierSOByTier(tier)->idealParticipantCount;
-    std::string id;
-    for (const DocumentSnapshot& instance : db.All(Tournaments::kInstances)) {
-        const bool fits = instance.Data.GetLong("start") == static_cast<std::int64_t>(start) &&
-                          instance.Data.GetInt("tier") == tier && HumansIn(instance.Data) < size;
-        if (fits) id = instance.Id;
-    }
-    if (id.empty()) id = NewInstance(db, start, tier);
     const Dict participants = db.Ensure(Tournaments::kInstances, id).EnsureDict("participants");
     if (participants.Count() >= size) {
         for (const std::string& member : participants.Keys()) {
@@ -130,6 +129,21 @@ std::string JoinGroup(Store& db, const std::string& uid, double start, int tier)
         }
     }
     participants.Set(uid, Dict{{"points", List()}});
+}
+
+/// A group of the week and tier that is still on and has room for one more player, or a new one.
+std::string JoinGroup(Store& db, const std::string& uid, DateTime now, int tier) {
+    const double start = WeekStart(now);
+    const int size = Settings().GetTierSOByTier(tier)->idealParticipantCount;
+    std::string id;
+    for (const DocumentSnapshot& instance : db.All(Tournaments::kInstances)) {
+        const bool fits = instance.Data.GetLong("start") == static_cast<std::int64_t>(start) &&
+                          static_cast<double>(instance.Data.GetLong("end")) > now.UnixSeconds() &&
+                          instance.Data.GetInt("tier") == tier && HumansIn(instance.Data) < size;
+        if (fits) id = instance.Id;
+    }
+    if (id.empty()) id = NewInstance(db, start, tier, TournamentOfWeek(start));
+    Seat(db, uid, id, tier);
     return id;
 }
 
@@ -147,7 +161,7 @@ int NextTier(const Dict& instance, const std::string& uid, int tier) {
 void RollOver(Store& db, const std::string& uid, const Dict& record) {
     const Dict active = record.GetDict("activeTournament");
     if (active.GetInt("lastFreeDay") > 0 && db.Find(Tournaments::kInstances, active.GetString("id"))) {
-        const Dict finished = Tournaments::Instance(db, active.GetString("id"));
+        const Dict finished = Tournaments::Instance(db, active.GetString("id"), db.NowOf(db.Player(uid)));
         record.Set("tier", NextTier(finished, uid, record.GetInt("tier", 1)));
         record.Set("lastTournament", Dict{{"id", active.GetString("id")}});
     }
@@ -189,12 +203,12 @@ Dict Tournaments::BotSummary(const std::string& id, const Dict& instance, const 
             {"s", false}};
 }
 
-Dict Tournaments::Instance(Store& db, const std::string& id) {
+Dict Tournaments::Instance(Store& db, const std::string& id, DateTime now) {
     const std::optional<Dict> found = db.Find(kInstances, id);
     Require(found.has_value(), "There is no such tournament");
     const Dict instance = db.Ensure(kInstances, id);
     const int days = instance.GetList("dayConfigs").Count();
-    const double elapsed = db.Now.UnixSeconds() - static_cast<double>(instance.GetLong("start"));
+    const double elapsed = now.UnixSeconds() - static_cast<double>(instance.GetLong("start"));
     for (const auto& [member, record] : instance.GetDict("participants")) {
         if (!IsBot(member)) continue;
         List points;
@@ -224,21 +238,22 @@ std::optional<std::string> Tournaments::ActiveId(const Dict& player) {
 Dict Tournaments::Refresh(Store& db, const std::string& uid) {
     const Dict record = db.Player(uid).EnsureDict("weeklyTournament");
     if (!record.Contains("tier")) record.Set("tier", 1);
-    const double start = WeekStart(db.Now);
+    const DateTime now = db.NowOf(db.Player(uid));
+    const double start = WeekStart(now);
     if (const std::optional<std::string> active = ActiveId(db.Player(uid))) {
         const std::optional<Dict> instance = db.Find(kInstances, *active);
         if (!instance || instance->GetLong("start") != static_cast<std::int64_t>(start))
             RollOver(db, uid, record);
     }
     if (!record.Contains("activeTournament")) {
-        record.Set("activeTournament", Dict{{"id", JoinGroup(db, uid, start, record.GetInt("tier"))},
+        record.Set("activeTournament", Dict{{"id", JoinGroup(db, uid, now, record.GetInt("tier"))},
                                             {"tokens", Settings().startingTokens},
                                             {"lastFreeDay", 0}});
     }
     Dict instances;
     for (const char* key : {"activeTournament", "lastTournament"}) {
         const std::string id = record[key]["id"].IsString() ? record[key]["id"].AsString() : std::string{};
-        if (!id.empty() && db.Find(kInstances, id)) instances.Set(id, Instance(db, id).Clone());
+        if (!id.empty() && db.Find(kInstances, id)) instances.Set(id, Instance(db, id, now).Clone());
     }
     return {{"nextTournamentStartEpochTime", static_cast<std::int64_t>(start + kWeekSeconds)},
             {"instances", instances}};
@@ -246,11 +261,127 @@ Dict Tournaments::Refresh(Store& db, const std::string& uid) {
 
 void Tournaments::RecordPoints(Store& db, const std::string& uid, const std::string& id, int day,
                                int points) {
-    const Dict participant = Instance(db, id).GetDict("participants").GetDict(uid);
+    const Dict participant = Instance(db, id, db.NowOf(db.Player(uid))).GetDict("participants").GetDict(uid);
     Require(!participant.IsEmpty(), "The player is not in that tournament");
     const List stored = participant.EnsureList("points");
     while (stored.Count() < day) stored.Add(0);
     stored.Set(day - 1, std::max(stored[day - 1].AsInt(), points));
 }
 
+namespace {
+
+// The development menu's actions on the weekly tournament. They work on the player's running tournament, as
+// the player's own clock sees it.
+
+constexpr double kSecondsBeforeEnd = 5 * 60;
+
+Dict Record(const CommandCall& call) {
+    return call.Player().EnsureDict("weeklyTournament");
+}
+
+/// The player's running tournament, brought up to the player's time.
+Dict ActiveInstance(CommandCall& call) {
+    Tournaments::Refresh(call.Db, call.Uid);
+    return Tournaments::Instance(call.Db, *Tournaments::ActiveId(call.Player()),
+                                 call.Db.NowOf(call.Player()));
+}
+
+/// Takes the player's seat in the running tournament away, and forgets the entry.
+void Leave(CommandCall& call) {
+    if (const std::optional<std::string> id = Tournaments::ActiveId(call.Player())) {
+        if (call.Db.Find(Tournaments::kInstances, *id))
+            call.Db.Ensure(Tournaments::kInstances, *id).EnsureDict("participants").Remove(call.Uid);
+    }
+    Record(call).Remove("activeTournament");
+}
+
+/// The player starts afresh in the group of that id, made when there is none, for this week and tier.
+void MoveToGroup(CommandCall& call, const TournamentSO& tournament, const std::string& id = {}) {
+    Leave(call);
+    const double start = WeekStart(call.Db.NowOf(call.Player()));
+    const int tier = Record(call).GetInt("tier", 1);
+    const std::string seat = !id.empty() && call.Db.Find(Tournaments::kInstances, id)
+                                 ? id
+                                 : NewInstance(call.Db, start, tier, tournament, id);
+    Seat(call.Db, call.Uid, seat, tier);
+    Record(call).Set("activeTournament",
+                     Dict{{"id", seat}, {"tokens", Settings().startingTokens}, {"lastFreeDay", 0}});
+}
+
+void CreateNew(CommandCall& call) {
+    MoveToGroup(call, TournamentOfWeek(WeekStart(call.Db.NowOf(call.Player()))));
+}
+
+/// A new group with the tournament of the week configuration that the parameter names.
+void CreateWeekN(CommandCall& call) {
+    MoveToGroup(call, *Requested(Settings().tournaments, call.Request["param"]));
+}
+
+/// One group of the week and tier that every development account joins, so that testers meet in it.
+void JoinTest(CommandCall& call) {
+    const double start = WeekStart(call.Db.NowOf(call.Player()));
+    const int tier = Record(call).GetInt("tier", 1);
+    MoveToGroup(call, TournamentOfWeek(start),
+                fmt::format("test-{}-{}", static_cast<std::int64_t>(start), tier));
+}
+
+/// Bots take every empty seat of the player's group.
+void FillWithBots(CommandCall& call) {
+    const Dict instance = ActiveInstance(call);
+    const Dict participants = instance.GetDict("participants");
+    const int size = Settings().GetTierSOByTier(instance.GetInt("tier", 1))->idealParticipantCount;
+    for (int bot = 1; participants.Count() < size; ++bot) {
+        const std::string name = fmt::format("{}{}", kBotPrefix, bot);
+        if (!participants.Contains(name)) participants.Set(name, Dict{{"points", List()}});
+    }
+}
+
+void ResetTokens(CommandCall& call) {
+    ActiveInstance(call);
+    Record(call).GetDict("activeTournament").Set("tokens", Settings().startingTokens);
+}
+
+/// Today's free match may be played again.
+void ResetFreeDay(CommandCall& call) {
+    const int today = Tournaments::DayAt(ActiveInstance(call), call.Db.NowOf(call.Player()));
+    const Dict active = Record(call).GetDict("activeTournament");
+    if (active.GetInt("lastFreeDay") == today) active.Set("lastFreeDay", today - 1);
+}
+
+/// The player's clock stands shortly before the running tournament ends.
+void JumpToEnd(CommandCall& call) {
+    const auto end = static_cast<double>(ActiveInstance(call).GetLong("end"));
+    call.Db.SetNowOf(call.Player(), DateTime::FromUnixSeconds(end - kSecondsBeforeEnd));
+}
+
+/// The player's clock stands at the start of the next tournament, which the next fetch moves the player into.
+void JumpToNext(CommandCall& call) {
+    const auto end = static_cast<double>(ActiveInstance(call).GetLong("end"));
+    call.Db.SetNowOf(call.Player(), DateTime::FromUnixSeconds(end));
+}
+
+/// The running tournament ends now for the player's group, whose reward then waits to be collected; the next
+/// fetch seats the player in a new group.
+void RolloverReward(CommandCall& call) {
+    const Dict instance = ActiveInstance(call);
+    const Dict active = Record(call).GetDict("activeTournament");
+    Require(active.GetInt("lastFreeDay") > 0, "The player has not played in this tournament");
+    instance.Set("end", static_cast<std::int64_t>(call.Db.NowOf(call.Player()).UnixSeconds()));
+    RollOver(call.Db, call.Uid, Record(call));
+}
+
+/// The player as one who has never taken part.
+void ResetData(CommandCall& call) {
+    Leave(call);
+    call.Player().Remove("weeklyTournament");
+}
+
+const DevelopmentActionSet kDevelopmentActions{
+    {"tournamentCreateNew", CreateNew},           {"tournamentJoinTest", JoinTest},
+    {"tournamentFillUsers", FillWithBots},        {"tournamentResetTokens", ResetTokens},
+    {"tournamentTimeJumpToEnd", JumpToEnd},       {"tournamentTimeJumpToNext", JumpToNext},
+    {"tournamentResetFreeDay", ResetFreeDay},     {"tournamentCreateWeekN", CreateWeekN},
+    {"tournamentRolloverReward", RolloverReward}, {"tournamentResetData", ResetData}};
+
+}  // namespace
 }  // namespace vm

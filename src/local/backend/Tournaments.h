@@ -16,8 +16,8 @@ constexpr const char* kInstances = "tournaments";
 
 /// Moves the player into this week's tournament, and gives the start-up reply's "weeklyTournaments".
 Dict Refresh(Store& db, const std::string& uid);
-/// The instance with its bots' points brought up to now. Refuses an unknown id.
-Dict Instance(Store& db, const std::string& id);
+/// The instance with its bots' points brought up to that time. Refuses an unknown id.
+Dict Instance(Store& db, const std::string& id, DateTime now);
 /// The 1-based day of the instance at that time.
 int DayAt(const Dict& instance, DateTime now);
 /// The player's running tournament, or none.

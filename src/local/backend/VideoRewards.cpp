@@ -107,7 +107,7 @@ Dict VideoRecord(Store& db, const std::string& uid) {
 Dict CurrentVideoRewards(Store& db, const std::string& uid) {
     const ShopConfigSO& config = ShopConfig();
     const std::int64_t rotationSeconds = std::int64_t{std::max(config.videoRotationHours, 1)} * 3600;
-    const std::int64_t rewardsId = db.Now.UnixMilliseconds / 1000 / rotationSeconds;
+    const std::int64_t rewardsId = db.NowOf(db.Player(uid)).UnixMilliseconds / 1000 / rotationSeconds;
     const Dict record = VideoRecord(db, uid);
     const Dict shop = db.Player(uid).EnsureDict("shop");
     const Dict previous = record.GetDict("document");

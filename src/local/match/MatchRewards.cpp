@@ -93,7 +93,7 @@ Dict SettleMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome
     Ladder::RecordMatch(battle.Rules, player, isWin, isRanked ? TrophiesFor(outcome) : 0);
 
     const int pay = PayFor(map, outcome);
-    if (pay > 0) Loot(player, db.Chance, db.Now).Grant(*map.rewardType, pay);
+    if (pay > 0) Loot(player, db.Chance, db.NowOf(player)).Grant(*map.rewardType, pay);
     if (!map.singlePlayer) RaiseBests(player.EnsureDict("bests"), hero.Scored);
     NoteOtherPlayers(player.EnsureList("recentUids"), battle, hero);
     // Only the latest match's offer can be taken up, and the tutorial makes none.

@@ -68,7 +68,8 @@ void RaidRoom::Begin(Store& db, MatchRecord next) {
     for (const int team : {0, 1}) {
         for (const std::string& member : record.Teams[team]) {
             if (!db.HasPlayer(member)) continue;
-            entrants.push_back(Roster::FromPlayer(member, db.Player(member), team, db.Now));
+            entrants.push_back(
+                Roster::FromPlayer(member, db.Player(member), team, db.NowOf(db.Player(member))));
             if (isCustom) CustomMatch::Cap(entrants.back(), record);
             players[member] = {};
         }
@@ -183,8 +184,8 @@ void RaidRoom::Settle() {
                 // An event's match counts only on the player's record of the event.
                 if (battle.Event) {
                     if (OutcomeFor(hero) == MatchOutcome::Win)
-                        LiveEvents::RecordWin(db.Player(hero.Who.Uid), db.Now, *battle.Event,
-                                              static_cast<int>(battle.Now() * 1000));
+                        LiveEvents::RecordWin(db.Player(hero.Who.Uid), db.NowOf(db.Player(hero.Who.Uid)),
+                                              *battle.Event, static_cast<int>(battle.Now() * 1000));
                     continue;
                 }
                 // A solo map that was broken off is simply played again.

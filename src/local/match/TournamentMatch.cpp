@@ -39,9 +39,10 @@ MatchRecord EnterDay(Store& db, const std::string& uid, const std::string& reque
     const Dict player = db.Player(uid);
     const std::optional<std::string> id = Tournaments::ActiveId(player);
     Require(id.has_value(), "The player is in no tournament");
-    const Dict instance = Tournaments::Instance(db, *id);
-    Require(db.Now.UnixSeconds() < static_cast<double>(instance.GetLong("end")), "The tournament is over");
-    const int day = Tournaments::DayAt(instance, db.Now);
+    const DateTime now = db.NowOf(player);
+    const Dict instance = Tournaments::Instance(db, *id, now);
+    Require(now.UnixSeconds() < static_cast<double>(instance.GetLong("end")), "The tournament is over");
+    const int day = Tournaments::DayAt(instance, now);
     Require(requestedDay == std::to_string(day - 1), "That is not today's match");
     const Dict dayConfig = instance.GetList("dayConfigs")[day - 1].AsDict();
     const List requirements = dayConfig.GetList("requirements");
@@ -97,9 +98,10 @@ Dict TournamentMatch::Settle(Store& db, const MatchRecord& match, const Battle& 
     const int points = battle.Tournament->Points;
     const std::string id = match.Options.GetString("tournament");
     const std::string& uid = hero.Who.Uid;
-    const int before = TotalOf(Tournaments::Instance(db, id), uid);
+    const DateTime now = db.NowOf(db.Player(uid));
+    const int before = TotalOf(Tournaments::Instance(db, id, now), uid);
     Tournaments::RecordPoints(db, uid, id, match.Options.GetInt("day"), points);
-    const int after = TotalOf(Tournaments::Instance(db, id), uid);
+    const int after = TotalOf(Tournaments::Instance(db, id, now), uid);
     return {{"win", isWin},
             {"showTrophies", false},
             {"trophies", db.Player(uid).GetInt("trophies")},

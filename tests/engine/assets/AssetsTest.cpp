@@ -136,24 +136,26 @@ TEST_F(AssetsTest, EveryLanguageHasEnglishTermsOnceTheListRequiresThem) {
     }
 }
 
-TEST_F(AssetsTest, ATranslationKeepsThePlaceholdersOfEnglish) {
-    Assets::Add("translations/en/Menu",
-                R"(Translations: {Terms: {Left: "{0:n0} matches left", Of: "{0} of {1}"}})");
+TEST_F(AssetsTest, ATranslationFillsThePlacesThatEnglishFills) {
+    const std::pair<const char*, bool> kCases[] = {{"{0:n0} Siege, {1}", true},
+                                                   {"{1}: {0:n0} {0|Sieg|Siege}", true},
+                                                   {"{{Bestwert}} {0:n0} {1}", true},
+                                                   {"{0} Siege, {1}", false},
+                                                   {"{0:n0} Siege", false},
+                                                   {"{0:n0} Siege, {1} {2}", false},
+                                                   {"{0:n0} {2|Sieg|Siege}, {1}", false},
+                                                   {"{0:n0 Siege, {1}", false}};
     Assets::Add("translations/Languages", "LanguageList: {Codes: [en, de]}");
-    const std::pair<const char*, const char*> kCases[] = {
-        {R"(Left: "Noch {0:n0} {0|Match|Matches}", Of: "{1} von {0}")", nullptr},
-        {R"(Left: "Noch {0} Matches")", "the term \"Left\" has {0} where English has {0:n0}"},
-        {R"(Of: "{0} von")", "the term \"Of\" has {0} where English has {0} {1}"},
-        {R"(Of: "von allen")", "the term \"Of\" has no placeholder where English has {0} {1}"},
-        {R"(Left: "Noch {0:n0} {1|Match|Matches}")",
-         "the term \"Left\" uses argument 1, which English does not"}};
-    for (const auto& [terms, fault] : kCases) {
-        Assets::Add("translations/de/Menu", fmt::format("Translations: {{Terms: {{{}}}}}", terms));
-        const std::vector<std::string> problems = CheckContent().Problems;
-        if (fault)
-            EXPECT_THAT(problems, Contains(HasSubstr(std::string("de/Menu.yaml:1: ") + fault))) << terms;
-        else
-            EXPECT_THAT(problems, testing::Not(Contains(HasSubstr("the term")))) << terms;
+    Assets::Add("translations/en/Menu", R"(Translations: {Terms: {Wins: "{0:n0} wins, {1}"}})");
+    for (const auto& [text, isSound] : kCases) {
+        Assets::Add("translations/de/Menu", fmt::format(R"(Translations: {{Terms: {{Wins: "{}"}}}})", text));
+        EXPECT_EQ(std::ranges::count_if(CheckContent().Problems,
+                                        [](const std::string& problem) {
+                                            return problem.find("de/Menu.yaml:1: the term \"Wins\"") !=
+                                                   std::string::npos;
+                                        }),
+                  isSound ? 0 : 1)
+            << text;
     }
 }
 

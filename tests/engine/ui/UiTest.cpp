@@ -178,14 +178,16 @@ TEST_F(UiTest, LabelsWrapKeepInsideTheirRoomAndLeavePlayersMarkupAlone) {
     EXPECT_EQ(label->LineCount(), 1);
     label->SetPlainText("<b>1</b>");
     EXPECT_EQ(label->VisibleText(), "<b>1</b>");
+    EXPECT_FALSE(label->IsCut());
 
     label->SetText("wandering monsters everywhere " + std::string(200, 'x'));
     EXPECT_GT(label->LineCount(), 10);
     EXPECT_LE(label->TextBounds().Width(), 121);
     EXPECT_LE(label->TextBounds().Height(), 31);
+    EXPECT_TRUE(label->IsCut());
 }
 
-TEST_F(UiTest, JapaneseAndKoreanDrawWithTheirFontAndJapaneseBreaksBetweenCharacters) {
+TEST_F(UiTest, JapaneseAndKoreanDrawWithTheirFontJapaneseBreaksBetweenCharactersAndKoreanBetweenWords) {
     const Font& font = Font::Get(FontWeight::Black);
     EXPECT_TRUE(font.HasGlyph(U'日'));
     EXPECT_TRUE(font.HasGlyph(U'한'));
@@ -197,12 +199,23 @@ TEST_F(UiTest, JapaneseAndKoreanDrawWithTheirFontAndJapaneseBreaksBetweenCharact
     EXPECT_GT(label->LineCount(), 2);
     EXPECT_LE(label->TextBounds().Width(), 121);
 
-    // A full stop never starts a line: the character before it goes down with it.
+    // A full stop or a colon never starts a line: the character before it goes down with it.
     const float em = Font::Get(FontWeight::Bold).Advance(U'あ') * 22;
-    const TextLayout layout = TextLayout::Natural("あいうえ。", {.Wraps = true}, em * 4.2f);
-    ASSERT_EQ(layout.LineCount, 2);
-    EXPECT_EQ(layout.Glyphs[3].Position.y, layout.Glyphs[4].Position.y);
-    EXPECT_NE(layout.Glyphs[2].Position.y, layout.Glyphs[3].Position.y);
+    for (const char* text : {"あいうえ。", "あいうえ："}) {
+        const TextLayout layout = TextLayout::Natural(text, {.Wraps = true}, em * 4.2f);
+        ASSERT_EQ(layout.LineCount, 2) << text;
+        EXPECT_EQ(layout.Glyphs[3].Position.y, layout.Glyphs[4].Position.y) << text;
+        EXPECT_NE(layout.Glyphs[2].Position.y, layout.Glyphs[3].Position.y) << text;
+    }
+
+    // Korean keeps a word whole while the line has a space to break at, and breaks a word only to fit it.
+    const float syllable = Font::Get(FontWeight::Bold).Advance(U'가') * 22;
+    const TextLayout korean = TextLayout::Natural("보스를 쓰러뜨려요", {.Wraps = true}, syllable * 5.2f);
+    ASSERT_EQ(korean.LineCount, 2);
+    EXPECT_EQ(korean.Glyphs[4].Position.y, korean.Glyphs[8].Position.y);
+    EXPECT_NE(korean.Glyphs[2].Position.y, korean.Glyphs[4].Position.y);
+    EXPECT_FALSE(korean.BreaksWord);
+    EXPECT_TRUE(TextLayout::Natural("쓰러뜨려요", {.Wraps = true}, syllable * 3.2f).BreaksWord);
 }
 
 TEST_F(UiTest, AButtonClicksOnlyWhenTappedAndUsable) {

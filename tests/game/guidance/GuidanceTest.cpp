@@ -203,6 +203,8 @@ TEST_F(GuidanceTest, SettingsAreStoredAtOnceAndTakeEffect) {
 }
 
 TEST_F(GuidanceTest, ALanguageReloadsTheGameAndATermItLacksShowsInEnglish) {
+    Assets::Add("translations/en/Untranslated",
+                "Translations: {Terms: {Untranslated_Term: Only in English}}");
     const Ref<PlayerManager> before = PlayerManager::inst;
     Scenes::FindComponent<GameSettingsUIController>()->SetLanguageFrench();
     AwaitMenu();
@@ -210,7 +212,8 @@ TEST_F(GuidanceTest, ALanguageReloadsTheGameAndATermItLacksShowsInEnglish) {
     const Dict request;
     GameUtils::InsertGlobalRequestParams(request);
     EXPECT_EQ(request["lang"], Value("fr"));
-    EXPECT_EQ(Localization::Translate("Settings_Title"), "Settings");
+    EXPECT_EQ(Localization::Translate("Settings_Title"), "Paramètres");
+    EXPECT_EQ(Localization::Translate("Untranslated_Term"), "Only in English");
     Scenes::FindComponent<GameSettingsUIController>()->SetLanguageEnglish();
     AwaitMenu();
     EXPECT_EQ(Localization::CurrentLanguageCode(), "en-US");

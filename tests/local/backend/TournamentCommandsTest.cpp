@@ -13,13 +13,14 @@ protected:
     std::string ActiveId() { return Record()["activeTournament"]["id"].AsString(); }
     Dict Instance(const std::string& id) {
         Dict instance;
-        backend.Transact([&](Store& db) { instance = Tournaments::Instance(db, id).Clone(); });
+        backend.Transact([&](Store& db) { instance = Tournaments::Instance(db, id, db.Now).Clone(); });
         return instance;
     }
     int Today() {
         int day = 0;
         const std::string id = ActiveId();
-        backend.Transact([&](Store& db) { day = Tournaments::DayAt(Tournaments::Instance(db, id), db.Now); });
+        backend.Transact(
+            [&](Store& db) { day = Tournaments::DayAt(Tournaments::Instance(db, id, db.Now), db.Now); });
         return day;
     }
     /// Today's match, whose day asks for no weapon that the new player lacks.

@@ -1,6 +1,7 @@
 // The player's eyes.
 #include "apps/vaultmarch-drive/Driver.h"
 #include "apps/vaultmarch-drive/Targets.h"
+#include "core/Text.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Ui.h"
 
@@ -25,6 +26,30 @@ void Gone(Driver& driver, Arguments& arguments) {
 
 void Texts(Driver& driver, Arguments& arguments) {
     fmt::print("On screen:\n{}", DescribeTexts());
+}
+
+/// Two texts meet when their boxes share more than the gap above and below a line, a third of its height.
+bool Overlap(const VisibleText& first, const VisibleText& second) {
+    const Rect shared = first.ScreenRect.Intersection(second.ScreenRect);
+    const float lower = std::min(first.ScreenRect.Height(), second.ScreenRect.Height());
+    return shared.Width() > 2 && shared.Height() > lower / 3;
+}
+
+/// What a reader cannot read whole among the texts that nothing covers: one that is cut, and two that
+/// overlap.
+void Legible(Driver& driver, Arguments& arguments) {
+    std::vector<VisibleText> texts = Ui::VisibleTexts();
+    std::erase_if(texts, &VisibleText::IsCovered);
+    std::vector<std::string> faults;
+    for (auto text = texts.begin(); text != texts.end(); ++text) {
+        const std::string where = DescribePoint(text->ScreenRect.Center());
+        if (text->IsCut) faults.push_back(fmt::format("\"{}\" at {} is cut", text->Text, where));
+        for (auto other = std::next(text); other != texts.end(); ++other) {
+            if (Overlap(*text, *other))
+                faults.push_back(fmt::format("\"{}\" at {} overlaps \"{}\"", text->Text, where, other->Text));
+        }
+    }
+    if (!faults.empty()) throw Error("{}", Text::Join(faults, "; "));
 }
 
 void PrintTree(const Ref<GameObject>& object, int depth) {
@@ -56,8 +81,12 @@ void Shot(Driver& driver, Arguments& arguments) {
     if (driver.ShotsFolder) driver.SaveScreenshot(*driver.ShotsFolder / file);
 }
 
-const bool kRegistered =
-    RegisterCommands({{"wait", &Wait}, {"gone", &Gone}, {"texts", &Texts}, {"tree", &Tree}, {"shot", &Shot}});
+const bool kRegistered = RegisterCommands({{"wait", &Wait},
+                                           {"gone", &Gone},
+                                           {"texts", &Texts},
+                                           {"legible", &Legible},
+                                           {"tree", &Tree},
+                                           {"shot", &Shot}});
 
 }  // namespace
 }  // namespace vm

@@ -1,6 +1,7 @@
 // A hit is in the queue of the pawn that deals it, and names its target.
 #include "game/combat/presentation/ActionPlayback.h"
 
+#include "engine/assets/Localization.h"
 #include "game/combat/definitions/AbilitySO.h"
 #include "game/combat/definitions/InteractableSO.h"
 #include "game/combat/definitions/OrbitalSO.h"
@@ -110,7 +111,7 @@ void Blocked(DynamicPawn& pawn, const ActionArguments& args) {
     if (!pawn.damageFloatBlocked) return;
     const Ref<DynamicPawn> dealer = FindFighter(args.Id("d"));
     if (pawn.IsLocalPlayer() || (dealer && dealer->IsLocalPlayer())) {
-        pawn.ShowFloatingText(pawn.damageFloatBlocked, "Blocked!");
+        pawn.ShowFloatingText(pawn.damageFloatBlocked, Localization::Translate("Hud_Blocked"));
     }
 }
 

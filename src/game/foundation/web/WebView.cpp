@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "core/Log.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Label.h"
 #include "game/foundation/web/HtmlContainer.h"
@@ -67,6 +68,7 @@ void WebView::Load(std::string address) {
     html.clear();
     scroll = 0;
     container->Clear();
+    hasFailed = false;
     // An empty page is no place to go back to.
     if (url == kBlankPage) return ShowLoading(false);
     history.push_back(url);
@@ -85,13 +87,20 @@ bool WebView::GoBack() {
 
 Task<> WebView::Fetch(std::string address, int fetched) {
     Ref<WebView> self = this;
-    const HttpResponse page = co_await Http::Get(address);
+    HttpResponse page;
     std::map<std::string, std::string> styles;
-    for (const std::string& link : LinkedStyles(page.Body)) {
-        const HttpResponse sheet = co_await Http::Get(Resolve(address, link));
-        if (sheet.IsSuccess()) styles.emplace(link, sheet.Body);
+    try {
+        page = co_await Http::Get(address);
+        for (const std::string& link : LinkedStyles(page.Body)) {
+            const HttpResponse sheet = co_await Http::Get(Resolve(address, link));
+            if (sheet.IsSuccess()) styles.emplace(link, sheet.Body);
+        }
+    } catch (const OnlineError& failure) {
+        Log::Warning("The page {} could not be loaded: {}", address, failure.what());
+        page = {};
     }
     if (!self || fetched != self->generation) co_return;
+    self->hasFailed = !page.IsSuccess();
     self->html = page.IsSuccess() ? page.Body : "";
     const Rect area = self->GetRectTransform().GetRect();
     self->renderedWidth = area.Width();
@@ -109,6 +118,8 @@ void WebView::ShowLoading(bool isLoading) const {
 
 void WebView::Show() {
     GetObject()->SetActive(true);
+    // A page that did not come is asked for again each time it is shown.
+    if (hasFailed) Load(url);
 }
 
 void WebView::Hide() {

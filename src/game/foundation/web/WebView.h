@@ -58,6 +58,7 @@ private:
     Action onFirstPage;
     bool opensLinksOutside = false;
     bool hasFinishedFirstPage = false;
+    bool hasFailed = false;
     /// Replies to an older load are dropped.
     int generation = 0;
     float scroll = 0;

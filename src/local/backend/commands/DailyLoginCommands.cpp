@@ -20,7 +20,7 @@ struct ActiveList {
                                                             : Dict()),
           list(Settings().FindList(record.GetString("id"))),
           start(static_cast<double>(record.GetLong("startedAt"))),
-          now(call.Db.Now.UnixSeconds()) {
+          now(call.Db.NowOf(call.Player()).UnixSeconds()) {
         Require(static_cast<bool>(list), "There is no daily reward list");
     }
 
@@ -92,9 +92,9 @@ const CommandSet kCommands{{"dailyLoginCollect", DailyLoginCollect},
                            {"dailyLoginCollectMegaReward", DailyLoginCollectMegaReward},
                            {"dailyLoginMarkItemSeen", DailyLoginMarkItemSeen}};
 
-Dict NewRecord(const Store& db, const Asset<DailyRewardListSO>& list) {
+Dict NewRecord(const Store& db, const Dict& player, const Asset<DailyRewardListSO>& list) {
     return {{"id", list->Name()},
-            {"startedAt", static_cast<std::int64_t>(db.Now.UnixSeconds())},
+            {"startedAt", static_cast<std::int64_t>(db.NowOf(player).UnixSeconds())},
             {"megaCollected", false},
             {"lastItemSeen", -1},
             {"collected", List()}};
@@ -124,32 +124,49 @@ void DailyLogin::EnsureList(const Store& db, const Dict& player) {
     if (!settings || settings->dailyRewardLists.empty()) return;
     const Value record = player["dailyLoginReward"];
     if (!record.IsDict())
-        return player.Set("dailyLoginReward", NewRecord(db, settings->dailyRewardLists.front()));
-    if (IsOver(*settings, record.AsDict(), db.Now.UnixSeconds())) {
-        player.Set("dailyLoginReward", NewRecord(db, NextList(*settings, record.AsDict().GetString("id"))));
+        return player.Set("dailyLoginReward", NewRecord(db, player, settings->dailyRewardLists.front()));
+    if (IsOver(*settings, record.AsDict(), db.NowOf(player).UnixSeconds())) {
+        player.Set("dailyLoginReward",
+                   NewRecord(db, player, NextList(*settings, record.AsDict().GetString("id"))));
     }
 }
 
-bool DailyLogin::DebugAction(const Store& db, const Dict& player, std::string_view action) {
-    const Asset<DailyRewardGlobalSO> settings = ContentRoot().dailyRewards;
-    if (!action.starts_with("dailyLogin") || !settings || settings->dailyRewardLists.empty()) return false;
-    const auto& lists = settings->dailyRewardLists;
-    if (action == "dailyLoginResetToInitial" || action == "dailyLoginResetToSecond") {
-        const bool isSecond = action == "dailyLoginResetToSecond" && lists.size() > 1;
-        player.Set("dailyLoginReward", NewRecord(db, lists[isSecond ? 1 : 0]));
-        return true;
-    }
-    if (action != "dailyLoginCompleteAll" && action != "dailyLoginCompleteRandom") return false;
-    EnsureList(db, player);
-    const Dict record = player["dailyLoginReward"].AsDict();
-    const Asset<DailyRewardListSO> list = settings->FindList(record.GetString("id"));
-    const int count = list ? static_cast<int>(list->rewardRows.size()) : 0;
+namespace {
+
+// The development menu's actions on the daily login rewards.
+
+/// A fresh list, begun today.
+void StartList(CommandCall& call, std::size_t index) {
+    const auto& lists = Settings().dailyRewardLists;
+    Require(!lists.empty(), "There are no daily reward lists");
+    call.Player().Set("dailyLoginReward",
+                      NewRecord(call.Db, call.Player(), lists[std::min(index, lists.size() - 1)]));
+}
+
+void ResetToInitial(CommandCall& call) {
+    StartList(call, 0);
+}
+
+void ResetToSecond(CommandCall& call) {
+    StartList(call, 1);
+}
+
+/// Marks every day collected, or each day with an even chance.
+void Complete(CommandCall& call, bool isEveryDay) {
+    DailyLogin::EnsureList(call.Db, call.Player());
+    const ActiveList active(call);
     List collected;
-    for (int day = 0; day < count; ++day) {
-        if (action == "dailyLoginCompleteAll" || db.Chance.Range(0, 2) == 0) collected.Add(day);
+    for (int day = 0; day < active.DayCount(); ++day) {
+        if (isEveryDay || call.Db.Chance.Range(0, 2) == 0) collected.Add(day);
     }
-    record.Set("collected", collected);
-    return true;
+    active.record.Set("collected", collected);
 }
 
+const DevelopmentActionSet kDevelopmentActions{
+    {"dailyLoginResetToInitial", ResetToInitial},
+    {"dailyLoginResetToSecond", ResetToSecond},
+    {"dailyLoginCompleteRandom", [](CommandCall& call) { Complete(call, false); }},
+    {"dailyLoginCompleteAll", [](CommandCall& call) { Complete(call, true); }}};
+
+}  // namespace
 }  // namespace vm

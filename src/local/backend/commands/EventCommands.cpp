@@ -9,15 +9,15 @@ namespace {
 /// The player's record of the event's run that is on now. Refuses for an event that does not run.
 Dict ActiveRecord(CommandCall& call, LiveEvents::Run& run) {
     const std::string name = call.Request["name"].AsString();
+    const DateTime now = call.Db.NowOf(call.Player());
     const auto isIt = [&](const LiveEvents::Run& other) {
-        return other.Config->Name() == name && other.ExpiresAt &&
-               call.Db.Now.UnixSeconds() <= *other.ExpiresAt;
+        return other.Config->Name() == name && other.ExpiresAt && now.UnixSeconds() <= *other.ExpiresAt;
     };
-    const std::vector<LiveEvents::Run> runs = LiveEvents::RunsAt(call.Db.Now);
+    const std::vector<LiveEvents::Run> runs = LiveEvents::RunsAt(now);
     const auto found = std::ranges::find_if(runs, isIt);
     Require(found != runs.end(), "That event is not running");
     run = *found;
-    LiveEvents::Refresh(call.Player(), call.Db.Now);
+    LiveEvents::Refresh(call.Player(), now);
     return call.Player().GetDict("events").GetDict(name);
 }
 

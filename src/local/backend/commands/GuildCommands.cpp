@@ -450,5 +450,47 @@ const CommandSet kCommands{{"guilds-create", Create},
 /// Guild pages are public; only commands write them.
 const DocumentRule kGuildRule{kGuilds, AnyPlayer};
 
+// The development menu's actions on guilds.
+
+/// The leader of the seeded guild that the parameter names invites the player.
+void InviteFromSeededGuild(CommandCall& call) {
+    EnsureSeeded(call.Db);
+    for (const DocumentSnapshot& guild : call.Db.All(kGuilds)) {
+        if (guild.Data["name"] != call.Request["param"]) continue;
+        for (const auto& [member, record] : guild.Data.GetDict("members")) {
+            if (record["rank"] == Value(GuildRanks::kLeader))
+                return Invite(call.Db, guild.Id, guild.Data, member, call.Uid);
+        }
+    }
+    throw Refusal("No such guild");
+}
+
+OpenGuild CallersGuild(CommandCall& call) {
+    const std::optional<OpenGuild> guild = GuildOf(call);
+    Require(guild && guild->Members().Contains(call.Uid), "The player is in no guild");
+    return *guild;
+}
+
+/// Bots join the player's guild until it is full.
+void FillWithBots(CommandCall& call) {
+    const OpenGuild guild = CallersGuild(call);
+    for (int number = 1; !guild.IsFull(); ++number)
+        AddBot(call.Db, guild.Id, guild.Data, fmt::format("Dummy{}", number), GuildRanks::kMember,
+               100 * number, number);
+}
+
+/// The player leads the guild, and whoever led it before becomes a co-leader.
+void BecomeLeader(CommandCall& call) {
+    const OpenGuild guild = CallersGuild(call);
+    for (const auto& [uid, member] : guild.Members()) {
+        if (member["rank"] == Value(GuildRanks::kLeader)) member.AsDict().Set("rank", GuildRanks::kCoLeader);
+    }
+    guild.Members().GetDict(call.Uid).Set("rank", GuildRanks::kLeader);
+}
+
+const DevelopmentActionSet kDevelopmentActions{{"guildinvite", InviteFromSeededGuild},
+                                               {"guildFillUsers", FillWithBots},
+                                               {"guildBecomeLeader", BecomeLeader}};
+
 }  // namespace
 }  // namespace vm

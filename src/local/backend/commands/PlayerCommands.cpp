@@ -35,7 +35,7 @@ constexpr int kSimulatedMatchTrophies = 30;
 Dict UserOf(const CommandCall& call) {
     const Dict user = call.Player().Clone();
     user.Remove("popups");
-    user.Set("tms", call.Db.Now.UnixMilliseconds);
+    user.Set("tms", call.Db.NowOf(call.Player()).UnixMilliseconds);
     return user;
 }
 
@@ -49,8 +49,9 @@ void AskForRating(const CommandCall& call) {
     const Dict bookkeeping = Bookkeeping(call);
     if (player.GetInt("trophiesHighest") < kTrophiesBeforeRating || bookkeeping.GetBool("ratePromptSeen"))
         return;
-    if (call.Db.Now.SecondsSince(bookkeeping.GetDateTime("ratePromptAskedAt")) < kRatingAgainSeconds) return;
-    bookkeeping.Set("ratePromptAskedAt", call.Db.Now);
+    const DateTime now = call.Db.NowOf(player);
+    if (now.SecondsSince(bookkeeping.GetDateTime("ratePromptAskedAt")) < kRatingAgainSeconds) return;
+    bookkeeping.Set("ratePromptAskedAt", now);
     player.EnsureList("popups").Add(
         Dict{{"type", "rate"}, {"id", call.Db.NewId()}, {"locations", List{"launch", "postMatch"}}});
 }
@@ -64,10 +65,10 @@ Dict GetUserInitData(CommandCall& call) {
     SeasonPass::Refresh(call.Db, player);
     // So that the menu's badge tells of new quests before the quests screen is opened.
     if (player.GetInt("tier") >= QuestManager::kFirstQuestTier)
-        Quests::Refresh(player, call.Db.Chance, call.Db.Now.UnixSeconds());
+        Quests::Refresh(player, call.Db.Chance, call.Db.NowOf(player).UnixSeconds());
     DailyLogin::EnsureList(call.Db, player);
     AskForRating(call);
-    LiveEvents::Refresh(player, call.Db.Now);
+    LiveEvents::Refresh(player, call.Db.NowOf(player));
     const Dict reply = GetAllPopups(call);
     reply.Set("shop", CurrentShop(call.Db, call.Uid));
     reply.Set("weeklyTournaments", Tournaments::Refresh(call.Db, call.Uid));
@@ -111,10 +112,11 @@ Dict MarkTierSeen(CommandCall& call) {
 Dict UpdateNickname(CommandCall& call) {
     const std::string name = call.Request["nickname"].AsString();
     if (!ContentRoot().player->IsValidName(name)) throw Refusal::With({{"failure", "invalid"}});
-    if (call.Db.Now.SecondsSince(Bookkeeping(call).GetDateTime("renamedAt")) < kRenameCooldownSeconds) {
+    const DateTime now = call.Db.NowOf(call.Player());
+    if (now.SecondsSince(Bookkeeping(call).GetDateTime("renamedAt")) < kRenameCooldownSeconds) {
         throw Refusal::With({{"failure", "cooldown"}});
     }
-    Bookkeeping(call).Set("renamedAt", call.Db.Now);
+    Bookkeeping(call).Set("renamedAt", now);
     call.Player().Set("nickname", name);
     Guilds::WritePresence(call.Db, call.Uid);  // Friends see the new name at once.
     return {};
@@ -182,14 +184,23 @@ Dict CollectStepReward(CommandCall& call) {
     return GrantReward(call.Db, player, *step.reward->awardable(), step.count);
 }
 
-Dict DebugSimulateMatch(CommandCall& call) {
-    const bool isWin = call.Request["win"].AsBool();
+/// A match that was never played, for development: it counts on the ladder, and a win pays the first chest.
+/// Gives the chest's name, empty for a loss.
+std::string SimulateMatch(CommandCall& call, bool isWin) {
     Ladder::RecordMatch(*ContentRoot().global, call.Player(), isWin,
                         isWin ? kSimulatedMatchTrophies : -kSimulatedMatchTrophies);
+    if (!isWin) return "";
     const Asset<RewardSO> chest = ContentRoot().rewards.at(0);
-    if (isWin) GrantReward(call.Db, call.Player(), *chest, 1);
-    return {{"data", UserOf(call)}, {"chestType", isWin ? chest->Name() : ""}};
+    GrantReward(call.Db, call.Player(), *chest, 1);
+    return chest->Name();
 }
+
+Dict DebugSimulateMatch(CommandCall& call) {
+    const std::string chest = SimulateMatch(call, call.Request["win"].AsBool());
+    return {{"data", UserOf(call)}, {"chestType", chest}};
+}
+
+// The development menu's actions on the ladder.
 
 /// Moves the player to the first trophy of a tier.
 void MoveToTier(const Dict& player, int number) {
@@ -202,19 +213,26 @@ void MoveToTier(const Dict& player, int number) {
                    {"trophiesHighest", std::max(trophies, player.GetInt("trophiesHighest"))}});
 }
 
-Dict DebugAction(CommandCall& call) {
-    const Dict player = call.Player();
-    const std::string action = call.Request["action"].AsString();
-    if (action == "tierup" || action == "tierdown") {
-        MoveToTier(player, player.GetInt("tier") + (action == "tierup" ? 1 : -1));
-    } else if (action == "grantgold" || action == "grantgems") {
-        Wallet::Add(player, action == "grantgold" ? CurrencySO::Type_Gold : CurrencySO::Type_Gem, 10'000);
-    } else if (!DailyLogin::DebugAction(call.Db, player, action) &&
-               !Guilds::DebugAction(call.Db, call.Uid, action, call.Request["param"])) {
-        throw Refusal("Unknown action");
-    }
-    return {};
+template <int kTier>
+void PlaytestTier(CommandCall& call) {
+    MoveToTier(call.Player(), kTier);
 }
+
+void SetTrophies(CommandCall& call, int trophies) {
+    Ladder::AddTrophies(*ContentRoot().global, call.Player(), trophies - call.Player().GetInt("trophies"));
+}
+
+const DevelopmentActionSet kDevelopmentActions{
+    {"tierup", [](CommandCall& call) { MoveToTier(call.Player(), call.Player().GetInt("tier") + 1); }},
+    {"tierdown", [](CommandCall& call) { MoveToTier(call.Player(), call.Player().GetInt("tier") - 1); }},
+    {"settrophies0", [](CommandCall& call) { SetTrophies(call, 0); }},
+    {"settrophieshighest",
+     [](CommandCall& call) { SetTrophies(call, call.Player().GetInt("trophiesHighest")); }},
+    {"playtesttier2", PlaytestTier<2>},
+    {"playtesttier8", PlaytestTier<8>},
+    {"playtesttier28", PlaytestTier<28>},
+    {"winmatch", [](CommandCall& call) { SimulateMatch(call, true); }},
+    {"losematch", [](CommandCall& call) { SimulateMatch(call, false); }}};
 
 const CommandSet kCommands{{"getUserInitData", GetUserInitData},
                            {"getAllPopups", GetAllPopups},
@@ -229,8 +247,7 @@ const CommandSet kCommands{{"getUserInitData", GetUserInitData},
                            {"equipOutfit", EquipOutfit},
                            {"disableTimedCosmetic", DisableTimedCosmetic},
                            {"collectStepReward", CollectStepReward},
-                           {"debugSimulateMatch", DebugSimulateMatch, CommandAccess::Development},
-                           {"debugAction", DebugAction, CommandAccess::Development}};
+                           {"debugSimulateMatch", DebugSimulateMatch, CommandAccess::Development}};
 
 }  // namespace
 }  // namespace vm

@@ -1,5 +1,8 @@
+#include "game/liveops/season/BattlePassConfigSO.h"
 #include "local/backend/Quests.h"
 #include "local/backend/Rewards.h"
+#include "local/backend/SeasonPass.h"
+#include "local/backend/Store.h"
 
 namespace vm {
 namespace {
@@ -10,7 +13,7 @@ Dict Reply(const CommandCall& call) {
 
 Dict RefreshQuests(CommandCall& call) {
     Require(call.Db.HasPlayer(call.Uid), "Unknown player");
-    Quests::Refresh(call.Player(), call.Db.Chance, call.Db.Now.UnixSeconds());
+    Quests::Refresh(call.Player(), call.Db.Chance, call.Db.NowOf(call.Player()).UnixSeconds());
     return Reply(call);
 }
 
@@ -18,7 +21,7 @@ Dict RefreshQuests(CommandCall& call) {
 Dict SwapQuest(CommandCall& call) {
     Require(call.Db.HasPlayer(call.Uid), "Unknown player");
     Quests::Swap(call.Player(), call.Request.At("questNdx").AsInt(), call.Db.Chance,
-                 call.Db.Now.UnixSeconds());
+                 call.Db.NowOf(call.Player()).UnixSeconds());
     return Reply(call);
 }
 
@@ -30,6 +33,29 @@ Dict MarkQuestsSeen(CommandCall& call) {
 
 const CommandSet kCommands{
     {"bpRefreshQuests", RefreshQuests}, {"bpQuestSwap", SwapQuest}, {"bpMarkQuestsSeen", MarkQuestsSeen}};
+
+/// Completes the quests, and pays their tokens into the pass as the match that completed them would.
+void CompleteAllQuests(CommandCall& call) {
+    SeasonPass::Refresh(call.Db, call.Player());
+    const int tokens = Quests::CompleteAll(call.Player());
+    const auto& season = SeasonPass::SeasonAt(call.Db.NowOf(call.Player()).UnixSeconds());
+    SeasonPass::AddTokens(season, SeasonPass::CurrentRecord(call.Player()), tokens);
+}
+
+/// As if so many hours had gone by for the quests alone: new daily quests, swaps and season batches come
+/// that much sooner.
+template <int kHours>
+void AdvanceQuests(CommandCall& call) {
+    const Dict record = Quests::RecordOf(call.Player());
+    for (const char* key : {"dailyAt", "expiresAt", "seasonAt", "swapAt"}) {
+        if (record.Contains(key)) record.Set(key, record.GetLong(key) - std::int64_t{kHours} * 3600);
+    }
+    Quests::Refresh(call.Player(), call.Db.Chance, call.Db.NowOf(call.Player()).UnixSeconds());
+}
+
+const DevelopmentActionSet kDevelopmentActions{{"questcompleteall", CompleteAllQuests},
+                                               {"questtime24", AdvanceQuests<24>},
+                                               {"questtime72", AdvanceQuests<72>}};
 
 }  // namespace
 }  // namespace vm

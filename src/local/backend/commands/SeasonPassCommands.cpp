@@ -1,7 +1,9 @@
 // The season pass: buying the premium lane and levels, and collecting what the levels earned. A collect that
 // was made before pays nothing and answers with the record as it stands, so a repeat never reloads the game.
+#include "game/economy/CurrencySO.h"
 #include "game/economy/RewardContracts.h"
 #include "game/liveops/season/BattlePassConfigSO.h"
+#include "game/liveops/season/TokenPoolManager.h"
 #include "local/backend/GuildChat.h"
 #include "local/backend/Guilds.h"
 #include "local/backend/Quests.h"
@@ -20,7 +22,7 @@ struct PassCall {
 
 PassCall RequestedPass(CommandCall& call) {
     SeasonPass::Refresh(call.Db, call.Player());
-    const BattlePassConfigSO& season = SeasonPass::SeasonAt(call.Db.Now.UnixSeconds());
+    const BattlePassConfigSO& season = SeasonPass::SeasonAt(call.Db.NowOf(call.Player()).UnixSeconds());
     Require(call.Request["pass"].AsString() == season.Name(), "That season is over");
     return {season, SeasonPass::CurrentRecord(call.Player())};
 }
@@ -104,7 +106,7 @@ Dict CollectEndReward(CommandCall& call) {
 /// member of the guild who was in it when the message was written.
 Dict CollectGuildReward(CommandCall& call) {
     SeasonPass::Refresh(call.Db, call.Player());
-    const BattlePassConfigSO& season = SeasonPass::SeasonAt(call.Db.Now.UnixSeconds());
+    const BattlePassConfigSO& season = SeasonPass::SeasonAt(call.Db.NowOf(call.Player()).UnixSeconds());
     const Dict record = SeasonPass::CurrentRecord(call.Player());
     const std::optional<Dict> guild = call.Db.Find(Guilds::kGuilds, Guilds::GuildIdOf(call.Player()));
     const Value me = guild ? guild->GetDict("members")[call.Uid] : Value();
@@ -132,6 +134,60 @@ const CommandSet kCommands{{"bpProgressSeen", ProgressSeen},
                            {"bpCollectReward", CollectReward},
                            {"bpCollectEndReward", CollectEndReward},
                            {"bpCollectGuildReward", CollectGuildReward}};
+
+// The development menu's actions on the pass of the season that is on, and on the tokens that feed it.
+
+/// The season that is on for the player, and the player's record of it.
+PassCall CurrentPass(CommandCall& call) {
+    SeasonPass::Refresh(call.Db, call.Player());
+    return {SeasonPass::SeasonAt(call.Db.NowOf(call.Player()).UnixSeconds()),
+            SeasonPass::CurrentRecord(call.Player())};
+}
+
+void ResetPass(CommandCall& call) {
+    const std::string season = CurrentPass(call).Season.Name();
+    call.Player().GetDict("battlepass").Remove(season);
+    SeasonPass::Refresh(call.Db, call.Player());
+}
+
+template <int kTokens>
+void AddPassTokens(CommandCall& call) {
+    const PassCall pass = CurrentPass(call);
+    SeasonPass::AddTokens(pass.Season, pass.Record, kTokens);
+}
+
+void UnlockPremium(CommandCall& call) {
+    CurrentPass(call).Record.Set("premium", true);
+}
+
+void RefillTokenPool(CommandCall& call) {
+    SeasonPass::Refresh(call.Db, call.Player());
+    call.Player()
+        .GetDict("tokenPool")
+        .SetAll({{"pool", ContentRoot().tokenPool->maxPoolSize}, {"nextAt", 0}});
+}
+
+void Add100Doublers(CommandCall& call) {
+    Wallet::Add(call.Player(), SeasonPass::kDoublers, 100);
+}
+
+/// Just before the season that is on ends, so that its last minutes and the next season's start can be seen.
+void TimeBeforeNextSeason(CommandCall& call) {
+    constexpr double kSecondsBeforeEnd = 5 * 60;
+    const BattlePassConfigSO& season = CurrentPass(call).Season;
+    const DateTime end = DateTime::FromUnixSeconds(season.endEpochTime);
+    Require(end > call.Db.NowOf(call.Player()), "No season follows this one");
+    call.Db.SetNowOf(call.Player(), end.AddSeconds(-kSecondsBeforeEnd));
+}
+
+const DevelopmentActionSet kDevelopmentActions{{"battlepassreset", ResetPass},
+                                               {"battlepassadd250", AddPassTokens<250>},
+                                               {"battlepassadd2500", AddPassTokens<2500>},
+                                               {"battlepassadd25000", AddPassTokens<25000>},
+                                               {"battlepassunlock", UnlockPremium},
+                                               {"tokensrefill", RefillTokenPool},
+                                               {"tokensdoubler100", Add100Doublers},
+                                               {"timeBeforeNextSeason", TimeBeforeNextSeason}};
 
 }  // namespace
 }  // namespace vm

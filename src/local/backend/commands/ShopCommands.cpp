@@ -52,12 +52,12 @@ Dict PurchaseShopItem(CommandCall& call) {
 
     const auto item = ContentRoot().FindReward(slot.GetString("type"), slot.GetString("name"));
     Require(static_cast<bool>(item), "Unknown item");
-    Spend(call.Player(), PriceOf(slot, call.Db.Now));
+    Spend(call.Player(), PriceOf(slot, call.Db.NowOf(call.Player())));
     slot.Set("purchased", slot.GetInt("purchased") + 1);
     if (slot.Contains("bundleId"))
         record.EnsureDict("bundlesBought").Set(slot.GetString("bundleId"), slot["purchased"]);
 
-    Loot loot(call.Player(), call.Db.Chance, call.Db.Now);
+    Loot loot(call.Player(), call.Db.Chance, call.Db.NowOf(call.Player()));
     loot.LeaveOutTimedCosmetics();
     loot.Grant(*item, slot.GetInt("quantity"));
     const Dict reply = loot.Reply();
@@ -94,6 +94,23 @@ const CommandSet kCommands{{"getShop", GetShop},
                            {"markShopSeen", MarkShopSeen},
                            {"purchaseShopItem", PurchaseShopItem},
                            {"exchangeMaterial", ExchangeMaterial}};
+
+// The development menu's actions on the shop.
+
+/// The next fetch draws the rotation's offers anew, none of them bought.
+void ClearPurchases(CommandCall& call) {
+    ShopRecord(call.Db, call.Uid).Remove("document");
+}
+
+/// Every bundle is offered again, as unseen.
+void ClearBundles(CommandCall& call) {
+    const Dict record = ShopRecord(call.Db, call.Uid);
+    record.Remove("bundlesBought");
+    record.Remove("bundlesSeen");
+}
+
+const DevelopmentActionSet kDevelopmentActions{{"shoprefresh", ClearPurchases},
+                                               {"bundlerefresh", ClearBundles}};
 
 }  // namespace
 }  // namespace vm

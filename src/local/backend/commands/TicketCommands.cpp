@@ -69,7 +69,7 @@ bool IsPlayable(Store& db, const std::string& uid, const Dict& ticket) {
     // A timed event's maps are played only as its stages, by the owner's reach, and alone on a map for one.
     if (options.Contains("event") || map->isEventMap) {
         return options.Contains("event") && (players.size() == 1 || !map->singlePlayer) &&
-               LiveEvents::MayPlay(db.Player(uid), db.Now, options.GetDict("event"), map);
+               LiveEvents::MayPlay(db.Player(uid), db.NowOf(db.Player(uid)), options.GetDict("event"), map);
     }
     if (!options.IsEmpty()) return false;
     const auto hasUnlocked = [&](const std::string& player) { return HasUnlocked(db.Player(player), map); };

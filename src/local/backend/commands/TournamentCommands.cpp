@@ -19,7 +19,7 @@ Dict Record(CommandCall& call) {
 Dict MarkTournamentSeen(CommandCall& call) {
     const Dict active = Record(call).GetDict("activeTournament");
     Require(call.Request["id"].AsString() == active.GetString("id"), "That is not the running tournament");
-    if (!active.Contains("seenAt")) active.Set("seenAt", call.Db.Now);
+    if (!active.Contains("seenAt")) active.Set("seenAt", call.Db.NowOf(call.Player()));
     return {};
 }
 
@@ -38,13 +38,13 @@ Dict CollectTournamentReward(CommandCall& call) {
     const Dict last = Record(call).GetDict("lastTournament");
     const std::string id = call.Request["id"].AsString();
     Require(!id.empty() && id == last.GetString("id"), "That is not the last tournament");
-    const Dict instance = Tournaments::Instance(call.Db, id);
-    Require(call.Db.Now.UnixSeconds() >= static_cast<double>(instance.GetLong("end")),
-            "That tournament is not over");
-    if (last.Contains("collectedAt")) return Loot(call.Player(), call.Db.Chance, call.Db.Now).Reply();
+    const DateTime now = call.Db.NowOf(call.Player());
+    const Dict instance = Tournaments::Instance(call.Db, id, now);
+    Require(now.UnixSeconds() >= static_cast<double>(instance.GetLong("end")), "That tournament is not over");
+    if (last.Contains("collectedAt")) return Loot(call.Player(), call.Db.Chance, now).Reply();
     const Asset<RewardSO> reward = BandReward(instance, Tournaments::RankOf(instance, call.Uid));
     Require(static_cast<bool>(reward), "That rank earns no reward");
-    last.Set("collectedAt", call.Db.Now);
+    last.Set("collectedAt", now);
     return GrantReward(call.Db, call.Player(), *reward, 1, instance.GetInt("tier"));
 }
 
@@ -70,7 +70,7 @@ Dict GetTournamentLeaderboard(CommandCall& call) {
     Require(
         id == record["activeTournament"]["id"].ToString() || id == record["lastTournament"]["id"].ToString(),
         "The player is not in that tournament");
-    const Dict instance = Tournaments::Instance(call.Db, id);
+    const Dict instance = Tournaments::Instance(call.Db, id, call.Db.NowOf(call.Player()));
     List leaderboard;
     for (const auto& [uid, participant] : instance.GetDict("participants")) {
         leaderboard.Add(Dict{{"id", uid},

@@ -55,5 +55,12 @@ const CommandSet kCommands{{"getVideoRewards", GetVideoRewards},
                            {"rewardVideoWatch", RewardVideoWatch},
                            {"rewardVictoryVideoWatch", RewardVictoryVideoWatch}};
 
+/// For development: the videos of this rotation may all be watched again.
+void ClearViews(CommandCall& call) {
+    call.Player().EnsureDict("shop").Set("lastVideoNdx", 0);
+}
+
+const DevelopmentActionSet kDevelopmentActions{{"videorefresh", ClearViews}};
+
 }  // namespace
 }  // namespace vm

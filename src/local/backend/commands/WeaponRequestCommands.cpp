@@ -131,5 +131,14 @@ Dict RespondWeaponRequest(CommandCall& call) {
 const CommandSet kCommands{{"guilds-createWeaponRequest", CreateWeaponRequest},
                            {"guilds-respondWeaponRequest", RespondWeaponRequest}};
 
+/// For development: the player may ask for cards again at once, and has a full donation pool.
+void ResetCooldowns(CommandCall& call) {
+    const Dict record = RequestRecord(call.Player());
+    record.Remove("lastRequestAt");
+    record.Remove("donationPool");
+}
+
+const DevelopmentActionSet kDevelopmentActions{{"guildResetDonationCooldowns", ResetCooldowns}};
+
 }  // namespace
 }  // namespace vm

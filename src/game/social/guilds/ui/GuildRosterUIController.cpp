@@ -4,7 +4,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
-#include "engine/ui/ScrollView.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/GameOperationsDirector.h"
@@ -12,9 +11,9 @@
 #include "game/foundation/localization/LocalizationUtilities.h"
 #include "game/match/connection/GameController.h"
 #include "game/player/PlayerManager.h"
-#include "game/social/PlayerSocialPopoverUIController.h"
 #include "game/social/guilds/GuildManager.h"
 #include "game/social/guilds/GuildPlayerPresenceProvider.h"
+#include "game/social/ui/PlayerSocialPopoverPresenterUIController.h"
 
 namespace vm {
 namespace {
@@ -59,11 +58,10 @@ VM_DESCRIBE(GuildPlayerSummaryItemUIController, PCGBehaviour) {
 
 VM_DESCRIBE(GuildRosterUIController, GuildHeaderUIController) {
     VM_REQUIRED(playerTemplate, contentRoot);
-    VM_FIELDS(playerPopoverUIController, guildListScrollView, guildListScrollSafeArea,
-              onShowForMyGuildNonLeader, onShowForMyGuildLeader, onShowForJoin, onShowForRequest,
-              onShowForInviteOnly, onCloseForSearch, onCloseForOther, onJoinOrRequestEnabled,
-              onTrophyRequirementNotMet, onGuildFull, onInGuild, onGuildJoinFailure, onGuildJoinSuccess,
-              onGuildRequestFailure, onGuildRequestSuccess, onGuildLeaveSuccess);
+    VM_FIELDS(playerPopoverPresenter, onShowForMyGuildNonLeader, onShowForMyGuildLeader, onShowForJoin,
+              onShowForRequest, onShowForInviteOnly, onCloseForSearch, onCloseForOther,
+              onJoinOrRequestEnabled, onTrophyRequirementNotMet, onGuildFull, onInGuild, onGuildJoinFailure,
+              onGuildJoinSuccess, onGuildRequestFailure, onGuildRequestSuccess, onGuildLeaveSuccess);
     VM_ACTIONS(InitializeWithMyData, CloseRoster, JoinGuild, RequestToJoinGuild, LeaveGuild);
 }
 
@@ -150,8 +148,6 @@ void GuildRosterUIController::OnDestroy() {
 }
 
 void GuildRosterUIController::OnEnable() {
-    if (guildListScrollView)
-        guildListScrollView->OnValueChanged.Add({this, [this](Vec2) { HandleListScrolled(); }});
     if (guildPresenceProvider)
         guildPresenceProvider->OnDataRefresh.Add({this, &GuildRosterUIController::RefreshPresence});
 }
@@ -161,9 +157,6 @@ void GuildRosterUIController::OnDisable() {
         guildPresenceProvider->OnDataRefresh.Remove({this, &GuildRosterUIController::RefreshPresence});
         guildPresenceProvider->StopAndClearGuildID();
     }
-    if (guildListScrollView) guildListScrollView->OnValueChanged.RemoveAllOf(this);
-    if (playerPopoverUIController) playerPopoverUIController->ForceHideView();
-    popoverRoutine.Stop();
     buildRoutine.Stop();
 }
 
@@ -240,8 +233,11 @@ Routine GuildRosterUIController::BuildMembers(Ptr<const GuildSummaryData> guild)
         row->SetAsLastSibling();
         const Ref<GuildPlayerSummaryItemUIController> item =
             row->GetComponent<GuildPlayerSummaryItemUIController>();
-        item->Initialize(place, member,
-                         {this, [this, item](const PlayerPresenceData& card) { OpenPopover(item, card); }});
+        item->Initialize(place, member, {this, [this, item](const PlayerPresenceData& card) {
+                                             if (playerPopoverPresenter)
+                                                 playerPopoverPresenter->ShowPlayerPopover(
+                                                     RectTransform::Of(item->GetObject()), &card, {});
+                                         }});
         playerControllerMap[member.UID] = item;
         if (++place % kRowsPerFrame == 0) co_await NextFrame();
     }
@@ -267,69 +263,6 @@ void GuildRosterUIController::HandleMyGuildUpdated() {
     }
     ChooseMyGuildLayout();
     StartRoutine(ShowMyGuild());
-}
-
-namespace {
-
-/// A rectangle's bottom and top in the space of another.
-std::pair<float, float> VerticalSpanIn(const RectTransform& space, const RectTransform& rect) {
-    const Rect screen = rect.ScreenRect();
-    const float a = space.ScreenToLocal(screen.Min).y, b = space.ScreenToLocal(screen.Max).y;
-    return {std::min(a, b), std::max(a, b)};
-}
-
-}  // namespace
-
-void GuildRosterUIController::OpenPopover(const Ref<GuildPlayerSummaryItemUIController>& row,
-                                          const PlayerPresenceData& card) {
-    if (playerPopoverUIController) playerPopoverUIController->ForceHideView();
-    if (!playerPopoverUIController) return Log::Error("No guildPlayerPopoverUIController hooked up");
-    float offset = 0;
-    if (guildListScrollSafeArea) {
-        const auto [rowBottom, rowTop] =
-            VerticalSpanIn(*guildListScrollSafeArea, *RectTransform::Of(row->GetObject()));
-        const Rect safe = guildListScrollSafeArea->GetRect();
-        if (rowBottom < safe.Min.y)
-            offset = safe.Min.y - rowBottom;
-        else if (rowTop > safe.Max.y)
-            offset = safe.Max.y - rowTop;
-    }
-    popoverRoutine.Stop();
-    popoverRoutine = StartRoutine(PlacePopover(row, card, offset));
-}
-
-Routine GuildRosterUIController::PlacePopover(Ref<GuildPlayerSummaryItemUIController> row,
-                                              PlayerPresenceData card, float offset) {
-    const Ref<RectTransform> content = guildListScrollView ? guildListScrollView->Content : nullptr;
-    const Vec2 from = content ? content->AnchoredPosition() : Vec2(0);
-    // The content hangs from the top: raising a row is scrolling down.
-    prevScrollY = from.y + offset;
-    scrollCheckTime = Time::Now() + 0.5;
-    const double duration = std::abs(offset) > 0.1f ? 0.3 : 0;
-    for (double start = Time::Now(); content && Time::Now() - start < duration; co_await NextFrame()) {
-        const float t = static_cast<float>((Time::Now() - start) / duration);
-        content->SetAnchoredPosition({from.x, from.y + offset * t * t * (3 - 2 * t)});
-    }
-    if (content) content->SetAnchoredPosition({from.x, prevScrollY});
-    if (!row || !playerPopoverUIController) co_return;
-    playerPopoverUIController->Initialize(card, {});
-    const Ref<GameObject>& view = playerPopoverUIController->ParentView;
-    view->SetActive(true);
-    // The card beside the row, as far as the page lets it go.
-    const Ref<RectTransform> area = RectTransform::Of(view);
-    const Ref<RectTransform> cardRect = RectTransform::Of(view->Find("Card"));
-    area->RebuildLayout();
-    const auto [rowBottom, rowTop] = VerticalSpanIn(*area, *RectTransform::Of(row->GetObject()));
-    const float room = std::max(0.f, (area->Height() - cardRect->Height()) / 2);
-    cardRect->SetAnchoredPosition({0, std::clamp((rowBottom + rowTop) / 2, -room, room)});
-}
-
-void GuildRosterUIController::HandleListScrolled() {
-    if (!playerPopoverUIController || !playerPopoverUIController->ParentView->IsActiveSelf() ||
-        !guildListScrollView || Time::Now() <= scrollCheckTime)
-        return;
-    if (std::abs(guildListScrollView->Content->AnchoredPosition().y - prevScrollY) > 1)
-        playerPopoverUIController->ForceHideView();
 }
 
 void GuildRosterUIController::CloseRoster() {

@@ -15,9 +15,8 @@ class Image;
 class Label;
 class LoadedGuildSummaryData;
 class ObjectPool;
-class PlayerSocialPopoverUIController;
+class PlayerSocialPopoverPresenterUIController;
 class RectTransform;
-class ScrollView;
 struct GuildPlayerSummaryData;
 
 /// What a guild's page and the player's own guild header both show of a guild.
@@ -78,10 +77,8 @@ public:
 
     Template<GameObject> playerTemplate;
     Ref<GameObject> contentRoot;
-    Ref<PlayerSocialPopoverUIController> playerPopoverUIController;
-    /// The member list, and the part of it in which a tapped row must lie whole beside its popover.
-    Ref<ScrollView> guildListScrollView;
-    Ref<RectTransform> guildListScrollSafeArea;
+    /// Opens the member popover beside a tapped row of the list.
+    Ref<PlayerSocialPopoverPresenterUIController> playerPopoverPresenter;
     BetterEvent onShowForMyGuildNonLeader, onShowForMyGuildLeader, onShowForJoin, onShowForRequest,
         onShowForInviteOnly, onCloseForSearch, onCloseForOther, onJoinOrRequestEnabled,
         onTrophyRequirementNotMet, onGuildFull, onInGuild, onGuildJoinFailure, onGuildJoinSuccess,
@@ -107,20 +104,12 @@ private:
     void ReturnRows();
     void RefreshPresence();
     void HandleMyGuildUpdated();
-    /// Scrolls the row into the safe area, and then opens the popover beside it.
-    void OpenPopover(const Ref<GuildPlayerSummaryItemUIController>& row, const PlayerPresenceData& card);
-    Routine PlacePopover(Ref<GuildPlayerSummaryItemUIController> row, PlayerPresenceData card, float offset);
-    void HandleListScrolled();
 
     Ptr<ObjectPool> playerItemPool;
     std::map<std::string, Ref<GuildPlayerSummaryItemUIController>> playerControllerMap;
     RoutineHandle buildRoutine;
     Ptr<const GuildSummaryData> guildSummaryData;
     bool lastShownFromSearch = false;
-    RoutineHandle popoverRoutine;
-    /// Where the list came to rest for the open popover; scrolling away from it closes the popover.
-    float prevScrollY = 0;
-    double scrollCheckTime = 0;
 };
 
 /// The header of the player's own guild.
