@@ -1,8 +1,10 @@
 #include "local/backend/Guilds.h"
 
+#include "game/social/guilds/GuildsSO.h"
 #include "local/backend/Commands.h"
 #include "local/backend/GuildChat.h"
 #include "local/backend/Mail.h"
+#include "local/backend/Rewards.h"
 #include "local/backend/Store.h"
 
 namespace vm::Guilds {
@@ -99,6 +101,21 @@ void Seed(Store& db, const SeedGuild& seed) {
         GuildChat::Post(db, guild, "guild_join", {{"id", uid}, {"name", member.AsDict()["name"]}});
 }
 
+/// Bots join the player's guild until it has no room left. They are only listed, as the seeded ones are.
+void FillWithBots(Store& db, const std::string& uid) {
+    const std::string id = GuildIdOf(db.Player(uid));
+    const std::optional<Dict> guild = id.empty() ? std::nullopt : db.Find(kGuilds, id);
+    if (!guild) throw Refusal("Not in a guild");
+    const Dict members = guild->GetDict("members");
+    const auto now = static_cast<std::int64_t>(db.Now.UnixSeconds());
+    for (int number = 1; members.Count() < ContentRoot().guilds->maxMembers; ++number) {
+        const std::string bot = "bot-" + db.NewId(12);
+        const std::string name = fmt::format("Stand-in {}", number);
+        members.Set(bot, MemberRecord(name, "member", 0, now));
+        WriteBotPresence(db, bot, name, 0, id, guild->GetString("name"), number);
+    }
+}
+
 }  // namespace
 
 std::string GuildIdOf(const Dict& player) {
@@ -128,6 +145,7 @@ void Invite(Store& db, const std::string& guildId, const Dict& guild, const std:
 }
 
 bool DebugAction(Store& db, const std::string& uid, std::string_view action, const Value& parameter) {
+    if (action == "guildFillUsers") return FillWithBots(db, uid), true;
     if (action != "guildinvite") return false;
     EnsureSeeded(db);
     for (const DocumentSnapshot& guild : db.All(kGuilds)) {

@@ -32,8 +32,8 @@ void WritePresence(Store& db, const std::string& uid, std::optional<bool> isOnli
 /// the invitation.
 void Invite(Store& db, const std::string& guildId, const Dict& guild, const std::string& inviter,
             const std::string& invitee);
-/// Development actions: "guildinvite" has the leader of the guild named by the parameter invite the player.
-/// Gives whether it knew the action.
+/// Development actions: "guildinvite" has the leader of the guild named by the parameter invite the player;
+/// "guildFillUsers" fills the player's guild with bots. Gives whether it knew the action.
 bool DebugAction(Store& db, const std::string& uid, std::string_view action, const Value& parameter);
 /// Makes the few guilds of bots that a fresh backend has, once.
 void EnsureSeeded(Store& db);

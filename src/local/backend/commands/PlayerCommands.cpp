@@ -30,6 +30,8 @@ constexpr double kRenameCooldownSeconds = 60 * 60;
 constexpr int kTrophiesBeforeRating = 150;
 constexpr double kRatingAgainSeconds = 3 * 24 * 60 * 60;
 constexpr int kSimulatedMatchTrophies = 30;
+/// What "grantlotsloot" gives of each weapon that the player owns.
+constexpr int kLootCardsPerWeapon = 20;
 
 /// The document as the client gets it.
 Dict UserOf(const CommandCall& call) {
@@ -191,6 +193,14 @@ Dict DebugSimulateMatch(CommandCall& call) {
     return {{"data", UserOf(call)}, {"chestType", isWin ? chest->Name() : ""}};
 }
 
+/// Cards of every weapon that the player owns, beyond what the weapon can use paid as gold.
+void GrantLotsOfLoot(CommandCall& call) {
+    Loot loot(call.Player(), call.Db.Chance, call.Db.Now);
+    for (const Asset<WeaponSO>& weapon : ContentRoot().weapons) {
+        if (Levelling::IsOwned(*weapon, call.Player())) loot.Grant(*weapon, kLootCardsPerWeapon);
+    }
+}
+
 /// Moves the player to the first trophy of a tier.
 void MoveToTier(const Dict& player, int number) {
     const GlobalConfigSO& global = *ContentRoot().global;
@@ -209,6 +219,8 @@ Dict DebugAction(CommandCall& call) {
         MoveToTier(player, player.GetInt("tier") + (action == "tierup" ? 1 : -1));
     } else if (action == "grantgold" || action == "grantgems") {
         Wallet::Add(player, action == "grantgold" ? CurrencySO::Type_Gold : CurrencySO::Type_Gem, 10'000);
+    } else if (action == "grantlotsloot") {
+        GrantLotsOfLoot(call);
     } else if (!DailyLogin::DebugAction(call.Db, player, action) &&
                !Guilds::DebugAction(call.Db, call.Uid, action, call.Request["param"])) {
         throw Refusal("Unknown action");
