@@ -27,7 +27,7 @@ for name in Briar Cedar; do
 done
 found_guild Alder Lanterns
 step Alder 'tap ChatTab' 'wait "Alder joined the guild."'
-# Each newcomer's feed loads its history, though the guild's summary is loaded again meanwhile.
+# Each newcomer's feed loads the room's history, and stops showing that it loads.
 for name in Briar Cedar; do
     join_guild "$name" Lanterns
     step "$name" 'tap ChatTab' "wait \"$name joined the guild.\"" 'wait "Alder joined the guild."' \
@@ -67,15 +67,19 @@ done
 for name in Briar Cedar; do step "$name" 'run 3' 'shot after.png'; done
 
 given=$((2 * share))
-expect_stored "players/$alder/weapons/$weapon/cards" "$((cards[$alder] + given))"
-for uid in "$briar" "$cedar"; do
-    expect_stored "guilds/$guild/members/$alder/weaponRequest/donations/$uid" "$share"
-    expect_stored "players/$uid/weapons/$weapon/cards" "$((cards[$uid] - share))"
-    expect_stored "players/$uid/guild/weaponRequest/donationPool/count" "$((pool - share))"
-    expect_stored "players/$uid/currencies/Gold" "$((gold[$uid] + share * reward))"
-done
+# Every card is stored once: with the requester, out of each donor's stock and pool, and paid for in gold.
+stored_once() {
+    expect_stored "players/$alder/weapons/$weapon/cards" "$((cards[$alder] + given))"
+    for uid in "$briar" "$cedar"; do
+        expect_stored "guilds/$guild/members/$alder/weaponRequest/donations/$uid" "$share"
+        expect_stored "players/$uid/weapons/$weapon/cards" "$((cards[$uid] - share))"
+        expect_stored "players/$uid/guild/weaponRequest/donationPool/count" "$((pool - share))"
+        expect_stored "players/$uid/currencies/Gold" "$((gold[$uid] + share * reward))"
+    done
+}
+stored_once
 
-# Each screen shows the cards given, and the donors can give no more to this request.
+# Each screen shows the cards given.
 for name in Briar Cedar; do
     step "$name" 'run 1'
     shows "$name" "$given"
@@ -89,6 +93,6 @@ say Alder 'restart' 'wait NavBar' 'tap GuildTabButton' 'wait "Leave guild"' 'tap
 step Alder 'shot after-restart.png'
 shows Alder "$given"
 shows Alder "$((cards[$alder] + given))"
-expect_stored "players/$alder/weapons/$weapon/cards" "$((cards[$alder] + given))"
+stored_once
 for name in "${players[@]}"; do finish "$name"; done
 echo 'Guild donations: 1 passed, 0 failed'
