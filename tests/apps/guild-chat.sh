@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # guild-chat.sh SERVER DRIVER: two real clients in one guild on the shipped server, each with its own profile.
-# Lines, a filtered line and an emote reach the other's feed within a second and in order; a report is
-# confirmed; what is written while one client is paused all arrives when it resumes; the unseen badge counts
-# and clears; and after 300 more lines a fresh start pages back from the top to the room's first message.
+# Lines, a rude line masked and, once the filter is switched off, shown as written, and an emote reach the
+# other's feed within a second and in order; a report is confirmed; what is written while one client is paused
+# all arrives when it resumes; the unseen badge counts and clears; and after 300 more lines a fresh start pages
+# back from the top to the room's first message.
 set -euo pipefail
 server=$1
 driver=$2
@@ -10,24 +11,7 @@ source "$(dirname "$0")/common.sh"
 
 players=(Alder Briar)
 source "$(dirname "$0")/players.sh"
-# Whatever fails shows both clients.
-fail() {
-    for name in "${players[@]}"; do printf '%s:\n%s\n' "$name" "$(<"$work/$name.out")"; done
-    echo "FAILED: $1"
-    exit 1
-}
-report_and_fail() {
-    fail "$1"
-}
 start_server '{"pastTutorial":true}'
-
-# enter NAME: a new guest who takes that name, past the tier that opens guilds
-enter() {
-    start "$1"
-    say "$1" 'call dailyLoginMarkItemSeen {"item":0}' 'call markPromptToRateSeen'
-    for _ in 1 2 3; do say "$1" 'call debugAction {"action":"tierup"}'; done
-    say "$1" 'call markTierSeen {"tier":4}'
-}
 
 # write NAME LINE: typed into the composer and sent with Enter
 write() {
@@ -43,25 +27,12 @@ settle() {
     report_and_fail "$1 never got through its commands"
 }
 
-# lines_in_order FILE LINE...: the last listing of FILE shows the lines from the top down
-lines_in_order() {
-    local file=$1 previous=-1 y
-    shift
-    for line in "$@"; do
-        y=$(grep "\"$line\" at" "$file" | tail -1 | sed -E 's/.* at [0-9]+,([0-9]+).*/\1/')
-        [[ -n $y && $y -gt $previous ]] || return 1
-        previous=$y
-    done
-}
-
 enter Alder
 enter Briar
-say Alder 'call debugAction {"action":"grantgems"}' \
-    'call guilds-create {"options":{"name":"Lanterns","description":"","badgeID":"art/guilds/Star","visibility":"open","requirements":{"trophy":0},"filters":{"location":"europe"}}}' \
-    'restart' 'wait NavBar' 'tap GuildTabButton' 'wait "Leave guild"' 'tap ChatTab' 'wait "Alder joined the guild."'
-say Briar 'restart' 'wait NavBar' 'tap GuildTabButton' 'wait "Find a guild"' 'tap NameField' 'type "Lanterns"' \
-    'tap Go' 'wait "Lanterns"' 'tap "Lanterns"' 'wait "Join"' 'tap "Join"' 'wait "Leave guild"' 'tap ChatTab' \
-    'wait "Briar joined the guild."' 'texts'
+found_guild Alder Lanterns
+step Alder 'tap ChatTab' 'wait "Alder joined the guild."'
+join_guild Briar Lanterns
+say Briar 'tap ChatTab' 'wait "Briar joined the guild."' 'texts'
 await "$work/Briar.out" '"Briar joined the guild." at'
 
 # Lines and an emote arrive on the other within a second, in order; a rude one masked.
@@ -74,6 +45,13 @@ settle Alder
 say Briar 'wait "you \*\*\*\*\*\*\*" within 1' 'run 1' 'texts'
 await "$work/Briar.out" '"you \*\*\*\*\*\*\*" at'
 lines_in_order "$work/Briar.out" one two 'you \*\*\*\*\*\*\*' || report_and_fail 'The lines came out of order'
+# With the filter switched off, the next rude line arrives as written.
+step Briar 'preference ChatProfanityFilterEnabled 0'
+write Alder 'you bastard again'
+say Alder 'wait "you \*\*\*\*\*\*\* again"'
+settle Alder
+say Briar 'wait "you bastard again" within 1' 'preference ChatProfanityFilterEnabled 1' 'texts'
+await "$work/Briar.out" '"you bastard again" at'
 say Alder 'tap EmoteButton' 'wait Emotes/Grid' 'run 1' 'tap Emotes/Grid/*' 'gone Emotes/Grid' \
     'wait EmoteCell*/Bubble/Emote'
 settle Alder

@@ -5,9 +5,12 @@
 
 #include "core/Codec.h"
 #include "core/ProcessState.h"
+#include "core/Text.h"
 #include "engine/assets/Assets.h"
 #include "engine/device/Profile.h"
 #include "local/backend/Backend.h"
+#include "local/backend/Database.h"
+#include "local/backend/Store.h"
 #include "online/Sockets.h"
 
 namespace vm {
@@ -23,13 +26,18 @@ struct Options {
     ServerSettings Settings;
     std::string RemoteConfig = "{}";
     std::string Switches = "{}";
+    std::string PrintedPath;
 };
 
 volatile std::sig_atomic_t isStopping = 0;
 
+std::filesystem::path DataFolderOf(const Options& options) {
+    return options.DataFolder.empty() ? Profile::DefaultFolder() / "server" : options.DataFolder;
+}
+
 void Serve(const Options& options) {
     Assets::Mount(Assets::ShippedFolder());
-    const auto folder = options.DataFolder.empty() ? Profile::DefaultFolder() / "server" : options.DataFolder;
+    const std::filesystem::path folder = DataFolderOf(options);
     Backend backend(folder, std::uint64_t{std::random_device()()} << 32 | std::random_device()());
     backend.Settings = options.Settings;
     backend.Settings.RemoteConfig = Json::Parse(options.RemoteConfig).AsDict();
@@ -44,6 +52,24 @@ void Serve(const Options& options) {
         server.Poll(kPollSeconds);
         backend.Step();
     }
+}
+
+/// Prints a stored document, or a value inside it, as JSON: "players/UID/currencies/Gold". The folder must be
+/// one that no running server holds, such as a copy of its files. It only reads: a backend started on it
+/// would first carry out the writes that its clients left for their disconnection.
+void Print(const Options& options) {
+    const std::vector<std::string> keys = Text::Split(options.PrintedPath, '/');
+    if (keys.size() < 2)
+        throw Error("a stored path names a collection and a document: {}", options.PrintedPath);
+    Database database(DataFolderOf(options) / "backend.sqlite");
+    Random chance(0);
+    Store store(database, options.Settings, chance);
+    Value value;
+    if (const auto found = store.Find(keys[0], keys[1])) value = *found;
+    for (const std::string& key : std::span(keys).subspan(2)) {
+        value = value.IsList() ? value[Value(key).AsInt()] : value[key];
+    }
+    fmt::print("{}\n", Json::Write(value));
 }
 
 }  // namespace
@@ -62,8 +88,11 @@ int main(int argc, char** argv) try {
     app.add_option("--minimum-version", options.Settings.MinimumVersion, "Tell older clients to update");
     app.add_option("--config", options.RemoteConfig, "Remote-configuration values")->type_name("JSON");
     app.add_option("--switches", options.Switches, "The features' own switches")->type_name("JSON");
+    app.add_option("--print", options.PrintedPath,
+                   "Print a stored value as JSON and stop, from a data folder that no server holds")
+        ->type_name("COLLECTION/ID[/KEY...]");
     CLI11_PARSE(app, argc, argv);
-    vm::Serve(options);
+    options.PrintedPath.empty() ? vm::Serve(options) : vm::Print(options);
     vm::ResetProcessState();
 } catch (const std::exception& failure) {
     fmt::print(stderr, "vaultmarch-server: {}\n", failure.what());

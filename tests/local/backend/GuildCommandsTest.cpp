@@ -276,11 +276,13 @@ TEST_F(GuildCommandsTest, ALeaderWhoLeavesHandsOverAndTheLastOneClosesTheGuild) 
 
 TEST_F(GuildCommandsTest, AFullGuildTakesNobodyMore) {
     const std::string guild = Found(ana, "Crowded Hall");
-    backend.Transact([&](Store& db) {
-        const Dict members = db.Find(Guilds::kGuilds, guild)->GetDict("members");
-        for (int bot = 0; members.Count() < 30; ++bot)
-            members.Set(fmt::format("bot{}", bot), Guilds::MemberRecord("Bot", "member", 0, 0));
-    });
+    // The development action fills it with bots, each listed with a card of its own.
+    Accepted(ana, "debugAction", {{"action", "guildFillUsers"}});
+    const Dict members = Guild(guild).GetDict("members");
+    ASSERT_EQ(members.Count(), 30);
+    for (const auto& [uid, member] : members) {
+        EXPECT_EQ(Document(Guilds::kPresence, uid).value_or(Dict())["g"], Value(guild)) << uid;
+    }
     EXPECT_EQ(Refused(bo, "guilds-join", {{"guildID", guild}}), "guild_full");
     EXPECT_EQ(Refused(ana, "guilds-inviteJoin", {{"id", bo}}), "guild_full");
 }

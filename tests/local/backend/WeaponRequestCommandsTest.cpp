@@ -219,6 +219,21 @@ TEST_F(WeaponRequestCommandsTest, ThePoolRefillsOverADay) {
     EXPECT_NEAR(PoolLeft(backend, bo), 0, 1e-6);
 }
 
+TEST_F(WeaponRequestCommandsTest, DevelopmentLootGivesANewPlayerCardsThatMayBeGiven) {
+    const std::string eve = "eve";
+    backend.Call(eve, "getUserInitData", {});
+    backend.Call(eve, "guilds-join", {{"guildID", guild}});
+    const std::string weapon = StoredPlayer(eve).GetString("currentWeapon");
+    const Dict request{{"id", Ask(ana, weapon.c_str())}, {"count", 1}};
+    EXPECT_EQ(Refused(eve, "guilds-respondWeaponRequest", request), "not_enough_cards");
+
+    backend.Call(eve, "debugAction", {{"action", "grantlotsloot"}});
+    const Dict weapons = StoredPlayer(eve).GetDict("weapons");
+    EXPECT_EQ(weapons.Keys(), std::vector<std::string>{weapon});  // Only what the player owns.
+    EXPECT_EQ(weapons[weapon]["cards"], Value(1 + 20));
+    EXPECT_EQ(backend.Call(eve, "guilds-respondWeaponRequest", request)["count"], Value(1));
+}
+
 /// The guild's backend keeps its files; a second one over the same folder finds every card where it was.
 TEST_F(WeaponRequestCommandsTest, ARestartLosesNoCard) {
     const fs::path folder = fs::temp_directory_path() / fmt::format("vaultmarch-donations-{}", getpid());

@@ -72,6 +72,7 @@ void GuildChatDataProvider::startChatListener() {
     roomKey = guilds->GetMyGuildChatRoomKey();
     dbRef = GetDatabaseReference(roomShard, roomKey);
     removedListener = dbRef->OnChildRemoved({this, &GuildChatDataProvider::OnChildRemoved});
+    if (historyWindow) AttachHistoryListener();
     if (firstKey.empty()) ReadFirstKey(true);
     if (latestKey.empty()) return ReadLatestKey();
     AttachLiveListener();
@@ -133,18 +134,20 @@ void GuildChatDataProvider::LoadSeenKey() {
 
 void GuildChatDataProvider::FetchOlderHistoryMessages(const std::string& key) {
     if (!dbRef) return;
-    historyListener.Stop();
-    historyListener = dbRef->OnChildAdded(
-        KeyRange{.EndAt = key, .Last = MESSAGES_PER_FETCH},
-        {this, [this](const RealtimeEvent& event) { OnChildAdded(Source::History, event); }});
+    historyWindow = KeyRange{.EndAt = key, .Last = MESSAGES_PER_FETCH};
+    AttachHistoryListener();
 }
 
 void GuildChatDataProvider::FetchNewerHistoryMessages(const std::string& key) {
     if (!dbRef) return;
+    historyWindow = KeyRange{.StartAt = key, .First = MESSAGES_PER_FETCH};
+    AttachHistoryListener();
+}
+
+void GuildChatDataProvider::AttachHistoryListener() {
     historyListener.Stop();
     historyListener = dbRef->OnChildAdded(
-        KeyRange{.StartAt = key, .First = MESSAGES_PER_FETCH},
-        {this, [this](const RealtimeEvent& event) { OnChildAdded(Source::History, event); }});
+        *historyWindow, {this, [this](const RealtimeEvent& event) { OnChildAdded(Source::History, event); }});
 }
 
 void GuildChatDataProvider::FetchCountMessages(const std::string& key) {
@@ -220,6 +223,7 @@ void GuildChatDataProvider::clear() {
     lastSeenKey.clear();
     cachedMessages.clear();
     orderedKeyList.clear();
+    historyWindow.reset();
     HasDoneInitialFetched = false;
     RaiseUnseen();
 }

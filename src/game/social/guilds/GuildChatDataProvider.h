@@ -61,6 +61,7 @@ private:
     void ReadFirstKey(bool isInitial);
     void ReadLatestKey();
     void AttachLiveListener();
+    void AttachHistoryListener();
     void LoadSeenKey();
     void OnChildAdded(Source source, const RealtimeEvent& event);
     void OnChildRemoved(const RealtimeEvent& event);
@@ -72,6 +73,9 @@ private:
     std::string firstKey, latestKey, lastSeenKey;
     std::map<std::string, Value> cachedMessages;
     std::vector<std::string> orderedKeyList;
+    /// The page last asked for, which listening again asks for again: a page on its way is lost with the
+    /// listener that it was coming to.
+    std::optional<KeyRange> historyWindow;
     Subscription historyListener, liveListener, countListener, removedListener;
 };
 

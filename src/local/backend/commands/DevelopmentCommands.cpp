@@ -5,7 +5,6 @@
 #include <charconv>
 
 #include "game/economy/CurrencySO.h"
-#include "game/economy/RewardSO.h"
 #include "game/progression/Levelling.h"
 #include "game/progression/TalentSO.h"
 #include "game/progression/WeaponSO.h"
@@ -16,6 +15,7 @@ namespace vm {
 namespace {
 
 constexpr int kGrantedCurrency = 10'000;
+constexpr int kLootCardsPerWeapon = 20;
 constexpr double kHourSeconds = 60 * 60;
 constexpr double kDaySeconds = 24 * kHourSeconds;
 
@@ -38,10 +38,12 @@ void ResetCurrencies(CommandCall& call) {
     for (const std::string& currency : currencies.Keys()) currencies.Set(currency, 0);
 }
 
-/// One of every chest, opened.
+/// Cards of every weapon that the player owns, beyond what the weapon can use paid as gold.
 void GrantLotsOfLoot(CommandCall& call) {
     Loot loot(call.Player(), call.Db.Chance, call.Db.NowOf(call.Player()));
-    for (const Asset<RewardSO>& chest : ContentRoot().rewards) loot.Grant(*chest, 1);
+    for (const Asset<WeaponSO>& weapon : ContentRoot().weapons) {
+        if (Levelling::IsOwned(*weapon, call.Player())) loot.Grant(*weapon, kLootCardsPerWeapon);
+    }
 }
 
 /// Takes away every card that the items' levels do not need: an item at its first level keeps the one card

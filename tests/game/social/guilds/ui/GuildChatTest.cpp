@@ -103,6 +103,19 @@ TEST_F(GuildChatTest, LinesArriveInOrderAsTheyWereWrittenAndOnesOwnSitOnTheRight
               fmt::format("Rival made {} Officer.", Player().GetNickname()));
 }
 
+TEST_F(GuildChatTest, APageOnItsWaySurvivesTheListenersStartingAgain) {
+    for (const char* line : {"older one", "older two"}) Say(line);
+    Scenes::Find("Tabs/Guild/Page/Sections/ChatTab")->GetComponent<Toggle>()->SetOn(true);
+    // Each guild summary loaded elsewhere, as the roster's, starts the listeners again.
+    for (int frame = 0; frame < 30; ++frame) {
+        EventManager::TriggerEvent(GuildManager::Event_GuildDataLoaded);
+        RunFrames(1);
+    }
+    RunUntil([] { return Lines().size() == 2; }, 5);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"older one", "older two"}));
+    EXPECT_FALSE(Scenes::Find("Tabs/Guild/Page/Chat/Loading", Search::IncludeInactive)->IsActiveSelf());
+}
+
 TEST_F(GuildChatTest, HostileTextIsShownAsWrittenWithoutMarkupOrABrokenLayout) {
     OpenChat();
     const std::vector<std::string> lines{
