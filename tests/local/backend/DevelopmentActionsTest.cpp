@@ -200,7 +200,7 @@ TEST_F(DevelopmentActionsTest, SeasonPassQuestsAndTokens) {
          },
          [&](Store& db, const Dict& player) {
              const Dict quests = player.GetDict("quests");
-             EXPECT_EQ(quests.GetLong("swapAt"), swapAt - 24 * 3600);
+             EXPECT_EQ(quests.GetLong("swapAt"), swapAt - std::int64_t{24} * 3600);
              EXPECT_GT(quests.GetDouble("dailyAt"), db.Now.UnixSeconds());
              for (const Value& entry : quests.GetList("dailyQuests")) EXPECT_EQ(entry["progress"], Value(0));
          }},
