@@ -259,10 +259,10 @@ TEST_F(PlayFlowTest, AnAuthorsTestMatchNeedsNoTicket) {
 TEST_F(PlayFlowTest, AnAuthorsTestMatchSendsItsPerksAsAnArrayOfNamesInOrder) {
     StartGame();
     Build(
-        "TestContentManager: {Map: Design/Maps/FrozenHalls, StartingPerks: [Design/Perks/Focus, "
+        "TestContentManager: {Map: Design/Maps/FrozenHalls, StartingPerks: [Design/Perks/Focus, null, "
         "Design/Perks/Brutality]}");
     const Dict join = TestContentManager::inst->JoinData();
-    EXPECT_EQ(Json::Parse(join.GetString("perks")), Value(List{"Focus", "Brutality"}));
+    EXPECT_EQ(Json::Parse(join.GetString("perks")), Value(List{"Focus", nullptr, "Brutality"}));
     // An empty list is sent as no text at all.
     EXPECT_EQ(join.GetString("abilities"), "");
 }
