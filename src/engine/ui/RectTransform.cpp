@@ -260,10 +260,6 @@ Vec2 RectTransform::ScreenToLocal(Vec2 screenPoint) const {
     return GetObject()->InverseTransformPoint({screenPoint, 0});
 }
 
-Vec2 RectTransform::LocalToScreen(Vec2 localPoint) const {
-    return GetObject()->TransformPoint({localPoint, 0});
-}
-
 Rect RectTransform::ScreenRect() const {
     return BoundsOf(GetRect(), GetObject()->LocalToWorld());
 }

@@ -95,7 +95,6 @@ public:
 
     // Between its own space and screen pixels.
     Vec2 ScreenToLocal(Vec2 screenPoint) const;
-    Vec2 LocalToScreen(Vec2 localPoint) const;
     Rect ScreenRect() const;
 
     /// Lays out everything below it now, rather than at the end of the frame.

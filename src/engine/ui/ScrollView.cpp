@@ -66,10 +66,6 @@ float ScrollView::HorizontalNormalizedPosition() const {
     return Horizontal ? Fraction() : 0;
 }
 
-void ScrollView::SetHorizontalNormalizedPosition(float position) {
-    if (Horizontal) JumpTo(position);
-}
-
 void ScrollView::ScrollToStart() {
     JumpTo(0);
 }

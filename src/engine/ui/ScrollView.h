@@ -22,7 +22,6 @@ public:
     void SetVerticalNormalizedPosition(float position);
     /// 0 at the left and 1 at the right.
     float HorizontalNormalizedPosition() const;
-    void SetHorizontalNormalizedPosition(float position);
     void ScrollToStart();
     void ScrollToEnd();
     void StopMovement() { velocity = 0; }

@@ -40,13 +40,6 @@ Task<Ptr<LoadedEventChallengeStage>> EventChallengeStage::LoadAsync() const {
     co_return loaded;
 }
 
-Ptr<EventChallengeStage> EventModeChallenge::StageForLevel(int level) const {
-    for (const Ptr<EventChallengeStage>& row : stages) {
-        if (row && row->stage == level) return row;
-    }
-    return {};
-}
-
 Task<Ptr<ILoadedEventMode>> EventModeChallenge::LoadEventModeAsync() const {
     const auto loaded = New<LoadedEventModeChallenge>();
     loaded->Config = this;

@@ -63,8 +63,6 @@ public:
     EventTypeType EventType() const override { return EventTypeType::Challenge; }
     /// The highest level; 1 without rows.
     int GetMaxDifficulty() const { return stages.empty() ? 1 : stages.back()->stage; }
-    /// The row of that level, or none.
-    Ptr<EventChallengeStage> StageForLevel(int level) const;
     Task<Ptr<ILoadedEventMode>> LoadEventModeAsync() const override;
 };
 

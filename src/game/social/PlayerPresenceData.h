@@ -25,7 +25,6 @@ public:
     bool IsInGuild() const { return !PlayerGuildID.empty(); }
     /// How long ago the player was last connected, in words.
     std::string LastPlayedAt() const;
-    DateTime LastConnectedAt() const { return lastConnectedAt; }
 
     std::string PlayerUid;
     std::string PlayerName;

@@ -1,3 +1,4 @@
+#include "core/Codec.h"
 #include "engine/device/Preferences.h"
 #include "engine/ui/Button.h"
 #include "game/foundation/ApplicationManager.h"
@@ -253,6 +254,17 @@ TEST_F(PlayFlowTest, AnAuthorsTestMatchNeedsNoTicket) {
     EXPECT_NE(Connection().GetRoomId(), "");
     TestContentManager::inst->ExitMap();
     EXPECT_TRUE(Reaches("Main"));
+}
+
+TEST_F(PlayFlowTest, AnAuthorsTestMatchSendsItsPerksAsAnArrayOfNamesInOrder) {
+    StartGame();
+    Build(
+        "TestContentManager: {Map: Design/Maps/FrozenHalls, StartingPerks: [Design/Perks/Focus, null, "
+        "Design/Perks/Brutality]}");
+    const Dict join = TestContentManager::inst->JoinData();
+    EXPECT_EQ(Json::Parse(join.GetString("perks")), Value(List{"Focus", nullptr, "Brutality"}));
+    // An empty list is sent as no text at all.
+    EXPECT_EQ(join.GetString("abilities"), "");
 }
 
 }  // namespace

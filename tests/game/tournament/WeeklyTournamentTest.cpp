@@ -1,6 +1,7 @@
 #include "game/economy/RewardSO.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/content/VaultmarchConfigRootSO.h"
+#include "game/tournament/TournamentConfigSO.h"
 #include "game/tournament/WeeklyTournamentManager.h"
 #include "game/tournament/ui/TournamentMatchUIController.h"
 #include "support/PlayerTest.h"
@@ -212,6 +213,19 @@ TEST_F(WeeklyTournamentTest, ThePanelShowsMinutesAndSecondsWithinTheHour) {
     for (const Case& c : {Case{240000, "04:00"}, Case{10000, "00:10"}, Case{3000, "00:03"}, Case{-5, "00:00"},
                           Case{3600000 + 65000, "01:05"}}) {
         EXPECT_EQ(TournamentMatchUIController::FormatRemaining(c.milliseconds), c.shown) << c.milliseconds;
+    }
+}
+
+TEST_F(WeeklyTournamentTest, ATournamentsOwnRewardsAreAtTheirDefaultOnlyWhileNoneOfTheSixIsSet) {
+    EXPECT_TRUE(TournamentRewardsConfig{}.IsDefault());
+    const Asset<RewardSO> chest = Root().rewards.front();
+    for (Asset<RewardSO> TournamentRewardsConfig::* reward :
+         {&TournamentRewardsConfig::firstReward, &TournamentRewardsConfig::secondReward,
+          &TournamentRewardsConfig::thirdReward, &TournamentRewardsConfig::promoteReward,
+          &TournamentRewardsConfig::maintainReward, &TournamentRewardsConfig::demoteReward}) {
+        TournamentRewardsConfig own;
+        own.*reward = chest;
+        EXPECT_FALSE(own.IsDefault());
     }
 }
 

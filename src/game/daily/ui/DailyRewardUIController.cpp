@@ -12,6 +12,7 @@
 #include "game/menu/tutorial/TutorialStateManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/TalentSO.h"
+#include "game/progression/ui/TalentPopupUIController.h"
 
 namespace vm {
 namespace {
@@ -58,8 +59,9 @@ void DailyRewardItemUIController::Initialize(const DailyRewardItemUIController& 
 void DailyRewardItemUIController::SetupDisplays(const Ptr<ILoadedDisplayableReward>& shown, int count) {
     if (!talentReward || !otherReward) return;
     const bool isTalent = shown && static_cast<bool>(shown->awardable().As<const TalentSO>());
-    const Ref<DisplayableRewardUIController> chosen = isTalent ? talentReward : otherReward;
-    (isTalent ? otherReward : talentReward)->GetObject()->SetActive(false);
+    const Ref<DisplayableRewardUIController> talent = talentReward;
+    const Ref<DisplayableRewardUIController> chosen = isTalent ? talent : otherReward;
+    (isTalent ? otherReward : talent)->GetObject()->SetActive(false);
     chosen->GetObject()->SetActive(true);
     chosen->Initialize(shown, count);
 }

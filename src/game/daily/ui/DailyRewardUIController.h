@@ -16,11 +16,12 @@ class Label;
 class LoadedCurrency;
 class Popup;
 class Sprite;
+class TalentDisplayableRewardUIController;
 
 /// One day of the list: its reward, and whether it is locked, open, missed or collected.
 class DailyRewardItemUIController : public PCGBehaviour {
 public:
-    Ref<DisplayableRewardUIController> talentReward;
+    Ref<TalentDisplayableRewardUIController> talentReward;
     Ref<DisplayableRewardUIController> otherReward;
     Ref<Image> buyThroughCostImage;
     Ref<Label> buyThroughCostLabel;

@@ -16,6 +16,7 @@
 #include "game/liveops/season/BattlePassManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/TierSO.h"
+#include "game/tournament/WeeklyTournamentManager.h"
 
 namespace vm {
 namespace {
@@ -110,9 +111,10 @@ void ChestInfoUIController::OnCreate() {
 }
 
 int ChestInfoUIController::TournamentTier() const {
-    // The weekly tournament's current tier stands in for 0 and below once that feature is in; until then
-    // such a chest shows no tournament rolls.
-    return tournamentTier > 0 ? tournamentTier : 0;
+    if (tournamentTier > 0) return tournamentTier;
+    const Ptr<WeeklyTournamentManager> tournament =
+        PlayerManager::inst ? PlayerManager::inst->GetWeeklyTournamentManager() : nullptr;
+    return tournament ? tournament->CurrentTier : 0;
 }
 
 void ChestInfoUIController::ShowForInfo(Ptr<const LoadedReward> chest, int newTournamentTier) {

@@ -44,7 +44,6 @@ public:
     /// Shows the whole event's board.
     void LoadLeaderboard();
 
-    int SelectedLevel() const { return selectedLevel; }
     /// The highest level beaten, as the view counts it.
     int MaxCompleted() const;
 

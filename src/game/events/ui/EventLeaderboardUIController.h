@@ -62,7 +62,6 @@ public:
 private:
     void OnEnable() override;
     void Request(Ptr<EventsManager::EventData> eventData, int stage);
-    void ShowReply(const Dict& reply);
     void RebuildRows();
     /// Opens the popover beside the row.
     EventLeaderboardCellUIController::TapAction TapOn(const Ref<EventLeaderboardCellUIController>& row);

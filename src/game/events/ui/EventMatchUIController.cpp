@@ -4,18 +4,14 @@
 #include "engine/ui/Label.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/ui/OptionalWidgets.h"
-#include "game/match/MatchController.h"
 #include "game/match/TierMapSO.h"
 #include "game/match/connection/RaidNetworkController.h"
 #include "game/social/PartyManager.h"
 
 namespace vm {
 
-VM_DESCRIBE(EventMatchUIController, PCGSerializedBehaviour) {
-    VM_FIELDS(onEventMatch, onTimerMatch, timerText, countdownTimeRemainingValue, onTimerCountdown,
-              countdownFinalTimeRemainingValue, onTimerCountdownFinal, onWin, onLose, onLoseInParty,
-              lossReasonText, lossTipText);
-    VM_ACTIONS(Retry, Exit);
+VM_DESCRIBE(EventMatchUIController, MatchTimerUIController) {
+    VM_FIELDS(onEventMatch, onWin, onLose, onLoseInParty, lossReasonText, lossTipText);
 }
 
 std::string_view EventMatchUIController::FailReasonTerm(int reason) {
@@ -25,11 +21,6 @@ std::string_view EventMatchUIController::FailReasonTerm(int reason) {
         case 3: return "Event_Fail_TeammateDeath";
         default: return "";
     }
-}
-
-std::string EventMatchUIController::FormatRemaining(double remainingMilliseconds) {
-    const auto seconds = static_cast<std::int64_t>(std::max(0.0, remainingMilliseconds) / 1000);
-    return fmt::format("{:02}:{:02}", seconds / 60 % 60, seconds % 60);
 }
 
 void EventMatchUIController::OnEnable() {
@@ -66,16 +57,7 @@ void EventMatchUIController::HandleTimerStart(const Dict& message) {
 void EventMatchUIController::HandleState(const Dict& message) {
     const double now = message["m"].AsFloat();
     const double remaining = std::max(0.0, startTimeMS - now + tierMap->eventTimeLimitSeconds * 1000.0);
-    ShowText(timerText, FormatRemaining(remaining));
-    const double remainingSeconds = remaining / 1000;
-    if (!hasTriggeredCountdown && remainingSeconds <= countdownTimeRemainingValue) {
-        hasTriggeredCountdown = true;
-        onTimerCountdown.Invoke();
-    }
-    if (!hasTriggeredCountdownFinal && remainingSeconds <= countdownFinalTimeRemainingValue) {
-        hasTriggeredCountdownFinal = true;
-        onTimerCountdownFinal.Invoke();
-    }
+    ShowRemaining(remaining);
 }
 
 void EventMatchUIController::HandleEventMatchComplete() {
@@ -89,14 +71,6 @@ void EventMatchUIController::HandleEventMatchFail(const EventData& data) {
     if (const std::string_view term = FailReasonTerm(reason); !term.empty())
         ShowText(lossReasonText, Localization::Translate(std::string(term)));
     if (tierMap) ShowText(lossTipText, tierMap->eventLossTip.Translate());
-}
-
-void EventMatchUIController::Retry() {
-    if (MatchController::inst) MatchController::inst->HandleOnRetry();
-}
-
-void EventMatchUIController::Exit() {
-    if (MatchController::inst) MatchController::inst->HandleOnExit();
 }
 
 }  // namespace vm

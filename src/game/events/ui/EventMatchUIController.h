@@ -2,7 +2,7 @@
 // and the result with the reason of a failure.
 #pragma once
 
-#include "game/foundation/PCGBehaviour.h"
+#include "game/match/ui/MatchTimerUIController.h"
 
 namespace vm {
 
@@ -10,24 +10,14 @@ class EventData;
 class Label;
 class TierMapSO;
 
-class EventMatchUIController : public PCGSerializedBehaviour {
+class EventMatchUIController : public MatchTimerUIController {
 public:
-    BetterEvent onEventMatch, onTimerMatch;
-    Ref<Label> timerText;
-    double countdownTimeRemainingValue = 10;
-    BetterEvent onTimerCountdown;
-    double countdownFinalTimeRemainingValue = 3;
-    BetterEvent onTimerCountdownFinal;
+    BetterEvent onEventMatch;
     BetterEvent onWin, onLose, onLoseInParty;
     Ref<Label> lossReasonText, lossTipText;
 
-    void Retry();
-    void Exit();
-
     /// The fail reason's term, or empty for a reason that has none.
     static std::string_view FailReasonTerm(int reason);
-    /// "mm:ss" of the time left, the minutes within the hour.
-    static std::string FormatRemaining(double remainingMilliseconds);
 
 private:
     void OnEnable() override;
@@ -40,8 +30,6 @@ private:
 
     Asset<TierMapSO> tierMap;
     double startTimeMS = 0;
-    bool hasTriggeredCountdown = false;
-    bool hasTriggeredCountdownFinal = false;
 };
 
 }  // namespace vm

@@ -32,10 +32,6 @@ void AnimatorEventHelper::SetBoolFalse(const std::string& parameter) {
     animator->SetBool(parameter, false);
 }
 
-VM_DESCRIBE(EventSwallower, Component) {
-    VM_ACTIONS(Fire, FootL, FootR, Step, Shoot, Hit, LootDeath);
-}
-
 VM_DESCRIBE(AnimatorStateLogger, AnimatorStateBehaviour) {
     VM_FIELDS(message, logOnEnter, logOnExit, logOnUpdate);
 }

@@ -32,18 +32,6 @@ public:
     void SetBoolFalse(const std::string& parameter);
 };
 
-/// Takes the events of character animations on an object that does not react to them.
-class EventSwallower : public Component {
-public:
-    void Fire() {}
-    void FootL() {}
-    void FootR() {}
-    void Step() {}
-    void Shoot() {}
-    void Hit() {}
-    void LootDeath() {}
-};
-
 /// Logs an animator's way through a state.
 class AnimatorStateLogger : public AnimatorStateBehaviour {
 public:

@@ -1,6 +1,7 @@
 #include "game/foundation/ui/Widgets.h"
 
 #include "engine/ui/Label.h"
+#include "engine/ui/Pointer.h"
 
 namespace vm {
 
@@ -32,20 +33,6 @@ void ImageMaterialPropertyAnimator::AddAllChildren() {
     imageList = GetComponentsInChildren<Image>();
 }
 
-VM_DESCRIBE(PCGInputField, InputField) {
-    VM_FIELDS(OnInputSubmit, OnInputCancel);
-}
-
-void PCGInputField::Submit() {
-    OnInputSubmit.Invoke();
-    InputField::Submit();
-}
-
-void PCGInputField::Cancel() {
-    OnInputCancel.Invoke();
-    InputField::Cancel();
-}
-
 VM_DESCRIBE(PointerDownListener, Component) {
     VM_FIELDS(FireOncePerEnable, OnPointerDown);
 }
@@ -57,7 +44,5 @@ void PointerDownListener::Update() {
 }
 
 VM_DESCRIBE(Touchable, Graphic) {}
-VM_DESCRIBE(Unselectable, Component) {}
-VM_DESCRIBE(IgnoreLocalization, Component) {}
 
 }  // namespace vm

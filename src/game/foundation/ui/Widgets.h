@@ -2,10 +2,12 @@
 #pragma once
 
 #include "engine/render/Material.h"
-#include "engine/ui/InputField.h"
+#include "engine/ui/Graphic.h"
 #include "game/foundation/PCGBehaviour.h"
 
 namespace vm {
+
+class Label;
 
 /// An icon with a quantity.
 class ImageQuantityUIController : public PCGBehaviour {
@@ -36,16 +38,6 @@ private:
     float appliedValue = 0;
 };
 
-/// A text field that tells sending from giving up.
-class PCGInputField : public InputField {
-public:
-    BetterEvent OnInputSubmit;
-    BetterEvent OnInputCancel;
-
-    void Submit() override;
-    void Cancel() override;
-};
-
 /// Fires when the screen is touched, wherever that is.
 class PointerDownListener : public Component {
 public:
@@ -65,11 +57,5 @@ class Touchable : public Graphic {
 public:
     Touchable() { BlocksTouches = true; }
 };
-
-/// Marks an object that cannot be selected.
-class Unselectable : public Component {};
-
-/// Marks text that is not to be translated.
-class IgnoreLocalization : public Component {};
 
 }  // namespace vm

@@ -17,11 +17,12 @@
 namespace vm {
 namespace {
 
-/// The server reads the same definitions, so their names are enough.
+/// The server reads the same definitions, so their names are enough; an entry left empty is null.
 template <class T>
 std::string NamesAsJson(const std::vector<Asset<T>>& definitions) {
     List names;
-    for (const Asset<T>& definition : definitions) names.Add(definition->Name());
+    for (const Asset<T>& definition : definitions)
+        names.Add(definition ? Value(definition->Name()) : Value(nullptr));
     return names.IsEmpty() ? "" : Json::Write(names, Json::Layout::Indented);
 }
 

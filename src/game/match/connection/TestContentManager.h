@@ -37,12 +37,13 @@ public:
 
     void LoadMap();
     void ExitMap();
+    /// What the match server is asked to start: the map, the room, the perks, the weapon and the rest.
+    Dict JoinData() const;
 
 private:
     void OnCreate() override;
     void Update() override;
 
-    Dict JoinData() const;
     void EnterMatchScene() const;
 
     bool isMapLoaded = false;

@@ -1,10 +1,6 @@
 #include "game/tournament/ui/TournamentMatchUIController.h"
 
-#include <fmt/format.h>
-
 #include "game/foundation/EventManager.h"
-#include "game/foundation/ui/OptionalWidgets.h"
-#include "game/match/MatchController.h"
 #include "game/match/connection/RaidNetworkController.h"
 
 namespace vm {
@@ -14,15 +10,8 @@ constexpr const char* kEvents[] = {"WeeklyTournamentStart", "TournamentMatchComp
 
 }  // namespace
 
-VM_DESCRIBE(TournamentMatchUIController, PCGSerializedBehaviour) {
-    VM_FIELDS(onTournamentMatch, onTimerMatch, timerText, countdownTimeRemainingValue, onTimerCountdown,
-              countdownFinalTimeRemainingValue, onTimerCountdownFinal, onWin, onTimesUp);
-    VM_ACTIONS(Retry, Exit);
-}
-
-std::string TournamentMatchUIController::FormatRemaining(double milliseconds) {
-    const auto seconds = static_cast<std::int64_t>(std::max(0.0, milliseconds) / 1000);
-    return fmt::format("{:02}:{:02}", (seconds / 60) % 60, seconds % 60);
+VM_DESCRIBE(TournamentMatchUIController, MatchTimerUIController) {
+    VM_FIELDS(onTournamentMatch, onWin, onTimesUp);
 }
 
 void TournamentMatchUIController::OnEnable() {
@@ -55,24 +44,7 @@ void TournamentMatchUIController::HandleTimerStart(const Dict& message) {
 
 void TournamentMatchUIController::HandleState(const Dict& message) {
     const double remaining = std::max(0.0, durationTimeS * 1000 - (message.GetDouble("m") - startTimeMS));
-    ShowText(timerText, FormatRemaining(remaining));
-    const double remainingSeconds = remaining / 1000;
-    if (!hasTriggeredCountdown && remainingSeconds <= countdownTimeRemainingValue) {
-        hasTriggeredCountdown = true;
-        onTimerCountdown.Invoke();
-    }
-    if (!hasTriggeredCountdownFinal && remainingSeconds <= countdownFinalTimeRemainingValue) {
-        hasTriggeredCountdownFinal = true;
-        onTimerCountdownFinal.Invoke();
-    }
-}
-
-void TournamentMatchUIController::Retry() {
-    if (MatchController::inst) MatchController::inst->HandleOnRetry();
-}
-
-void TournamentMatchUIController::Exit() {
-    if (MatchController::inst) MatchController::inst->HandleOnExit();
+    ShowRemaining(remaining);
 }
 
 }  // namespace vm

@@ -2,7 +2,7 @@
 // warnings as time runs out, and the outcome with retry and exit. The server decides everything.
 #pragma once
 
-#include "game/foundation/PCGBehaviour.h"
+#include "game/match/ui/MatchTimerUIController.h"
 
 namespace vm {
 
@@ -10,23 +10,11 @@ class EventData;
 class Label;
 
 /// The tournament panel of the match HUD.
-class TournamentMatchUIController : public PCGSerializedBehaviour {
+class TournamentMatchUIController : public MatchTimerUIController {
 public:
     BetterEvent onTournamentMatch;
-    BetterEvent onTimerMatch;
-    Ref<Label> timerText;
-    double countdownTimeRemainingValue = 10;
-    BetterEvent onTimerCountdown;
-    double countdownFinalTimeRemainingValue = 3;
-    BetterEvent onTimerCountdownFinal;
     BetterEvent onWin;
     BetterEvent onTimesUp;
-
-    void Retry();
-    void Exit();
-
-    /// "mm:ss" of the minutes within the hour.
-    static std::string FormatRemaining(double milliseconds);
 
 private:
     void OnEnable() override;
@@ -38,8 +26,6 @@ private:
     void HandleComplete(const EventData& data) { onWin.Invoke(); }
     void HandleTimesUp(const EventData& data) { onTimesUp.Invoke(); }
 
-    bool hasTriggeredCountdown = false;
-    bool hasTriggeredCountdownFinal = false;
     double durationTimeS = 0;
     double startTimeMS = 0;
 };

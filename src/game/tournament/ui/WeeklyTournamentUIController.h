@@ -53,8 +53,6 @@ public:
     void NextDay();
     void PreviousDay();
 
-    int ViewDay() const { return viewDayNdx; }
-
 private:
     void OnCreate() override;
     void Update() override;

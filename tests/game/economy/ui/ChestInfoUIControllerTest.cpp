@@ -8,6 +8,7 @@
 #include "game/economy/ui/ChestInfoUIController.h"
 #include "game/foundation/content/UIConfigSO.h"
 #include "game/foundation/content/VaultmarchConfigRootSO.h"
+#include "game/tournament/WeeklyTournamentManager.h"
 #include "support/PlayerTest.h"
 
 namespace vm {
@@ -32,10 +33,14 @@ void WalkDraws(const LootTableSO& table, float multiplier, float& least, float& 
     }
 }
 
-/// What the popup should show for each element template: the sum over the rolls that use it.
-std::map<std::string, std::pair<int, int>> ExpectedRanges(const LoadedReward& chest, int tier) {
+/// What the popup should show for each element template: the sum over the rolls of the tier and of the
+/// tournament tier that use it.
+std::map<std::string, std::pair<int, int>> ExpectedRanges(const LoadedReward& chest, int tier,
+                                                          int tournamentTier) {
+    std::vector<Ptr<LoadedTableRoll>> rolls = chest.GetRollsForTier(tier);
+    std::ranges::copy(chest.GetRollsForTournamentTier(tournamentTier), std::back_inserter(rolls));
     std::map<std::string, std::pair<int, int>> expected;
-    for (const Ptr<LoadedTableRoll>& roll : chest.GetRollsForTier(tier)) {
+    for (const Ptr<LoadedTableRoll>& roll : rolls) {
         if (!roll->Table || !roll->Table->ChestElementTemplate()) continue;
         float least = 0, most = 0;
         bool reached = false;
@@ -127,11 +132,14 @@ protected:
 TEST_F(ChestInfo, EveryShippedChestShowsTheRangesOfItsTablesInEachTier) {
     const auto& chests = Assets::Get<VaultmarchConfigRootSO>(VaultmarchConfigRootSO::kAddress)->rewards;
     ASSERT_FALSE(chests.empty());
+    // Without a tournament tier of its own, the popup adds the rolls of the player's current one.
+    const int tournamentTier = Player().GetWeeklyTournamentManager()->CurrentTier;
     for (const Asset<RewardSO>& definition : chests) {
         const Ptr<LoadedReward> chest = Await(definition->LoadAsync());
         for (int tier = 1; tier < RewardSO::kRollListCount; ++tier) {
             popup->ShowForChestSlot(ChestInfoUIController::ChestState::StartUnlock, chest, tier, {}, 0, 0, 0);
-            EXPECT_EQ(Shown(), ExpectedRanges(*chest, tier)) << definition->Name() << " in tier " << tier;
+            EXPECT_EQ(Shown(), ExpectedRanges(*chest, tier, tournamentTier))
+                << definition->Name() << " in tier " << tier;
             EXPECT_FALSE(Shown().empty());
         }
     }

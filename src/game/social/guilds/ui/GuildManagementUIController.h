@@ -33,7 +33,6 @@ public:
 
 private:
     void OnEnable() override;
-    Routine LoadBadge();
 };
 
 /// A location to pick.
