@@ -58,7 +58,13 @@ MatchRecord RecordOf(Store& db, const std::string& leader, const Asset<TierMapSO
     }
     std::set<std::string> expected{leader};
     for (const std::string& uid : ticket.GetList("uids").ToStrings()) expected.insert(uid);
-    Require(seated == expected, "The teams are not the lobby's people");
+    const auto isTheLobby = [&](const Dict& lobby) {
+        const std::vector<std::string> people = lobby.GetDict("players").Keys();
+        return std::set(people.begin(), people.end()) == expected;
+    };
+    Require(
+        seated == expected && std::ranges::any_of(db.NodesWhere("matches", "leaderUid", leader), isTheLobby),
+        "The teams are not the lobby's people");
     for (const char* cap : {"playerLevelMax", "weaponLevelMax", "talentLevelMax"}) {
         Require(setup.GetInt(cap) >= 1, "A level cap is missing");
     }
