@@ -147,12 +147,20 @@ struct Client {
 /// Left to the end of the process, when static state is gone already.
 Client* client = nullptr;
 
+/// What the server sends is never the client's error: it refuses a bad frame with a warning.
+void FailOnError(LogLevel level, std::string_view line) {
+    if (level != LogLevel::Error) return;
+    fmt::print(stderr, "The client logged an error: {}\n", line);
+    std::abort();
+}
+
 }  // namespace
 }  // namespace vm
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     vm::Log::SetConsoleLevel(vm::LogLevel::Error);
     vm::client = new vm::Client();
+    vm::Log::MessageLogged().Add(&vm::FailOnError);
     vm::client->Run(2);
     return 0;
 }
