@@ -14,6 +14,7 @@ using testing::Not;
 
 constexpr const char* kParty = "PARTYABC";
 constexpr const char* kLobby = "MATCHDEF";
+constexpr const char* kOwnLobby = "HSTLBBY2";
 constexpr const char* kPartyInstance = "vaultmarch-party";
 constexpr const char* kLobbyInstance = "vaultmarch-custommatch";
 
@@ -67,10 +68,16 @@ TEST_P(NetworkTest, AHostileClientIsRefusedEverythingThatIsNotItsOwn) {
                      {"playerLevelMax", 5}};
     const std::string partyPath = std::string("parties/") + kParty;
     const std::string lobbyPath = std::string("matches/") + kLobby;
-    for (const auto& [instance, path, node] :
-         {std::tuple{kPartyInstance, partyPath, party}, std::tuple{kLobbyInstance, lobbyPath, lobby}}) {
+    // The hostile player leads a lobby of its own.
+    const std::string ownLobbyPath = std::string("matches/") + kOwnLobby;
+    const Dict ownLobby = lobby.Clone();
+    ownLobby.SetAll({{"leaderUid", hostile.Uid}, {"players", Dict{{hostile.Uid, Dict{{"team", 0}}}}},
+                     {"playerOrder", List{hostile.Uid}}});
+    for (const auto& [peer, instance, path, node] :
+         {std::tuple{&victim, kPartyInstance, partyPath, party}, std::tuple{&victim, kLobbyInstance, lobbyPath, lobby},
+          std::tuple{&hostile, kLobbyInstance, ownLobbyPath, ownLobby}}) {
         const Dict write{{"op", "tree.write"}, {"instance", instance}, {"values", Dict{{path, node}}}};
-        ASSERT_FALSE(Ask(victim.Line, write).Contains("error")) << instance;
+        ASSERT_FALSE(Ask(peer->Line, write).Contains("error")) << path;
     }
 
     const auto document = [](const char* op, const std::string& collection, const std::string& id) {
@@ -170,6 +177,8 @@ TEST_P(NetworkTest, AHostileClientIsRefusedEverythingThatIsNotItsOwn) {
         {"takes the leader's seat away", write(kLobbyInstance, lobbyPath + "/players/" + v, nullptr), kDenied,
          "tree.write on "},
         {"closes a lobby", write(kLobbyInstance, lobbyPath, nullptr), kDenied, "tree.write on "},
+        {"seats the victim in its own lobby", write(kLobbyInstance, ownLobbyPath + "/players/" + v, Dict{{"team", 1}}),
+         kDenied, "tree.write on "},
         {"wipes every party", write(kPartyInstance, "parties", nullptr), kDenied, "tree.write on "},
         {"reads every lobby", node("tree.get", kLobbyInstance, "matches"), kDenied, "tree.get on "},
         {"grants itself gems", call("debugAction", {{"action", "grantgems"}}), "error",
@@ -196,6 +205,16 @@ TEST_P(NetworkTest, AHostileClientIsRefusedEverythingThatIsNotItsOwn) {
          call("createMatchTicket",
               {{"map", "MossyCrypt"}, {"type", "trophy"}, {"uids", List{v}}, {"options", Dict()}}),
          "success", "refused \"createMatchTicket\""},
+        {"brings the victim to its own custom match",
+         call("createMatchTicket",
+              {{"map", "EmberForge"},
+               {"type", "custom"},
+               {"uids", List{v}},
+               {"options", Dict{{"customMatch", Dict{{"teams", Dict{{"0", Dict{{"uids", List{hostile.Uid}}, {"bots", 2}}},
+                                                                     {"1", Dict{{"uids", List{v}}, {"bots", 2}}}}},
+                                                     {"playerLevelMax", 5}, {"weaponLevelMax", 5},
+                                                     {"talentLevelMax", 5}, {"leaderUid", hostile.Uid}}}}}}),
+         "error", "refused \"createMatchTicket\""},
         {"signs in again with the victim's session token",
          call("reloginEmail", {{"token", victim.Token}, {"email", "a@b.c"}}), "err",
          "refused \"reloginEmail\""},
@@ -205,7 +224,7 @@ TEST_P(NetworkTest, AHostileClientIsRefusedEverythingThatIsNotItsOwn) {
         {"documents", List{List{"players", v}, List{"players", hostile.Uid}, List{"tickets", v},
                            List{"tickets", hostile.Uid}, List{"friends", v}, List{"friends", hostile.Uid},
                            List{"guilds", ember}, List{"guilds", moonlit}, List{"invites", v}}},
-        {"nodes", List{List{kPartyInstance, partyPath}, List{kLobbyInstance, lobbyPath},
+        {"nodes", List{List{kPartyInstance, partyPath}, List{kLobbyInstance, lobbyPath}, List{kLobbyInstance, ownLobbyPath},
                        List{kChatInstance, "rooms/" + ember}, List{kChatInstance, "rooms/" + moonlit},
                        List{"vaultmarch-prod", "users/" + v}}}};
     const Value before = callAs(victim, "probeSnapshot", stored);
