@@ -32,6 +32,8 @@ public:
         }
     }
 
+    void Forget() { requests.clear(); }
+
     void Say(const Value& order) {
         if (channels.empty()) return;
         if (order.IsString()) return channels.back()->Send(order.AsString());
@@ -66,7 +68,7 @@ Dict AsDict(const Value& value) {
 struct Client {
     Client() : owner(New<Object>()) {
         Time::UseVirtualClock(DateTime::FromUnixSeconds(1'767'787'200));
-        network = New<LocalNetwork>(server);
+        network = New<UnreliableNetwork>(New<LocalNetwork>(server));
         Online::Join(network, LocalNetwork::ServiceAddress());
         const RealtimeRef party = RealtimeRef("party").Child("parties/ABCDEFGH");
         const RealtimeRef lobby = RealtimeRef("custommatch").Child("matches/ABCDEFGH");
@@ -135,7 +137,7 @@ struct Client {
 
     StandIn server;
     Ptr<Object> owner;
-    Ptr<LocalNetwork> network;
+    Ptr<UnreliableNetwork> network;
     std::vector<Subscription> listeners;
     Task<DocumentSnapshot> guildRead;
     Task<Value> lobbyRead;
@@ -173,6 +175,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Error&) {
         return 0;
     }
+    // A new connection for each input, which the retries reach within seconds, so that no answer is left
+    // waiting from the last and the numbers count from the first request of this one.
+    client->network->DropConnections();
+    client->server.Forget();
+    client->Run(10);
     client->Ask();
     client->Run(1);
     for (const Value& frame : frames) {

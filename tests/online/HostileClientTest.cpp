@@ -71,10 +71,12 @@ TEST_P(NetworkTest, AHostileClientIsRefusedEverythingThatIsNotItsOwn) {
     // The hostile player leads a lobby of its own.
     const std::string ownLobbyPath = std::string("matches/") + kOwnLobby;
     const Dict ownLobby = lobby.Clone();
-    ownLobby.SetAll({{"leaderUid", hostile.Uid}, {"players", Dict{{hostile.Uid, Dict{{"team", 0}}}}},
+    ownLobby.SetAll({{"leaderUid", hostile.Uid},
+                     {"players", Dict{{hostile.Uid, Dict{{"team", 0}}}}},
                      {"playerOrder", List{hostile.Uid}}});
     for (const auto& [peer, instance, path, node] :
-         {std::tuple{&victim, kPartyInstance, partyPath, party}, std::tuple{&victim, kLobbyInstance, lobbyPath, lobby},
+         {std::tuple{&victim, kPartyInstance, partyPath, party},
+          std::tuple{&victim, kLobbyInstance, lobbyPath, lobby},
           std::tuple{&hostile, kLobbyInstance, ownLobbyPath, ownLobby}}) {
         const Dict write{{"op", "tree.write"}, {"instance", instance}, {"values", Dict{{path, node}}}};
         ASSERT_FALSE(Ask(peer->Line, write).Contains("error")) << path;
@@ -177,8 +179,8 @@ TEST_P(NetworkTest, AHostileClientIsRefusedEverythingThatIsNotItsOwn) {
         {"takes the leader's seat away", write(kLobbyInstance, lobbyPath + "/players/" + v, nullptr), kDenied,
          "tree.write on "},
         {"closes a lobby", write(kLobbyInstance, lobbyPath, nullptr), kDenied, "tree.write on "},
-        {"seats the victim in its own lobby", write(kLobbyInstance, ownLobbyPath + "/players/" + v, Dict{{"team", 1}}),
-         kDenied, "tree.write on "},
+        {"seats the victim in its own lobby",
+         write(kLobbyInstance, ownLobbyPath + "/players/" + v, Dict{{"team", 1}}), kDenied, "tree.write on "},
         {"wipes every party", write(kPartyInstance, "parties", nullptr), kDenied, "tree.write on "},
         {"reads every lobby", node("tree.get", kLobbyInstance, "matches"), kDenied, "tree.get on "},
         {"grants itself gems", call("debugAction", {{"action", "grantgems"}}), "error",
@@ -210,10 +212,13 @@ TEST_P(NetworkTest, AHostileClientIsRefusedEverythingThatIsNotItsOwn) {
               {{"map", "EmberForge"},
                {"type", "custom"},
                {"uids", List{v}},
-               {"options", Dict{{"customMatch", Dict{{"teams", Dict{{"0", Dict{{"uids", List{hostile.Uid}}, {"bots", 2}}},
-                                                                     {"1", Dict{{"uids", List{v}}, {"bots", 2}}}}},
-                                                     {"playerLevelMax", 5}, {"weaponLevelMax", 5},
-                                                     {"talentLevelMax", 5}, {"leaderUid", hostile.Uid}}}}}}),
+               {"options", Dict{{"customMatch",
+                                 Dict{{"teams", Dict{{"0", Dict{{"uids", List{hostile.Uid}}, {"bots", 2}}},
+                                                     {"1", Dict{{"uids", List{v}}, {"bots", 2}}}}},
+                                      {"playerLevelMax", 5},
+                                      {"weaponLevelMax", 5},
+                                      {"talentLevelMax", 5},
+                                      {"leaderUid", hostile.Uid}}}}}}),
          "error", "refused \"createMatchTicket\""},
         {"signs in again with the victim's session token",
          call("reloginEmail", {{"token", victim.Token}, {"email", "a@b.c"}}), "err",
@@ -224,9 +229,9 @@ TEST_P(NetworkTest, AHostileClientIsRefusedEverythingThatIsNotItsOwn) {
         {"documents", List{List{"players", v}, List{"players", hostile.Uid}, List{"tickets", v},
                            List{"tickets", hostile.Uid}, List{"friends", v}, List{"friends", hostile.Uid},
                            List{"guilds", ember}, List{"guilds", moonlit}, List{"invites", v}}},
-        {"nodes", List{List{kPartyInstance, partyPath}, List{kLobbyInstance, lobbyPath}, List{kLobbyInstance, ownLobbyPath},
-                       List{kChatInstance, "rooms/" + ember}, List{kChatInstance, "rooms/" + moonlit},
-                       List{"vaultmarch-prod", "users/" + v}}}};
+        {"nodes", List{List{kPartyInstance, partyPath}, List{kLobbyInstance, lobbyPath},
+                       List{kLobbyInstance, ownLobbyPath}, List{kChatInstance, "rooms/" + ember},
+                       List{kChatInstance, "rooms/" + moonlit}, List{"vaultmarch-prod", "users/" + v}}}};
     const Value before = callAs(victim, "probeSnapshot", stored);
     ASSERT_TRUE(before["documents"]["guilds/" + moonlit].IsDict());
     ASSERT_TRUE(before["nodes"][std::string(kPartyInstance) + " " + partyPath].IsDict());
