@@ -142,7 +142,12 @@ void BackendLink::Dispatch(const Dict& frame) {
         const Ptr<BackendWatch> watch = found->second.Share();
         if (!reply.Error.empty()) watches.erase(found);
         Log::Guard("Backend listener", [&] {
-            reply.Error.empty() ? watch->OnEvent(frame["event"]) : watch->OnRefused(reply.Error);
+            try {
+                reply.Error.empty() ? watch->OnEvent(frame["event"]) : watch->OnRefused(reply.Error);
+            } catch (const ValueError& failure) {
+                // Others write the data too: what does not read is theirs to mend, not this client's fault.
+                Log::Warning("An event from the backend does not read: {}", failure.what());
+            }
         });
     }
 }

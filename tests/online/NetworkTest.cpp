@@ -1,7 +1,9 @@
 #include "online/NetworkTest.h"
 
+#include <fstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 
@@ -18,6 +20,9 @@ namespace vm {
 
 namespace fs = std::filesystem;
 
+/// Beside the data: the standard error of the server processes.
+constexpr const char* kServerLog = "server.log";
+
 /// A running server, which ends by kill -9.
 class ServerProcess {
 public:
@@ -30,6 +35,9 @@ public:
         if (id == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             dup2(output[1], STDOUT_FILENO);
+            const int log =
+                open((data.parent_path() / kServerLog).c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+            if (log >= 0) dup2(log, STDERR_FILENO);
             closefrom(STDERR_FILENO + 1);
             execl(program.c_str(), "server", "--data", data.c_str(), "--listen", address.c_str(), nullptr);
             _exit(1);
@@ -117,6 +125,11 @@ void NetworkTest::KillServer() {
     server.reset();
     backend.reset();
     StartServer();
+}
+
+std::string NetworkTest::ServerLog() const {
+    std::ifstream file(folder / kServerLog);
+    return {std::istreambuf_iterator<char>(file), {}};
 }
 
 void NetworkTest::Settle() {

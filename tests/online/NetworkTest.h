@@ -31,6 +31,8 @@ protected:
     void KillServer();
     /// Lets everything that the backend has been told so far come back.
     void Settle();
+    /// What the server processes have written to standard error; empty for an embedded backend.
+    std::string ServerLog() const;
 
     Ptr<Channel> Connect(const std::string& path);
     Peer SignInPeer();

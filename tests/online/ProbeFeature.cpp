@@ -27,6 +27,23 @@ Dict IssueCustomToken(CommandCall& call) {
     return {{"token", call.Db.Accounts.IssueToken(call.Uid, TokenKind::Custom)}};
 }
 
+/// What is stored, free of the access rules: each of the "documents" [collection, id] and "nodes" [instance,
+/// path] that the request lists, null for one that is not there.
+Dict Snapshot(CommandCall& call) {
+    const Dict documents;
+    for (const Value& name : call.Request.GetList("documents")) {
+        const std::string collection = name[0].AsString(), id = name[1].AsString();
+        const std::optional<Dict> data = call.Db.Find(collection, id);
+        documents.Set(collection + "/" + id, data ? Value(*data) : Value(nullptr));
+    }
+    const Dict nodes;
+    for (const Value& name : call.Request.GetList("nodes")) {
+        const Value node = call.Db.ReadNode(name[0].AsString(), name[1].AsString());
+        nodes.Set(name[0].AsString() + " " + name[1].AsString(), node.HasValue() ? node : Value(nullptr));
+    }
+    return {{"documents", documents}, {"nodes", nodes}};
+}
+
 /// Tells everyone what happens in it.
 class ProbeRoom : public HostedRoom {
     void OnCreate(const std::string&, const Dict& options) override {
@@ -55,7 +72,8 @@ const CommandSet kCommands{{"probeEcho", Echo},
                            {"probeGreet", Echo, CommandAccess::Anyone},
                            {"probeCheat", Echo, CommandAccess::Development},
                            {"probeDeposit", Deposit},
-                           {"probeLink", IssueCustomToken}};
+                           {"probeLink", IssueCustomToken},
+                           {"probeSnapshot", Snapshot}};
 const DocumentRule kLedgers{"ledgers", IsOwn};
 const DocumentRule kNotes{"notes", AnyPlayer, AnyPlayer};
 const TreeRule kTables{"tables", AnyPlayer, AnyPlayer};

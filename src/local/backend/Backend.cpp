@@ -159,6 +159,7 @@ std::optional<Dict> Backend::ReplyInsteadOf(const BackendCommand& command, const
     if (!Settings.MaintenanceMessage.empty()) return Dict{{"maintenance", Settings.MaintenanceMessage}};
     if (Settings.BannedPlayers.contains(uid)) return Dict{{"error", "Player15"}};
     if (command.Access == CommandAccess::Development && !Settings.AllowsDevelopmentCommands) {
+        Log::Warning("The backend refused the development command \"{}\" of {}", command.Name, uid);
         return Dict{{"error", "Development commands are switched off"}};
     }
     return {};

@@ -2,6 +2,7 @@
 
 #include "core/Codec.h"
 #include "core/Log.h"
+#include "core/Text.h"
 #include "local/backend/Backend.h"
 #include "local/backend/Commands.h"
 #include "local/backend/Database.h"
@@ -10,6 +11,8 @@ namespace vm {
 namespace {
 
 constexpr std::size_t kMostWatches = 256;
+/// Of a collection, document, instance or path in the log.
+constexpr int kLongestLoggedName = 120;
 
 /// What a client is told of the failure that is being handled.
 std::string DescribeFailure() {
@@ -53,10 +56,28 @@ void BackendSession::Answer(std::int64_t requestId, const std::string& operation
         if (operation.starts_with("watch.")) return Watch(requestId, request);
         const Value result = Perform(operation, request);
         reply.Set("result", result.HasValue() ? result : nullptr);
+    } catch (const Refusal& refusal) {
+        LogRefusal(operation, request, refusal.what());
+        reply.Set("error", DescribeFailure());
     } catch (const std::exception&) {
         reply.Set("error", DescribeFailure());
     }
     channel->Send(MessagePack::Encode(reply));
+}
+
+// What was asked for, and of whom; never what was written, nor a token.
+void BackendSession::LogRefusal(const std::string& operation, const Dict& request,
+                                std::string_view reason) const {
+    if (operation.starts_with("auth.") || operation == "call") return;
+    const auto named = [](const Value& name) {
+        return name.IsString() ? Text::Truncate(name.AsString(), kLongestLoggedName) : std::string("?");
+    };
+    const Dict query = request["query"].IsDict() ? request["query"].AsDict() : request;
+    const std::string place = query.Contains("collection")
+                                  ? fmt::format("{}/{}", named(query["collection"]), named(query["document"]))
+                                  : fmt::format("{} {}", named(request["instance"]), named(request["path"]));
+    Log::Warning("Session {} of {} was refused {} on {}: {}", id,
+                 signedInUid.empty() ? "nobody" : signedInUid, operation, place, reason);
 }
 
 Value BackendSession::Perform(const std::string& operation, const Dict& request) {
@@ -117,6 +138,7 @@ Value BackendSession::SignIn(const std::string& operation, const std::string& cr
     });
     token = newToken;
     hasSignedIn = account.has_value();
+    signedInUid = account ? account->Uid : "";
     if (!account) return {};
     return Dict{{"uid", account->Uid}, {"email", account->Email}, {"token", token}};
 }
@@ -124,6 +146,7 @@ Value BackendSession::SignIn(const std::string& operation, const std::string& cr
 Value BackendSession::SignOut(const PlayerAccess& access, const Dict&) {
     access.Db.Accounts.Revoke(std::exchange(token, {}));
     hasSignedIn = false;
+    signedInUid.clear();
     return {};
 }
 
@@ -229,25 +252,31 @@ void BackendSession::Watch(std::int64_t watchId, const Dict& request) {
     const Ptr<HostedWatch> watch = HostedWatch::Create(request);
     Require(static_cast<bool>(watch), "Unknown operation");
     Store store(database, backend.Settings, backend.Chance);
-    if (CatchUp(watchId, *watch, store)) watches[watchId] = watch;
+    const std::string failure = CatchUp(watchId, *watch, store);
+    if (failure.empty()) {
+        watches[watchId] = watch;
+    } else {
+        LogRefusal(request.GetString("op"), request, failure);
+    }
 }
 
-bool BackendSession::CatchUp(std::int64_t watchId, HostedWatch& watch, Store& store) {
+std::string BackendSession::CatchUp(std::int64_t watchId, HostedWatch& watch, Store& store) {
     try {
         for (const Value& event : watch.CatchUp(Caller(store))) {
             channel->Send(MessagePack::Encode(Dict{{"id", watchId}, {"event", event}}));
         }
-        return true;
+        return "";
     } catch (const std::exception&) {
-        channel->Send(MessagePack::Encode(Dict{{"id", watchId}, {"error", DescribeFailure()}}));
-        return false;
+        const std::string failure = DescribeFailure();
+        channel->Send(MessagePack::Encode(Dict{{"id", watchId}, {"error", failure}}));
+        return failure;
     }
 }
 
 void BackendSession::Publish(const StoreChanges& changes, Store& store) {
     std::erase_if(watches, [&](const auto& entry) {
         const auto& [watchId, watch] = entry;
-        return watch->IsAffectedBy(changes) && !CatchUp(watchId, *watch, store);
+        return watch->IsAffectedBy(changes) && !CatchUp(watchId, *watch, store).empty();
     });
 }
 

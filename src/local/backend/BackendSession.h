@@ -28,10 +28,11 @@ private:
 
     void Answer(std::int64_t requestId, const std::string& operation, const Dict& request);
     Value Perform(const std::string& operation, const Dict& request);
+    void LogRefusal(const std::string& operation, const Dict& request, std::string_view reason) const;
     Value SignIn(const std::string& operation, const std::string& credential);
     void Watch(std::int64_t watchId, const Dict& request);
-    /// False when the watch has been refused.
-    bool CatchUp(std::int64_t watchId, HostedWatch& watch, Store& store);
+    /// Why the watch has been refused; empty while it stands.
+    std::string CatchUp(std::int64_t watchId, HostedWatch& watch, Store& store);
     /// Empty without a valid token.
     std::string CallerUid(Store& store) const;
     PlayerAccess Caller(Store& store) const;
@@ -57,6 +58,8 @@ private:
     std::string token;
     /// Whether the token was good when it was given.
     bool hasSignedIn = false;
+    /// Whom the log names; the token may have been revoked since.
+    std::string signedInUid;
     std::map<std::int64_t, Ptr<HostedWatch>> watches;
 };
 

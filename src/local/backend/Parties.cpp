@@ -117,4 +117,12 @@ void Parties::EnsureInviteSlots(Store& db, const std::string& uid) {
     EnsureInviteSlot<CustomMatchInvites>(db, uid);
 }
 
+bool Parties::IsLedBy(Store& db, const std::string& leader, const std::vector<std::string>& members) {
+    if (members.empty()) return true;
+    return std::ranges::any_of(db.NodesWhere("parties", "leaderUid", leader), [&](const Dict& party) {
+        const Dict players = party.GetDict(kPlayers);
+        return std::ranges::all_of(members, [&](const std::string& uid) { return players.Contains(uid); });
+    });
+}
+
 }  // namespace vm

@@ -8,5 +8,7 @@ namespace vm::Parties {
 
 /// Creates the player's free invite slots that are missing.
 void EnsureInviteSlots(Store& db, const std::string& uid);
+/// Whether the leader leads a party that lists each of the members; true for none.
+bool IsLedBy(Store& db, const std::string& leader, const std::vector<std::string>& members);
 
 }  // namespace vm::Parties

@@ -61,6 +61,9 @@ public:
                                        const KeyRange& range);
     /// Null removes the node.
     void WriteNode(const std::string& instance, std::string_view path, const Value& value);
+    /// The nodes just below a root, such as "parties/<code>", in every instance, whose child `key` holds
+    /// `value`.
+    std::vector<Dict> NodesWhere(const std::string& root, const std::string& key, const Value& value);
 
     /// A RandomId.
     std::string NewId(int length = 20);

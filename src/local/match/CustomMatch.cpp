@@ -52,13 +52,19 @@ MatchRecord RecordOf(Store& db, const std::string& leader, const Asset<TierMapSO
             Require(db.HasPlayer(uid) && seated.insert(uid).second, "A team names someone twice or nobody");
             match.Teams[team].push_back(uid);
         }
-        const int seats = std::ssize(match.Teams[team]) + entry.GetInt("bots");
+        const int seats = static_cast<int>(match.Teams[team].size()) + entry.GetInt("bots");
         Require(entry.GetInt("bots") >= 0 && seats >= 1 && seats <= map->teamSize,
                 "A team has too many seats or none");
     }
     std::set<std::string> expected{leader};
     for (const std::string& uid : ticket.GetList("uids").ToStrings()) expected.insert(uid);
-    Require(seated == expected, "The teams are not the lobby's people");
+    const auto isTheLobby = [&](const Dict& lobby) {
+        const std::vector<std::string> people = lobby.GetDict("players").Keys();
+        return std::set(people.begin(), people.end()) == expected;
+    };
+    Require(
+        seated == expected && std::ranges::any_of(db.NodesWhere("matches", "leaderUid", leader), isTheLobby),
+        "The teams are not the lobby's people");
     for (const char* cap : {"playerLevelMax", "weaponLevelMax", "talentLevelMax"}) {
         Require(setup.GetInt(cap) >= 1, "A level cap is missing");
     }

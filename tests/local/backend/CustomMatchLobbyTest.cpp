@@ -97,6 +97,8 @@ TEST_P(Lobbies, OnlyTheLeaderWritesSettingsSeatsAndTheMatch) {
         {"the tier, as leader", &leader, kNode + "/tierNum", 5, true},
         {"another's team, as leader", &leader, own + "/team", 1, true},
         {"a seat, as leader", &leader, kNode + "/slots/0/isEmpty", true, true},
+        {"a seat for someone who did not join, as leader", &leader, kNode + "/players/" + outsider.Uid,
+         Dict{{"team", 1}, {"isReady", true}}, false},
     };
     for (const Case& test : cases) {
         EXPECT_EQ(Write(*test.by, {{test.path, test.value}}).empty(), test.allowed) << test.what;

@@ -35,6 +35,15 @@ class CustomMatchTest : public OnlineTest {
 protected:
     CustomMatchTest() {
         for (const char* uid : {"ann", "bob", "cy"}) backend.Call(uid, "getUserInitData", {});
+        Seat({"ann", "bob"});
+    }
+    /// Ann's lobby, with these people, as their clients write it.
+    void Seat(const std::vector<std::string>& people) {
+        backend.Transact([&](Store& db) {
+            const Dict players;
+            for (const std::string& uid : people) players.Set(uid, Dict{{"isReady", true}});
+            db.WriteNode("custommatch", "matches/ANNXLBBY", Dict{{"leaderUid", "ann"}, {"players", players}});
+        });
     }
     /// The match that the ticket names, or none when the ticket is refused.
     std::optional<MatchRecord> Enter(const Dict& ticket, const std::string& uid = "ann") {
@@ -77,6 +86,8 @@ TEST_F(CustomMatchTest, ATicketThatIsNotTheLobbysIsRefused) {
          Ticket(LobbySetup({{"0", Team({"ann", "cy"}, 0)}, {"1", Team({"bob"}, 1)}}))},
         {"the leader left out",
          Ticket(LobbySetup({{"0", Team({"cy"}, 1)}, {"1", Team({"bob"}, 1)}}), {"bob", "cy"})},
+        {"a player who is not in the lobby",
+         Ticket(LobbySetup({{"0", Team({"ann"}, 1)}, {"1", Team({"cy"}, 1)}}), {"cy"})},
         {"an account that does not exist",
          Ticket(LobbySetup({{"0", Team({"ann"}, 1)}, {"1", Team({"zed"}, 1)}}), {"zed"})},
         {"a modifier that is not offered", Ticket(unknownBonus)},

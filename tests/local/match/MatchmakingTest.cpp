@@ -23,6 +23,15 @@ protected:
             [&](Store& db) { id = db.Find("tickets", uid).value_or(Dict()).GetString("matchId"); });
         return id;
     }
+    /// A party node, as its members' clients write it.
+    void LeadParty(const std::string& leader, const std::string& member) {
+        backend.Transact([&](Store& db) {
+            db.WriteNode(
+                "party", "parties/PARTYABC",
+                Dict{{"leaderUid", leader},
+                     {"players", Dict{{leader, Dict{{"ready", true}}}, {member, Dict{{"ready", true}}}}}});
+        });
+    }
     MatchRecord Join(const std::string& uid, const std::string& matchId) {
         MatchRecord match;
         backend.Transact(
@@ -35,6 +44,7 @@ TEST_F(MatchmakingTest, ThoseWhoWaitForOneMapPlayTogetherOnceTheFirstHasWaitedEn
     Queue("ann");
     RunSeconds(2);
     backend.Call("cy", "getUserInitData", {});
+    LeadParty("bob", "cy");
     Queue("bob", TicketFor("MossyCrypt", "trophy", {"cy"}));
     Queue("dee", TicketFor("FrozenHalls"));
     RunSeconds(1.5);
@@ -66,10 +76,12 @@ TEST_F(MatchmakingTest, FullSoloAndForcedMatchesStartAtOnce) {
 TEST_F(MatchmakingTest, ATicketThatCannotBePlayedIsRefused) {
     backend.Settings.AllowsDevelopmentCommands = false;
     EXPECT_TRUE(Queue("bob"));
+    LeadParty("bob", "ann");
     for (const Dict& request :
          {TicketFor("Nowhere"), TicketFor("EmberForge"), TicketFor("MossyCrypt", "solo"),
           TicketFor("MossyCrypt", "trophy", {"nobody"}), TicketFor("MossyCrypt", "trophy", {"ann"}),
-          TicketFor("Tutorial_Map1", "solo", {"bob"})}) {
+          // Bob leads a party of his own, and is no member of any that ann leads.
+          TicketFor("MossyCrypt", "trophy", {"bob"}), TicketFor("Tutorial_Map1", "solo", {"bob"})}) {
         EXPECT_FALSE(Queue("ann", request)) << Value(request).ToString();
     }
     EXPECT_FALSE(backend.Call("ann", "forceMatchTicket", {}).GetBool("success"));

@@ -92,6 +92,13 @@ bool IsOwnSeating(const std::string& uid, const Dict& before, const Dict& after)
            Without(seatsAfter, 0) == seats && after.GetList("playerOrder") == OrderWithout(order, uid);
 }
 
+/// Only a person's own join seats them, so that a leader cannot bring anyone into a match.
+bool SeatsNobodyNew(const std::string& leader, const Dict& before, const Dict& after) {
+    const Dict people = before.GetDict("players");
+    return std::ranges::all_of(after.GetDict("players").Keys(),
+                               [&](const std::string& uid) { return uid == leader || people.Contains(uid); });
+}
+
 }  // namespace
 
 bool IsLobbyCode(std::string_view code) {
@@ -195,7 +202,8 @@ bool MayWrite(const std::string& uid, const Value& before, const Value& after) {
         return lobby.GetString("leaderUid") == uid && lobby.GetDict("players").Keys() == std::vector{uid} &&
                lobby.GetList("playerOrder") == List{uid};
     }
-    if (before.AsDict().GetString("leaderUid") == uid) return true;
+    if (before.AsDict().GetString("leaderUid") == uid)
+        return !after.IsDict() || SeatsNobodyNew(uid, before.AsDict(), after.AsDict());
     return after.IsDict() && IsOwnSeating(uid, before.AsDict(), after.AsDict());
 }
 

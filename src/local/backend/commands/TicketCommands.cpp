@@ -6,6 +6,7 @@
 #include "local/backend/AccessRules.h"
 #include "local/backend/Backend.h"
 #include "local/backend/LiveEvents.h"
+#include "local/backend/Parties.h"
 #include "local/backend/Rewards.h"
 #include "local/match/CustomMatch.h"
 #include "local/match/Matchmaking.h"
@@ -52,12 +53,13 @@ bool HasUnlocked(const Dict& player, const Asset<TierMapSO>& map) {
     return std::ranges::count(Ladder::TierAt(ladder, current)->fixedMapOrder, map) > 0;
 }
 
-/// Its owner and those who come along are players, each once, who fit in one team.
+/// Its owner and those who come along are players, each once, who fit in one team: the owner's party.
 bool IsParty(Store& db, const std::vector<std::string>& players, const TierMapSO& map) {
     const auto isOnePlayer = [&](const std::string& player) {
         return db.HasPlayer(player) && std::ranges::count(players, player) == 1;
     };
-    return std::ssize(players) <= map.teamSize && std::ranges::all_of(players, isOnePlayer);
+    return std::ssize(players) <= map.teamSize && std::ranges::all_of(players, isOnePlayer) &&
+           Parties::IsLedBy(db, players.front(), {players.begin() + 1, players.end()});
 }
 
 bool IsPlayable(Store& db, const std::string& uid, const Dict& ticket) {

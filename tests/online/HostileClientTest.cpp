@@ -1,0 +1,283 @@
+// A signed-in player who speaks the protocol by hand and reaches for what is not theirs: another player's
+// documents, a guild and a chat room that it is not in, another lobby's seats, what only a leader may set,
+// the development commands, and requests that name another player as their sender. Every one is refused and
+// logged without a token, and nothing that is stored changes.
+#include "core/Codec.h"
+#include "game/match/connection/ShardingManager.h"
+#include "online/NetworkTest.h"
+
+namespace vm {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr const char* kParty = "PARTYABC";
+constexpr const char* kLobby = "MATCHDEF";
+constexpr const char* kOwnLobby = "HSTLBBY2";
+constexpr const char* kPartyInstance = "vaultmarch-party";
+constexpr const char* kLobbyInstance = "vaultmarch-custommatch";
+
+/// What the hostile player tries, and what is said of it in the log.
+struct Attempt {
+    const char* What;
+    Dict Request;
+    /// The error of the reply; for a command, the key of its result that refuses.
+    const char* Refusal;
+    std::string Logged;
+};
+
+TEST_P(NetworkTest, AHostileClientIsRefusedEverythingThatIsNotItsOwn) {
+    const auto callAs = [this](const Peer& peer, const std::string& name, const Dict& data = {}) {
+        return Ask(peer.Line, {{"op", "call"}, {"name", name}, {"data", data}})["result"];
+    };
+    const auto guildNamed = [&](const Peer& peer, const std::string& name) {
+        for (const auto& [id, guild] : callAs(peer, "guilds-find", {{"nameOrID", ""}})["results"].AsDict()) {
+            if (guild["name"] == Value(name)) return id;
+        }
+        throw Error("There is no guild {}", name);
+    };
+    std::vector<std::string> logged;
+    const Ptr<Object> listener = New<Object>();
+    Log::MessageLogged().Add({listener, [&](LogLevel, std::string_view line) { logged.emplace_back(line); }});
+
+    const Peer victim = SignInPeer();
+    const Peer hostile = SignInPeer();
+    for (const Peer* peer : {&victim, &hostile}) callAs(*peer, "getUserInitData");
+    const std::string& v = victim.Uid;
+    const std::string ember = guildNamed(hostile, "Ember Wardens");
+    const std::string moonlit = guildNamed(hostile, "Moonlit Blades");
+    ASSERT_TRUE(callAs(hostile, "guilds-join", {{"guildID", ember}})["guild"].IsDict());
+    std::string officer;
+    for (const auto& [uid, member] :
+         Ask(hostile.Line,
+             {{"op", "document.get"}, {"collection", "guilds"}, {"document", ember}})["result"]["members"]
+             .AsDict()) {
+        if (member["rank"] == Value("officer")) officer = uid;
+    }
+
+    // The victim leads a party and a custom-match lobby, as its client writes them.
+    const Dict party{
+        {"leaderUid", v}, {"version", "1"}, {"size", 1}, {"players", Dict{{v, Dict{{"ready", false}}}}}};
+    const Dict lobby{{"leaderUid", v},
+                     {"version", "1"},
+                     {"size", 1},
+                     {"players", Dict{{v, Dict{{"team", 0}, {"isReady", false}}}}},
+                     {"playerOrder", List{v}},
+                     {"slots", List{Dict{{"uid", "0"}, {"isBot", true}, {"isEmpty", false}, {"team", 1}}}},
+                     {"playerLevelMax", 5}};
+    const std::string partyPath = std::string("parties/") + kParty;
+    const std::string lobbyPath = std::string("matches/") + kLobby;
+    // The hostile player leads a lobby of its own.
+    const std::string ownLobbyPath = std::string("matches/") + kOwnLobby;
+    const Dict ownLobby = lobby.Clone();
+    ownLobby.SetAll({{"leaderUid", hostile.Uid},
+                     {"players", Dict{{hostile.Uid, Dict{{"team", 0}}}}},
+                     {"playerOrder", List{hostile.Uid}}});
+    for (const auto& [peer, instance, path, node] :
+         {std::tuple{&victim, kPartyInstance, partyPath, party},
+          std::tuple{&victim, kLobbyInstance, lobbyPath, lobby},
+          std::tuple{&hostile, kLobbyInstance, ownLobbyPath, ownLobby}}) {
+        const Dict write{{"op", "tree.write"}, {"instance", instance}, {"values", Dict{{path, node}}}};
+        ASSERT_FALSE(Ask(peer->Line, write).Contains("error")) << path;
+    }
+
+    const auto document = [](const char* op, const std::string& collection, const std::string& id) {
+        return Dict{{"op", op}, {"collection", collection}, {"document", id}};
+    };
+    const auto write = [](const char* instance, const std::string& path, const Value& value) {
+        return Dict{{"op", "tree.write"}, {"instance", instance}, {"values", Dict{{path, value}}}};
+    };
+    const auto node = [](const char* op, const char* instance, const std::string& path) {
+        return Dict{{"op", op}, {"instance", instance}, {"path", path}};
+    };
+    const auto call = [](const char* name, const Dict& data) {
+        return Dict{{"op", "call"}, {"name", name}, {"data", data}};
+    };
+    const auto with = [](Dict request, const Dict& more) {
+        request.SetAll(more);
+        return request;
+    };
+    const std::string moonlitRoom = "rooms/" + moonlit + "/ms";
+    const std::string chat = ShardingManager::ChatInstanceName(0);
+    const char* kChatInstance = chat.c_str();
+    constexpr const char* kDenied = "Permission denied";
+
+    const Attempt attempts[] = {
+        {"reads another player's document", document("document.get", "players", v), kDenied,
+         "document.get on players/"},
+        {"writes another player's document",
+         with(document("document.write", "players", v), {{"set", Dict{{"gems", 9999}}}}), kDenied,
+         "document.write on players/"},
+        {"writes its own private document",
+         with(document("document.write", "players", hostile.Uid), {{"update", Dict{{"gems", 9999}}}}),
+         kDenied, "document.write on players/"},
+        {"listens to another player's document", document("watch.document", "players", v), kDenied,
+         "watch.document on players/"},
+        {"queries the private documents",
+         Dict{{"op", "watch.query"},
+              {"query",
+               Dict{{"collection", "players"}, {"test", "idIn"}, {"field", ""}, {"operand", List{v}}}}},
+         kDenied, "watch.query on players/"},
+        {"reads another player's ticket", document("document.get", "tickets", v), kDenied,
+         "document.get on tickets/"},
+        {"deletes another player's ticket",
+         with(document("document.write", "tickets", v), {{"set", nullptr}}), kDenied,
+         "document.write on tickets/"},
+        {"rewrites another player's card",
+         with(document("document.write", "friends", v), {{"update", Dict{{"n", "Pwned"}}}}), kDenied,
+         "document.write on friends/"},
+        {"rewrites a guild that it is not in",
+         with(document("document.write", "guilds", moonlit), {{"update", Dict{{"visibility", "open"}}}}),
+         kDenied, "document.write on guilds/"},
+        {"opens its own guild by hand",
+         with(document("document.write", "guilds", ember), {{"update", Dict{{"name", "Mine"}}}}), kDenied,
+         "document.write on guilds/"},
+        {"invites the victim in another player's name",
+         with(document("document.write", "invites", v), {{"set", Dict{{"inviter", officer},
+                                                                      {"name", "Officer"},
+                                                                      {"lobby", kParty},
+                                                                      {"time", Dict{{".server", "time"}}}}}}),
+         kDenied, "document.write on invites/"},
+        {"reads a guild's chat that it is not in", node("tree.get", kChatInstance, moonlitRoom), kDenied,
+         "tree.get on " + std::string(kChatInstance)},
+        {"listens to a guild's chat that it is not in",
+         with(node("watch.added", kChatInstance, moonlitRoom), {{"last", 10}}), kDenied, "watch.added on "},
+        {"writes a line into its own guild's room by hand",
+         write(kChatInstance, "rooms/" + ember + "/ms/9999999999999999",
+               Dict{{"t", "chat"}, {"d", Dict{{"i", officer}, {"m", "hi"}}}}),
+         kDenied, "tree.write on "},
+        {"reads another player's device record", node("tree.get", "vaultmarch-prod", "users/" + v), kDenied,
+         "tree.get on "},
+        {"takes another player's device record", write("vaultmarch-prod", "users/" + v + "/status", "online"),
+         kDenied, "tree.write on "},
+        {"readies another member", write(kPartyInstance, partyPath + "/players/" + v + "/ready", true),
+         kDenied, "tree.write on "},
+        {"makes itself leader of a party", write(kPartyInstance, partyPath + "/leaderUid", hostile.Uid),
+         kDenied, "tree.write on "},
+        {"joins and sets the leader's map",
+         Dict{{"op", "tree.write"},
+              {"instance", kPartyInstance},
+              {"values", Dict{{partyPath + "/players/" + hostile.Uid, Dict{{"ready", true}}},
+                              {partyPath + "/size", 2},
+                              {partyPath + "/map", "EmberForge"}}}},
+         kDenied, "tree.write on "},
+        {"breaks up a party", write(kPartyInstance, partyPath, nullptr), kDenied, "tree.write on "},
+        {"swaps a party for its own",
+         with(node("tree.swap", kPartyInstance, partyPath),
+              {{"expect", party}, {"value", with(party.Clone(), {{"leaderUid", hostile.Uid}})}}),
+         kDenied, "tree.swap on "},
+        {"leaves a party's end for its disconnect",
+         Dict{{"op", "tree.onDisconnect"},
+              {"instance", kPartyInstance},
+              {"values", Dict{{partyPath, nullptr}}}},
+         kDenied, "tree.onDisconnect on "},
+        {"sets a lobby's level cap", write(kLobbyInstance, lobbyPath + "/playerLevelMax", 99), kDenied,
+         "tree.write on "},
+        {"moves the leader to the other team",
+         write(kLobbyInstance, lobbyPath + "/players/" + v + "/team", 1), kDenied, "tree.write on "},
+        {"takes the leader's seat away", write(kLobbyInstance, lobbyPath + "/players/" + v, nullptr), kDenied,
+         "tree.write on "},
+        {"closes a lobby", write(kLobbyInstance, lobbyPath, nullptr), kDenied, "tree.write on "},
+        {"seats the victim in its own lobby",
+         write(kLobbyInstance, ownLobbyPath + "/players/" + v, Dict{{"team", 1}}), kDenied, "tree.write on "},
+        {"wipes every party", write(kPartyInstance, "parties", nullptr), kDenied, "tree.write on "},
+        {"reads every lobby", node("tree.get", kLobbyInstance, "matches"), kDenied, "tree.get on "},
+        {"grants itself gems", call("debugAction", {{"action", "grantgems"}}), "error",
+         "development command \"debugAction\""},
+        {"mails itself a reward", call("debugSendMail", {{"type", "Reward"}}), "error",
+         "development command \"debugSendMail\""},
+        {"plays a match that it never played", call("debugSimulateMatch", {{"win", true}}), "error",
+         "development command \"debugSimulateMatch\""},
+        {"changes its guild's setting as a member",
+         call("guilds-modify", {{"options", Dict{{"description", "Ours now"},
+                                                 {"badgeID", "art/guilds/Flame"},
+                                                 {"visibility", "closed"},
+                                                 {"filters", Dict{{"location", "europe"}}},
+                                                 {"requirements", Dict{{"trophy", 0}}}}}}),
+         "not_allowed", "refused \"guilds-modify\""},
+        {"kicks the officer as a member", call("guilds-kickMember", {{"id", officer}}), "not_allowed",
+         "refused \"guilds-kickMember\""},
+        {"promotes the officer as a member", call("guilds-promoteMember", {{"id", officer}}), "not_allowed",
+         "refused \"guilds-promoteMember\""},
+        {"marks a room seen that is not its guild's",
+         call("guilds-markChatSeen", {{"chatRoomID", Dict{{"shard", 0}, {"key", moonlit}}}, {"key", "1"}}),
+         "invalid_room", "refused \"guilds-markChatSeen\""},
+        {"writes a ticket that brings the victim along",
+         with(document("document.write", "tickets", hostile.Uid),
+              {{"set", Dict{{"uids", List{v}},
+                            {"map", "MossyCrypt"},
+                            {"type", "trophy"},
+                            {"region", ""},
+                            {"options", Dict()},
+                            {"ct", Dict{{".server", "time"}}},
+                            {"force", false}}}}),
+         kDenied, "document.write on tickets/"},
+        {"brings the victim along to a match as its party",
+         call("createMatchTicket",
+              {{"map", "MossyCrypt"}, {"type", "trophy"}, {"uids", List{v}}, {"options", Dict()}}),
+         "success", "refused \"createMatchTicket\""},
+        {"brings the victim to its own custom match",
+         call("createMatchTicket",
+              {{"map", "EmberForge"},
+               {"type", "custom"},
+               {"uids", List{v}},
+               {"options", Dict{{"customMatch",
+                                 Dict{{"teams", Dict{{"0", Dict{{"uids", List{hostile.Uid}}, {"bots", 2}}},
+                                                     {"1", Dict{{"uids", List{v}}, {"bots", 2}}}}},
+                                      {"playerLevelMax", 5},
+                                      {"weaponLevelMax", 5},
+                                      {"talentLevelMax", 5},
+                                      {"leaderUid", hostile.Uid}}}}}}),
+         "error", "refused \"createMatchTicket\""},
+        {"signs in again with the victim's session token",
+         call("reloginEmail", {{"token", victim.Token}, {"email", "a@b.c"}}), "err",
+         "refused \"reloginEmail\""},
+    };
+
+    const Dict stored{
+        {"documents", List{List{"players", v}, List{"players", hostile.Uid}, List{"tickets", v},
+                           List{"tickets", hostile.Uid}, List{"friends", v}, List{"friends", hostile.Uid},
+                           List{"guilds", ember}, List{"guilds", moonlit}, List{"invites", v}}},
+        {"nodes", List{List{kPartyInstance, partyPath}, List{kLobbyInstance, lobbyPath},
+                       List{kLobbyInstance, ownLobbyPath}, List{kChatInstance, "rooms/" + ember},
+                       List{kChatInstance, "rooms/" + moonlit}, List{"vaultmarch-prod", "users/" + v}}}};
+    const Value before = callAs(victim, "probeSnapshot", stored);
+    ASSERT_TRUE(before["documents"]["guilds/" + moonlit].IsDict());
+    ASSERT_TRUE(before["nodes"][std::string(kPartyInstance) + " " + partyPath].IsDict());
+
+    std::string everything;
+    for (const auto& [what, request, refusal, expectedLog] : attempts) {
+        logged.clear();
+        const bool isCall = request["op"] == Value("call");
+        const bool isWatch = request.GetString("op").starts_with("watch.");
+        const Dict reply = Ask(hostile.Line, request);
+        if (isCall) {
+            const Value& result = reply["result"];
+            const bool refused = result[refusal].IsString() || result[refusal] == Value(false) ||
+                                 result["validation_errors"][refusal] == Value(true);
+            EXPECT_TRUE(refused) << what << ": " << Value(reply).ToString();
+        } else {
+            EXPECT_EQ(reply["error"], Value(refusal)) << what << ": " << Value(reply).ToString();
+            if (isWatch) EXPECT_FALSE(reply.Contains("event")) << what;
+        }
+        if (GetParam() == NetworkForm::InProcess) {
+            std::string all;
+            for (const std::string& line : logged) all += line + "\n";
+            EXPECT_THAT(all, HasSubstr(expectedLog)) << what;
+        }
+        for (const std::string& line : logged) everything += line + "\n";
+    }
+
+    const Value after = callAs(victim, "probeSnapshot", stored);
+    for (const char* kind : {"documents", "nodes"}) {
+        for (const auto& [name, value] : before[kind].AsDict())
+            EXPECT_EQ(after[kind][name], value) << name << " has changed";
+    }
+    const std::string log = ServerLog() + everything;
+    for (const Peer* peer : {&victim, &hostile})
+        EXPECT_THAT(log, Not(HasSubstr(peer->Token))) << "A token was logged";
+}
+
+}  // namespace
+}  // namespace vm
