@@ -71,7 +71,10 @@ std::vector<UiNode> UiTree::ScreenNodes() {
         root.Column = canvas->GetRectTransform().ScreenRect();
         Collect(*canvas->GetObject(), Mat4(1), root, nodes);
     }
-    std::ranges::stable_sort(nodes, {}, &UiNode::Order);
+    // Mostly they come in order already, and sorting thousands of nodes every frame would cost more than a
+    // check.
+    if (!std::ranges::is_sorted(nodes, {}, &UiNode::Order))
+        std::ranges::stable_sort(nodes, {}, &UiNode::Order);
     *screenNodeCount = nodes.size();
     return nodes;
 }
