@@ -71,8 +71,7 @@ std::vector<UiNode> UiTree::ScreenNodes() {
         root.Column = canvas->GetRectTransform().ScreenRect();
         Collect(*canvas->GetObject(), Mat4(1), root, nodes);
     }
-    // Mostly they come in order already, and sorting thousands of nodes every frame would cost more than a
-    // check.
+    // Mostly they come in order, and a check costs less than sorting thousands of nodes every frame.
     if (!std::ranges::is_sorted(nodes, {}, &UiNode::Order))
         std::ranges::stable_sort(nodes, {}, &UiNode::Order);
     *screenNodeCount = nodes.size();
