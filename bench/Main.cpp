@@ -8,18 +8,18 @@
 #include "apps/vaultmarch-drive/Targets.h"
 #include "bench/BusyRoom.h"
 #include "bench/Measures.h"
+#include "bench/MenuTour.h"
 #include "core/ProcessState.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/SoundDevice.h"
 #include "engine/device/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "game/player/PlayerManager.h"
 
 namespace vm {
 namespace {
 
-/// The seconds that the menu stays up after it is usable, before its memory is read.
-constexpr double kMenuSeconds = 3;
 /// Frames drawn before any is measured, for shaders, atlases and pools to fill.
 constexpr int kWarmFrames = 120;
 
@@ -56,17 +56,57 @@ private:
     Clock::time_point frameBegan = Clock::now();
 };
 
+/// Whether every feature's manager has been built, the last of them once the player's document is in.
+bool HasEveryManager() {
+    const Ref<PlayerManager> player = PlayerManager::inst;
+    return PlayerManager::IsInitialized() && player->GetShopManager() && player->GetTalentsManager() &&
+           player->GetScheduleManager() && player->GetEventsManager() &&
+           player->GetWeeklyTournamentManager() && player->GetBattlePassManager() &&
+           player->GetTokenPoolManager() && player->GetQuestManager() && player->GetMailManager() &&
+           player->GetPromoCodeManager() && player->GetGuildManager() && player->GetLeaderboardManager() &&
+           player->GetDailyRewardManager();
+}
+
 /// A returning player starts the game: from `startedAt`, when the process was started, to a menu whose
-/// Play button can be pressed.
+/// Play button can be pressed, with every feature's manager built.
 void MeasureLaunch(const std::filesystem::path& profile, double startedAt) {
     Assets::Mount(Assets::ShippedFolder());
     Session session({.ProfileFolder = profile, .Seed = 1});
-    while (!IsShown(Word{"Play", true})) session.Frame();
+    while (!HasEveryManager() || !IsShown(Word{"Play", true})) session.Frame();
     Print("launch_to_menu_ms", (Measures::EpochSeconds() - startedAt) * 1000);
-
-    for (const Clock::time_point shown = Clock::now(); SecondsSince(shown) < kMenuSeconds;) session.Frame();
-    Print("menu_rss_mb", Measures::PeakMegabytes());
     session.Quit();
+}
+
+/// A returning player opens every tab and the Home tab's popups and screens, and scrolls the longest lists:
+/// the client's work in each frame, the slowest opening, and the memory that it all took.
+void MeasureMenu(const std::filesystem::path& profile) {
+    Assets::Mount(Assets::ShippedFolder());
+    Driver driver({.ProfileFolder = profile, .Seed = 1});
+    Window window{glm::ivec2(Screen::kReferenceSize)};
+    Renderer renderer;
+    SoundDevice sound;
+    std::vector<double> frameMs;
+    driver.StepFrame = [&](double seconds) {
+        window.ReadEvents();
+        const double began = Measures::ThreadSeconds();
+        driver.Game().Step(seconds);
+        driver.Game().Draw(renderer);
+        frameMs.push_back((Measures::ThreadSeconds() - began) * 1000);
+        window.Present();
+    };
+    driver.RunLine("wait \"Play\" within 60");
+    // The leaderboard's bots make up a hundred rows.
+    driver.RunLine("backend switch leaderboardBots 100");
+    frameMs.clear();
+
+    const std::vector<Opening> openings = PlayTour(driver, frameMs);
+    const Opening& slowest = *std::ranges::max_element(openings, {}, &Opening::Ms);
+    Print("menu_frame_cpu_p99_ms", Measures::Percentile(frameMs, 0.99));
+    Print("tab_open_ms", slowest.Ms);
+    Print("menu_rss_mb", Measures::PeakMegabytes());
+    for (const Opening& opening : openings)
+        fmt::print(stderr, "{:>8.1f} ms to open the {}\n", opening.Ms, opening.Stop);
+    driver.Finish();
 }
 
 /// The busy match in a window, on the game's clock: the client's own work in each frame (without the match
@@ -150,10 +190,14 @@ int main(int argc, char** argv) try {
         ->type_name("FILE");
     match->add_option("--frames", frameCount, "How many frames are measured")->check(CLI::Range(10, 100000));
 
+    CLI::App* menu = app.add_subcommand("menu", "A returning player opens every tab, popup and screen once");
+    menu->add_option("--profile", profile, "A profile that has been to the menu before")->required();
+
     CLI::App* headless = app.add_subcommand("headless", "A whole match with nothing drawn");
     CLI11_PARSE(app, argc, argv);
     vm::Log::SetConsoleLevel(vm::LogLevel::Warning);
     if (*launch) vm::MeasureLaunch(profile, startedAt);
+    if (*menu) vm::MeasureMenu(profile);
     if (*match) vm::MeasureMatch(scale, frameCount, shot);
     if (*headless) vm::MeasureHeadless();
 } catch (const std::exception& failure) {

@@ -118,7 +118,12 @@ void Driver::Step() {
         const double now = Time::Real();
         seconds = now - std::exchange(lastStepTime, now);
     }
-    Game().Step(seconds);
+    if (StepFrame) {
+        Game();
+        StepFrame(seconds);
+    } else {
+        Game().Step(seconds);
+    }
     ThrowIfErrorLogged();
 }
 

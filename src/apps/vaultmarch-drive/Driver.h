@@ -60,6 +60,9 @@ public:
     std::filesystem::path ScriptFolder;
     /// Where shots go; none skips them.
     std::optional<std::filesystem::path> ShotsFolder;
+    /// Steps the client by so many seconds in place of a plain step: a window draws and shows the frame
+    /// there.
+    std::function<void(double seconds)> StepFrame;
 
 private:
     struct Darkroom;

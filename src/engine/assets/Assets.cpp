@@ -6,6 +6,7 @@ namespace vm {
 namespace {
 
 int openHandleCount = 0;
+int loadsUnderWay = 0;
 
 }  // namespace
 
@@ -15,6 +16,14 @@ detail::AssetLease::AssetLease() {
 
 detail::AssetLease::~AssetLease() {
     --openHandleCount;
+}
+
+detail::LoadUnderWay::LoadUnderWay() {
+    ++loadsUnderWay;
+}
+
+detail::LoadUnderWay::~LoadUnderWay() {
+    --loadsUnderWay;
 }
 
 Object* detail::FindAsset(std::string_view address, bool (*fits)(Object&)) {
@@ -49,6 +58,10 @@ std::vector<std::string> Assets::AddressesUnder(std::string_view folder) {
 
 int Assets::OpenHandleCount() {
     return openHandleCount;
+}
+
+int Assets::LoadsUnderWay() {
+    return loadsUnderWay;
 }
 
 bool Assets::RegisterImporter(const std::string& ending, Importer importer) {

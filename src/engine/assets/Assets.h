@@ -32,6 +32,13 @@ struct AssetLease {
     ~AssetLease();
 };
 
+/// Counts as one load under way for as long as it exists.
+struct LoadUnderWay {
+    LoadUnderWay();
+    LoadUnderWay(const LoadUnderWay&) = delete;
+    ~LoadUnderWay();
+};
+
 Object* FindAsset(std::string_view address, bool (*fits)(Object&));
 
 }  // namespace detail
@@ -67,6 +74,8 @@ bool Contains(std::string_view address);
 /// Sorted, subfolders included.
 std::vector<std::string> AddressesUnder(std::string_view folder);
 int OpenHandleCount();
+/// The loads that have been asked for and have not completed yet.
+int LoadsUnderWay();
 
 /// The asset at once: a definition, a template, or a component on a template's root. None if it is not a T.
 template <class T>
@@ -95,6 +104,7 @@ std::vector<Ref<T>> FindAll(std::string_view folder) {
 /// Fails with InvalidHandleException.
 template <class T>
 Task<AssetHandle<T>> LoadAsync(std::string address) {
+    const detail::LoadUnderWay underWay;
     co_await NextFrame();
     co_return AssetHandle<T>(Get<T>(address));
 }

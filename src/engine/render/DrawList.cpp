@@ -68,6 +68,9 @@ struct DrawList::Polygon {
         : Points{rect.Min, {rect.Max.x, rect.Min.y}, rect.Max, {rect.Min.x, rect.Max.y}} {}
 
     Polygon& Cut(Vec3 edge) {
+        // Mostly the whole polygon is inside, and stays as it is.
+        const auto isInside = [&](Vec2 point) { return glm::dot(edge, Vec3(point, 1)) >= 0; };
+        if (std::all_of(Points, Points + Count, isInside)) return *this;
         const Polygon whole = *this;
         Count = 0;
         for (int index = 0; index < whole.Count; ++index) {
@@ -93,6 +96,7 @@ void DrawList::Clear() {
     state = {};
     saved.clear();
     clipPlanes.clear();
+    areLocalEdgesStale = true;
     vertices.clear();
     indices.clear();
     batches.clear();
@@ -107,10 +111,12 @@ void DrawList::Restore() {
     state = saved.back();
     saved.pop_back();
     clipPlanes.resize(state.ClipPlaneCount);
+    areLocalEdgesStale = true;
 }
 
 void DrawList::SetTransform(const Mat4& transform) {
     state.Transform = transform;
+    areLocalEdgesStale = true;
 }
 
 void DrawList::Clip(const Rect& rect) {
@@ -121,17 +127,23 @@ void DrawList::Clip(const Rect& rect) {
         clipPlanes.emplace_back(-axis, glm::dot(axis, max));
     }
     state.ClipPlaneCount = clipPlanes.size();
+    areLocalEdgesStale = true;
 }
 
 bool DrawList::IsVisible(const Rect& rect) const {
     Polygon polygon(rect);
-    for (const Vec4& plane : clipPlanes) polygon.Cut(ToLocalEdge(plane));
+    for (const Vec3& edge : LocalEdges()) polygon.Cut(edge);
     return polygon.Count > 0;
 }
 
-Vec3 DrawList::ToLocalEdge(Vec4 clipPlane) const {
-    const Vec4 local = clipPlane * state.Transform;
-    return {local.x, local.y, local.w};
+const std::vector<Vec3>& DrawList::LocalEdges() const {
+    if (!std::exchange(areLocalEdgesStale, false)) return localEdges;
+    localEdges.clear();
+    for (const Vec4& plane : clipPlanes) {
+        const Vec4 local = plane * state.Transform;
+        localEdges.emplace_back(local.x, local.y, local.w);
+    }
+    return localEdges;
 }
 
 Vec2 DrawList::PixelSize(const Rect& rect) const {
@@ -262,7 +274,7 @@ void DrawList::AddPortion(const Patch& patch, PartialFill portion) {
 
 void DrawList::AddPolygon(const Patch& patch, Polygon polygon) {
     if (patch.Fill.a <= 0 && patch.FillEnd.a <= 0 && patch.Outline.a <= 0) return;
-    for (const Vec4& plane : clipPlanes) polygon.Cut(ToLocalEdge(plane));
+    for (const Vec3& edge : LocalEdges()) polygon.Cut(edge);
     if (polygon.Count < 3) return;
     if (batches.empty()) UsePage(0);
 

@@ -156,7 +156,8 @@ private:
     };
 
     Vec2 PixelSize(const Rect& rect) const;
-    Vec3 ToLocalEdge(Vec4 clipPlane) const;
+    /// The clip planes as edges in the transform's own plane, worked out once for each transform and clip.
+    const std::vector<Vec3>& LocalEdges() const;
     void AddRounded(const Rect& rect, const BoxStyle& style, float blur);
     void AddGlyph(const PlacedGlyph& glyph, float growth, float blur, bool isBackdrop);
     void AddBackdrop(std::span<const PlacedGlyph> glyphs, Color color, Vec2 offset, float growth, float blur);
@@ -169,6 +170,8 @@ private:
     State state;
     std::vector<State> saved;
     std::vector<Vec4> clipPlanes;
+    mutable std::vector<Vec3> localEdges;
+    mutable bool areLocalEdgesStale = true;
     PixelScale pixelScale;
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;

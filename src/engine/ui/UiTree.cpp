@@ -39,6 +39,28 @@ Mat4 Billboard(const GameObject& object, const Camera& camera, float scale) {
     return glm::translate(facing, -object.Position());
 }
 
+/// Puts the nodes in drawing order, keeping the tree's order among equals. A screen has only a few sorting
+/// orders, so each node moves once, straight to its place, where a sort would move thousands again and again.
+std::vector<UiNode> InDrawingOrder(std::vector<UiNode> nodes) {
+    std::vector<std::pair<int, int>> orders;
+    for (const UiNode& node : nodes) {
+        if (orders.empty() || orders.back() != node.Order) orders.push_back(node.Order);
+    }
+    std::ranges::sort(orders);
+    orders.erase(std::ranges::unique(orders).begin(), orders.end());
+    if (orders.size() < 2) return nodes;
+
+    const auto rank = [&](const UiNode& node) {
+        return static_cast<size_t>(std::ranges::lower_bound(orders, node.Order) - orders.begin());
+    };
+    std::vector<size_t> next(orders.size() + 1, 0);
+    for (const UiNode& node : nodes) ++next[rank(node) + 1];
+    for (size_t order = 1; order < next.size(); ++order) next[order] += next[order - 1];
+    std::vector<UiNode> sorted(nodes.size());
+    for (UiNode& node : nodes) sorted[next[rank(node)]++] = std::move(node);
+    return sorted;
+}
+
 }  // namespace
 
 void UiTree::Register(const Ref<Canvas>& canvas) {
@@ -71,9 +93,8 @@ std::vector<UiNode> UiTree::ScreenNodes() {
         root.Column = canvas->GetRectTransform().ScreenRect();
         Collect(*canvas->GetObject(), Mat4(1), root, nodes);
     }
-    std::ranges::stable_sort(nodes, {}, &UiNode::Order);
     *screenNodeCount = nodes.size();
-    return nodes;
+    return InDrawingOrder(std::move(nodes));
 }
 
 std::vector<UiNode> UiTree::WorldNodes(Canvas& canvas, const Camera& camera) {

@@ -10,8 +10,8 @@ namespace vm {
 namespace {
 
 /// How many leaders a reply lists.
-constexpr int kLeaderCount = 50;
-/// Below this many ranked players, bots join the board.
+constexpr int kLeaderCount = 100;
+/// Below this many ranked players, bots join the board; the switch "leaderboardBots" sets another number.
 constexpr int kFewestRanked = 20;
 constexpr int kBotTopTrophies = 640;
 constexpr int kBotTrophyStep = 31;
@@ -57,9 +57,11 @@ Dict BotRecord(int place) {
 }
 
 /// Adds bots until the board holds enough, each placed by `score` and `timeMS` of its place.
-void FillWithBots(std::vector<Standing>& board, int (*score)(int place), int (*timeMS)(int place)) {
+void FillWithBots(const Store& db, std::vector<Standing>& board, int (*score)(int place),
+                  int (*timeMS)(int place)) {
     if (ContentRoot().botProfiles.empty()) return;
-    for (int place = 0; std::ssize(board) < kFewestRanked; ++place) {
+    const std::int64_t fewest = db.Settings.Switches.GetLong("leaderboardBots", std::int64_t{kFewestRanked});
+    for (int place = 0; std::ssize(board) < fewest; ++place) {
         Standing bot{BotRecord(place), score(place), timeMS(place), fmt::format("bot-{}", place)};
         board.push_back(std::move(bot));
     }
@@ -95,7 +97,7 @@ Dict SeasonLeaderboard(CommandCall& call) {
         board.push_back({record, trophies, 0, player.Id});
     }
     FillWithBots(
-        board, [](int place) { return std::max(0, kBotTopTrophies - place * kBotTrophyStep); },
+        call.Db, board, [](int place) { return std::max(0, kBotTopTrophies - place * kBotTrophyStep); },
         [](int) { return 0; });
     for (Standing& bot : board) {
         if (!bot.Record.Contains("score")) bot.Record.Set("score", bot.Score);
@@ -134,7 +136,8 @@ Dict EventLeaderboard(CommandCall& call, int stage) {
         board.push_back({row, stage < 0 ? progress : 1, timeMS, player.Id});
     }
     FillWithBots(
-        board, [](int) { return 1; }, [](int place) { return kBotBestTimeMS + place * kBotTimeStepMS; });
+        call.Db, board, [](int) { return 1; },
+        [](int place) { return kBotBestTimeMS + place * kBotTimeStepMS; });
     for (Standing& bot : board) {
         if (!bot.Record.Contains("stage"))
             bot.Record.SetAll({{"stage", stage < 0 ? 1 : stage + 1}, {"timeMS", bot.TimeMS}});
