@@ -62,6 +62,8 @@ bool LetMonkeyPlay(const Options& options) {
         const std::uint64_t hash = monkey.Play(options.MonkeySeconds);
         driver.Finish();
         fmt::print("seed {}: {:016x}\n", options.Game.Seed, hash);
+        fmt::print("opened {} of {} views: {}\n", monkey.OpenedViews().size(), monkey.KnownViews().size(),
+                   fmt::join(monkey.OpenedViews(), " "));
         return true;
     } catch (const std::exception& failure) {
         fmt::print(stderr, "The monkey of seed {} did last:\n{}\n  failed: {}\n", options.Game.Seed,

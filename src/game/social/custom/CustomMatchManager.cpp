@@ -14,6 +14,7 @@
 #include "game/social/LobbyCode.h"
 #include "game/social/custom/CustomMatchesSO.h"
 #include "game/social/guilds/GuildManager.h"
+#include "online/Tree.h"
 
 namespace vm {
 namespace {
@@ -385,7 +386,24 @@ CustomMatchPlayerState* CustomMatchManager::MyRecord() {
 }
 
 void CustomMatchManager::WriteMine(const Dict& fields) const {
-    valueRef->Child("players").Child(PlayerId()).Update(fields).FireAndForget();
+    UpdateLobby({"players", PlayerId()}, fields);
+}
+
+// The lobby may have closed, or let this player go, since this client last heard of it: a plain update would
+// then write a stray part of a lobby, which the server refuses and this client would show until it heard
+// back.
+void CustomMatchManager::UpdateLobby(TreePath part, const Dict& fields) const {
+    const auto update = Unowned([part = std::move(part), fields](Value& node) {
+        if (!node.IsDict()) return false;
+        const Value stored = Tree::ToStored(node);
+        const Value before = Tree::At(stored, part);
+        if (!before.IsDict()) return false;
+        const Dict after = before.AsDict().Clone();
+        for (const auto& [key, value] : fields) after.Set(key, Tree::ToStored(value));
+        node = Tree::FromStored(Tree::With(stored, part, after));
+        return true;
+    });
+    valueRef->RunTransaction(update).FireAndForget();
 }
 
 bool CustomMatchManager::WriteSetting(int& field, int value, std::string_view key) {
@@ -395,7 +413,7 @@ bool CustomMatchManager::WriteSetting(int& field, int value, std::string_view ke
         return false;
     }
     field = value;
-    valueRef->Update({{std::string(key), value}}).FireAndForget();
+    UpdateLobby({}, {{std::string(key), value}});
     return true;
 }
 
@@ -406,7 +424,7 @@ bool CustomMatchManager::WriteSetting(std::string& field, const std::string& val
         return false;
     }
     field = value;
-    valueRef->Update({{std::string(key), value}}).FireAndForget();
+    UpdateLobby({}, {{std::string(key), value}});
     return true;
 }
 
@@ -488,7 +506,7 @@ bool CustomMatchManager::SetTeam(const std::string& id, int team) {
         return false;
     }
     found->second.team = team;
-    valueRef->Child("players").Child(id).Update({{"team", team}}).FireAndForget();
+    UpdateLobby({"players", id}, {{"team", team}});
     return true;
 }
 
@@ -506,10 +524,7 @@ bool CustomMatchManager::SetSlot(const std::string& id, bool isBot, bool isEmpty
     seat.isBot = isBot;
     seat.isEmpty = isEmpty;
     seat.team = team;
-    valueRef->Child("slots")
-        .Child(id)
-        .Update({{"isBot", isBot}, {"isEmpty", isEmpty}, {"team", team}})
-        .FireAndForget();
+    UpdateLobby({"slots", id}, {{"isBot", isBot}, {"isEmpty", isEmpty}, {"team", team}});
     return true;
 }
 
@@ -517,7 +532,7 @@ bool CustomMatchManager::AddKickedPlayer(const std::string& id) {
     std::vector<std::string>& kicked = customMatchState.kickedPlayers;
     if (!valueRef || !customMatchState.FindPlayer(id) || std::ranges::count(kicked, id) > 0) return false;
     kicked.push_back(id);
-    valueRef->Update({{"kickedPlayers", ToList(kicked)}}).FireAndForget();
+    UpdateLobby({}, {{"kickedPlayers", ToList(kicked)}});
     return true;
 }
 
@@ -555,12 +570,10 @@ void CustomMatchManager::SetStateLobby() {
         customMatchState.matchId.clear();
         customMatchState.matchHost.clear();
         customMatchState.matchUIDs.clear();
-        valueRef
-            ->Update({{"state", static_cast<int>(CustomMatchSearchState::Lobby)},
-                      {"matchId", ""},
-                      {"matchHost", ""},
-                      {"matchUIDs", List()}})
-            .FireAndForget();
+        UpdateLobby({}, {{"state", static_cast<int>(CustomMatchSearchState::Lobby)},
+                         {"matchId", ""},
+                         {"matchHost", ""},
+                         {"matchUIDs", List()}});
     }
     SetInMatch(false);
 }
@@ -569,10 +582,8 @@ void CustomMatchManager::SetStateSearching() {
     if (!valueRef || !IsPlayerLeader()) return;
     customMatchState.state = CustomMatchSearchState::Searching;
     customMatchState.matchUIDs = GetOtherCustomMatchMembersUIDs();
-    valueRef
-        ->Update({{"state", static_cast<int>(CustomMatchSearchState::Searching)},
-                  {"matchUIDs", ToList(customMatchState.matchUIDs)}})
-        .FireAndForget();
+    UpdateLobby({}, {{"state", static_cast<int>(CustomMatchSearchState::Searching)},
+                     {"matchUIDs", ToList(customMatchState.matchUIDs)}});
 }
 
 void CustomMatchManager::SetMatchInfo(const std::string& host, const std::string& matchId) {
@@ -580,11 +591,9 @@ void CustomMatchManager::SetMatchInfo(const std::string& host, const std::string
     customMatchState.state = CustomMatchSearchState::Match;
     customMatchState.matchHost = host;
     customMatchState.matchId = matchId;
-    valueRef
-        ->Update({{"matchId", matchId},
-                  {"matchHost", host},
-                  {"state", static_cast<int>(CustomMatchSearchState::Match)}})
-        .FireAndForget();
+    UpdateLobby({}, {{"matchId", matchId},
+                     {"matchHost", host},
+                     {"state", static_cast<int>(CustomMatchSearchState::Match)}});
 }
 
 }  // namespace vm
