@@ -14,7 +14,6 @@
 #include "game/social/LobbyCode.h"
 #include "game/social/custom/CustomMatchesSO.h"
 #include "game/social/guilds/GuildManager.h"
-#include "online/Tree.h"
 
 namespace vm {
 namespace {
@@ -385,25 +384,18 @@ CustomMatchPlayerState* CustomMatchManager::MyRecord() {
     return !valueRef || found == customMatchState.players.end() ? nullptr : &found->second;
 }
 
+// A pausing member's record must go out at once, so this is no transaction. The lobby may have closed or let
+// the player go meanwhile: it then refuses the write, and its listener tells the rest.
 void CustomMatchManager::WriteMine(const Dict& fields) const {
-    UpdateLobby({"players", PlayerId()}, fields);
+    valueRef->Child("players").Child(PlayerId()).Update(fields).Then(Unowned([](const Task<>& write) {
+        if (write.IsFaulted())
+            Log::Warning("The custom match took no write of this player: {}", MessageOf(write.Failure()));
+    }));
 }
 
-// The lobby may have closed, or let this player go, since this client last heard of it: a plain update would
-// then write a stray part of a lobby, which the server refuses and this client would show until it heard
-// back.
+// The lobby may have closed since this client last heard of it.
 void CustomMatchManager::UpdateLobby(TreePath part, const Dict& fields) const {
-    const auto update = Unowned([part = std::move(part), fields](Value& node) {
-        if (!node.IsDict()) return false;
-        const Value stored = Tree::ToStored(node);
-        const Value before = Tree::At(stored, part);
-        if (!before.IsDict()) return false;
-        const Dict after = before.AsDict().Clone();
-        for (const auto& [key, value] : fields) after.Set(key, Tree::ToStored(value));
-        node = Tree::FromStored(Tree::With(stored, part, after));
-        return true;
-    });
-    valueRef->RunTransaction(update).FireAndForget();
+    valueRef->UpdateExisting(std::move(part), fields).FireAndForget();
 }
 
 bool CustomMatchManager::WriteSetting(int& field, int value, std::string_view key) {
