@@ -42,6 +42,9 @@ constexpr int kPatience = 8;
 /// In game seconds; the monkey takes the network offline for no longer.
 constexpr float kLeastOffline = 5;
 constexpr float kMostOffline = 30;
+/// In game seconds. A longer pause would take the time of the menus, and the network drops connections
+/// anyway.
+constexpr int kLongestPause = 8;
 
 enum class Move { Explore, Tap, Drag, Press, Type, Disturb, Autoplay, Pause };
 /// The odds of each move, in its order.
@@ -201,7 +204,7 @@ void Monkey::Act() {
         case Move::Pause: break;
     }
     Do("pause");
-    Do(fmt::format("run {}", chance.Range(1, 20)));
+    Do(fmt::format("run {}", chance.Range(1, kLongestPause)));
     Do("resume");
 }
 
