@@ -325,15 +325,21 @@ void Monkey::ReachMenu() {
     }
 }
 
+// One that ignores the back key is closed by a button of its own that says so, or else by any of its
+// controls.
 void Monkey::CloseTopmostPopup() {
     const Ref<Popup> popup = Popup::Topmost();
     if (popup->IsDismissable) return Do("key Escape");
-    for (const Reachable& reachable : FindReachables()) {
+    std::vector<Reachable> own = FindReachables();
+    std::erase_if(own, [&](const Reachable& reachable) {
+        return reachable.Is != Reachable::Kind::Control || !reachable.Object->IsUnder(popup->GetObject());
+    });
+    if (own.empty()) return Do("key Escape");
+    const auto closes = std::ranges::find_if(own, [](const Reachable& reachable) {
         const Ref<Button> button = reachable.Object->GetComponent<Button>();
-        if (button && button->ClosesView && reachable.Object->IsUnder(popup->GetObject()))
-            return Do("tap " + PointOnScreen(reachable.Point));
-    }
-    Do("run 1");
+        return button && button->ClosesView;
+    });
+    Do("tap " + PointOnScreen(closes != own.end() ? closes->Point : chance.Pick(own).Point));
 }
 
 void Monkey::FinishMatch() {
