@@ -158,7 +158,8 @@ std::optional<std::string> OnwardsFromResults() {
 size_t PickWeighted(Random& chance, std::span<const float> weights) {
     float left = chance.Range(0.f, std::reduce(weights.begin(), weights.end()));
     for (size_t index = 0; index + 1 < weights.size(); ++index) {
-        if ((left -= weights[index]) < 0) return index;
+        left -= weights[index];
+        if (left < 0) return index;
     }
     return weights.size() - 1;
 }
