@@ -182,6 +182,18 @@ Task<RealtimeOutcome> RealtimeRef::RunTransaction(Callback<bool(Value&)> body) c
     return Transact(*this, std::move(body));
 }
 
+Task<RealtimeOutcome> RealtimeRef::UpdateExisting(TreePath part, const Dict& children) const {
+    return RunTransaction(Unowned([part = std::move(part), children](Value& node) {
+        const Value stored = Tree::ToStored(node);
+        const Value before = Tree::At(stored, part);
+        if (!before.IsDict()) return false;
+        const Dict after = before.AsDict().Clone();
+        for (const auto& [key, value] : children) after.Set(key, Tree::ToStored(value));
+        node = Tree::FromStored(Tree::With(stored, part, after));
+        return true;
+    }));
+}
+
 Task<RealtimeOutcome> RealtimeRef::Transact(RealtimeRef node, Callback<bool(Value&)> body) {
     Value current = co_await node.Get();
     for (int attempt = 0; attempt < kMostAttempts; ++attempt) {

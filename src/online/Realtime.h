@@ -47,6 +47,9 @@ public:
     /// `body` edits the node's value (absent when there is none) and answers true to commit or false to
     /// abort. It runs again whenever the node changed before its write arrived.
     Task<RealtimeOutcome> RunTransaction(Callback<bool(Value&)> body) const;
+    /// Sets children of the node, or of its part at that path, only while that part is there: a writer that
+    /// the others may have left behind brings back no stray piece of what has gone. It aborts otherwise.
+    Task<RealtimeOutcome> UpdateExisting(TreePath part, const Dict& children) const;
 
     // The server makes these writes when the present connection ends. The next connection starts with none.
     Task<> SetOnDisconnect(const Value& value) const;

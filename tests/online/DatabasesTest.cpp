@@ -167,6 +167,23 @@ TEST_P(NetworkTest, OfTwoClientsRacingForOneSeatExactlyOneWins) {
     }
 }
 
+// A member left behind by a lobby that closed, or that let it go, must not bring back a stray piece of it.
+TEST_P(NetworkTest, AnUpdateOfWhatExistsLeavesAGoneNodeGone) {
+    SignIn();
+    Await(Table().Remove());
+    EXPECT_FALSE(Await(Table().UpdateExisting({"players", "me"}, {{"isReady", true}})).IsCommitted);
+    EXPECT_TRUE(Await(Table().Get()).IsAbsent());
+
+    Await(Table().Set(Json::Parse(R"({"players":{"you":{"isReady":false}},"slots":[{"x":1},{"x":2}]})")));
+    EXPECT_FALSE(Await(Table().UpdateExisting({"players", "me"}, {{"isReady", true}})).IsCommitted);
+    EXPECT_TRUE(
+        Await(Table().UpdateExisting({"players", "you"}, {{"isReady", true}, {"team", 1}})).IsCommitted);
+    EXPECT_TRUE(Await(Table().UpdateExisting({"slots", "1"}, {{"x", 3}})).IsCommitted);
+    EXPECT_TRUE(Await(Table().UpdateExisting({}, {{"state", 2}})).IsCommitted);
+    EXPECT_EQ(Json::Write(Await(Table().Get())),
+              R"({"players":{"you":{"isReady":true,"team":1}},"slots":[{"x":1},{"x":3}],"state":2})");
+}
+
 TEST_P(NetworkTest, OnDisconnectWritesRunWhenEitherSideIsKilled) {
     for (const bool killsServer : {false, true}) {
         SignIn();

@@ -62,6 +62,11 @@ bool LetMonkeyPlay(const Options& options) {
         const std::uint64_t hash = monkey.Play(options.MonkeySeconds);
         driver.Finish();
         fmt::print("seed {}: {:016x}\n", options.Game.Seed, hash);
+        const std::set<std::string>& opened = monkey.OpenedViews();
+        std::vector<std::string> unopened;
+        std::ranges::set_difference(monkey.KnownViews(), opened, std::back_inserter(unopened));
+        fmt::print("opened {} of {} views: {}\nnot opened: {}\n", opened.size(), monkey.KnownViews().size(),
+                   fmt::join(opened, " "), fmt::join(unopened, " "));
         return true;
     } catch (const std::exception& failure) {
         fmt::print(stderr, "The monkey of seed {} did last:\n{}\n  failed: {}\n", options.Game.Seed,

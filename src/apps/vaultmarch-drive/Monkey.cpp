@@ -2,6 +2,7 @@
 
 #include "apps/common/Connectivity.h"
 #include "apps/vaultmarch-drive/Driver.h"
+#include "apps/vaultmarch-drive/Survey.h"
 #include "apps/vaultmarch-drive/Targets.h"
 #include "core/Text.h"
 #include "engine/assets/Localization.h"
@@ -9,10 +10,9 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/Ui.h"
 #include "engine/ui/View.h"
 #include "game/economy/CurrencySO.h"
+#include "game/foundation/ApplicationConstants.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/match/MatchController.h"
 #include "game/player/PlayerManager.h"
@@ -31,19 +31,51 @@ constexpr double kRewardSeconds = 10;
 /// The account that played before the network healed, and at most one that it left for.
 constexpr int kMostAccounts = 2;
 
+/// What a control that was never used promises, and one that led to nothing new.
+constexpr float kUntriedPromise = 10;
+constexpr float kTriedPromise = 1;
+/// How often the monkey backs out of a screen where nothing new is to be had.
+constexpr float kBackOutChance = 0.5f;
+/// How often the monkey backs out of a screen where nothing new came for a while.
+constexpr float kBoredBackOutChance = 0.3f;
+constexpr int kPatience = 8;
+/// In game seconds; the monkey takes the network offline for no longer.
+constexpr float kLeastOffline = 5;
+constexpr float kMostOffline = 30;
+/// In game seconds. A longer pause would take the time of the menus, and the network drops connections
+/// anyway.
+constexpr int kLongestPause = 8;
+
+enum class Move { Explore, Tap, Drag, Press, Type, Disturb, Autoplay, Pause };
+/// The odds of each move, in its order.
+constexpr float kMenuOdds[] = {75, 5, 4, 5, 2, 6, 0, 3};
+constexpr float kMatchOdds[] = {25, 10, 8, 8, 1, 6, 39, 3};
+
+/// What leads from the end of a match to the menus: the outcome, the statistics and the rewards in turn, or
+/// an event's result.
+constexpr std::string_view kOnwardsFromResults[] = {"Results/ToStatistics", "Results/ToRewards",
+                                                    "Results/Leave", "EventResult/ToEvent"};
+
 constexpr std::string_view kKeys[] = {
     "Escape",    "Enter", "Backspace", "Delete",  "Tab",      "Space",   "Left",
     "Right",     "Up",    "Down",      "W",       "A",        "S",       "D",
     "Q",         "E",     "PadSouth",  "PadWest", "PadNorth", "PadEast", "PadLeftShoulder",
     "MouseRight"};
 
-/// What the network's troubles make the game report as errors. They are allowed until the last match.
+/// What the network's troubles make the game report as errors. They are allowed until the last match. The
+/// online layer's own messages are in English; the game's are its terms, in the player's language.
 constexpr std::string_view kNetworkFailures[] = {
-    "could not be reached",       "Could not reach the server",
-    "The network is unreachable", "timed out",
-    "No ping response",           "Reachability changed",
-    "appears to be offline",      "There is no such room",
+    "could not be reached",  "The network is unreachable", "timed out",
+    "No ping response",      "Reachability changed",       "appears to be offline",
+    "There is no such room",
 };
+constexpr std::string_view kNetworkFailureTerms[] = {ApplicationConstants::ErrorGenericConnection};
+
+bool IsNetworkFailure(std::string_view message) {
+    const auto says = [&](std::string_view failure) { return Text::Contains(message, failure); };
+    const auto saysTerm = [&](std::string_view term) { return says(Localization::Translate(term)); };
+    return std::ranges::any_of(kNetworkFailures, says) || std::ranges::any_of(kNetworkFailureTerms, saysTerm);
+}
 
 /// Texts that a player should be able to type anywhere without harm.
 const std::string_view kOddTexts[] = {
@@ -82,18 +114,6 @@ std::uint64_t Mix(std::uint64_t hash, std::string_view text) {
     return (hash ^ 0xffu) * kHashPrime;
 }
 
-/// The middle of each control that a finger reaches there.
-std::vector<Vec2> ControlsOnScreen() {
-    std::vector<Vec2> points;
-    const auto add = [&](const Ref<GameObject>& object) {
-        const std::optional<Rect> rect = Ui::ScreenRectOf(object);
-        if (rect && Ui::Reaches(object, rect->Center())) points.push_back(rect->Center());
-    };
-    for (const Ref<Control>& control : Scenes::FindComponents<Control>()) add(control->GetObject());
-    for (const Ref<InputField>& field : Scenes::FindComponents<InputField>()) add(field->GetObject());
-    return points;
-}
-
 /// Inside the screen, as a script writes it.
 std::string PointOnScreen(Vec2 point) {
     return DescribePoint(glm::clamp(point, Vec2(0), Screen::Size() - 1.0f));
@@ -120,13 +140,34 @@ int StoredGold(Driver& driver, const std::string& uid) {
     return gold;
 }
 
+/// A finger can use the object of that path, as Targets reads it.
+std::optional<std::string> TouchPointOf(std::string_view path) {
+    const std::optional<Vec2> point = FindTouchPoint(Word{std::string(path)});
+    return point ? std::optional(PointOnScreen(*point)) : std::nullopt;
+}
+
+/// The button that leads on from each page of a match's results.
+std::optional<std::string> OnwardsFromResults() {
+    for (const std::string_view path : kOnwardsFromResults) {
+        if (std::optional<std::string> point = TouchPointOf(path)) return point;
+    }
+    return std::nullopt;
+}
+
+/// The weighted pick of an index.
+size_t PickWeighted(Random& chance, std::span<const float> weights) {
+    float left = chance.Range(0.f, std::reduce(weights.begin(), weights.end()));
+    for (size_t index = 0; index + 1 < weights.size(); ++index) {
+        left -= weights[index];
+        if (left < 0) return index;
+    }
+    return weights.size() - 1;
+}
+
 }  // namespace
 
 Monkey::Monkey(Driver& driver, std::uint64_t seed) : driver(driver), chance(seed), hash(Mix(kHashStart, "")) {
-    driver.IsErrorExplained = [](std::string_view message) {
-        return std::ranges::any_of(
-            kNetworkFailures, [&](std::string_view failure) { return Text::Contains(message, failure); });
-    };
+    driver.IsErrorExplained = &IsNetworkFailure;
 }
 
 std::uint64_t Monkey::Play(double seconds) {
@@ -141,6 +182,8 @@ std::uint64_t Monkey::Play(double seconds) {
     Heal();
     ReachMenu();
     FinishMatch();
+    knownViews = openedViews;
+    for (std::string& view : AllViews()) knownViews.insert(std::move(view));
     return hash;
 }
 
@@ -149,24 +192,82 @@ std::string Monkey::DescribeRecent() const {
 }
 
 void Monkey::Act() {
-    const float roll = chance.Unit();
-    if (roll < 0.45f) return Tap();
-    if (roll < 0.55f) return Drag();
-    if (roll < 0.7f) return Press();
-    if (roll < 0.75f) return Type();
-    if (roll < 0.85f) return Disturb();
-    if (roll < 0.95f) return Do(fmt::format("autoplay {}", chance.Range(1, 15)));
+    if (isOffline && Time::Real() >= onlineAt) return Disturb();
+    // In a match most of the time goes to playing it; in the menus, to finding what is there.
+    switch (static_cast<Move>(PickWeighted(chance, IsInMatch() ? kMatchOdds : kMenuOdds))) {
+        case Move::Explore: return Explore();
+        case Move::Tap: return Tap();
+        case Move::Drag: return Drag();
+        case Move::Press: return Press();
+        case Move::Type: return Type();
+        case Move::Disturb: return Disturb();
+        case Move::Autoplay: return Do(fmt::format("autoplay {}", chance.Range(1, 15)));
+        case Move::Pause: break;
+    }
     Do("pause");
-    Do(fmt::format("run {}", chance.Range(1, 30)));
+    Do(fmt::format("run {}", chance.Range(1, kLongestPause)));
     Do("resume");
 }
 
+void Monkey::Explore() {
+    const std::vector<Reachable> reachables = FindReachables();
+    if (const std::optional<std::string> used = std::exchange(lastUsed, std::nullopt)) {
+        std::vector<std::string>& after = leadsTo[*used];
+        after.clear();
+        for (const Reachable& reachable : reachables) after.push_back(reachable.Path);
+    }
+    if (reachables.empty()) return Tap();
+
+    std::vector<float> weights;
+    for (const Reachable& reachable : reachables) weights.push_back(Promise(reachable));
+    // Where nothing new is to be had, or nothing new came for a while, the way back leads to other screens.
+    const bool isDeadEnd = std::ranges::max(weights) <= kTriedPromise && chance.Chance(kBackOutChance);
+    if (isDeadEnd || (actionsSinceNews > kPatience && chance.Chance(kBoredBackOutChance))) {
+        actionsSinceNews = 0;
+        return Do("key Escape");
+    }
+    ++actionsSinceNews;
+    Use(reachables[PickWeighted(chance, weights)]);
+}
+
+// What has not been used yet, and then what led to such things, goes first.
+float Monkey::Promise(const Reachable& reachable) const {
+    const auto used = uses.find(reachable.Path);
+    if (used == uses.end()) return kUntriedPromise;
+    const auto after = leadsTo.find(reachable.Path);
+    const auto isUntried = [&](const std::string& path) { return !uses.contains(path); };
+    const auto untried = after == leadsTo.end() ? 0 : std::ranges::count_if(after->second, isUntried);
+    return kTriedPromise + std::min(static_cast<float>(untried), kUntriedPromise - kTriedPromise);
+}
+
+void Monkey::Use(const Reachable& reachable) {
+    ++uses[reachable.Path];
+    lastUsed = reachable.Path;
+    const std::string point = PointOnScreen(reachable.Point);
+    switch (reachable.Is) {
+        case Reachable::Kind::Field: return Write(reachable);
+        case Reachable::Kind::List: return Scroll(reachable);
+        case Reachable::Kind::Control: break;
+    }
+    if (chance.Chance(0.1f)) return Do(fmt::format("hold {} {:.1f}", point, chance.Range(0.5f, 2.f)));
+    Do("tap " + point);
+}
+
+void Monkey::Write(const Reachable& field) {
+    Do("tap " + PointOnScreen(field.Point));
+    if (Input::IsTextEntry()) Type();
+}
+
+void Monkey::Scroll(const Reachable& list) {
+    const Vec2 size = list.Area.Size();
+    const float share = chance.Range(-0.8f, 0.8f);
+    const Vec2 by = list.IsAcross ? Vec2(share * size.x, 0) : Vec2(0, share * size.y);
+    Do(fmt::format("drag {} by {:.0f},{:.0f} over {:.1f}", PointOnScreen(list.Point), by.x, by.y,
+                   chance.Range(0.1f, 0.6f)));
+}
+
 void Monkey::Tap() {
-    const std::vector<Vec2> controls = ControlsOnScreen();
-    const bool isOnControl = !controls.empty() && chance.Chance(0.8f);
-    const std::string point =
-        isOnControl ? PointOnScreen(controls[chance.Range(0, static_cast<int>(controls.size()))])
-                    : RandomPoint();
+    const std::string point = RandomPoint();
     if (chance.Chance(0.1f)) return Do(fmt::format("hold {} {:.1f}", point, chance.Range(0.2f, 3.f)));
     Do("tap " + point);
 }
@@ -194,7 +295,9 @@ void Monkey::Disturb() {
         case 0: return Do(fmt::format("latency {:.2f}", chance.Range(0.f, 1.5f)));
         case 1: return Do(fmt::format("stall {:.1f}", chance.Range(0.5f, 8.f)));
         case 2: return Do("drop");
-        default: Do((isOffline = !isOffline) ? "offline" : "online");
+        default:
+            onlineAt = Time::Real() + chance.Range(kLeastOffline, kMostOffline);
+            Do((isOffline = !isOffline) ? "offline" : "online");
     }
 }
 
@@ -208,17 +311,13 @@ void Monkey::ReachMenu() {
     const double deadline = Time::Real() + kWayHomeSeconds;
     while (!IsInMenu()) {
         if (Time::Real() > deadline) throw Error("did not get back to the menu within {} s", kWayHomeSeconds);
-        const std::optional<Vec2> perk = FindTouchPoint(Word{"PerkCard"});
-        const std::optional<Vec2> ok = FindTouchPoint(Word{"OK", true});
-        const std::optional<Vec2> onwards = FindTouchPoint(Word{"Continue", true});
-        if (ok) {
-            Do("tap " + PointOnScreen(*ok));
-        } else if (Popup::IsAnyVisible()) {
-            Do("key Escape");
+        if (Popup::IsAnyVisible()) {
+            CloseTopmostPopup();
         } else if (IsInMatch()) {
-            Do(perk ? "tap " + PointOnScreen(*perk) : "autoplay 2");
-        } else if (onwards) {
-            Do("tap " + PointOnScreen(*onwards));
+            const std::optional<std::string> perk = TouchPointOf("PerkCard");
+            Do(perk ? "tap " + *perk : "autoplay 2");
+        } else if (const std::optional<std::string> onwards = OnwardsFromResults()) {
+            Do("tap " + *onwards);
             Do("run 1");
         } else {
             Do("key Escape");
@@ -227,21 +326,32 @@ void Monkey::ReachMenu() {
     }
 }
 
+// One that ignores the back key is closed by a button of its own that says so, or else by any of its
+// controls.
+void Monkey::CloseTopmostPopup() {
+    const Ref<Popup> popup = Popup::Topmost();
+    if (popup->IsDismissable) return Do("key Escape");
+    std::vector<Reachable> own = FindReachables();
+    std::erase_if(own, [&](const Reachable& reachable) {
+        return reachable.Is != Reachable::Kind::Control || !reachable.Object->IsUnder(popup->GetObject());
+    });
+    if (own.empty()) return Do("key Escape");
+    const auto closes = std::ranges::find_if(own, [](const Reachable& reachable) {
+        const Ref<Button> button = reachable.Object->GetComponent<Button>();
+        return button && button->ClosesView;
+    });
+    Do("tap " + PointOnScreen(closes != own.end() ? closes->Point : chance.Pick(own).Point));
+}
+
 void Monkey::FinishMatch() {
     driver.IsErrorExplained = nullptr;
-    // The match's end is known by its English words.
-    if (Localization::CurrentLanguageCode() != "en") {
-        Localization::SetLanguageCode("en");
-        Do("restart");
-        ReachMenu();
-    }
     // An account deletion or a new guest asked for before the network healed may land after the Play tap: the
     // game then starts afresh for the new account, whose own match is played and checked once more.
     for (int accounts = 0; accounts < kMostAccounts; ++accounts) {
         const std::string uid = CurrentUid();
         const int goldBefore = StoredGold(driver, uid);
         Do("tap PlayButton");
-        Do("autoplay until \"Victory\" \"Defeat\" \"Draw\"");
+        Do("autoplay until Results/Outcome");
         ReachMenu();
         if (CurrentUid() == uid) return CheckPaid(uid, goldBefore);
     }
@@ -265,6 +375,14 @@ void Monkey::Do(const std::string& line) {
     if (recent.size() > kRecentLines) recent.pop_front();
     driver.RunLine(line);
     hash = Mix(Mix(hash, line), DescribeTexts());
+    NoteViews();
+}
+
+void Monkey::NoteViews() {
+    if (Scenes::ActiveName() != SceneNames::kMain) return;
+    for (std::string& view : ShownViews()) {
+        if (openedViews.insert(std::move(view)).second) actionsSinceNews = 0;
+    }
 }
 
 std::string Monkey::RandomPoint() {

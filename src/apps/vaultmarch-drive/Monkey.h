@@ -3,16 +3,20 @@
 #pragma once
 
 #include <deque>
+#include <map>
+#include <set>
 
 #include "core/Random.h"
 
 namespace vm {
 
 class Driver;
+struct Reachable;
 
-/// Plays at random through the real input while the network lags, stalls and drops. Then it heals the
-/// network, and must find its way to the menu and through a whole match that pays its reward. It fails by
-/// throwing, as a script does.
+/// Plays at random through the real input while the network lags, stalls and drops. It learns what can be
+/// used from the live scene, and where each control led, so that it goes on to what it has not tried. Then
+/// it heals the network, and must find its way to the menu and through a whole match that pays its reward.
+/// It fails by throwing, as a script does.
 class Monkey {
 public:
     Monkey(Driver& driver, std::uint64_t seed);
@@ -21,9 +25,18 @@ public:
     std::uint64_t Play(double seconds);
     /// What it did last, as script lines.
     std::string DescribeRecent() const;
+    /// The views of the menus that it saw, and all those that it could have.
+    const std::set<std::string>& OpenedViews() const { return openedViews; }
+    const std::set<std::string>& KnownViews() const { return knownViews; }
 
 private:
     void Act();
+    /// Uses something on screen, chosen by what it may still lead to.
+    void Explore();
+    float Promise(const Reachable& reachable) const;
+    void Use(const Reachable& reachable);
+    void Write(const Reachable& field);
+    void Scroll(const Reachable& list);
     void Tap();
     void Drag();
     void Press();
@@ -31,11 +44,14 @@ private:
     void Disturb();
     void Heal();
     void ReachMenu();
+    /// Closes the popup on top: by the back key, or by its own button if it ignores that.
+    void CloseTopmostPopup();
     void FinishMatch();
     /// The match paid this account gold, stored and shown.
     void CheckPaid(const std::string& uid, int goldBefore);
     /// Runs one line, and counts it and what the screen then shows into the hash.
     void Do(const std::string& line);
+    void NoteViews();
     std::string RandomPoint();
 
     Driver& driver;
@@ -43,6 +59,17 @@ private:
     std::uint64_t hash;
     std::deque<std::string> recent;
     bool isOffline = false;
+    double onlineAt = 0;
+
+    /// By the path of what was used.
+    std::map<std::string, int> uses;
+    /// What could be used after each, as last seen.
+    std::map<std::string, std::vector<std::string>> leadsTo;
+    std::optional<std::string> lastUsed;
+    std::set<std::string> openedViews;
+    /// Explorations since a view first opened.
+    int actionsSinceNews = 0;
+    std::set<std::string> knownViews;
 };
 
 }  // namespace vm

@@ -387,9 +387,14 @@ void PartyManager::ForceUpdate() {
 
 // The member's own record.
 
+// A pausing member's record must go out at once, so this is no transaction. The party may have closed or let
+// the player go meanwhile: it then refuses the write, and its listener tells the rest.
 void PartyManager::UpdateOwnRecord(const Dict& fields) const {
     if (!valueRef || PlayerId().empty()) return;
-    valueRef->Child("players").Child(PlayerId()).Update(fields).FireAndForget();
+    valueRef->Child("players").Child(PlayerId()).Update(fields).Then(Unowned([](const Task<>& write) {
+        if (write.IsFaulted())
+            Log::Warning("The party took no write of this player: {}", MessageOf(write.Failure()));
+    }));
 }
 
 bool PartyManager::SetReady(bool ready) {

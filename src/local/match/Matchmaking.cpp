@@ -12,6 +12,8 @@ constexpr const char* kMatches = "matches";
 /// How long a match waits for its room to be made.
 constexpr double kUnplayedMatchSeconds = 60;
 constexpr double kSweepSeconds = 10;
+/// Of a match played again in the room of an earlier one: that room's key.
+constexpr const char* kPlayedIn = "room";
 
 MatchRecord ReadMatch(const std::string& id, const Dict& stored) {
     return {.Id = id,
@@ -29,11 +31,17 @@ MatchRecord RecordTestMatch(Store& db, const std::string& uid, const Dict& optio
     return match;
 }
 
+/// The key of the room that plays the match: its own id, unless it is played again in an earlier one's room.
+std::string RoomKeyOf(const DocumentSnapshot& match) {
+    return match.Data.GetString(kPlayedIn, match.Id);
+}
+
 void SweepMatches(Backend& backend) {
     backend.Transact([&](Store& db) {
         for (const DocumentSnapshot& match : db.All(kMatches)) {
             const bool isOld = db.Now.SecondsSince(match.Data.GetDateTime("ct")) > kUnplayedMatchSeconds;
-            if (isOld && !backend.FindRoom(Matchmaking::kRoomName, match.Id)) db.Delete(kMatches, match.Id);
+            if (isOld && !backend.FindRoom(Matchmaking::kRoomName, RoomKeyOf(match)))
+                db.Delete(kMatches, match.Id);
         }
     });
 }
@@ -77,6 +85,10 @@ MatchRecord Matchmaking::MatchToJoin(Store& db, const std::string& uid, const Di
     return ReadMatch(id, *stored);
 }
 
+void Matchmaking::PlayInRoom(Store& db, const std::string& matchId, const std::string& roomKey) {
+    if (matchId != roomKey) db.Ensure(kMatches, matchId).Set(kPlayedIn, roomKey);
+}
+
 bool Matchmaking::Retire(Store& db, const std::string& matchId) {
     if (!db.Find(kMatches, matchId)) return false;
     db.Delete(kMatches, matchId);
@@ -87,7 +99,7 @@ bool Matchmaking::Retire(Store& db, const std::string& matchId) {
 Value Matchmaking::ReconnectRecord(const CommandCall& call) {
     for (const DocumentSnapshot& match :
          call.Db.Query(DocumentQuery::WhereContains(kMatches, "uids", call.Uid))) {
-        const Ptr<HostedRoom> room = call.Host.FindRoom(kRoomName, match.Id);
+        const Ptr<HostedRoom> room = call.Host.FindRoom(kRoomName, RoomKeyOf(match));
         const Ptr<RoomSeat> seat = room ? room->FindSeat(call.Uid) : nullptr;
         const double secondsLeft = seat ? seat->SecondsStillHeld() : 0;
         if (secondsLeft <= 0) continue;

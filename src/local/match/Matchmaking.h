@@ -39,6 +39,8 @@ std::string Record(Store& db, const MatchRecord& match);
 /// The match that a player's join options name. Throws Refusal unless there is one and it names the player.
 /// With development commands on, options that name a "map" instead get a match for that player alone.
 MatchRecord MatchToJoin(Store& db, const std::string& uid, const Dict& options);
+/// The match is played in the room that was made for an earlier one, which keeps that one's key.
+void PlayInRoom(Store& db, const std::string& matchId, const std::string& roomKey);
 /// The match is over: it can get no second room, and its held seats are no longer offered at start-up. False
 /// if it was retired before.
 bool Retire(Store& db, const std::string& matchId);

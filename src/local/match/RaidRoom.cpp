@@ -53,11 +53,14 @@ private:
     /// By uid.
     std::map<std::string, Attendance> players;
     bool isSettled = false;
+    /// What the room was made for and is found by, which a match played again in it keeps.
+    std::string roomKey;
 };
 
 const RoomType kRaid{Matchmaking::kRoomName, RoomType::Make<RaidRoom>, Matchmaking::kRoomKey};
 
 void RaidRoom::OnCreate(const std::string& uid, const Dict& options) {
+    roomKey = options.GetString(Matchmaking::kRoomKey);
     GetBackend().Transact([&](Store& db) { Begin(db, Matchmaking::MatchToJoin(db, uid, options)); });
 }
 
@@ -93,6 +96,7 @@ void RaidRoom::Retry(const RoomSeat& seat) {
         GetBackend().Transact([&](Store& db) {
             Begin(db, battle.Tournament ? TournamentMatch::Replay(db, seat.Uid, record)
                                         : LiveEvents::Replay(db, seat.Uid, record));
+            Matchmaking::PlayInRoom(db, matchId, roomKey);
         });
     } catch (const Refusal& refusal) {
         Log::Info("No replay: {}", refusal.what());

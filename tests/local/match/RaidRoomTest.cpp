@@ -139,6 +139,20 @@ TEST_F(RaidRoomTest, ARewardIsPaidOnceThoughItIsToldAgainAfterAReconnect) {
     EXPECT_EQ(first->First("reward")["reward"]["pass"]["tokens"], Value(10));
 }
 
+// A tournament's or an event's match is played again in the room of the first, which keeps its key: the new
+// match stays recorded while that room is open, so that its end can be paid, and a reconnect finds the room.
+TEST_F(RaidRoomTest, AMatchPlayedAgainInItsRoomIsKeptWhileTheRoomIsOpen) {
+    const Ptr<Listener> player = Start();
+    std::string again;
+    backend.Transact([&](Store& db) {
+        again = Matchmaking::Record(db, {.Map = map, .Teams = {{{}, {uid}}}});
+        Matchmaking::PlayInRoom(db, again, matchId);
+        Matchmaking::Retire(db, matchId);
+    });
+    RunSeconds(75);
+    backend.Transact([&](Store& db) { EXPECT_TRUE(Matchmaking::Retire(db, again)); });
+}
+
 TEST_F(RaidRoomTest, TwoPlayersWaitForEachOtherAndHearTheSameResult) {
     const Ptr<Listener> rival = LoadRival();
     RunSeconds(3);

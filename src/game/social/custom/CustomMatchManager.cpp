@@ -384,8 +384,18 @@ CustomMatchPlayerState* CustomMatchManager::MyRecord() {
     return !valueRef || found == customMatchState.players.end() ? nullptr : &found->second;
 }
 
+// A pausing member's record must go out at once, so this is no transaction. The lobby may have closed or let
+// the player go meanwhile: it then refuses the write, and its listener tells the rest.
 void CustomMatchManager::WriteMine(const Dict& fields) const {
-    valueRef->Child("players").Child(PlayerId()).Update(fields).FireAndForget();
+    valueRef->Child("players").Child(PlayerId()).Update(fields).Then(Unowned([](const Task<>& write) {
+        if (write.IsFaulted())
+            Log::Warning("The custom match took no write of this player: {}", MessageOf(write.Failure()));
+    }));
+}
+
+// The lobby may have closed since this client last heard of it.
+void CustomMatchManager::UpdateLobby(TreePath part, const Dict& fields) const {
+    valueRef->UpdateExisting(std::move(part), fields).FireAndForget();
 }
 
 bool CustomMatchManager::WriteSetting(int& field, int value, std::string_view key) {
@@ -395,7 +405,7 @@ bool CustomMatchManager::WriteSetting(int& field, int value, std::string_view ke
         return false;
     }
     field = value;
-    valueRef->Update({{std::string(key), value}}).FireAndForget();
+    UpdateLobby({}, {{std::string(key), value}});
     return true;
 }
 
@@ -406,7 +416,7 @@ bool CustomMatchManager::WriteSetting(std::string& field, const std::string& val
         return false;
     }
     field = value;
-    valueRef->Update({{std::string(key), value}}).FireAndForget();
+    UpdateLobby({}, {{std::string(key), value}});
     return true;
 }
 
@@ -488,7 +498,7 @@ bool CustomMatchManager::SetTeam(const std::string& id, int team) {
         return false;
     }
     found->second.team = team;
-    valueRef->Child("players").Child(id).Update({{"team", team}}).FireAndForget();
+    UpdateLobby({"players", id}, {{"team", team}});
     return true;
 }
 
@@ -506,10 +516,7 @@ bool CustomMatchManager::SetSlot(const std::string& id, bool isBot, bool isEmpty
     seat.isBot = isBot;
     seat.isEmpty = isEmpty;
     seat.team = team;
-    valueRef->Child("slots")
-        .Child(id)
-        .Update({{"isBot", isBot}, {"isEmpty", isEmpty}, {"team", team}})
-        .FireAndForget();
+    UpdateLobby({"slots", id}, {{"isBot", isBot}, {"isEmpty", isEmpty}, {"team", team}});
     return true;
 }
 
@@ -517,7 +524,7 @@ bool CustomMatchManager::AddKickedPlayer(const std::string& id) {
     std::vector<std::string>& kicked = customMatchState.kickedPlayers;
     if (!valueRef || !customMatchState.FindPlayer(id) || std::ranges::count(kicked, id) > 0) return false;
     kicked.push_back(id);
-    valueRef->Update({{"kickedPlayers", ToList(kicked)}}).FireAndForget();
+    UpdateLobby({}, {{"kickedPlayers", ToList(kicked)}});
     return true;
 }
 
@@ -555,12 +562,10 @@ void CustomMatchManager::SetStateLobby() {
         customMatchState.matchId.clear();
         customMatchState.matchHost.clear();
         customMatchState.matchUIDs.clear();
-        valueRef
-            ->Update({{"state", static_cast<int>(CustomMatchSearchState::Lobby)},
-                      {"matchId", ""},
-                      {"matchHost", ""},
-                      {"matchUIDs", List()}})
-            .FireAndForget();
+        UpdateLobby({}, {{"state", static_cast<int>(CustomMatchSearchState::Lobby)},
+                         {"matchId", ""},
+                         {"matchHost", ""},
+                         {"matchUIDs", List()}});
     }
     SetInMatch(false);
 }
@@ -569,10 +574,8 @@ void CustomMatchManager::SetStateSearching() {
     if (!valueRef || !IsPlayerLeader()) return;
     customMatchState.state = CustomMatchSearchState::Searching;
     customMatchState.matchUIDs = GetOtherCustomMatchMembersUIDs();
-    valueRef
-        ->Update({{"state", static_cast<int>(CustomMatchSearchState::Searching)},
-                  {"matchUIDs", ToList(customMatchState.matchUIDs)}})
-        .FireAndForget();
+    UpdateLobby({}, {{"state", static_cast<int>(CustomMatchSearchState::Searching)},
+                     {"matchUIDs", ToList(customMatchState.matchUIDs)}});
 }
 
 void CustomMatchManager::SetMatchInfo(const std::string& host, const std::string& matchId) {
@@ -580,11 +583,9 @@ void CustomMatchManager::SetMatchInfo(const std::string& host, const std::string
     customMatchState.state = CustomMatchSearchState::Match;
     customMatchState.matchHost = host;
     customMatchState.matchId = matchId;
-    valueRef
-        ->Update({{"matchId", matchId},
-                  {"matchHost", host},
-                  {"state", static_cast<int>(CustomMatchSearchState::Match)}})
-        .FireAndForget();
+    UpdateLobby({}, {{"matchId", matchId},
+                     {"matchHost", host},
+                     {"state", static_cast<int>(CustomMatchSearchState::Match)}});
 }
 
 }  // namespace vm
