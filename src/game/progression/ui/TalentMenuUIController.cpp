@@ -43,6 +43,10 @@ Asset<TalentSO> EmptyTalent(bool offense) {
     return FindByName(PlayerManager::inst->contentRoot->talents, offense ? kEmptyOffense : kEmptyDefense);
 }
 
+void ShowSectionHeading(const Ref<RectTransform>& heading, bool isShown) {
+    if (heading) heading->GetObject()->SetActive(isShown);
+}
+
 }  // namespace
 
 VM_DESCRIBE(TalentMenuUIController, PCGBehaviour) {
@@ -164,6 +168,9 @@ void TalentMenuUIController::LayOut() {
             (talent->category == TalentSO::OFFENSE ? ownedOffense : ownedDefense).push_back(talent);
         }
     }
+    // A heading over an empty grid would promise talents that are not there.
+    ShowSectionHeading(offenseContentScrollTransform, !ownedOffense.empty());
+    ShowSectionHeading(defenseContentScrollTransform, !ownedDefense.empty());
     StartRoutine(CreateGridCells(std::move(ownedOffense), std::move(ownedDefense), std::move(notOwned),
                                  layoutGeneration));
 }
@@ -324,7 +331,7 @@ void TalentMenuUIController::HandleTap(Cell cell) {
 void TalentMenuUIController::ScrollToSection(bool offense) {
     const Ref<RectTransform> section =
         offense ? offenseContentScrollTransform : defenseContentScrollTransform;
-    if (!section) return;
+    if (!section || !section->GetObject()->IsActiveSelf()) return;
     Ui::UpdateLayout();
     const Ref<RectTransform> top =
         itemsScrollSafeArea ? itemsScrollSafeArea : RectTransform::Of(itemsScrollView->GetObject());
