@@ -52,7 +52,7 @@ MatchRecord RecordOf(Store& db, const std::string& leader, const Asset<TierMapSO
             Require(db.HasPlayer(uid) && seated.insert(uid).second, "A team names someone twice or nobody");
             match.Teams[team].push_back(uid);
         }
-        const int seats = std::ssize(match.Teams[team]) + entry.GetInt("bots");
+        const int seats = static_cast<int>(std::ssize(match.Teams[team])) + entry.GetInt("bots");
         Require(entry.GetInt("bots") >= 0 && seats >= 1 && seats <= map->teamSize,
                 "A team has too many seats or none");
     }
