@@ -7,7 +7,8 @@ VM_DESCRIBE(PlayerPresenceProvider, PresenceCardsProvider) {
 }
 
 void PlayerPresenceProvider::StartListeningToPlayerLists(const std::vector<std::string>& playerIds) {
-    playedUids.assign(playerIds.begin(), playerIds.begin() + std::min(playerIds.size(), kMostPlayers));
+    playedUids.assign(playerIds.begin(), playerIds.begin() + static_cast<std::ptrdiff_t>(
+                                                                 std::min(playerIds.size(), kMostPlayers)));
     Restart();
 }
 

@@ -316,7 +316,7 @@ void CustomMatchUIController::HandleState(const CustomMatchState& state) {
 }
 
 void CustomMatchUIController::ShowSeats(const CustomMatchState& state) {
-    const int people = std::ssize(state.playerOrder);
+    const int people = static_cast<int>(std::ssize(state.playerOrder));
     for (int i = 0; i < std::ssize(playerCells) && i < people + std::ssize(state.slots); ++i) {
         const Ref<CustomMatchPlayerUIController>& cell = playerCells[i];
         const CustomMatchPlayerState* record = nullptr;
