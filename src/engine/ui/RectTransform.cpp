@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
 
 namespace vm {
 
@@ -130,6 +131,7 @@ const RectTransform::Parts& RectTransform::GetParts() {
              .Canvas = owner.GetComponent<Canvas>(),
              .Group = owner.GetComponent<CanvasGroup>(),
              .Mask = owner.GetComponent<Mask>(),
+             .Scroll = owner.GetComponent<ScrollView>(),
              .Layout = owner.GetComponent<Layout>(),
              .Content = owner.GetComponent<IContentSize>(),
              .Graphics = owner.GetComponents<Graphic>(),
@@ -264,6 +266,10 @@ Rect RectTransform::ScreenRect() const {
     return BoundsOf(GetRect(), GetObject()->LocalToWorld());
 }
 
+Rect RectTransform::PlacedIn(const Rect& parent) const {
+    return AroundPivot(SizeIn(parent), GetPivot()).Moved(AnchorIn(parent) + Position + offset + centring);
+}
+
 void RectTransform::InvalidateLayout() {
     for (RectTransform* each = this; each; each = each->Arranger()) each->needsLayout = true;
 }
@@ -272,7 +278,7 @@ void RectTransform::RebuildLayout() {
     InvalidateLayout();
     RectTransform* top = this;
     while (RectTransform* above = top->Arranger()) top = above;
-    top->LayOut(top->ParentRect());
+    top->LayOut(top->ParentRect(), top->Viewer());
 }
 
 void RectTransform::FitToContent(const Rect& parent) {
@@ -282,7 +288,7 @@ void RectTransform::FitToContent(const Rect& parent) {
     if (Fits(1)) assignedSize.y = content->PreferredHeight(SizeIn(parent).x);
 }
 
-void RectTransform::LayOut(const Rect& parent) {
+void RectTransform::LayOut(const Rect& parent, const ScrollView* viewer) {
     const bool isStale = needsLayout || SizeIn(parent) != arrangedSize;
     if (isStale && Fit != vm::Fit::None) FitToContent(parent);
     Place(parent);
@@ -293,16 +299,33 @@ void RectTransform::LayOut(const Rect& parent) {
     if (const Ref<Layout>& layout = GetParts().Layout; isStale && layout && layout->IsEnabled()) {
         layout->Arrange(layout->Padding.Shrink(rect));
     }
-    LayOutBelow(*GetObject(), rect);
+    LayOutBelow(*GetObject(), rect, MaskedScroll(), viewer);
 }
 
-void RectTransform::LayOutBelow(const GameObject& object, const Rect& rect) {
+const ScrollView* RectTransform::MaskedScroll() {
+    const Parts& own = GetParts();
+    const bool hides = own.Mask && own.Mask->IsEnabled() && own.Scroll && own.Scroll->IsEnabled();
+    return hides && own.Scroll->Content ? own.Scroll.Get() : nullptr;
+}
+
+const ScrollView* RectTransform::Viewer() const {
+    RectTransform* parent = ParentRectTransform();
+    const ScrollView* scroll = parent ? parent->MaskedScroll() : nullptr;
+    return scroll && scroll->Content.Get() == this ? scroll : nullptr;
+}
+
+void RectTransform::LayOutBelow(const GameObject& object, const Rect& rect, const ScrollView* scroll,
+                                const ScrollView* viewer) {
     for (const Ptr<GameObject>& child : object.ChildList()) {
         if (!child->IsActiveSelf()) continue;
-        if (RectTransform* rectTransform = On(*child)) {
-            rectTransform->LayOut(rect);
+        RectTransform* rectTransform = On(*child);
+        if (!rectTransform) {
+            LayOutBelow(*child, rect, scroll, viewer);
+        } else if (viewer && !viewer->Shows(*rectTransform, rect)) {
+            // Placed still, for code that looks for it, but what is inside waits until it is in sight.
+            rectTransform->Place(rect);
         } else {
-            LayOutBelow(*child, rect);
+            rectTransform->LayOut(rect, scroll && scroll->Content.Get() == rectTransform ? scroll : nullptr);
         }
     }
 }

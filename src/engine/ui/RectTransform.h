@@ -14,6 +14,7 @@ class Control;
 class Graphic;
 class Layout;
 class Mask;
+class ScrollView;
 
 /// A place in a parent rectangle. The Fill kinds stretch along the named edge, or through the middle.
 enum class Anchor {
@@ -96,6 +97,9 @@ public:
     // Between its own space and screen pixels.
     Vec2 ScreenToLocal(Vec2 screenPoint) const;
     Rect ScreenRect() const;
+    /// In its parent's space, where its anchors, its layout and its position put it, even before it is next
+    /// laid out.
+    Rect PlacedIn(const Rect& parent) const;
 
     /// Lays out everything below it now, rather than at the end of the frame.
     void RebuildLayout();
@@ -116,6 +120,7 @@ private:
         Ref<vm::Canvas> Canvas;
         Ref<CanvasGroup> Group;
         Ref<vm::Mask> Mask;
+        Ref<vm::ScrollView> Scroll;
         Ref<vm::Layout> Layout;
         Ref<IContentSize> Content;
         std::vector<Ref<Graphic>> Graphics;
@@ -127,7 +132,15 @@ private:
     void OnParentChanged() override;
 
     static RectTransform* On(const GameObject& object);
-    static void LayOutBelow(const GameObject& object, const Rect& rect);
+    /// `scroll` is the object's own scroll view, if its mask hides what lies outside it; `viewer` the one
+    /// whose content the object is, which leaves the children that it does not show as they are until they
+    /// come into sight.
+    static void LayOutBelow(const GameObject& object, const Rect& rect, const ScrollView* scroll,
+                            const ScrollView* viewer);
+    /// The object's own scroll view, if its mask hides what lies outside it.
+    const ScrollView* MaskedScroll();
+    /// The scroll view whose content it is, if that hides what lies outside it.
+    const ScrollView* Viewer() const;
     const Parts& GetParts();
     RectTransform* ParentRectTransform() const;
     Rect ParentRect() const;
@@ -136,7 +149,7 @@ private:
     Vec2 CentringIn(const Rect& parent) const;
     void AdoptMove(const Rect& parent);
     void Place(const Rect& parent);
-    void LayOut(const Rect& parent);
+    void LayOut(const Rect& parent, const ScrollView* viewer = nullptr);
     void FitToContent(const Rect& parent);
     bool Fits(int axis) const { return Fit == vm::Fit::Both || static_cast<int>(Fit) == axis + 1; }
     bool Stretches(int axis) const { return GetAnchorMin()[axis] != GetAnchorMax()[axis]; }

@@ -20,6 +20,8 @@ constexpr float kSpring = 12;
 constexpr float kElasticity = 0.45f;
 constexpr float kRestingSpeed = 8;
 constexpr float kWheelStep = 70;
+/// How far the drawing of a rectangle may reach past it.
+constexpr float kDrawingReach = 16;
 
 }  // namespace
 
@@ -72,6 +74,15 @@ void ScrollView::ScrollToStart() {
 
 void ScrollView::ScrollToEnd() {
     JumpTo(1);
+}
+
+bool ScrollView::Shows(const RectTransform& item, const Rect& contentRect) const {
+    const GameObject& content = *Content->GetObject();
+    const Vec2 scale = content.LocalScale();
+    const Vec2 at = content.LocalPosition();
+    const Rect placed = item.PlacedIn(contentRect).Expanded(kDrawingReach);
+    const Rect inViewport{at + placed.Min * scale, at + placed.Max * scale};
+    return !inViewport.Intersection(Viewport().GetRect()).IsEmpty();
 }
 
 bool ScrollView::WantsDrag(const PointerEvent& pointer) const {

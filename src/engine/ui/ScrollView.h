@@ -26,6 +26,9 @@ public:
     void ScrollToEnd();
     void StopMovement() { velocity = 0; }
     bool IsDragging() const { return draggingPointer.has_value(); }
+    /// Whether a child of the content, where it is placed in `contentRect`, reaches into the viewport, with
+    /// the shadows and outlines that its drawing adds.
+    bool Shows(const RectTransform& item, const Rect& contentRect) const;
 
     bool WantsDrag(const PointerEvent& pointer) const override;
     void OnBeginDrag(const PointerEvent& pointer) override;

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollView.h"
 
 namespace vm {
 namespace {
@@ -123,6 +124,8 @@ std::vector<UiNode> UiTree::WorldNodes(Canvas& canvas, const Camera& camera) {
 
 void UiTree::Collect(const GameObject& object, const Mat4& base, UiNode node, std::vector<UiNode>& nodes) {
     if (RectTransform* rectangle = RectTransform::On(object)) {
+        if (node.Viewer && !node.Viewer->Shows(*rectangle, node.Area)) return;
+        node.Viewer = node.Scroll && node.Scroll->Content.Get() == rectangle ? node.Scroll : nullptr;
         node.Rectangle = rectangle;
         if (!Inherit(node)) return;
         node.Transform = base * object.LocalToWorld();
@@ -131,6 +134,7 @@ void UiTree::Collect(const GameObject& object, const Mat4& base, UiNode node, st
         if (IsOn(rectangle->GetParts().Mask)) {
             node.Masked = node.Masked.Intersection(BoundsOf(node.Area, node.Transform));
         }
+        node.Scroll = rectangle->MaskedScroll();
     }
     for (const Ptr<GameObject>& child : object.ChildList()) {
         if (child->IsActiveSelf()) Collect(*child, base, node, nodes);

@@ -6,6 +6,7 @@ namespace vm {
 
 class Camera;
 class DrawList;
+class ScrollView;
 
 /// One visible UI object, with all that it inherits from above. It lasts only until game code next runs.
 struct UiNode {
@@ -21,6 +22,10 @@ struct UiNode {
     bool TakesTouches = true;
     /// The sorting order, then the lift among equals.
     std::pair<int, int> Order;
+    /// The scroll view on its object, if its mask hides what lies outside it; the one whose content its
+    /// object is, which leaves out the children that it does not show.
+    const ScrollView* Scroll = nullptr;
+    const ScrollView* Viewer = nullptr;
 
     Ref<GameObject> GetObject() const { return Rectangle->GetObject(); }
     Rect Clip() const { return Masked.Intersection(Column); }

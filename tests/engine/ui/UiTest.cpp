@@ -11,6 +11,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/UiTree.h"
 #include "engine/ui/View.h"
 #include "support/GameTest.h"
 
@@ -252,6 +253,37 @@ TEST_F(UiTest, DraggingAListCancelsThePressCoastsAndSpringsBack) {
     RunSeconds(1);
     EXPECT_GT(list->Content->AnchoredPosition().y, 300);
     EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiTest, AListLeavesOutTheRowsOutOfSightUntilTheyAreScrolledIn) {
+    std::string rows;
+    for (int row = 0; row < 30; ++row) {
+        rows += fmt::format(
+            "{{name: Row{0}, RectTransform: {{Size: [0, 100]}}, children: [{{name: Text{0}, "
+            "RectTransform: {{Anchor: TopLeft, Size: [200, 40]}}, Label: {{Text: Row{0}}}}}]}},",
+            row);
+    }
+    Show("{name: List, use: ui/kit/ScrollList, with: {items: [" + rows + "]}}");
+    const auto collected = [](std::string_view name) {
+        return std::ranges::any_of(UiTree::ScreenNodes(),
+                                   [&](const UiNode& node) { return node.GetObject()->Name() == name; });
+    };
+    EXPECT_TRUE(collected("Row0"));
+    EXPECT_TRUE(collected("Text0"));
+    EXPECT_FALSE(collected("Row29"));
+    EXPECT_FALSE(collected("Text29"));
+
+    Get<ScrollView>("List")->ScrollToEnd();
+    RunFrames(1);
+    EXPECT_FALSE(collected("Row0"));
+    EXPECT_TRUE(collected("Row29"));
+    EXPECT_TRUE(collected("Text29"));
+    // In the row's top left corner: laid out once it came into sight.
+    const std::array<int, 4> row = Box("Row29");
+    const std::array<int, 4> text = Box("Text29");
+    EXPECT_EQ(text[0], row[0]);
+    EXPECT_EQ(text[1] + text[3], row[1] + row[3]);
+    EXPECT_LT(row[1] + row[3], 960);
 }
 
 TEST_F(UiTest, TextsAndTouchesRespectMasksOpacityAndOrder) {
