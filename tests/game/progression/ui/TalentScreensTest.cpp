@@ -149,6 +149,11 @@ TEST_F(TalentScreens, AFilledLockedSlotTakesTheTalentBeingPlaced) {
 }
 
 TEST_F(TalentScreens, CellsScrolledOutOfViewFadeAndTakeNoTouches) {
+    // Owned talents in both grids, so that their headings show and the list is long enough to scroll.
+    EditPlayer([&](const Dict& player) {
+        for (const char* name : {"Talent_Ferocity", "Talent_Duelist", "Talent_Arcanist", "Talent_Bulwark"})
+            Own(player, name, 1);
+    });
     const auto menu = ShowMenu();
     EXPECT_EQ(menu->totalItemsText->GetText(), std::to_string(Player().uiConfig->Talents.size()));
     const auto alphaOf = [](const Ref<GameObject>& container) {
