@@ -21,6 +21,9 @@ players=("${all_names[@]:0:count}")
 source "$(dirname "$0")/players.sh"
 RANDOM=$seed
 faults=()
+# Errors that the network's troubles explain, as the driver's own monkey allows them.
+network_failures=('could not be reached' 'Could not reach the server' 'network is unreachable' 'timed out'
+    'No ping response' 'Reachability changed' 'appears to be offline' 'There is no such room')
 fault() {
     faults+=("$1")
     echo "fault: $1"
@@ -80,58 +83,64 @@ home=('try tap "OK" within 0.3' 'try tap "Confirm" within 0.3' 'try tap Close wi
     'try tap "Cancel" within 0.3' 'try tap HomeTabButton within 1' 'try wait NavBar within 5')
 declare -A lines_written
 
-pick() { local options=("$@"); printf '%s' "${options[RANDOM % ${#options[@]}]}"; }
+# Each of these sets `picked`, and none runs in a subshell, so that the seed decides every choice.
+pick() {
+    local options=("$@")
+    picked=${options[RANDOM % ${#options[@]}]}
+}
 # other NAME: another player's name
 other() {
-    local name
-    while name=$(pick "${players[@]}") && [[ $name == "$1" ]]; do :; done
-    printf '%s' "$name"
+    pick "${players[@]}"
+    while [[ $picked == "$1" ]]; do pick "${players[@]}"; done
 }
 # a_code: a party's or a custom match's code that some screen showed last, or a made-up one
 a_code() {
     local codes
     mapfile -t codes < <(cat "$work"/*.out | grep -Eo '"[A-HJ-NP-Z2-9]{8}" at' | tr -d '"' | cut -d' ' -f1 | tail -20)
-    ((${#codes[@]})) && pick "${codes[@]}" || echo ZZZZ2345
+    codes+=(ZZZZ2345)
+    pick "${codes[@]}"
 }
 
-# act NAME: one social action of a player, chosen at random, as lines of its script
+# act NAME: sets `batch` to one social action of the player, chosen at random, as lines of its script
 act() {
-    local name=$1 who
-    who=$(other "$name")
+    local name=$1 who screen code guild
+    other "$name" && who=$picked
+    pick OpenParty OpenCustomMatch && screen=$picked
+    a_code && code=$picked
+    pick "${guilds[@]}" && guild=$picked
+    batch=()
     case $((RANDOM % 16)) in
-        0) printf '%s\n' "${home[@]}" 'try tap OpenFriends' 'try tap PlayersTab within 5' \
-            "try tap \"$who\" within 8" 'try tap "Add friend" within 3' 'try tap "OK" within 2' 'try tap 30,900' ;;
-        1) printf '%s\n' "${home[@]}" 'try tap OpenFriends' 'try tap FriendsTab within 5' \
-            "try tap RequestRow/$(pick Accept Reject) within 3" ;;
-        2) printf '%s\n' 'try tap "See" within 0.5' 'try tap "Accept" within 3' ;;
-        3) printf '%s\n' "${home[@]}" 'try tap OpenParty' 'try tap "Make a party" within 5' ;;
-        4 | 5) printf '%s\n' "${home[@]}" "try tap $(pick OpenParty OpenCustomMatch)" 'try tap CodeField within 5' \
-            "try type \"$(a_code)\"" 'try tap "Join"' 'try run 2' 'try tap "OK" within 1' ;;
-        6) printf '%s\n' "${home[@]}" "try tap $(pick OpenParty OpenCustomMatch)" 'try tap "Leave" within 5' ;;
-        7) printf '%s\n' "${home[@]}" 'try tap OpenFriends' 'try tap FriendsTab within 5' \
-            "try tap \"$who\" within 5" 'try tap "Invite to party" within 3' 'try tap 30,900' ;;
-        8) printf '%s\n' 'try tap "Join" within 0.5' 'try run 2' 'try tap "OK" within 1' ;;
-        9) printf '%s\n' "${home[@]}" 'try tap OpenCustomMatch' 'try tap "Create a match" within 5' ;;
-        10) printf '%s\n' "try tap Seat$((2 + RANDOM % 5))" "try tap $(pick '"Kick"' Seat2/Swap) within 2" ;;
-        11) printf '%s\n' "${home[@]}" 'try tap GuildTabButton' 'try tap "Find a guild" within 5' \
-            'try tap NameField' "try type \"$(pick "${guilds[@]}")\"" 'try tap Go' \
-            "try tap \"$(pick "${guilds[@]}")\" within 8" 'try tap "Join" within 5' ;;
-        12) printf '%s\n' "${home[@]}" 'try tap GuildTabButton' 'try tap "Leave guild" within 5' \
-            'try tap "Confirm" within 3' ;;
+        0) batch=("${home[@]}" 'try tap OpenFriends' 'try tap PlayersTab within 5' "try tap \"$who\" within 8"
+            'try tap "Add friend" within 3' 'try tap "OK" within 2' 'try tap 30,900') ;;
+        1) pick Accept Reject
+            batch=("${home[@]}" 'try tap OpenFriends' 'try tap FriendsTab within 5' "try tap RequestRow/$picked within 3") ;;
+        2) batch=('try tap "See" within 0.5' 'try tap "Accept" within 3') ;;
+        3) batch=("${home[@]}" 'try tap OpenParty' 'try tap "Make a party" within 5') ;;
+        4 | 5) batch=("${home[@]}" "try tap $screen" 'try tap CodeField within 5' "try type \"$code\"" 'try tap "Join"'
+            'try run 2' 'try tap "OK" within 1') ;;
+        6) batch=("${home[@]}" "try tap $screen" 'try tap "Leave" within 5') ;;
+        7) batch=("${home[@]}" 'try tap OpenFriends' 'try tap FriendsTab within 5' "try tap \"$who\" within 5"
+            'try tap "Invite to party" within 3' 'try tap 30,900') ;;
+        8) batch=('try tap "Join" within 0.5' 'try run 2' 'try tap "OK" within 1') ;;
+        9) batch=("${home[@]}" 'try tap OpenCustomMatch' 'try tap "Create a match" within 5') ;;
+        10) pick '"Kick"' Seat2/Swap
+            batch=("try tap Seat$((2 + RANDOM % 5))" "try tap $picked within 2") ;;
+        11) batch=("${home[@]}" 'try tap GuildTabButton' 'try tap "Find a guild" within 5' 'try tap NameField'
+            "try type \"$guild\"" 'try tap Go' "try tap \"$guild\" within 8" 'try tap "Join" within 5') ;;
+        12) batch=("${home[@]}" 'try tap GuildTabButton' 'try tap "Leave guild" within 5' 'try tap "Confirm" within 3') ;;
         13 | 14)
             lines_written[$name]=$((${lines_written[$name]:-0} + 1))
-            printf '%s\n' "${home[@]}" 'try tap GuildTabButton' 'try tap ChatTab within 5' 'try tap Write within 5' \
-                'try run 0.6' "try type \"${name}_${lines_written[$name]}\"" 'try key Enter' ;;
-        15) if ((RANDOM % 2)); then
-            printf '%s\n' "${home[@]}" 'try tap GuildTabButton' 'try tap ChatTab within 5' 'try tap AskCards within 5' \
-                "try tap \"$blade\" within 3" 'try tap "Ask guild" within 3'
-        else
-            printf '%s\n' "${home[@]}" 'try tap GuildTabButton' 'try tap ChatTab within 5'
-            for _ in $(seq $((1 + RANDOM % 4))); do echo 'try tap "Give 1" within 2'; done
-        fi ;;
+            batch=("${home[@]}" 'try tap GuildTabButton' 'try tap ChatTab within 5' 'try tap Write within 5' 'try run 0.6'
+                "try type \"${name}_${lines_written[$name]}\"" 'try key Enter') ;;
+        15) batch=("${home[@]}" 'try tap GuildTabButton' 'try tap ChatTab within 5')
+            if ((RANDOM % 2)); then
+                batch+=('try tap AskCards within 5' "try tap \"$blade\" within 3" 'try tap "Ask guild" within 3')
+            else
+                for _ in $(seq $((1 + RANDOM % 4))); do batch+=('try tap "Give 1" within 2'); done
+            fi ;;
     esac
-    if ((RANDOM % 20 == 0)); then printf '%s\n' 'pause' "run $((1 + RANDOM % 6))" 'resume'; fi
-    echo "run 0.$((RANDOM % 10))"
+    ((RANDOM % 20)) || batch+=('try pause' "try run $((1 + RANDOM % 6))" 'try resume')
+    batch+=("try run 0.$((RANDOM % 10))")
 }
 
 # --- Before the troubles -----------------------------------------------------------------------------------
@@ -145,8 +154,14 @@ done
 address=${proxy_address[Alder]}
 found_guild Alder "${guilds[0]}"
 found_guild Briar "${guilds[1]}"
-for name in "${players[@]:2}"; do join_guild "$name" "$(pick "${guilds[@]}")"; done
-for name in "${players[@]}"; do step "$name" 'run 1'; done
+# Both guilds are there before anyone looks for them.
+step Alder 'run 0.1'
+step Briar 'run 0.1'
+for name in "${players[@]:2}"; do pick "${guilds[@]}" && join_guild "$name" "$picked"; done
+for name in "${players[@]}"; do
+    step "$name" 'wait "Leave guild" within 30'
+    is_alive "$name" || fail "$name could not join a guild: $(grep -A1 'failed:' "$work/$name.out")"
+done
 
 declare -A uid cards0 gold0
 for name in "${players[@]}"; do
@@ -170,16 +185,18 @@ while ((SECONDS < end)); do
         if [[ -n ${revive_at[$name]:-} ]]; then
             ((SECONDS >= revive_at[$name])) && unset "revive_at[$name]" && join "$name"
         elif ! is_alive "$name"; then
-            fault "$name's client stopped by itself: $(grep -A3 'failed:' "$work/$name.out" | tail -4 | tr '\n' ' ')"
+            why=$(grep 'failed:' "$work/$name.out" | tail -1)
+            grep -q -f <(printf '%s\n' "${network_failures[@]}") <<<"$why" ||
+                fault "$name's client stopped by itself: $why"
             join "$name"
         elif is_idle "$name"; then
-            mapfile -t batch < <(act "$name")
+            act "$name"
             say "$name" "${batch[@]}" 'texts'
         fi
     done
     # About once a minute for each six clients, one is killed and comes back a few seconds later.
     if ((RANDOM % 200 == 0)); then
-        name=$(pick "${players[@]}")
+        pick "${players[@]}" && name=$picked
         if [[ -z ${revive_at[$name]:-} ]]; then
             kill -9 "${driver_id[$name]}" 2>/dev/null || true
             revive_at[$name]=$((SECONDS + 2 + RANDOM % 10))
@@ -312,7 +329,7 @@ check_screens() {
     local name gold guild guild_name
     for name in "${players[@]}"; do
         gold=$(print "players/${uid[$name]}/currencies/Gold" | sed 's/^null$/0/')
-        is_shown "$name.hub" "$(LC_ALL=en_US.UTF-8 printf "%'d" "$gold")" || is_shown "$name.hub" "$gold" ||
+        is_shown "$name.hub" "$(sed -E ':a; s/([0-9])([0-9]{3})($|,)/\1,\2\3/; ta' <<<"$gold")" ||
             fault "$name's hub does not show its stored gold, $gold"
         guild=$(print "players/${uid[$name]}/guild/guildID" | tr -d '"')
         if [[ $guild == null || -z $guild ]]; then
@@ -327,9 +344,7 @@ check_screens() {
 check_invariants
 for name in "${players[@]}"; do finish "$name"; done
 tried=$(grep -h '^Tried: .*an error was logged' "$work"/*.out | sed 's/.*an error was logged: //' |
-    grep -v -e 'could not be reached' -e 'Could not reach the server' -e 'network is unreachable' -e 'timed out' \
-        -e 'No ping response' -e 'Reachability changed' -e 'appears to be offline' -e 'There is no such room' |
-    sort | uniq -c || true)
+    grep -v -f <(printf '%s\n' "${network_failures[@]}") | sort | uniq -c || true)
 [[ -z $tried ]] || fault "errors were logged: $tried"
 echo "social monkey, seed $seed, $count clients, ${seconds}s, $kills killed: ${#faults[@]} faults"
 ((${#faults[@]} == 0)) || fail "the social monkey of seed $seed found ${#faults[@]} faults"
