@@ -94,6 +94,16 @@ void Driver::RunLine(const std::string& line) {
     std::fflush(stdout);
 }
 
+void Driver::TryLine(const std::string& line) {
+    try {
+        RunLine(line);
+    } catch (const std::exception& failure) {
+        unexpectedError.reset();
+        fmt::print("Tried: {}: {}\n", line, failure.what());
+        std::fflush(stdout);
+    }
+}
+
 void Driver::Finish() {
     for (const ExpectedError& expected : expectedErrors) {
         if (!expected.WasLogged) throw Error("the expected error \"{}\" was never logged", expected.Text);

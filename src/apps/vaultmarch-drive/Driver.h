@@ -34,6 +34,8 @@ public:
     /// False after a failure, which it has told on standard error with the line and the texts on screen.
     bool Play(std::istream& script, const std::string& scriptName);
     void RunLine(const std::string& line);
+    /// Runs the line; a failure, or an error logged meanwhile, is printed as "Tried: LINE: WHY" and forgiven.
+    void TryLine(const std::string& line);
     /// Fails if an expected error never came. Then it quits the client.
     void Finish();
 

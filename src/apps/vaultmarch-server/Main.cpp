@@ -27,6 +27,7 @@ struct Options {
     std::string RemoteConfig = "{}";
     std::string Switches = "{}";
     std::string PrintedPath;
+    std::string PrintedNode;
 };
 
 volatile std::sig_atomic_t isStopping = 0;
@@ -54,16 +55,25 @@ void Serve(const Options& options) {
     }
 }
 
-/// Prints a stored document, or a value inside it, as JSON: "players/UID/currencies/Gold". The folder must be
+/// Prints a stored document, or a value inside it, as JSON: "players/UID/currencies/Gold"; or a node of a
+/// realtime instance: "chat-0:chatrooms/KEY/ms". The folder must be
 /// one that no running server holds, such as a copy of its files. It only reads: a backend started on it
 /// would first carry out the writes that its clients left for their disconnection.
 void Print(const Options& options) {
-    const std::vector<std::string> keys = Text::Split(options.PrintedPath, '/');
-    if (keys.size() < 2)
-        throw Error("a stored path names a collection and a document: {}", options.PrintedPath);
     Database database(DataFolderOf(options) / "backend.sqlite");
     Random chance(0);
     Store store(database, options.Settings, chance);
+    if (!options.PrintedNode.empty()) {
+        const size_t colon = options.PrintedNode.find(':');
+        if (colon == std::string::npos) throw Error("a node is INSTANCE:PATH: {}", options.PrintedNode);
+        const Value node =
+            store.ReadNode(options.PrintedNode.substr(0, colon), options.PrintedNode.substr(colon + 1));
+        fmt::print("{}\n", Json::Write(node));
+        return;
+    }
+    const std::vector<std::string> keys = Text::Split(options.PrintedPath, '/');
+    if (keys.size() < 2)
+        throw Error("a stored path names a collection and a document: {}", options.PrintedPath);
     Value value;
     if (const auto found = store.Find(keys[0], keys[1])) value = *found;
     for (const std::string& key : std::span(keys).subspan(2)) {
@@ -91,8 +101,10 @@ int main(int argc, char** argv) try {
     app.add_option("--print", options.PrintedPath,
                    "Print a stored value as JSON and stop, from a data folder that no server holds")
         ->type_name("COLLECTION/ID[/KEY...]");
+    app.add_option("--print-node", options.PrintedNode, "The same for a node of a realtime instance")
+        ->type_name("INSTANCE:PATH");
     CLI11_PARSE(app, argc, argv);
-    options.PrintedPath.empty() ? vm::Serve(options) : vm::Print(options);
+    options.PrintedPath.empty() && options.PrintedNode.empty() ? vm::Serve(options) : vm::Print(options);
     vm::ResetProcessState();
 } catch (const std::exception& failure) {
     fmt::print(stderr, "vaultmarch-server: {}\n", failure.what());

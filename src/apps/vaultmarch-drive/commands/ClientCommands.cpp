@@ -1,5 +1,6 @@
 // What the client is started with, and what happens to it from outside.
 #include "apps/vaultmarch-drive/Driver.h"
+#include "core/Text.h"
 #include "engine/assets/Assets.h"
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
@@ -56,6 +57,14 @@ void Preference(Driver& driver, Arguments& arguments) {
     Preferences::Save();
 }
 
+/// For a player at random, whose taps may miss: the rest of the line runs, and its failure does not end the
+/// script.
+void Try(Driver& driver, Arguments& arguments) {
+    std::vector<std::string> words;
+    for (const Word& word : arguments.TakeAll("a command")) words.push_back(word.ToString());
+    driver.TryLine(Text::Join(words, " "));
+}
+
 void ExpectError(Driver& driver, Arguments& arguments) {
     driver.ExpectError(arguments.Take("a part of the error's text").Text);
 }
@@ -71,6 +80,7 @@ const bool kRegistered = RegisterCommands({
     {"restart", &Restart},
     {"preference", &Preference},
     {"expect-error", &ExpectError},
+    {"try", &Try},
 });
 
 }  // namespace

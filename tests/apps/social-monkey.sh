@@ -1,0 +1,350 @@
+#!/usr/bin/env bash
+# social-monkey.sh SERVER DRIVER PROXY SECONDS SEED [CLIENTS]: five to ten real clients on one shipped server,
+# each behind a troubled-proxy of its own that lags, stalls and cuts its connections. For SECONDS each client
+# taps at random, from the seed, what the social screens offer: friend requests and their answers, parties and
+# custom matches made, joined by code, left and kicked from, guilds joined and left, chat lines, card requests
+# and donations; now and then a client is killed and started again on its profile. Then the network heals,
+# every client comes back and settles, and the invariants below are checked against the server's stored data
+# and each client's screen. A fault prints the seed, which plays the same choices again.
+set -euo pipefail
+server=$1
+driver=$2
+proxy=$3
+seconds=$4
+seed=$5
+count=${6:-6}
+source "$(dirname "$0")/common.sh"
+
+all_names=(Alder Briar Cedar Dogwood Elder Fennel Gorse Hazel Ivy Juniper)
+((count >= 5 && count <= 10)) || fail 'the social monkey plays five to ten clients'
+players=("${all_names[@]:0:count}")
+source "$(dirname "$0")/players.sh"
+RANDOM=$seed
+faults=()
+# Errors that the network's troubles explain, as the driver's own monkey allows them.
+network_failures=('could not be reached' 'Could not reach the server' 'network is unreachable' 'timed out'
+    'No ping response' 'Reachability changed' 'appears to be offline' 'There is no such room')
+fault() {
+    faults+=("$1")
+    echo "fault: $1"
+}
+
+weapon=Sword_Neutral
+blade="Recruit's Blade"
+pool=20   # Cards a donor of the fifth tier may give in a day.
+reward=10 # Gold a card given.
+guilds=(Lanterns Embers)
+
+# --- The network ------------------------------------------------------------------------------------------
+
+start_server '{"pastTutorial":true}'
+server_port=${address##*:}
+declare -A proxy_id proxy_address
+for at in "${!players[@]}"; do
+    name=${players[at]}
+    "$proxy" "$server_port" "$((seed * 16 + at))" >"$work/$name.proxy" &
+    proxy_id[$name]=$!
+    await "$work/$name.proxy" 'Listening on'
+    proxy_address[$name]=$(cut -d' ' -f3 "$work/$name.proxy")
+done
+trouble() { for name in "${players[@]}"; do kill -USR2 "${proxy_id[$name]}"; done; }
+heal() { for name in "${players[@]}"; do kill -USR1 "${proxy_id[$name]}"; done; }
+
+# --- The clients -------------------------------------------------------------------------------------------
+
+# join NAME: the client starts, or starts again, on its own profile, behind its own proxy
+join() {
+    address=${proxy_address[$1]}
+    if [[ -z ${script[$1]:-} ]]; then
+        enter "$1"
+        return
+    fi
+    local fd=${script[$1]}
+    exec {fd}>&-
+    (
+        for fd in "${script[@]}"; do exec {fd}>&-; done
+        exec "$driver" --server "$address" --profile "$work/$1" - <"$work/$1.in" >>"$work/$1.out" 2>&1
+    ) &
+    driver_id[$1]=$!
+    exec {fd}>"$work/$1.in"
+    script[$1]=$fd
+    listings[$1]=$(grep -c '^On screen:' "$work/$1.out" || true)
+    say "$1" 'try wait NavBar within 60'
+}
+
+is_alive() { kill -0 "${driver_id[$1]}" 2>/dev/null; }
+# is_idle NAME: it has carried out every line that it was given
+is_idle() { (($(grep -c '^On screen:' "$work/$1.out" || true) >= listings[$1])); }
+
+# --- What a player taps ------------------------------------------------------------------------------------
+
+# Back to the hub, past whatever popup is up.
+home=('try tap "OK" within 0.3' 'try tap "Confirm" within 0.3' 'try tap Close within 0.3' 'try tap Back within 0.5'
+    'try tap "Cancel" within 0.3' 'try tap HomeTabButton within 1' 'try wait NavBar within 5')
+declare -A lines_written
+
+# Each of these sets `picked`, and none runs in a subshell, so that the seed decides every choice.
+pick() {
+    local options=("$@")
+    picked=${options[RANDOM % ${#options[@]}]}
+}
+# other NAME: another player's name
+other() {
+    pick "${players[@]}"
+    while [[ $picked == "$1" ]]; do pick "${players[@]}"; done
+}
+# a_code: a party's or a custom match's code that some screen showed last, or a made-up one
+a_code() {
+    local codes
+    mapfile -t codes < <(cat "$work"/*.out | grep -Eo '"[A-HJ-NP-Z2-9]{8}" at' | tr -d '"' | cut -d' ' -f1 | tail -20)
+    codes+=(ZZZZ2345)
+    pick "${codes[@]}"
+}
+
+# act NAME: sets `batch` to one social action of the player, chosen at random, as lines of its script
+act() {
+    local name=$1 who screen code guild
+    other "$name" && who=$picked
+    pick OpenParty OpenCustomMatch && screen=$picked
+    a_code && code=$picked
+    pick "${guilds[@]}" && guild=$picked
+    batch=()
+    case $((RANDOM % 16)) in
+        0) batch=("${home[@]}" 'try tap OpenFriends' 'try tap PlayersTab within 5' "try tap \"$who\" within 8"
+            'try tap "Add friend" within 3' 'try tap "OK" within 2' 'try tap 30,900') ;;
+        1) pick Accept Reject
+            batch=("${home[@]}" 'try tap OpenFriends' 'try tap FriendsTab within 5' "try tap RequestRow/$picked within 3") ;;
+        2) batch=('try tap "See" within 0.5' 'try tap "Accept" within 3') ;;
+        3) batch=("${home[@]}" 'try tap OpenParty' 'try tap "Make a party" within 5') ;;
+        4 | 5) batch=("${home[@]}" "try tap $screen" 'try tap CodeField within 5' "try type \"$code\"" 'try tap "Join"'
+            'try run 2' 'try tap "OK" within 1') ;;
+        6) batch=("${home[@]}" "try tap $screen" 'try tap "Leave" within 5') ;;
+        7) batch=("${home[@]}" 'try tap OpenFriends' 'try tap FriendsTab within 5' "try tap \"$who\" within 5"
+            'try tap "Invite to party" within 3' 'try tap 30,900') ;;
+        8) batch=('try tap "Join" within 0.5' 'try run 2' 'try tap "OK" within 1') ;;
+        9) batch=("${home[@]}" 'try tap OpenCustomMatch' 'try tap "Create a match" within 5') ;;
+        10) pick '"Kick"' Seat2/Swap
+            batch=("try tap Seat$((2 + RANDOM % 5))" "try tap $picked within 2") ;;
+        11) batch=("${home[@]}" 'try tap GuildTabButton' 'try tap "Find a guild" within 5' 'try tap NameField'
+            "try type \"$guild\"" 'try tap Go' "try tap \"$guild\" within 8" 'try tap "Join" within 5') ;;
+        12) batch=("${home[@]}" 'try tap GuildTabButton' 'try tap "Leave guild" within 5' 'try tap "Confirm" within 3') ;;
+        13 | 14)
+            lines_written[$name]=$((${lines_written[$name]:-0} + 1))
+            batch=("${home[@]}" 'try tap GuildTabButton' 'try tap ChatTab within 5' 'try tap Write within 5' 'try run 0.6'
+                "try type \"${name}_${lines_written[$name]}\"" 'try key Enter') ;;
+        15) batch=("${home[@]}" 'try tap GuildTabButton' 'try tap ChatTab within 5')
+            if ((RANDOM % 2)); then
+                batch+=('try tap AskCards within 5' "try tap \"$blade\" within 3" 'try tap "Ask guild" within 3')
+            else
+                for _ in $(seq $((1 + RANDOM % 4))); do batch+=('try tap "Give 1" within 2'); done
+            fi ;;
+    esac
+    ((RANDOM % 20)) || batch+=('try pause' "try run $((1 + RANDOM % 6))" 'try resume')
+    batch+=("try run 0.$((RANDOM % 10))")
+}
+
+# --- Before the troubles -----------------------------------------------------------------------------------
+
+for name in "${players[@]}"; do
+    join "$name"
+    # All are donors of the fifth tier, whose loot gives them cards of the sword to spare.
+    say "$name" 'call debugAction {"action":"tierup"}' 'call markTierSeen {"tier":5}' \
+        'call debugAction {"action":"grantlotsloot"}'
+done
+address=${proxy_address[Alder]}
+found_guild Alder "${guilds[0]}"
+found_guild Briar "${guilds[1]}"
+# Both guilds are there before anyone looks for them.
+step Alder 'run 0.1'
+step Briar 'run 0.1'
+for name in "${players[@]:2}"; do pick "${guilds[@]}" && join_guild "$name" "$picked"; done
+for name in "${players[@]}"; do
+    step "$name" 'wait "Leave guild" within 30'
+    is_alive "$name" || fail "$name could not join a guild: $(grep -A1 'failed:' "$work/$name.out")"
+done
+
+declare -A uid cards0 gold0
+for name in "${players[@]}"; do
+    uid[$name]=$(uid_of "$name")
+    [[ -n ${uid[$name]} ]] || fail "$name has no presence card"
+done
+snapshot
+for name in "${players[@]}"; do
+    cards0[$name]=$("$server" --data "$work/copy" --print "players/${uid[$name]}/weapons/$weapon/cards")
+    gold0[$name]=$("$server" --data "$work/copy" --print "players/${uid[$name]}/currencies/Gold" | sed 's/^null$/0/')
+done
+
+# --- The troubles ------------------------------------------------------------------------------------------
+
+trouble
+declare -A revive_at
+kills=0
+end=$((SECONDS + seconds))
+while ((SECONDS < end)); do
+    for name in "${players[@]}"; do
+        if [[ -n ${revive_at[$name]:-} ]]; then
+            ((SECONDS >= revive_at[$name])) && unset "revive_at[$name]" && join "$name"
+        elif ! is_alive "$name"; then
+            why=$(grep 'failed:' "$work/$name.out" | tail -1)
+            grep -q -f <(printf '%s\n' "${network_failures[@]}") <<<"$why" ||
+                fault "$name's client stopped by itself: $why"
+            join "$name"
+        elif is_idle "$name"; then
+            act "$name"
+            say "$name" "${batch[@]}" 'texts'
+        fi
+    done
+    # About once a minute for each six clients, one is killed and comes back a few seconds later.
+    if ((RANDOM % 200 == 0)); then
+        pick "${players[@]}" && name=$picked
+        if [[ -z ${revive_at[$name]:-} ]]; then
+            kill -9 "${driver_id[$name]}" 2>/dev/null || true
+            revive_at[$name]=$((SECONDS + 2 + RANDOM % 10))
+            kills=$((kills + 1))
+        fi
+    fi
+    sleep 0.3
+done
+
+# --- Healing -----------------------------------------------------------------------------------------------
+
+heal
+for name in "${players[@]}"; do
+    if [[ -n ${revive_at[$name]:-} ]] || ! is_alive "$name"; then join "$name"; fi
+done
+# Each settles on its own: what the troubles left undone has time to arrive.
+for name in "${players[@]}"; do say "$name" 'try wait NavBar within 60' "${home[@]}" 'run 15' "${home[@]}"; done
+for name in "${players[@]}"; do step "$name" 'run 0.1'; done
+
+# see NAME FILE LINE...: the client carries out the lines, which must not fail, and FILE keeps what it shows
+see() {
+    local name=$1 file=$2
+    step "$name" "${@:3}"
+    last "$name" >"$work/$name.$file"
+}
+for name in "${players[@]}"; do
+    see "$name" hub 'wait NavBar within 30' 'run 1'
+    see "$name" party 'tap OpenParty' 'wait "Make a party" "Leave" within 30' 'run 2'
+    step "$name" "${home[@]}"
+    see "$name" custom 'tap OpenCustomMatch' 'wait "Create a match" "Leave" within 30' 'run 2'
+    step "$name" "${home[@]}"
+    see "$name" guild 'tap GuildTabButton' 'wait "Leave guild" "Find a guild" within 30' 'run 1'
+    if grep -q '"Leave guild" at' "$work/$name.guild"; then
+        see "$name" chat 'tap ChatTab' 'wait Feed within 30' 'gone Chat/Loading/Wheel within 30' 'run 3'
+    else
+        : >"$work/$name.chat"
+    fi
+    step "$name" "${home[@]}"
+done
+snapshot
+
+# --- The invariants ----------------------------------------------------------------------------------------
+
+# is_shown FILE TEXT: the screen that FILE keeps shows the text whole
+is_shown() { grep -q "^  \"$2\" at " "$work/$1"; }
+print() { "$server" --data "$work/copy" --print "$1"; }
+print_node() { "$server" --data "$work/copy" --print-node "$1"; }
+instance_of() { sqlite3 "$work/copy/backend.sqlite" "SELECT DISTINCT instance FROM leaves WHERE path LIKE '$1%' LIMIT 1"; }
+
+# 1. No party holds more than three members, and none is kept for a player who is not in it: each member's
+#    screen shows that party's code, and a player is in one party at most.
+# 2. No custom match has more than six seats, and no seat is held for a player who is not in it: each seated
+#    player's screen shows the lobby, and a player sits in one lobby at most.
+# 3. Each guild's chat room holds each line once, and each member's feed shows the room's newest lines, each
+#    once and in the room's order; every line that a writer's own feed shows was stored.
+# 4. No card or gold is paid twice or lost: the sword's cards of all players together are as many as before,
+#    and each donor's gold grew by the reward for exactly the cards that its pool gave.
+# 5. Each account's screen agrees with its stored document: its gold, its guild and its party.
+check_invariants() {
+    check_lobbies parties 3 party
+    check_lobbies matches 6 custom
+    check_chat
+    check_cards
+    check_screens
+}
+
+# check_lobbies ROOT MOST SCREEN: invariants 1 and 2, for the parties or the custom matches
+check_lobbies() {
+    local root=$1 most=$2 screen=$3 instance code members name
+    instance=$(instance_of "$1")
+    [[ -n $instance ]] || return 0
+    declare -A seated=()
+    for code in $(print_node "$instance:$root" | jq -r 'keys[]?'); do
+        members=$(print_node "$instance:$root/$code" | jq -r '(.players // .seats // {}) | (if type == "array" then .[] | objects | .uid // empty else keys[] end)')
+        (($(wc -w <<<"$members") <= most)) || fault "$root/$code holds $(wc -w <<<"$members"), more than $most"
+        for member in $members; do
+            [[ -z ${seated[$member]:-} ]] || fault "a player is in both $root/${seated[$member]} and $root/$code"
+            seated[$member]=$code
+            name=$(name_of "$member")
+            [[ -z $name ]] || is_shown "$name.$screen" "$code" || fault "$root/$code keeps $name, whose screen is not in it"
+        done
+    done
+}
+name_of() {
+    local name
+    for name in "${players[@]}"; do [[ ${uid[$name]} == "$1" ]] && echo "$name"; done
+    return 0
+}
+
+# check_chat: invariant 3
+check_chat() {
+    local name guild room instance stored shown
+    for name in "${players[@]}"; do
+        guild=$(print "players/${uid[$name]}/guild/guildID" | tr -d '"')
+        [[ $guild != null && -n $guild ]] || continue
+        room=$(print "guilds/$guild/chatRoomID/key" | tr -d '"')
+        instance=$(instance_of chatrooms)
+        # The monkey's lines, in the room's order.
+        stored=$(print_node "$instance:chatrooms/$room/ms" | jq -r 'to_entries | sort_by(.key)[] | .value.d.m? // empty' |
+            grep -E '^[A-Z][a-z]+_[0-9]+$' || true)
+        [[ -z $(sort <<<"$stored" | uniq -d) ]] || fault "$guild's room holds a line twice: $(sort <<<"$stored" | uniq -d | head -1)"
+        shown=$(grep -Eo '^  "[A-Z][a-z]+_[0-9]+" at [0-9]+,[0-9]+' "$work/$name.chat" | sort -t, -k2 -n |
+            cut -d'"' -f2 || true)
+        [[ -z $(sort <<<"$shown" | uniq -d) ]] || fault "$name's feed shows a line twice"
+        [[ -z $shown ]] && continue
+        # What is shown is the end of what is stored, as far as the screen reaches.
+        grep -qxF "$(tail -1 <<<"$stored")" <<<"$shown" || fault "$name's feed lacks the room's newest line"
+        [[ $(grep -xF -f <(echo "$shown") <<<"$stored") == "$shown" ]] ||
+            fault "$name's feed shows lines out of the room's order, or lines that it does not hold"
+    done
+}
+
+# check_cards: invariant 4
+check_cards() {
+    local name total0=0 total=0 count given gold
+    for name in "${players[@]}"; do
+        total0=$((total0 + cards0[$name]))
+        total=$((total + $(print "players/${uid[$name]}/weapons/$weapon/cards")))
+        count=$(print "players/${uid[$name]}/guild/weaponRequest/donationPool/count" | sed "s/^null$/$pool/")
+        given=$((pool - count))
+        gold=$(print "players/${uid[$name]}/currencies/Gold" | sed 's/^null$/0/')
+        ((gold - gold0[$name] == given * reward)) ||
+            fault "$name gave $given cards and its gold grew by $((gold - gold0[$name])), not $((given * reward))"
+    done
+    ((total == total0)) || fault "the players hold $total cards of the sword, not $total0"
+}
+
+# check_screens: invariant 5
+check_screens() {
+    local name gold guild guild_name
+    for name in "${players[@]}"; do
+        gold=$(print "players/${uid[$name]}/currencies/Gold" | sed 's/^null$/0/')
+        is_shown "$name.hub" "$(sed -E ':a; s/([0-9])([0-9]{3})($|,)/\1,\2\3/; ta' <<<"$gold")" ||
+            fault "$name's hub does not show its stored gold, $gold"
+        guild=$(print "players/${uid[$name]}/guild/guildID" | tr -d '"')
+        if [[ $guild == null || -z $guild ]]; then
+            is_shown "$name.guild" "Find a guild" || fault "$name has no stored guild, but its screen shows one"
+        else
+            guild_name=$(print "guilds/$guild/name" | tr -d '"')
+            is_shown "$name.guild" "$guild_name" || fault "$name's guild page does not show its guild, $guild_name"
+        fi
+    done
+}
+
+check_invariants
+for name in "${players[@]}"; do finish "$name"; done
+tried=$(grep -h '^Tried: .*an error was logged' "$work"/*.out | sed 's/.*an error was logged: //' |
+    grep -v -f <(printf '%s\n' "${network_failures[@]}") | sort | uniq -c || true)
+[[ -z $tried ]] || fault "errors were logged: $tried"
+echo "social monkey, seed $seed, $count clients, ${seconds}s, $kills killed: ${#faults[@]} faults"
+((${#faults[@]} == 0)) || fail "the social monkey of seed $seed found ${#faults[@]} faults"
