@@ -19,9 +19,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
 }
 
-#if VM_FUZZING
-extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t capacity,
-                                               unsigned seed) {
-    return vm::MutateMessage(data, size, capacity, seed);
-}
-#endif
+VM_MUTATE_AS_MESSAGE

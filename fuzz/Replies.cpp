@@ -169,12 +169,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vm;
-    List frames;
-    try {
-        frames = MessagePack::Decode({reinterpret_cast<const char*>(data), size}).AsList();
-    } catch (const Error&) {
-        return 0;
-    }
+    const std::optional<List> frames = DecodedList(data, size);
+    if (!frames) return 0;
     // A new connection for each input, which the retries reach within seconds, so that no answer is left
     // waiting from the last and the numbers count from the first request of this one.
     client->network->DropConnections();
@@ -182,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     client->Run(10);
     client->Ask();
     client->Run(1);
-    for (const Value& frame : frames) {
+    for (const Value& frame : *frames) {
         client->server.Say(frame);
         client->Run(1);
     }
@@ -191,9 +187,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
 }
 
-#if VM_FUZZING
-extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t capacity,
-                                               unsigned seed) {
-    return vm::MutateMessage(data, size, capacity, seed);
-}
-#endif
+VM_MUTATE_AS_MESSAGE

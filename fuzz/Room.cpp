@@ -37,13 +37,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vm;
-    List message;
-    try {
-        message = MessagePack::Decode({reinterpret_cast<const char*>(data), size}).AsList();
-    } catch (const Error&) {
-        return 0;
-    }
-    if (message.IsEmpty() || !message[0].IsString()) return 0;
+    const std::optional<List> decoded = DecodedList(data, size);
+    if (!decoded || decoded->IsEmpty() || !(*decoded)[0].IsString()) return 0;
+    const List message = *decoded;
     if (!match || !RunningMatch::IsRunning()) {
         delete match;
         match = new RunningMatch();
@@ -52,9 +48,4 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
 }
 
-#if VM_FUZZING
-extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t capacity,
-                                               unsigned seed) {
-    return vm::MutateMessage(data, size, capacity, seed);
-}
-#endif
+VM_MUTATE_AS_MESSAGE
