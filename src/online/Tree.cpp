@@ -1,5 +1,7 @@
 #include "online/Tree.h"
 
+#include <charconv>
+
 #include "core/Text.h"
 
 namespace vm {
@@ -25,11 +27,27 @@ Value ToNode(const SortedChildren& children) {
     return node.IsEmpty() ? Value() : node;
 }
 
-bool IsListShaped(const Dict& node) {
-    for (int index = 0; index < node.Count(); ++index) {
-        if (!node.Contains(std::to_string(index))) return false;
+/// The index that a key names, when it is written as the stored form of a list writes one.
+std::optional<int> IndexOf(std::string_view key) {
+    if (key.empty()) return {};
+    int index = 0;
+    const auto [end, failure] = std::from_chars(key.data(), key.data() + key.size(), index);
+    const bool isCanonical = key == "0" || key.front() != '0';
+    if (failure != std::errc() || end != key.data() + key.size() || !isCanonical || index < 0) return {};
+    return index;
+}
+
+/// The length of the list that a node stands for, when it stands for one: all its keys are indexes, and more
+/// than half of the indexes up to the last are there. A list stored with a null or an empty element, or
+/// written at one index, has a gap, and stays a list.
+std::optional<int> ListLength(const Dict& node) {
+    int length = 0;
+    for (const std::string& key : node.Keys()) {
+        const std::optional<int> index = IndexOf(key);
+        if (!index || *index >= 2 * node.Count()) return {};
+        length = std::max(length, *index + 1);
     }
-    return true;
+    return 2 * node.Count() > length ? std::optional(length) : std::nullopt;
 }
 
 }  // namespace
@@ -73,9 +91,12 @@ Value Tree::ToStored(const Value& value) {
 Value Tree::FromStored(const Value& stored) {
     if (!stored.IsDict()) return stored;
     const Dict node = stored.AsDict();
-    if (IsListShaped(node)) {
+    if (const std::optional<int> length = ListLength(node)) {
         List list;
-        for (int index = 0; index < node.Count(); ++index) list.Add(FromStored(node[std::to_string(index)]));
+        for (int index = 0; index < *length; ++index) {
+            const Value& element = node[std::to_string(index)];
+            list.Add(element.HasValue() ? FromStored(element) : Value(nullptr));
+        }
         return list;
     }
     Dict dict;

@@ -33,7 +33,8 @@ bool StartsWith(const TreePath& path, const TreePath& start);
 
 /// A copy in stored form; absent when nothing is left. Throws for a bad key.
 Value ToStored(const Value& value);
-/// A copy as readers see it: a dictionary keyed from "0" without a gap is a list again.
+/// A copy as readers see it: a dictionary keyed by indexes is a list again when more than half of the indexes
+/// up to its last are there, with null in each gap.
 Value FromStored(const Value& stored);
 
 /// Absent when there is nothing there.

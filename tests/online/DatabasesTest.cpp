@@ -102,6 +102,28 @@ TEST_P(NetworkTest, TreesDropEmptyThingsAndKeepKeyOrder) {
     EXPECT_TRUE(Await(Table().Get()).IsInteger());
 }
 
+// A list is stored as a node keyed by indexes, and one written with an empty element, or at one index past
+// its end, has a gap: it reads as a list again, with null there, as long as more than half of it is there.
+TEST_P(NetworkTest, AListWithAGapStaysAList) {
+    SignIn();
+    const std::pair<const char*, const char*> kCases[] = {
+        {R"({"slots":[{"x":1},null,{"x":3}]})", R"({"slots":[{"x":1},null,{"x":3}]})"},
+        {R"({"slots":[{"x":1},{},{"x":3}]})", R"({"slots":[{"x":1},null,{"x":3}]})"},
+        {R"({"slots":{"0":1,"1":2,"4":5}})", R"({"slots":[1,2,null,null,5]})"},
+        {R"({"slots":{"0":1,"7":8}})", R"({"slots":{"0":1,"7":8}})"},
+        {R"({"slots":{"1":2}})", R"({"slots":{"1":2}})"},
+        {R"({"slots":{"0":1,"01":2}})", R"({"slots":{"0":1,"01":2}})"},
+        {R"({"slots":{"0":1,"x":2}})", R"({"slots":{"0":1,"x":2}})"},
+    };
+    for (const auto& [written, read] : kCases) {
+        Await(Table().Set(Json::Parse(written)));
+        EXPECT_EQ(Json::Write(Await(Table().Get())), read) << written;
+    }
+    Await(Table().Set(Json::Parse(R"({"slots":[{"x":1},{"x":2}]})")));
+    Await(Table().Update({{"slots/3/x", 4}}));
+    EXPECT_EQ(Json::Write(Await(Table().Get())), R"({"slots":[{"x":1},{"x":2},null,{"x":4}]})");
+}
+
 TEST_P(NetworkTest, AValueListenerHearsEveryChangeAndNothingOlderThanItsOwnWrites) {
     SignIn();
     const Peer other = SignInPeer();

@@ -387,10 +387,11 @@ void PartyManager::ForceUpdate() {
 
 // The member's own record.
 
-// A pausing member's record must go out at once, so this is no transaction. The party may have closed or let
-// the player go meanwhile: it then refuses the write, and its listener tells the rest.
+// A pausing member's record must go out at once, so this is no transaction, and it goes only into a party
+// that listed the player when last read. The party may have closed or let the player go since: it then
+// refuses the write, and its listener tells the rest.
 void PartyManager::UpdateOwnRecord(const Dict& fields) const {
-    if (!valueRef || PlayerId().empty()) return;
+    if (!valueRef || PlayerId().empty() || !LocalRecord()) return;
     valueRef->Child("players").Child(PlayerId()).Update(fields).Then(Unowned([](const Task<>& write) {
         if (write.IsFaulted())
             Log::Warning("The party took no write of this player: {}", MessageOf(write.Failure()));
@@ -452,31 +453,35 @@ void PartyManager::UpdateOutfit() {
 
 // The leader's writes for the whole party.
 
+// The party may have closed since this client last heard of it, by the leader's own connection ending: a
+// write then brings back no stray piece of it.
+void PartyManager::UpdateParty(const Dict& fields) const {
+    valueRef->UpdateExisting({}, fields).Then(Unowned([](const Task<RealtimeOutcome>& write) {
+        if (write.IsFaulted())
+            Log::Warning("The party took no write of its leader: {}", MessageOf(write.Failure()));
+    }));
+}
+
 void PartyManager::SetStateSearching() {
     if (!valueRef || !IsPlayerLeader()) return;
-    valueRef
-        ->Update({{"state", static_cast<int>(PartySearchState::Searching)},
-                  {"matchUIDs", List::From(GetOtherPartyMembersUIDs())}})
-        .FireAndForget();
+    UpdateParty({{"state", static_cast<int>(PartySearchState::Searching)},
+                 {"matchUIDs", List::From(GetOtherPartyMembersUIDs())}});
     SetInMatch(true);
 }
 
 void PartyManager::SetMatchInfo(const std::string& host, const std::string& matchId) {
-    if (!valueRef) return;
-    valueRef
-        ->Update(
-            {{"matchId", matchId}, {"matchHost", host}, {"state", static_cast<int>(PartySearchState::Match)}})
-        .FireAndForget();
+    if (!valueRef || !IsPlayerLeader()) return;
+    UpdateParty(
+        {{"matchId", matchId}, {"matchHost", host}, {"state", static_cast<int>(PartySearchState::Match)}});
 }
 
 void PartyManager::SetStateLobby() {
     if (!valueRef || !IsPlayerLeader()) return SetInMatch(false);
     UpdateOwnRecord({{"inMatch", false}, {"isReady", false}});
-    const Dict lobby{{"state", static_cast<int>(PartySearchState::Lobby)},
-                     {"matchId", ""},
-                     {"matchHost", ""},
-                     {"matchUIDs", List()}};
-    valueRef->Update(lobby).FireAndForget();
+    UpdateParty({{"state", static_cast<int>(PartySearchState::Lobby)},
+                 {"matchId", ""},
+                 {"matchHost", ""},
+                 {"matchUIDs", List()}});
 }
 
 }  // namespace vm

@@ -129,6 +129,8 @@ private:
     void DropOut(const std::string& reason);
     void ArmDisconnectWrite() const;
     void UpdateOwnRecord(const Dict& fields) const;
+    /// Sets fields of the party, only while it is still there.
+    void UpdateParty(const Dict& fields) const;
     const PartyPlayerState* LocalRecord() const;
 
     std::optional<RealtimeRef> valueRef;

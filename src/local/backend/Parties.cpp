@@ -1,7 +1,7 @@
 // A party node, "parties/<code>", is written by its members straight from their clients. Anyone signed in may
 // read one, since joining reads it first. The creator writes it as its leader and only member; afterwards
 // each member writes only its own record, and only the leader the party's own fields or the whole node. A
-// join adds the joiner's record and may raise "size" to the new count; no party holds more than three.
+// join adds the joiner's whole record and may raise "size" to the new count; no party holds more than three.
 //
 // An invite slot, "invites/<invitee>" for parties and "custommatch_invites/<invitee>" for custom matches, is
 // created free by the backend. Another player may fill a free slot with an invite from themself, and its
@@ -50,10 +50,12 @@ bool IsMembersOwnChange(const AccessRequest& request, const Dict& before, const 
     if (ChangedKeys(playersBefore, playersAfter) != std::set<std::string>{request.Uid} &&
         ChangedKeys(playersBefore, playersAfter).size() > 0)
         return false;
+    // A record that comes whole is a join; a piece of one is a late write of a member whom the party let go.
+    const bool joins = !playersBefore.Contains(request.Uid) && playersAfter.Contains(request.Uid);
+    if (joins && !AsDict(playersAfter[request.Uid]).Contains("name")) return false;
     for (const std::string& key : ChangedKeys(before, after)) {
         if (key == kPlayers) continue;
         if (key == kSize) {
-            const bool joins = !playersBefore.Contains(request.Uid) && playersAfter.Contains(request.Uid);
             if (!joins || after.GetInt(kSize) != members || members <= before.GetInt(kSize, 1)) return false;
         } else if (!isLeader || key == "leaderUid" || key == "version") {
             return false;

@@ -2,6 +2,7 @@
 // match options.
 #include <gtest/gtest.h>
 
+#include "core/Codec.h"
 #include "game/social/custom/CustomMatchRules.h"
 #include "game/social/custom/CustomMatchesSO.h"
 
@@ -92,6 +93,16 @@ TEST(CustomMatchRules, TheLeadersOptionsNameEachTeamsPeopleAndBots) {
     EXPECT_EQ(setup.GetString("leaderUid"), "p0");
     EXPECT_FALSE(setup.Contains("bonusModifier"));
     EXPECT_EQ(setup.GetString("challengeModifier"), "Challenge_Frenzied");
+}
+
+TEST(CustomMatchRules, AGapInTheStoredSeatsIsASeatThatNothingFills) {
+    const CustomMatchState state = CustomMatchState::FromDictionary(
+        Json::Parse(R"({"slots":[{"isBot":true,"team":1},null,{"isEmpty":true}]})").AsDict());
+    ASSERT_EQ(state.slots.size(), 3U);
+    EXPECT_TRUE(state.slots[0].isBot);
+    EXPECT_TRUE(state.slots[1].isEmpty);
+    EXPECT_FALSE(state.slots[1].isBot);
+    EXPECT_EQ(state.slots[1].Uid(), "1");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "core/Codec.h"
 #include "engine/ui/View.h"
 #include "game/foundation/ApplicationConstants.h"
 #include "game/foundation/util/GameUtils.h"
@@ -180,6 +181,40 @@ TEST_F(PartyTest, APauseMarksTheMemberAwayAndNotReadyUntilItResumes) {
     RunSeconds(0.5);
     EXPECT_TRUE(record().GetBool("isConnected"));
     EXPECT_FALSE(record().GetBool("isReady"));
+}
+
+// The party closed, or let the player go, before this client heard of it, as the server's write for an ended
+// connection does: what the client writes then brings back no piece of it, and no refusal is an error.
+TEST_F(PartyTest, WritesIntoAPartyThatWentBeforeTheClientHeardOfItLeaveNothing) {
+    const auto stored = [&](const std::string& path) {
+        Value node;
+        backend.Transact([&](Store& db) { node = db.ReadNode(PartyInstance(), path); });
+        return node;
+    };
+    Party().CreateParty({}, {}, {}, {});
+    RunSeconds(0.5);
+    const std::string own = "parties/" + Party().GetPartyId();
+    ASSERT_TRUE(stored(own).IsDict());
+    backend.Transact([&](Store& db) { db.WriteNode(PartyInstance(), own, nullptr); });
+    Party().SetStateLobby();
+    Party().SetStateSearching();
+    Party().SetMatchInfo("elsewhere", "m1");
+    RunSeconds(0.5);
+    EXPECT_TRUE(stored(own).IsAbsent()) << Json::Write(stored(own));
+
+    Party().LeaveParty();
+    Panel()->JoinParty(kCode, {});
+    RunUntil([] { return PartyManager::inst->GetPartySize() == 2; }, 5);
+    const std::string record = PartyPath("/players/" + Player().GetUID());
+    backend.Transact([&](Store& db) { db.WriteNode(PartyInstance(), record, nullptr); });
+    Party().SetConnected(false);
+    RunSeconds(0.5);
+    EXPECT_TRUE(stored(record).IsAbsent()) << Json::Write(stored(record));
+    EXPECT_THAT(TakeWarnings(),
+                testing::Contains(testing::HasSubstr("The party took no write of this player")));
+    Party().SetReady(true);
+    RunSeconds(0.5);
+    EXPECT_TRUE(stored(record).IsAbsent()) << "the player is no longer listed, and writes nothing";
 }
 
 TEST_F(PartyTest, ThePopoverInvitesIntoANewPartyOnceAndFailsWithoutAPartyPanelAndAnIgnoredInviteIsTold) {

@@ -73,6 +73,9 @@ TEST_F(FriendCommandsTest, AnAcceptedRequestBefriendsBothAndGoes) {
     EXPECT_THAT(FriendsOf(ana), ElementsAre(bo));
     EXPECT_THAT(FriendsOf(bo), ElementsAre(ana));
     EXPECT_THAT(SentBy(ana), IsEmpty());
+    // A screen that still showed it answers a request that has gone with the friendship.
+    for (const char* answer : {"friendRequestAccept", "friendRequestReject"})
+        EXPECT_EQ(Accepted(bo, answer, {{"requestId", request["id"]}}), Dict({{"gone", true}})) << answer;
     // Friends need no request.
     Accepted(bo, "friendRequestGenerate", {{"targetId", ana}});
     EXPECT_THAT(SentBy(bo), IsEmpty());

@@ -75,6 +75,8 @@ TEST_F(PartyRulesTest, MembersWriteTheirOwnRecordsAndOnlyTheLeaderThePartysField
          }(),
          true},
         {"cy", party + "/players/cy", Member(), true},
+        // A member let go whose late write of a flag would leave a piece of a record, a seat of nobody.
+        {"cy", party + "/players/cy/isReady", false, false},
         {"cy", party + "/leaderUid", "cy", false},
         // Creating: as leader and only member, under a proper code.
         {"dee", "parties/ZZZZ9999", PartyOf({"dee"}), true},

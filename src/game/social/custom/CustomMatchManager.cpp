@@ -209,9 +209,18 @@ void CustomMatchManager::HandleJoined(const Task<RealtimeOutcome>& task,
     if (!outcome.Data.AsDict().GetDict("players").Contains(PlayerId())) {
         return Disconnect(*result == JoinResult::OtherVersion ? "version" : "full");
     }
+    // The leader may close the lobby, or let the player go, before this arrives: it is then refused, and the
+    // listener tells the rest.
     const Dict leaving{{"isReady", false},
                        {"isMarkedForRemoveAt", PlayerManager::inst->ServerTimeInSeconds()}};
-    valueRef->Child("players").Child(PlayerId()).UpdateOnDisconnect(leaving).FireAndForget();
+    valueRef->Child("players")
+        .Child(PlayerId())
+        .UpdateOnDisconnect(leaving)
+        .Then(Unowned([](const Task<>& write) {
+            if (write.IsFaulted())
+                Log::Warning("The custom match took no mark for this player's leaving: {}",
+                             MessageOf(write.Failure()));
+        }));
     StartListening();
 }
 
@@ -393,9 +402,14 @@ void CustomMatchManager::WriteMine(const Dict& fields) const {
     }));
 }
 
-// The lobby may have closed since this client last heard of it.
+// Only the leader writes the lobby's own fields and the others' seats. The lobby may have closed since this
+// client last heard of it; a transaction also needs a connection, which may be gone.
 void CustomMatchManager::UpdateLobby(TreePath part, const Dict& fields) const {
-    valueRef->UpdateExisting(std::move(part), fields).FireAndForget();
+    if (!IsPlayerLeader()) return;
+    valueRef->UpdateExisting(std::move(part), fields).Then(Unowned([](const Task<RealtimeOutcome>& write) {
+        if (write.IsFaulted())
+            Log::Warning("The custom match took no write of its leader: {}", MessageOf(write.Failure()));
+    }));
 }
 
 bool CustomMatchManager::WriteSetting(int& field, int value, std::string_view key) {

@@ -116,7 +116,8 @@ private:
     bool WriteSetting(int& field, int value, std::string_view key);
     bool WriteSetting(std::string& field, const std::string& value, std::string_view key);
     void WriteMine(const Dict& fields) const;
-    /// Sets fields of the lobby, or of the part of it at that path, only while that part is still there.
+    /// The leader's: sets fields of the lobby, or of the part of it at that path, only while that part is
+    /// there.
     void UpdateLobby(TreePath part, const Dict& fields) const;
 
     std::optional<RealtimeRef> valueRef;

@@ -84,9 +84,10 @@ CustomMatchState CustomMatchState::FromDictionary(const Dict& node) {
     }
     parsed.playerOrder = node.GetList("playerOrder").ToStrings();
     for (const Value& seat : node.GetList("slots")) {
+        // A gap in the stored seats reads as null: a seat that nothing fills.
         const std::string position = std::to_string(parsed.slots.size());
-        parsed.slots.push_back(
-            CustomMatchPlayerState::FromDictionary(seat.IsDict() ? seat.AsDict() : Dict(), position));
+        parsed.slots.push_back(seat.IsDict() ? CustomMatchPlayerState::FromDictionary(seat.AsDict(), position)
+                                             : CustomMatchPlayerState::Seat(position, false, true, 0));
     }
     parsed.kickedPlayers = node.GetList("kickedPlayers").ToStrings();
     parsed.tierNum = node.GetInt("tierNum");

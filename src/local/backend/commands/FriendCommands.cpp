@@ -103,21 +103,26 @@ Dict FriendRequestGenerate(CommandCall& call) {
     return {};
 }
 
-/// A request to the caller that is not answered yet.
-Dict OpenRequestToCaller(CommandCall& call) {
+/// A request to the caller that is not answered yet. None when it has gone: the two became friends, which
+/// drops the requests between them, while the caller's screen still showed it.
+std::optional<Dict> OpenRequestToCaller(CommandCall& call) {
     const std::optional<Dict> request = call.Db.Find(kRequests, call.Request.GetString("requestId"));
-    Require(request && request->GetString("tp") == call.Uid && !request->Contains("ut"),
-            "There is no such request");
-    return *request;
+    if (!request) return std::nullopt;
+    Require(request->GetString("tp") == call.Uid && !request->Contains("ut"), "There is no such request");
+    return request;
 }
 
+const Dict kGone{{"gone", true}};
+
 Dict FriendRequestAccept(CommandCall& call) {
-    const Dict request = OpenRequestToCaller(call);
-    return Befriended(call.Db, call.Uid, request.GetString("rp"));
+    const std::optional<Dict> request = OpenRequestToCaller(call);
+    return request ? Befriended(call.Db, call.Uid, request->GetString("rp")) : kGone;
 }
 
 Dict FriendRequestReject(CommandCall& call) {
-    OpenRequestToCaller(call).Set("ut", call.Db.Now);
+    const std::optional<Dict> request = OpenRequestToCaller(call);
+    if (!request) return kGone;
+    request->Set("ut", call.Db.Now);
     return {};
 }
 
