@@ -100,6 +100,7 @@ void MatchController::HandleOnRetry() {
     ForgetMatch();
     Log::Info("loading empty scene");
     RaidNetworkController::inst->Send("retry");
+    RaidNetworkController::inst->KeepSeatForReplay();
     ApplicationManager::inst->ReloadGameScene(&HideReconnectView);
 }
 

@@ -192,7 +192,7 @@ Routine SocialPresenceManager::Share(std::string code, Action onComplete) {
         co_return Log::Error("GetShortLinkAsync was canceled.");
     } catch (const std::exception& failure) {
         onComplete();
-        co_return GameUtils::LogException(failure, "GetShortLinkAsync encountered an error: ");
+        co_return GameUtils::LogException(failure, "GetShortLinkAsync encountered an error");
     }
     onComplete();
     GameUtils::LogDev("Invite Link: " + link);

@@ -172,6 +172,9 @@ void ChestOpenSequenceUIController::HandleChestStart(const ChestStart& start) {
         chest && chest->chestTemplate() ? chest->chestTemplate() : defaultChestTemplate;
     chestDisplay = Instantiate(model, ChestLocatorTransform);
     GameOperationsDirector::inst->FixupAudioSource(chestDisplay);
+    // Until the contents are known, the counters show the wallet as it is, not the last chest's figures.
+    steps.clear();
+    StartCounters();
 }
 
 void ChestOpenSequenceUIController::HandleChestReady(const Dict& result) {

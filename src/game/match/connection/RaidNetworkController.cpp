@@ -107,7 +107,7 @@ void RaidNetworkController::FinalizeRoomSetup(const Action& onConnect, const std
         Log::Info("[~] Connected, but could not store reconnect info (missing match, host, or room ID)");
     } else {
         const std::string host = Text::Replace(Text::Replace(hostURL, "wss://", ""), "ws://", "");
-        currentReconnectInfo = ReconnectionInfo{matchID, host, room->Id(), room->SessionId()};
+        currentReconnectInfo = joinedSeat = ReconnectionInfo{matchID, host, room->Id(), room->SessionId()};
         Log::Info("[~] Connected, set reconnect info to {}", currentReconnectInfo->ToString());
     }
     NetworkController::FinalizeRoomSetup(onConnect, hostURL, matchID);
@@ -154,6 +154,12 @@ std::optional<ReconnectionInfo> RaidNetworkController::TryGetReconnectInfo() {
     Log::Info("[~] Polling reconnect info: {}",
               currentReconnectInfo ? currentReconnectInfo->ToString() : "none");
     return currentReconnectInfo;
+}
+
+void RaidNetworkController::KeepSeatForReplay() {
+    if (!joinedSeat || joinedSeat->RoomID != GetRoomId()) return;
+    currentReconnectInfo = joinedSeat;
+    Log::Info("[~] Kept reconnect info for a replay: {}", joinedSeat->ToString());
 }
 
 std::string RaidNetworkController::GetLastHost() const {

@@ -50,6 +50,9 @@ public:
     std::optional<ReconnectionInfo> TryGetReconnectInfo();
     /// Without a scheme; empty without a record.
     std::string GetLastHost() const;
+    /// A match played again in the open room is rejoined by the seat of that room, which the end of the last
+    /// match forgot.
+    void KeepSeatForReplay();
 
     void UpdateDirection(bool isDodging, bool hadInput, float h, float v, float speed, float x, float z,
                          int ticks);
@@ -81,6 +84,8 @@ private:
     void HandleReconnectFailure(const std::exception_ptr& failure, const ReconnectionInfo& info);
 
     std::optional<ReconnectionInfo> currentReconnectInfo;
+    /// The seat of the room joined last, kept when the record is forgotten.
+    std::optional<ReconnectionInfo> joinedSeat;
     int xpCollected = 0;
     /// What is left of the batch's window, in unscaled seconds.
     float xpTimer = 0;

@@ -37,6 +37,15 @@ List ToList(const std::vector<std::string>& texts) {
     return List::From(texts);
 }
 
+/// A write that the lobby refused or that the network lost: the lobby's listener brings back what it holds.
+template <class T>
+void WarnIfLost(const Task<T>& write, std::string_view what) {
+    write.Then(Unowned([what](const Task<T>& done) {
+        if (done.IsFaulted())
+            Log::Warning("The custom match took no {}: {}", what, MessageOf(done.Failure()));
+    }));
+}
+
 }  // namespace
 
 VM_DESCRIBE(CustomMatchManager, PCGBehaviour) {
@@ -213,14 +222,7 @@ void CustomMatchManager::HandleJoined(const Task<RealtimeOutcome>& task,
     // listener tells the rest.
     const Dict leaving{{"isReady", false},
                        {"isMarkedForRemoveAt", PlayerManager::inst->ServerTimeInSeconds()}};
-    valueRef->Child("players")
-        .Child(PlayerId())
-        .UpdateOnDisconnect(leaving)
-        .Then(Unowned([](const Task<>& write) {
-            if (write.IsFaulted())
-                Log::Warning("The custom match took no mark for this player's leaving: {}",
-                             MessageOf(write.Failure()));
-        }));
+    WarnIfLost(valueRef->Child("players").Child(PlayerId()).UpdateOnDisconnect(leaving), "mark for this player's leaving");
     StartListening();
 }
 
@@ -396,20 +398,14 @@ CustomMatchPlayerState* CustomMatchManager::MyRecord() {
 // A pausing member's record must go out at once, so this is no transaction. The lobby may have closed or let
 // the player go meanwhile: it then refuses the write, and its listener tells the rest.
 void CustomMatchManager::WriteMine(const Dict& fields) const {
-    valueRef->Child("players").Child(PlayerId()).Update(fields).Then(Unowned([](const Task<>& write) {
-        if (write.IsFaulted())
-            Log::Warning("The custom match took no write of this player: {}", MessageOf(write.Failure()));
-    }));
+    WarnIfLost(valueRef->Child("players").Child(PlayerId()).Update(fields), "write of this player");
 }
 
 // Only the leader writes the lobby's own fields and the others' seats. The lobby may have closed since this
-// client last heard of it; a transaction also needs a connection, which may be gone.
+// client last heard of it, and a transaction fails while the network is down.
 void CustomMatchManager::UpdateLobby(TreePath part, const Dict& fields) const {
     if (!IsPlayerLeader()) return;
-    valueRef->UpdateExisting(std::move(part), fields).Then(Unowned([](const Task<RealtimeOutcome>& write) {
-        if (write.IsFaulted())
-            Log::Warning("The custom match took no write of its leader: {}", MessageOf(write.Failure()));
-    }));
+    WarnIfLost(valueRef->UpdateExisting(std::move(part), fields), "change of its leader");
 }
 
 bool CustomMatchManager::WriteSetting(int& field, int value, std::string_view key) {
