@@ -35,6 +35,9 @@ public:
     explicit RealtimeRef(std::string instance) : instance(std::move(instance)) {}
     /// A key, or several joined by "/". A bad key fails whatever is done with the node.
     RealtimeRef Child(std::string_view path) const;
+    /// The database that holds the node, and the node's path in it.
+    const std::string& Instance() const { return instance; }
+    const std::string& Path() const { return path; }
 
     Task<Value> Get() const;
     /// The children in the window, by key.

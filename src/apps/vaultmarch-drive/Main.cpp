@@ -61,7 +61,7 @@ bool LetMonkeyPlay(const Options& options) {
     try {
         const std::uint64_t hash = monkey.Play(options.MonkeySeconds);
         driver.Finish();
-        fmt::print("seed {}: {:016x}\n", options.Game.Seed, hash);
+        fmt::print("seed {}: {:016x}\nbegan {}\n", options.Game.Seed, hash, monkey.BeganAs());
         const std::set<std::string>& opened = monkey.OpenedViews();
         std::vector<std::string> unopened;
         std::ranges::set_difference(monkey.KnownViews(), opened, std::back_inserter(unopened));
@@ -69,8 +69,8 @@ bool LetMonkeyPlay(const Options& options) {
                    fmt::join(opened, " "), fmt::join(unopened, " "));
         return true;
     } catch (const std::exception& failure) {
-        fmt::print(stderr, "The monkey of seed {} did last:\n{}\n  failed: {}\n", options.Game.Seed,
-                   monkey.DescribeRecent(), failure.what());
+        fmt::print(stderr, "The monkey of seed {}, which began {}, did last:\n{}\n  failed: {}\n",
+                   options.Game.Seed, monkey.BeganAs(), monkey.DescribeRecent(), failure.what());
         if (driver.HasStarted()) fmt::print(stderr, "On screen:\n{}", DescribeTexts());
         return false;
     }

@@ -39,6 +39,8 @@ constexpr float kBackOutChance = 0.5f;
 /// How often the monkey backs out of a screen where nothing new came for a while.
 constexpr float kBoredBackOutChance = 0.3f;
 constexpr int kPatience = 8;
+/// How often the way home tries a control of the screen in place of the back key.
+constexpr float kLeaveByControlChance = 0.3f;
 /// In game seconds; the monkey takes the network offline for no longer.
 constexpr float kLeastOffline = 5;
 constexpr float kMostOffline = 30;
@@ -46,10 +48,17 @@ constexpr float kMostOffline = 30;
 /// anyway.
 constexpr int kLongestPause = 8;
 
-enum class Move { Explore, Tap, Drag, Press, Type, Disturb, Autoplay, Pause };
+enum class Move { Explore, Tap, Drag, Press, Type, Disturb, Autoplay, Pause, Visit };
 /// The odds of each move, in its order.
-constexpr float kMenuOdds[] = {75, 5, 4, 5, 2, 6, 0, 3};
-constexpr float kMatchOdds[] = {25, 10, 8, 8, 1, 6, 39, 3};
+constexpr float kMenuOdds[] = {75, 5, 4, 5, 2, 6, 0, 3, 2};
+constexpr float kMatchOdds[] = {25, 10, 8, 8, 1, 6, 39, 3, 0};
+/// In game seconds, after each move: a player in the menus reads the screen quickly, while a match lets time
+/// pass.
+constexpr float kMenuThought = 0.8f;
+constexpr float kMatchThought = 2;
+/// In game seconds; the backend turns a player away for so long at the start.
+constexpr float kLeastTurnedAway = 10;
+constexpr float kMostTurnedAway = 40;
 
 /// What leads from the end of a match to the menus: the outcome, the statistics and the rewards in turn, or
 /// an event's result.
@@ -70,11 +79,66 @@ constexpr std::string_view kNetworkFailures[] = {
     "There is no such room",
 };
 constexpr std::string_view kNetworkFailureTerms[] = {ApplicationConstants::ErrorGenericConnection};
+/// What a client that is too old reports while the backend requires a newer one.
+constexpr std::string_view kUpdateRequired = "Update Required";
 
 bool IsNetworkFailure(std::string_view message) {
     const auto says = [&](std::string_view failure) { return Text::Contains(message, failure); };
     const auto saysTerm = [&](std::string_view term) { return says(Localization::Translate(term)); };
     return std::ranges::any_of(kNetworkFailures, says) || std::ranges::any_of(kNetworkFailureTerms, saysTerm);
+}
+
+/// Where a run begins, as script lines: a newcomer in the first match's lessons, or a player that the
+/// development backend makes with its own commands and the development menu's actions.
+struct Beginning {
+    std::string_view Name;
+    std::vector<std::string> Lines;
+    /// The backend turns the player away (a ban, an update required) until the monkey lifts it.
+    bool IsTurnedAway = false;
+};
+
+std::string DevelopmentAction(std::string_view action, std::string_view parameter = "") {
+    return fmt::format(R"(call debugAction {{"action":"{}","param":"{}"}})", action, parameter);
+}
+
+std::vector<std::string> PastTheLessons(std::initializer_list<std::string> more = {}) {
+    std::vector<std::string> lines{"backend switch pastTutorial true", "wait PlayButton within 120"};
+    lines.insert(lines.end(), more);
+    return lines;
+}
+
+/// Back after a while: at tier 8, with chests to open, currencies, cards, season tokens and some days of
+/// daily rewards; then the game starts afresh to load it all.
+std::vector<std::string> Returning(std::initializer_list<std::string> more = {}) {
+    std::vector<std::string> lines = PastTheLessons();
+    for (const char* action : {"playtesttier8", "winmatch", "winmatch", "winmatch", "grantgold", "grantgems",
+                               "grantlotsloot", "battlepassadd2500", "dailyLoginCompleteRandom"})
+        lines.push_back(DevelopmentAction(action));
+    lines.insert(lines.end(), more);
+    lines.emplace_back("restart");
+    return lines;
+}
+
+/// JSON without blanks, as a script line holds it.
+constexpr const char* kGuildOptions =
+    R"({"options":{"name":"Barrelhouse","description":"Anyone","badgeID":"art/guilds/Moon","visibility":"open",)"
+    R"("requirements":{"trophy":0},"filters":{"location":"europe"}}})";
+
+const std::vector<Beginning>& Beginnings() {
+    static const std::vector<Beginning> beginnings{
+        {"a newcomer", {}},
+        {"past the lessons", PastTheLessons()},
+        {"returning", Returning()},
+        {"a guild's leader", Returning({fmt::format("call guilds-create {}", kGuildOptions),
+                                        DevelopmentAction("guildFillUsers")})},
+        {"invited into a guild", Returning({DevelopmentAction("guildinvite", R"(Ember\u0020Wardens)")})},
+        {"after the season",
+         Returning({DevelopmentAction("timeBeforeNextSeason"), DevelopmentAction("timeAddHours", "1")})},
+        {"with a friend", Returning({"friend befriends", "friend asks"})},
+        {"banned", PastTheLessons({"backend ban", "restart"}), true},
+        {"too old", PastTheLessons({"backend minimum-version 99.0.0", "restart"}), true},
+    };
+    return beginnings;
 }
 
 /// Texts that a player should be able to type anywhere without harm.
@@ -167,17 +231,19 @@ size_t PickWeighted(Random& chance, std::span<const float> weights) {
 }  // namespace
 
 Monkey::Monkey(Driver& driver, std::uint64_t seed) : driver(driver), chance(seed), hash(Mix(kHashStart, "")) {
-    driver.IsErrorExplained = &IsNetworkFailure;
+    driver.IsErrorExplained = [this](std::string_view message) {
+        return IsNetworkFailure(message) || (turnedAwayUntil && Text::Contains(message, kUpdateRequired));
+    };
 }
 
 std::uint64_t Monkey::Play(double seconds) {
-    // Half of the runs begin as a newcomer, in the tutorial.
-    if (chance.Chance(0.5f)) Do("backend switch pastTutorial true");
+    Begin();
     Do("run 1");
     const double end = Time::Real() + seconds;
     while (Time::Real() < end) {
         Act();
-        Do(fmt::format("run {:.1f}", chance.Range(0.f, 2.f)));
+        const float thought = IsInMatch() ? kMatchThought : kMenuThought;
+        Do(fmt::format("run {:.1f}", chance.Range(0.f, thought)));
     }
     Heal();
     ReachMenu();
@@ -187,11 +253,28 @@ std::uint64_t Monkey::Play(double seconds) {
     return hash;
 }
 
+void Monkey::Begin() {
+    const Beginning& beginning = chance.Pick(Beginnings());
+    beganAs = beginning.Name;
+    if (beginning.IsTurnedAway) turnedAwayUntil = chance.Range(kLeastTurnedAway, kMostTurnedAway);
+    for (const std::string& line : beginning.Lines) Do(line);
+    if (turnedAwayUntil) *turnedAwayUntil += Time::Real();
+}
+
+// As an operator lifts a ban, or a player updates the game: it starts afresh.
+void Monkey::LetIn() {
+    turnedAwayUntil.reset();
+    Do("backend unban");
+    Do(R"(backend minimum-version "")");
+    Do("restart");
+}
+
 std::string Monkey::DescribeRecent() const {
     return Text::Join(std::vector<std::string>(recent.begin(), recent.end()), "\n");
 }
 
 void Monkey::Act() {
+    if (turnedAwayUntil && Time::Real() >= *turnedAwayUntil) return LetIn();
     if (isOffline && Time::Real() >= onlineAt) return Disturb();
     // In a match most of the time goes to playing it; in the menus, to finding what is there.
     switch (static_cast<Move>(PickWeighted(chance, IsInMatch() ? kMatchOdds : kMenuOdds))) {
@@ -202,6 +285,7 @@ void Monkey::Act() {
         case Move::Type: return Type();
         case Move::Disturb: return Disturb();
         case Move::Autoplay: return Do(fmt::format("autoplay {}", chance.Range(1, 15)));
+        case Move::Visit: return Visit();
         case Move::Pause: break;
     }
     Do("pause");
@@ -301,7 +385,15 @@ void Monkey::Disturb() {
     }
 }
 
+// What one player cannot give itself comes from a second one: a friend's invites, a stranger's request.
+void Monkey::Visit() {
+    if (Scenes::ActiveName() != SceneNames::kMain || !Auth::CurrentUser()) return Tap();
+    constexpr std::array<std::string_view, 3> kVisits{"party", "custom", "asks"};
+    Do(fmt::format("friend {}", chance.Pick(kVisits)));
+}
+
 void Monkey::Heal() {
+    if (turnedAwayUntil) LetIn();
     if (isOffline) Do("online");
     isOffline = false;
     Do("latency 0");
@@ -309,7 +401,7 @@ void Monkey::Heal() {
 
 void Monkey::ReachMenu() {
     const double deadline = Time::Real() + kWayHomeSeconds;
-    while (!IsInMenu()) {
+    while (!StaysInMenu()) {
         if (Time::Real() > deadline) throw Error("did not get back to the menu within {} s", kWayHomeSeconds);
         if (Popup::IsAnyVisible()) {
             CloseTopmostPopup();
@@ -320,20 +412,33 @@ void Monkey::ReachMenu() {
             Do("tap " + *onwards);
             Do("run 1");
         } else {
-            Do("key Escape");
+            // The back key leads home from most screens; one that ignores it, such as a chest's opening, is
+            // left by its own controls.
+            chance.Chance(kLeaveByControlChance) ? LeaveBy(nullptr) : Do("key Escape");
             Do("run 1");
         }
     }
 }
 
-// One that ignores the back key is closed by a button of its own that says so, or else by any of its
-// controls.
+// A reward that was under way may still pop up over the menu.
+bool Monkey::StaysInMenu() {
+    if (!IsInMenu()) return false;
+    Do("run 2");
+    return IsInMenu();
+}
+
+// One that ignores the back key is closed by a control of its own.
 void Monkey::CloseTopmostPopup() {
     const Ref<Popup> popup = Popup::Topmost();
     if (popup->IsDismissable) return Do("key Escape");
+    LeaveBy(popup->GetObject());
+}
+
+// By a button that says that it closes its view, or else by any of the controls.
+void Monkey::LeaveBy(const Ref<GameObject>& screen) {
     std::vector<Reachable> own = FindReachables();
     std::erase_if(own, [&](const Reachable& reachable) {
-        return reachable.Is != Reachable::Kind::Control || !reachable.Object->IsUnder(popup->GetObject());
+        return reachable.Is != Reachable::Kind::Control || (screen && !reachable.Object->IsUnder(screen));
     });
     if (own.empty()) return Do("key Escape");
     const auto closes = std::ranges::find_if(own, [](const Reachable& reachable) {
@@ -378,8 +483,9 @@ void Monkey::Do(const std::string& line) {
     NoteViews();
 }
 
+// The menus' views that outlive their scene, such as the notice of a ban, also show while the game starts.
 void Monkey::NoteViews() {
-    if (Scenes::ActiveName() != SceneNames::kMain) return;
+    if (Scenes::ActiveName() == SceneNames::kGame) return;
     for (std::string& view : ShownViews()) {
         if (openedViews.insert(std::move(view)).second) actionsSinceNews = 0;
     }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/Random.h"
+#include "engine/scene/GameObject.h"
 
 namespace vm {
 
@@ -28,8 +29,14 @@ public:
     /// The views of the menus that it saw, and all those that it could have.
     const std::set<std::string>& OpenedViews() const { return openedViews; }
     const std::set<std::string>& KnownViews() const { return knownViews; }
+    /// The player that the seed had it begin as.
+    std::string_view BeganAs() const { return beganAs; }
 
 private:
+    /// Where the seed has the run begin.
+    void Begin();
+    /// The backend no longer turns the player away.
+    void LetIn();
     void Act();
     /// Uses something on screen, chosen by what it may still lead to.
     void Explore();
@@ -42,10 +49,15 @@ private:
     void Press();
     void Type();
     void Disturb();
+    void Visit();
     void Heal();
     void ReachMenu();
-    /// Closes the popup on top: by the back key, or by its own button if it ignores that.
+    /// In the menu, and still there a moment later.
+    bool StaysInMenu();
+    /// Closes the popup on top: by the back key, or by its own controls if it ignores that.
     void CloseTopmostPopup();
+    /// Taps a control of that screen, or of any.
+    void LeaveBy(const Ref<GameObject>& screen);
     void FinishMatch();
     /// The match paid this account gold, stored and shown.
     void CheckPaid(const std::string& uid, int goldBefore);
@@ -60,6 +72,8 @@ private:
     std::deque<std::string> recent;
     bool isOffline = false;
     double onlineAt = 0;
+    std::optional<double> turnedAwayUntil;
+    std::string_view beganAs;
 
     /// By the path of what was used.
     std::map<std::string, int> uses;

@@ -1,3 +1,4 @@
+#include "engine/ui/Canvas.h"
 #include "engine/ui/View.h"
 #include "game/foundation/EventManager.h"
 #include "game/liveops/season/QuestManager.h"
@@ -53,6 +54,19 @@ TEST_F(QuestsScreenTest, RebuildsInQuickSuccessionLeaveOneRowAnEntry) {
     const int placeholders = 2 + 2;
     EXPECT_EQ(Scenes::Find("SeasonRows")->ChildCount(), placeholders);
     EXPECT_EQ(Scenes::Find("DailyRows")->ChildCount(), 2);
+    TakeErrors();
+}
+
+// As when the screen closes while its rows are still being made, a frame at a time.
+TEST_F(QuestsScreenTest, ARowMadeUnderAHiddenScreenIsCulledWithoutAnError) {
+    const Ref<QuestsUIController> screen = Scenes::FindComponent<QuestsUIController>();
+    screen->GetComponent<View>()->HideInstantly();
+    const Ref<QuestEntryUIController> row =
+        Instantiate(screen->SeasonQuestEntryTemplate, screen->SeasonQuestsContainer);
+    row->Cull(0, 1000);
+    screen->GetComponent<View>()->ShowInstantly();
+    RunFrames(10);
+    EXPECT_TRUE(row->GetComponent<CanvasGroup>());
     TakeErrors();
 }
 

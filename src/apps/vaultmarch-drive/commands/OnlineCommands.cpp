@@ -1,8 +1,17 @@
-// The network's troubles, the embedded backend's switches, and what it has stored.
+// The network's troubles, the embedded backend's switches, what it has stored, and a second player of its
+// own.
 #include "apps/common/Connectivity.h"
 #include "apps/vaultmarch-drive/Driver.h"
 #include "core/Codec.h"
 #include "core/Text.h"
+#include "game/foundation/util/GameUtils.h"
+#include "game/match/connection/ShardingManager.h"
+#include "game/player/PlayerManager.h"
+#include "game/social/LobbyCode.h"
+#include "game/social/PartyInviteManager.h"
+#include "game/social/custom/CustomMatchInviteManager.h"
+#include "game/social/custom/CustomMatchManager.h"
+#include "game/social/custom/CustomMatchesSO.h"
 #include "local/backend/Backend.h"
 #include "online/Auth.h"
 #include "online/Functions.h"
@@ -148,6 +157,110 @@ void TypeCode(Driver& driver, Arguments&) {
     driver.RunLine(fmt::format("type \"{}\"", outbox.back().Code));
 }
 
+// The second player: a friend of the signed-in player, played by the script, and strangers who ask to be
+// friends.
+
+constexpr const char* kFriendUid = "second-player";
+constexpr const char* kFriendName = "Rowan";
+constexpr const char* kStrangerName = "Wren";
+
+/// Made on first use and named; a friend of each signed-in player that it meets.
+void EnsureFriend(Backend& backend) {
+    const std::string uid = SignedInUid();
+    bool isNew = false;
+    backend.Transact([&](Store& store) { isNew = !store.HasPlayer(kFriendUid); });
+    if (isNew) {
+        backend.Call(kFriendUid, "getUserInitData", {});
+        backend.Call(kFriendUid, "updateNickname", {{"nickname", kFriendName}});
+    }
+    const std::string code = backend.Call(uid, "getFriendInvite", {}).GetString("code");
+    backend.Call(kFriendUid, "acceptFriendInvite", {{"code", code}});
+}
+
+/// A player never seen before asks the signed-in player to be friends.
+void StrangerAsks(Backend& backend) {
+    std::string uid;
+    backend.Transact([&](Store& store) { uid = "stranger-" + store.NewId(8); });
+    backend.Call(uid, "getUserInitData", {});
+    backend.Call(uid, "updateNickname", {{"nickname", kStrangerName}});
+    backend.Call(uid, "friendRequestGenerate", {{"targetId", SignedInUid()}});
+}
+
+/// The friend's new lobby, and the friend's invite into it in the signed-in player's slot of that kind.
+template <class Kind>
+void InviteIntoLobby(Backend& backend, const RealtimeRef& lobby, const Dict& node, const std::string& code) {
+    backend.Transact([&](Store& store) {
+        store.WriteNode(lobby.Instance(), lobby.Path(), node);
+        store.Ensure(Kind::kCollection, SignedInUid())
+            .SetAll({{Kind::kInviter, kFriendUid},
+                     {Kind::kName, kFriendName},
+                     {Kind::kLobby, code},
+                     {Kind::kTime, store.Now}});
+    });
+}
+
+std::string NewLobbyCodeOf(Backend& backend) {
+    std::string code;
+    backend.Transact([&](Store& store) { code = Text::ToUpper(store.NewId(kLobbyCodeLength)); });
+    return code;
+}
+
+void InviteIntoParty(Backend& backend) {
+    const std::string code = NewLobbyCodeOf(backend);
+    const Dict friendRecord{{"name", kFriendName}, {"isReady", false}, {"isConnected", true}};
+    const Dict party{{"leaderUid", kFriendUid},
+                     {"state", 0},
+                     {"version", GameUtils::GetCompatibilityVersion()},
+                     {"size", 1},
+                     {"players", Dict{{kFriendUid, friendRecord}}}};
+    const ShardingManager& shards = *PlayerManager::inst->GetShardingManager();
+    InviteIntoLobby<PartyInvites>(
+        backend, shards.GetRealtimeDBInstanceForPartyGuid(code).Child("parties").Child(code), party, code);
+}
+
+/// A custom match as its leader makes it: the friend, and bots in the other seats.
+CustomMatchState FriendsCustomMatch(Backend& backend) {
+    const CustomMatchesSO& config = *CustomMatchManager::inst->Config();
+    CustomMatchPlayerState leader = CustomMatchPlayerState::Seat(kFriendUid, false, false, 0);
+    leader.name = kFriendName;
+    leader.playerLevel = 1;
+    backend.Transact(
+        [&](Store& store) { leader.weaponId = store.Player(kFriendUid).GetString("currentWeapon"); });
+    leader.weaponLevel = 1;
+    CustomMatchState lobby{.leaderUid = kFriendUid,
+                           .version = GameUtils::GetCompatibilityVersion(),
+                           .size = 1,
+                           .players = {{kFriendUid, leader}},
+                           .playerOrder = {kFriendUid},
+                           .tierNum = config.ClampTier(1),
+                           .playerLevelMax = config.playerLevelMax,
+                           .weaponLevelMax = config.weaponLevelMax,
+                           .talentLevelMax = config.talentLevelMax};
+    for (int seat = 0; seat < CustomMatchManager::MAX_PLAYERS - 1; ++seat)
+        lobby.slots.push_back(
+            CustomMatchPlayerState::Seat(std::to_string(seat), true, false, seat < 2 ? 0 : 1));
+    return lobby;
+}
+
+void InviteIntoCustomMatch(Backend& backend) {
+    const std::string code = NewLobbyCodeOf(backend);
+    const ShardingManager& shards = *PlayerManager::inst->GetShardingManager();
+    InviteIntoLobby<CustomMatchInvites>(
+        backend, shards.GetRealtimeDBInstanceForCustomMatchGuid(code).Child("matches").Child(code),
+        FriendsCustomMatch(backend).ToDictionary(), code);
+}
+
+void SecondPlayer(Driver& driver, Arguments& arguments) {
+    Backend& backend = BackendOf(driver);
+    const std::string action = arguments.Take("what the second player does").Text;
+    if (action == "asks") return StrangerAsks(backend);
+    EnsureFriend(backend);
+    if (action == "befriends") return;
+    if (action == "party") return InviteIntoParty(backend);
+    if (action == "custom") return InviteIntoCustomMatch(backend);
+    throw Error("the second player cannot {}", action);
+}
+
 const bool kRegistered = RegisterCommands({
     {"latency", &Latency},
     {"stall", &Stall},
@@ -160,6 +273,7 @@ const bool kRegistered = RegisterCommands({
     {"set-stored", &SetStored},
     {"expect-stored", &ExpectStored},
     {"type-code", &TypeCode},
+    {"friend", &SecondPlayer},
 });
 
 }  // namespace

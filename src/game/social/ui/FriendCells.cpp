@@ -43,18 +43,23 @@ VM_DESCRIBE(FriendRequestCellUIController, PCGBehaviour) {
 
 void FriendRequestCellUIController::Initialize(const IncomingFriendRequestData& request) {
     incomingFriendRequest = request;
+    isAnswered = false;
     ShowPlainText(PlayerNameTexts, request.RequestorName);
     ShowPlainText(GuildNameTexts, request.RequestorGuildName);
     ShowNumber(PlayerLevelText, request.RequestorLevel);
     ShowNumber(TrophiesText, request.RequestorTrophies);
 }
 
+// A request is answered once: its row stays until the list next refreshes, and the backend refuses a second
+// answer.
 void FriendRequestCellUIController::AcceptRequest() {
-    FriendRequestManager::inst->AcceptFriendRequest(incomingFriendRequest.FriendRequestId);
+    if (!std::exchange(isAnswered, true))
+        FriendRequestManager::inst->AcceptFriendRequest(incomingFriendRequest.FriendRequestId);
 }
 
 void FriendRequestCellUIController::RejectRequest() {
-    FriendRequestManager::inst->RejectFriendRequest(incomingFriendRequest.FriendRequestId);
+    if (!std::exchange(isAnswered, true))
+        FriendRequestManager::inst->RejectFriendRequest(incomingFriendRequest.FriendRequestId);
 }
 
 VM_DESCRIBE(IncomingFriendRequestUIController, PCGBehaviour) {

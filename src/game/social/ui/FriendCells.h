@@ -48,6 +48,7 @@ public:
 
 private:
     IncomingFriendRequestData incomingFriendRequest;
+    bool isAnswered = false;
 };
 
 /// Tells for a few seconds of a request that has just come in.

@@ -105,6 +105,8 @@ void QuestEntryUIController::UpdateBadging() {
 }
 
 void QuestEntryUIController::Cull(float bandTop, float bandBottom) {
+    // A row made while the screen was closing has not started, and has no fading yet.
+    if (!fadeGroup) return;
     const Rect row = GetObject()->GetComponent<RectTransform>()->ScreenRect();
     const auto within = [&](float y) { return y >= bandTop && y <= bandBottom; };
     const bool isVisible =
