@@ -137,6 +137,7 @@ Renderer::Renderer() : passes(std::make_unique<Passes>()) {
 Renderer::~Renderer() = default;
 
 void Renderer::Render(const DrawList& overlay) {
+    gl::Buffer::BeginFrame();
     passes->CallCount = 0;
     // The overlay's new pictures are let go of before views take memory for their targets.
     passes->Atlas.Upload();
