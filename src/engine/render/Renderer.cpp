@@ -75,10 +75,9 @@ struct Renderer::Passes {
 
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
-        Flats.Upload(Queue);
-        CallCount += Flats.DrawDecals(Queue, Atlas);
+        CallCount += Flats.Draw(Queue.Decals(), Atlas);
         CallCount += DrawSolids(Queue.SeeThrough());
-        CallCount += Flats.DrawBillboards(Queue, Atlas);
+        CallCount += Flats.Draw(Queue.Billboards(), Atlas);
 
         glDisable(GL_DEPTH_TEST);
         CallCount += Canvases.Draw(Queue.Canvases(), Atlas);
@@ -137,6 +136,7 @@ Renderer::Renderer() : passes(std::make_unique<Passes>()) {
 Renderer::~Renderer() = default;
 
 void Renderer::Render(const DrawList& overlay) {
+    gl::Buffer::BeginFrame();
     passes->CallCount = 0;
     // The overlay's new pictures are let go of before views take memory for their targets.
     passes->Atlas.Upload();

@@ -48,9 +48,9 @@ void WorldQueue::Collect(const Camera& camera, Vec2 pixels) {
     LookThrough(camera, pixels);
     for (std::vector<Instance>& instances : opaque) instances.clear();
     for (std::vector<Instance>& instances : seeThrough) instances.clear();
-    unsortedDecals.clear();
+    unsortedDecals.Clear();
     decalOrder.clear();
-    billboards.clear();
+    billboards.Clear();
     canvases.clear();
 
     for (const Drawable* drawable : Drawable::All()) {
@@ -132,17 +132,18 @@ void WorldQueue::AddQuad(FlatPlacement placement, const Rect& uv, Vec4 shape, co
     if (surface.Tint.a <= 0) return;
     const bool isDecal = IsLevel(placement);
     if (isDecal) {
-        decalOrder.emplace_back(RoundToInt(placement.Center.y / kDecalHeightStep), unsortedDecals.size());
+        decalOrder.emplace_back(RoundToInt(placement.Center.y / kDecalHeightStep),
+                                unsortedDecals.Shapes.size());
         placement.Center.y += kDecalLift;
     }
     const std::uint32_t tint = PackForBlending(surface.Tint, surface.Material);
     const auto& [center, across, along] = placement;
     (isDecal ? unsortedDecals : billboards)
-        .push_back({{{center - across - along, uv.Min, shape, tint},
-                     {center + across - along, {uv.Max.x, uv.Min.y}, shape, tint},
-                     {center + across + along, uv.Max, shape, tint},
-                     {center - across + along, {uv.Min.x, uv.Max.y}, shape, tint}},
-                    page});
+        .Add({{{center - across - along, uv.Min, shape, tint},
+               {center + across - along, {uv.Max.x, uv.Min.y}, shape, tint},
+               {center + across + along, uv.Max, shape, tint},
+               {center - across + along, {uv.Min.x, uv.Max.y}, shape, tint}}},
+             page);
 }
 
 void WorldQueue::AddRibbon(std::span<const RibbonPoint> points, float softness, Material material) {
@@ -160,7 +161,7 @@ void WorldQueue::AddRibbon(std::span<const RibbonPoint> points, float softness, 
         const FlatVertex nextLeft{center - side, {-1, 0}, shape, tint};
         const FlatVertex nextRight{center + side, {1, 0}, shape, tint};
         if (index > 0 && Sees(center, glm::length(way) + point.Width)) {
-            billboards.push_back({{lastLeft, lastRight, nextRight, nextLeft}});
+            billboards.Add({{lastLeft, lastRight, nextRight, nextLeft}}, std::nullopt);
         }
         lastLeft = nextLeft;
         lastRight = nextRight;
@@ -174,8 +175,10 @@ void WorldQueue::AddCanvas(CanvasRenderable& canvas) {
 
 void WorldQueue::SortDecals() {
     std::ranges::sort(decalOrder);
-    decals.clear();
-    for (const auto& [height, index] : decalOrder) decals.push_back(unsortedDecals[index]);
+    decals.Clear();
+    for (const auto& [height, index] : decalOrder) {
+        decals.Add(unsortedDecals.Shapes[index], unsortedDecals.Pages[index]);
+    }
 }
 
 void WorldQueue::DrawCanvases(const Camera& camera) {

@@ -61,8 +61,21 @@ public:
     /// One flat shape.
     struct Flat {
         FlatVertex Corners[4];
-        /// Of the atlas, for a picture.
-        std::optional<int> Page;
+    };
+
+    /// Flat shapes in their order, as the shader takes them, with the page of the atlas of each picture.
+    struct FlatList {
+        std::vector<Flat> Shapes;
+        std::vector<std::optional<int>> Pages;
+
+        void Add(const Flat& shape, std::optional<int> page) {
+            Shapes.push_back(shape);
+            Pages.push_back(page);
+        }
+        void Clear() {
+            Shapes.clear();
+            Pages.clear();
+        }
     };
 
     /// Starts anew with every enabled drawable that the camera shows in a picture of that size.
@@ -84,8 +97,8 @@ public:
     const InstancesByMesh& Opaque() const { return opaque; }
     const InstancesByMesh& SeeThrough() const { return seeThrough; }
     /// The level flat shapes, lowest first.
-    const std::vector<Flat>& Decals() const { return decals; }
-    const std::vector<Flat>& Billboards() const { return billboards; }
+    const FlatList& Decals() const { return decals; }
+    const FlatList& Billboards() const { return billboards; }
     const DrawList& Canvases() const { return canvasList; }
 
 private:
@@ -111,13 +124,13 @@ private:
 
     InstancesByMesh opaque;
     InstancesByMesh seeThrough;
-    std::vector<Flat> decals;
-    std::vector<Flat> billboards;
+    FlatList decals;
+    FlatList billboards;
     std::vector<QueuedCanvas> canvases;
     DrawList canvasList;
 
     // Scratch space for sorting, kept between frames.
-    std::vector<Flat> unsortedDecals;
+    FlatList unsortedDecals;
     std::vector<std::pair<int, int>> decalOrder;
 };
 

@@ -95,6 +95,32 @@ children:
     EXPECT_THAT(At({5, 5}), LooksLike(kBlack));
 }
 
+TEST_F(RendererTest, EachFrameDrawsWhatWasQueuedForItWhileItsBuffersAreReused) {
+    const Ref<GameObject> world = Build(R"(
+children:
+  - {name: Eye, position: [0, 0, -10], Camera: {}}
+  - {name: Hero, MeshRenderer: {Material: Unlit, Shapes: [[Box, 0, 1, team]]}}
+)");
+    const Ref<Renderable> hero = world->Find("Hero")->GetComponent<Renderable>();
+    const std::array colors{kRed, kGreen, kBlue};
+    // More frames than the buffers' ring holds, with counts that outgrow their stores and shrink again.
+    for (const int boxCount : {1, 4, 2, 7, 3, 1, 5, 2}) {
+        const Color color = colors[boxCount % colors.size()];
+        hero->SetColor("_Color_team", color);
+        list.Clear();
+        for (int box = 0; box < boxCount; ++box) {
+            const float left = static_cast<float>(box) * 20;
+            list.AddBox({{left, 0}, {left + 10, 10}}, {.Fill = color});
+        }
+        Render();
+        EXPECT_THAT(At(Screen::Size() / 2.f), LooksLike(color)) << boxCount << " boxes";
+        for (int box = 0; box < 8; ++box) {
+            EXPECT_THAT(At({static_cast<float>(box) * 20 + 5, 5}), LooksLike(box < boxCount ? color : kBlack))
+                << "box " << box << " of " << boxCount;
+        }
+    }
+}
+
 TEST_F(RendererTest, ACrowdTakesFewDrawCalls) {
     Assets::Mount(std::filesystem::canonical(Assets::ShippedFolder()) / "../tests/content");
     const Ref<GameObject> sample = Instantiate(Assets::Get<GameObject>("scenes/WorldSample"));

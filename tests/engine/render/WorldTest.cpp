@@ -133,13 +133,14 @@ TEST_F(WorldTest, ATrailReachesFromItsObjectBackOverItsLifetime) {
     }
     WorldQueue queue;
     queue.Collect(*camera, Screen::Size());
-    ASSERT_FALSE(queue.Billboards().empty());
-    EXPECT_NEAR(queue.Billboards().front().Corners[0].Position.z, 3, 0.2f);
-    EXPECT_NEAR(queue.Billboards().back().Corners[2].Position.z, 0, 0.5f);
+    const std::vector<WorldQueue::Flat>& shapes = queue.Billboards().Shapes;
+    ASSERT_FALSE(shapes.empty());
+    EXPECT_NEAR(shapes.front().Corners[0].Position.z, 3, 0.2f);
+    EXPECT_NEAR(shapes.back().Corners[2].Position.z, 0, 0.5f);
 
     RunSeconds(0.3);
     queue.Collect(*camera, Screen::Size());
-    EXPECT_TRUE(queue.Billboards().empty());
+    EXPECT_TRUE(queue.Billboards().Shapes.empty());
 }
 
 }  // namespace

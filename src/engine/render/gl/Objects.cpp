@@ -1,5 +1,9 @@
 #include "engine/render/gl/Objects.h"
 
+#include <bit>
+#include <cstring>
+#include <utility>
+
 #include "core/Error.h"
 
 namespace vm::gl {
@@ -41,29 +45,68 @@ Program::Program(const std::string& vertexSource, const std::string& fragmentSou
     glUniformBlockBinding(name, glGetUniformBlockIndex(name, "Frame"), 0);
 }
 
+Buffer::~Buffer() {
+    for (const std::vector<Store>& frame : stores) {
+        for (const Store& store : frame) glDeleteBuffers(1, &store.Name);
+    }
+}
+
+void Buffer::Fill(const void* bytes, size_t size, GLenum usage) {
+    if (std::exchange(lastFilledIn, frameCount) != frameCount) {
+        ringAt = (ringAt + 1) % kFramesInFlight;
+        usedCount = 0;
+    }
+    std::vector<Store>& frame = stores[ringAt];
+    if (usedCount == frame.size()) glGenBuffers(1, &frame.emplace_back().Name);
+    Store& store = frame[usedCount++];
+    name = store.Name;
+    Bind();
+    // Room to spare, so that a size that changes from frame to frame seldom needs more.
+    if (size > store.Capacity) {
+        store.Capacity = std::bit_ceil(size);
+        glBufferData(target, static_cast<GLsizeiptr>(store.Capacity), nullptr, usage);
+    }
+    if (size == 0) return;
+    // No draw reads this store any more, so the write need wait for none.
+    void* place =
+        glMapBufferRange(target, 0, static_cast<GLsizeiptr>(size),
+                         GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (!place) throw Error("The graphics driver cannot give {} bytes to write", size);
+    std::memcpy(place, bytes, size);
+    glUnmapBuffer(target);
+}
+
 Geometry::Geometry(std::initializer_list<Attribute> attributes, size_t stride) {
     glGenVertexArrays(1, &name);
     AddAttributes(Vertices, attributes, stride, 0);
-    Indices.Bind();
 }
 
-void Geometry::AddInstances(const Buffer& buffer, std::initializer_list<Attribute> attributes,
-                            size_t stride) {
+void Geometry::AddInstances(Buffer& buffer, std::initializer_list<Attribute> attributes, size_t stride) {
     AddAttributes(buffer, attributes, stride, 1);
 }
 
-void Geometry::AddAttributes(const Buffer& buffer, std::initializer_list<Attribute> attributes, size_t stride,
+void Geometry::AddAttributes(Buffer& buffer, std::initializer_list<Attribute> attributes, size_t stride,
                              GLuint divisor) {
     Bind();
-    buffer.Bind();
-    for (const Attribute& attribute : attributes) {
-        const bool isColor = attribute.FloatCount == 0;
-        const GLuint location = nextLocation++;
+    sources.push_back({&buffer, attributes, stride, divisor, nextLocation});
+    for (GLuint location = nextLocation; location < nextLocation + attributes.size(); ++location) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, isColor ? 4 : attribute.FloatCount,
-                              isColor ? GL_UNSIGNED_BYTE : GL_FLOAT, isColor, static_cast<GLsizei>(stride),
-                              BufferOffset(attribute.Offset));
         glVertexAttribDivisor(location, divisor);
+    }
+    nextLocation += static_cast<GLuint>(attributes.size());
+}
+
+void Geometry::PointAt(const Buffer& buffer) const {
+    for (const Source& source : sources) {
+        if (source.Buffer != &buffer) continue;
+        buffer.Bind();
+        GLuint location = source.FirstLocation;
+        for (const Attribute& attribute : source.Attributes) {
+            const bool isColor = attribute.FloatCount == 0;
+            glVertexAttribPointer(location++, isColor ? 4 : attribute.FloatCount,
+                                  isColor ? GL_UNSIGNED_BYTE : GL_FLOAT, isColor,
+                                  static_cast<GLsizei>(source.Stride), BufferOffset(attribute.Offset));
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Owners of GL objects. They are made and destroyed while the renderer's context is current.
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,24 +36,48 @@ private:
     GLuint name;
 };
 
-/// A buffer for one target.
+/// A buffer for one target, whose contents may be sent anew for every draw. Each frame writes into stores of
+/// its own, which it keeps, and which are written again only kFramesInFlight frames later, once the GPU is
+/// done with them: so the CPU never waits for a draw that still reads a store, and the driver need not find
+/// fresh memory for every fill.
 class Buffer : Owner {
 public:
-    explicit Buffer(GLenum target) : target(target) { glGenBuffers(1, &name); }
-    ~Buffer() { glDeleteBuffers(1, &name); }
+    /// How many frames the GPU may be drawing, the one being prepared included.
+    static constexpr size_t kFramesInFlight = 3;
 
+    explicit Buffer(GLenum target) : target(target) {}
+    ~Buffer();
+
+    /// Of the storage that the last fill wrote.
     GLuint Name() const { return name; }
     void Bind() const { glBindBuffer(target, name); }
-    /// Binds it and gives it new storage, so that it never waits for draws that read the old.
+    /// Binds storage that holds the items.
     template <class T>
-    void Fill(std::span<const T> items, GLenum usage = GL_STREAM_DRAW) const {
-        Bind();
-        glBufferData(target, static_cast<GLsizeiptr>(items.size_bytes()), items.data(), usage);
+    void Fill(std::span<const T> items, GLenum usage = GL_STREAM_DRAW) {
+        Fill(items.data(), items.size_bytes(), usage);
     }
 
+    /// The renderer begins each frame with this, so that the stores that the oldest frame filled are written
+    /// again.
+    static void BeginFrame() { ++frameCount; }
+
 private:
+    struct Store {
+        GLuint Name = 0;
+        size_t Capacity = 0;
+    };
+
+    void Fill(const void* bytes, size_t size, GLenum usage);
+
     GLenum target;
     GLuint name = 0;
+    /// Those of each of the last frames that filled it, in a ring; a frame takes them in order.
+    std::array<std::vector<Store>, kFramesInFlight> stores;
+    size_t ringAt = 0;
+    size_t usedCount = 0;
+    std::uint64_t lastFilledIn = 0;
+
+    static inline std::uint64_t frameCount = 1;
 };
 
 /// One input of a vertex shader: so many floats, or with a count of 0 a packed colour.
@@ -70,15 +95,34 @@ public:
 
     void Bind() const { glBindVertexArray(name); }
     /// Further attributes, which advance once an instance.
-    void AddInstances(const Buffer& buffer, std::initializer_list<Attribute> attributes, size_t stride);
+    void AddInstances(Buffer& buffer, std::initializer_list<Attribute> attributes, size_t stride);
+    /// Binds it, and fills one of its buffers, which its attributes then read.
+    template <class T>
+    void Fill(Buffer& buffer, std::span<const T> items, GLenum usage = GL_STREAM_DRAW) {
+        Bind();
+        buffer.Fill(items, usage);
+        PointAt(buffer);
+    }
 
     Buffer Vertices{GL_ARRAY_BUFFER};
     Buffer Indices{GL_ELEMENT_ARRAY_BUFFER};
 
 private:
-    void AddAttributes(const Buffer& buffer, std::initializer_list<Attribute> attributes, size_t stride,
-                       GLuint divisor);
+    /// Attributes that one buffer holds.
+    struct Source {
+        const Buffer* Buffer;
+        std::vector<Attribute> Attributes;
+        size_t Stride;
+        GLuint Divisor;
+        GLuint FirstLocation;
+    };
 
+    void AddAttributes(Buffer& buffer, std::initializer_list<Attribute> attributes, size_t stride,
+                       GLuint divisor);
+    /// Points the attributes that the buffer holds at the storage of its last fill.
+    void PointAt(const Buffer& buffer) const;
+
+    std::vector<Source> sources;
     GLuint nextLocation = 0;
     GLuint name = 0;
 };

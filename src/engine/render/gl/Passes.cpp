@@ -57,9 +57,8 @@ int CanvasPass::Draw(const DrawList& list, AtlasTextures& atlas,
                      std::span<const std::unique_ptr<RenderTarget>> views) {
     if (list.Indices().empty()) return 0;
     program.Use();
-    geometry.Bind();
-    geometry.Vertices.Fill(std::span(list.Vertices()));
-    geometry.Indices.Fill(std::span(list.Indices()));
+    geometry.Fill(geometry.Vertices, std::span(list.Vertices()));
+    geometry.Fill(geometry.Indices, std::span(list.Indices()));
 
     int callCount = 0;
     size_t nextView = 0;
@@ -84,8 +83,8 @@ SolidPass::SolidPass()
                 {3, offsetof(SolidVertex, Normal)}},
                sizeof(SolidVertex)) {
     const SolidMeshes meshes = SolidMeshes::Build();
-    geometry.Vertices.Fill(std::span(meshes.Vertices), GL_STATIC_DRAW);
-    geometry.Indices.Fill(std::span(meshes.Indices), GL_STATIC_DRAW);
+    geometry.Fill(geometry.Vertices, std::span(meshes.Vertices), GL_STATIC_DRAW);
+    geometry.Fill(geometry.Indices, std::span(meshes.Indices), GL_STATIC_DRAW);
     ranges = meshes.Ranges;
     geometry.AddInstances(instanceBuffer,
                           {{4, offsetof(Instance, Rows[0])},
@@ -104,7 +103,7 @@ int SolidPass::Draw(const WorldQueue::InstancesByMesh& instances) {
     for (int mesh = 0; mesh < kSolidMeshCount; ++mesh) {
         if (instances[mesh].empty()) continue;
         (mesh == MeshIndex(Shape::Tiles, MeshGrade::Coarse) ? tiles : plain).Use();
-        instanceBuffer.Fill(std::span(instances[mesh]));
+        geometry.Fill(instanceBuffer, std::span(instances[mesh]));
         glDrawElementsInstanced(GL_TRIANGLES, ranges[mesh].Count, GL_UNSIGNED_SHORT,
                                 BufferOffset(ranges[mesh].First * sizeof(std::uint16_t)),
                                 static_cast<GLsizei>(instances[mesh].size()));
@@ -120,51 +119,33 @@ FlatPass::FlatPass()
                 {0, offsetof(FlatVertex, Tint)}},
                sizeof(FlatVertex)) {}
 
-void FlatPass::Upload(const WorldQueue& queue) {
-    const size_t quadCount = queue.Decals().size() + queue.Billboards().size();
-    if (quadCount == 0) return;
-    geometry.Bind();
-    // The buffer keeps the largest size that it has had, corners past the flats included, so that the driver
-    // can reuse its storage from frame to frame.
-    vertices.resize(std::max(vertices.size(), quadCount * 4));
-    auto next = vertices.begin();
-    for (const auto& flats : {std::span(queue.Decals()), std::span(queue.Billboards())}) {
-        for (const WorldQueue::Flat& flat : flats) next = std::ranges::copy(flat.Corners, next).out;
-    }
-    geometry.Vertices.Fill<FlatVertex>(vertices);
-    if (quadCount <= indexedQuadCount) return;
+int FlatPass::Draw(const WorldQueue::FlatList& flats, AtlasTextures& atlas) {
+    const size_t count = flats.Shapes.size();
+    if (count == 0) return 0;
+    program.Use();
+    geometry.Fill(geometry.Vertices, std::span(flats.Shapes));
+    IndexQuads(count);
 
+    int callCount = 0;
+    for (size_t first = 0, end = 0; first < count; first = end, ++callCount) {
+        std::optional<int> page;
+        for (; end < count && (!page || flats.Pages[end].value_or(*page) == *page); ++end) {
+            if (!page) page = flats.Pages[end];
+        }
+        atlas.Bind(page.value_or(0));
+        DrawTriangles(first * kIndicesPerQuad, (end - first) * kIndicesPerQuad);
+    }
+    return callCount;
+}
+
+void FlatPass::IndexQuads(size_t quadCount) {
+    if (quadCount <= indexedQuadCount) return;
     indexedQuadCount = quadCount * 2;
     std::vector<std::uint32_t> indices;
     for (std::uint32_t corner = 0; corner < indexedQuadCount * 4; corner += 4) {
         indices.insert(indices.end(), {corner, corner + 1, corner + 2, corner, corner + 2, corner + 3});
     }
-    geometry.Indices.Fill<std::uint32_t>(indices, GL_STATIC_DRAW);
-}
-
-int FlatPass::DrawDecals(const WorldQueue& queue, AtlasTextures& atlas) {
-    return Draw(queue.Decals(), 0, atlas);
-}
-
-int FlatPass::DrawBillboards(const WorldQueue& queue, AtlasTextures& atlas) {
-    return Draw(queue.Billboards(), queue.Decals().size(), atlas);
-}
-
-int FlatPass::Draw(std::span<const WorldQueue::Flat> flats, size_t firstQuad, AtlasTextures& atlas) {
-    if (flats.empty()) return 0;
-    program.Use();
-    geometry.Bind();
-
-    int callCount = 0;
-    for (size_t first = 0, end = 0; first < flats.size(); first = end, ++callCount) {
-        std::optional<int> page;
-        for (; end < flats.size() && (!page || flats[end].Page.value_or(*page) == *page); ++end) {
-            if (!page) page = flats[end].Page;
-        }
-        atlas.Bind(page.value_or(0));
-        DrawTriangles((firstQuad + first) * kIndicesPerQuad, (end - first) * kIndicesPerQuad);
-    }
-    return callCount;
+    geometry.Fill<std::uint32_t>(geometry.Indices, indices, GL_STATIC_DRAW);
 }
 
 }  // namespace vm::gl

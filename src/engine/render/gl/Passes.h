@@ -57,24 +57,19 @@ private:
     std::array<SolidMeshes::Range, kSolidMeshCount> ranges;
 };
 
-/// Draws a queue's flat shapes in their order, one call for the decals and one for the billboards unless
-/// their pictures lie on several pages.
+/// Draws flat shapes in their order, in one call unless their pictures lie on several pages.
 class FlatPass {
 public:
     FlatPass();
 
-    /// Hands both kinds to the GPU at once, before either is drawn.
-    void Upload(const WorldQueue& queue);
-    int DrawDecals(const WorldQueue& queue, AtlasTextures& atlas);
-    int DrawBillboards(const WorldQueue& queue, AtlasTextures& atlas);
+    int Draw(const WorldQueue::FlatList& flats, AtlasTextures& atlas);
 
 private:
-    /// The flats begin at that quad of what was uploaded.
-    int Draw(std::span<const WorldQueue::Flat> flats, size_t firstQuad, AtlasTextures& atlas);
+    /// Makes the indices reach at least so many quads.
+    void IndexQuads(size_t quadCount);
 
     Program program = FlatProgram();
     Geometry geometry;
-    std::vector<WorldQueue::FlatVertex> vertices;
     size_t indexedQuadCount = 0;
 };
 
