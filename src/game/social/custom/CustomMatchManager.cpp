@@ -222,7 +222,8 @@ void CustomMatchManager::HandleJoined(const Task<RealtimeOutcome>& task,
     // listener tells the rest.
     const Dict leaving{{"isReady", false},
                        {"isMarkedForRemoveAt", PlayerManager::inst->ServerTimeInSeconds()}};
-    WarnIfLost(valueRef->Child("players").Child(PlayerId()).UpdateOnDisconnect(leaving), "mark for this player's leaving");
+    WarnIfLost(valueRef->Child("players").Child(PlayerId()).UpdateOnDisconnect(leaving),
+               "mark for this player's leaving");
     StartListening();
 }
 
