@@ -115,6 +115,7 @@ struct Renderer::Passes {
         CallCount += Canvases.Draw(overlay, Atlas, Views);
     }
 
+    gl::FrameFences Fences;
     gl::Buffer Uniforms{GL_UNIFORM_BUFFER};
     gl::AtlasTextures Atlas;
     gl::SolidPass Solids;
@@ -136,13 +137,14 @@ Renderer::Renderer() : passes(std::make_unique<Passes>()) {
 Renderer::~Renderer() = default;
 
 void Renderer::Render(const DrawList& overlay) {
-    gl::Buffer::BeginFrame();
+    passes->Fences.BeginFrame();
     passes->CallCount = 0;
     // The overlay's new pictures are let go of before views take memory for their targets.
     passes->Atlas.Upload();
     passes->DrawViews(overlay);
     passes->DrawScreen(overlay);
     passes->Atlas.Recycle();
+    passes->Fences.EndFrame();
 }
 
 Bitmap Renderer::ReadFrame() const {

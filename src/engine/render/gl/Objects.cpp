@@ -10,6 +10,8 @@ namespace vm::gl {
 namespace {
 
 constexpr int kLogLength = 1024;
+/// In nanoseconds. A GPU that takes longer over a frame has lost it, and the next is drawn anyway.
+constexpr GLuint64 kLongestFrameWait = 1'000'000'000;
 
 void AttachShader(GLuint program, GLenum stage, const std::string& source) {
     const GLuint shader = glCreateShader(stage);
@@ -74,6 +76,23 @@ void Buffer::Fill(const void* bytes, size_t size, GLenum usage) {
     if (!place) throw Error("The graphics driver cannot give {} bytes to write", size);
     std::memcpy(place, bytes, size);
     glUnmapBuffer(target);
+}
+
+FrameFences::~FrameFences() {
+    for (GLsync fence : fences) glDeleteSync(fence);
+}
+
+void FrameFences::BeginFrame() {
+    Buffer::BeginFrame();
+    ringAt = (ringAt + 1) % fences.size();
+    GLsync& oldest = fences[ringAt];
+    if (!oldest) return;
+    glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kLongestFrameWait);
+    glDeleteSync(std::exchange(oldest, nullptr));
+}
+
+void FrameFences::EndFrame() {
+    fences[ringAt] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 Geometry::Geometry(std::initializer_list<Attribute> attributes, size_t stride) {

@@ -57,8 +57,8 @@ public:
         Fill(items.data(), items.size_bytes(), usage);
     }
 
-    /// The renderer begins each frame with this, so that the stores that the oldest frame filled are written
-    /// again.
+    /// Each frame begins with this (FrameFences does it), so that the stores that the oldest frame filled are
+    /// written again.
     static void BeginFrame() { ++frameCount; }
 
 private:
@@ -78,6 +78,22 @@ private:
     std::uint64_t lastFilledIn = 0;
 
     static inline std::uint64_t frameCount = 1;
+};
+
+/// Marks where each frame ends among the GPU's commands, so that a frame begins only once the GPU is done
+/// with the one kFramesInFlight before it, whose buffer stores the new frame writes again.
+class FrameFences : Owner {
+public:
+    FrameFences() = default;
+    ~FrameFences();
+
+    /// Waits for the oldest frame, if the GPU is still drawing it.
+    void BeginFrame();
+    void EndFrame();
+
+private:
+    std::array<GLsync, Buffer::kFramesInFlight> fences{};
+    size_t ringAt = 0;
 };
 
 /// One input of a vertex shader: so many floats, or with a count of 0 a packed colour.
