@@ -107,12 +107,13 @@ std::vector<std::string> PastTheLessons(std::initializer_list<std::string> more 
     return lines;
 }
 
-/// Back after a while: at tier 8, with chests to open, currencies, cards, season tokens and some days of
-/// daily rewards; then the game starts afresh to load it all.
-std::vector<std::string> Returning(std::initializer_list<std::string> more = {}) {
-    std::vector<std::string> lines = PastTheLessons();
-    for (const char* action : {"playtesttier8", "winmatch", "winmatch", "winmatch", "grantgold", "grantgems",
-                               "grantlotsloot", "battlepassadd2500", "dailyLoginCompleteRandom"})
+/// Back after a while: at a tier of the middle (or the last), with chests to open, currencies, cards, season
+/// tokens and some days of daily rewards; then the game starts afresh to load it all.
+std::vector<std::string> Returning(std::initializer_list<std::string> more = {},
+                                   std::string_view tier = "playtesttier8") {
+    std::vector<std::string> lines = PastTheLessons({DevelopmentAction(tier)});
+    for (const char* action : {"winmatch", "winmatch", "winmatch", "grantgold", "grantgems", "grantlotsloot",
+                               "battlepassadd2500", "dailyLoginCompleteRandom"})
         lines.push_back(DevelopmentAction(action));
     lines.insert(lines.end(), more);
     lines.emplace_back("restart");
@@ -135,6 +136,7 @@ const std::vector<Beginning>& Beginnings() {
         {"after the season",
          Returning({DevelopmentAction("timeBeforeNextSeason"), DevelopmentAction("timeAddHours", "1")})},
         {"with a friend", Returning({"friend befriends", "friend asks"})},
+        {"at the last tier", Returning({}, "playtesttier28")},
         {"banned", PastTheLessons({"backend ban", "restart"}), true},
         {"too old", PastTheLessons({"backend minimum-version 99.0.0", "restart"}), true},
     };
@@ -304,9 +306,12 @@ void Monkey::Explore() {
 
     std::vector<float> weights;
     for (const Reachable& reachable : reachables) weights.push_back(Promise(reachable));
-    // Where nothing new is to be had, or nothing new came for a while, the way back leads to other screens.
+    // Where nothing new is to be had, or nothing new came for a while, the way back leads to other screens. A
+    // screen with much still untried, such as a long list of settings, is given longer.
     const bool isDeadEnd = std::ranges::max(weights) <= kTriedPromise && chance.Chance(kBackOutChance);
-    if (isDeadEnd || (actionsSinceNews > kPatience && chance.Chance(kBoredBackOutChance))) {
+    const auto untried = std::ranges::count(weights, kUntriedPromise);
+    const bool isBored = actionsSinceNews > kPatience + untried && chance.Chance(kBoredBackOutChance);
+    if (isDeadEnd || isBored) {
         actionsSinceNews = 0;
         return Do("key Escape");
     }
