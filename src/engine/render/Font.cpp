@@ -1,11 +1,14 @@
 #include "engine/render/Font.h"
 
+#include <filesystem>
+
 #include <SDL_ttf.h>
 #include <unicode/uchar.h>
 
 #include "core/Text.h"
 #include "engine/render/Atlas.h"
 #include "engine/render/DistanceField.h"
+#include "engine/render/PictureCache.h"
 
 namespace vm {
 namespace {
@@ -15,6 +18,8 @@ constexpr const char* kFontFolder = "/usr/share/fonts/";
 constexpr float kMeasuringEm = 1000;
 /// Glyphs are drawn at this size, and their distance fields kept at half of it.
 constexpr float kDrawingEm = 96;
+/// How far beyond a glyph's edge its distance field reaches, in pixels at the drawing size.
+constexpr int kMargin = static_cast<int>(Font::kFieldReach * kDrawingEm);
 
 constexpr float kLineHeight = 1.2f;
 constexpr float kEmojiAdvance = 1.2f;
@@ -23,6 +28,13 @@ constexpr int kEmojiPixelsInText = 64;
 constexpr char32_t kSubstitute = U'?';
 
 using FontFile = std::unique_ptr<TTF_Font, decltype(&TTF_CloseFont)>;
+
+/// A font opened at the drawing size, and the name that its glyphs' pictures are kept under.
+struct DrawingFont {
+    FontFile File;
+    /// The file's path, length and time, so that a new version of the font is drawn anew.
+    std::string CacheName;
+};
 
 FontFile Open(const std::string& name, float em, std::string_view package) {
     const std::string path = kFontFolder + name;
@@ -35,6 +47,14 @@ FontFile Open(const std::string& name, float em, std::string_view package) {
     return file;
 }
 
+DrawingFont OpenForDrawing(const std::string& name, std::string_view package) {
+    const std::string path = kFontFolder + name;
+    std::error_code failure;
+    const std::uintmax_t length = std::filesystem::file_size(path, failure);
+    const auto time = std::filesystem::last_write_time(path, failure).time_since_epoch().count();
+    return {Open(name, kDrawingEm, package), fmt::format("{} {} {} {}", path, length, time, kDrawingEm)};
+}
+
 TTF_Font* EmojiFont() {
     static const FontFile file =
         Open("truetype/noto/NotoColorEmoji.ttf", kDrawingEm, "fonts-noto-color-emoji");
@@ -45,7 +65,7 @@ TTF_Font* EmojiFont() {
 struct CjkFont {
     explicit CjkFont(FontWeight weight)
         : Measuring(Open(FileOf(weight), kMeasuringEm, kPackage)),
-          Drawing(Open(FileOf(weight), kDrawingEm, kPackage)) {}
+          Drawing(OpenForDrawing(FileOf(weight), kPackage)) {}
 
     static constexpr std::string_view kPackage = "fonts-noto-cjk";
 
@@ -63,7 +83,7 @@ struct CjkFont {
     }
 
     FontFile Measuring;
-    FontFile Drawing;
+    DrawingFont Drawing;
 };
 
 /// In pixels from the pen, y up.
@@ -81,21 +101,32 @@ bool IsInvisible(char32_t character) {
            u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
-GlyphPicture DrawDistanceField(TTF_Font* font, char32_t character) {
-    const GlyphMetrics metrics(font, character);
-    if (metrics.Right <= metrics.Left || metrics.Top <= metrics.Bottom) return {};
+/// The glyph with its margin, reaching right and down from `topLeft` over twice `half`, is drawn at that
+/// size and its distance field kept at `half`.
+Bitmap DrawField(TTF_Font* font, char32_t character, const GlyphMetrics& metrics, glm::ivec2 topLeft,
+                 glm::ivec2 half) {
     const Bitmap line = Bitmap::Take(TTF_RenderGlyph32_Blended(font, character, {255, 255, 255, 255}));
     // SDL moves the pen to make room for a glyph that reaches left of it or above the line.
     const glm::ivec2 pen(std::max(-metrics.Left, 0), std::max(TTF_FontAscent(font), metrics.Top));
+    const Bitmap shape = line.Cropped(pen.x + topLeft.x, pen.y - topLeft.y, half.x * 2, half.y * 2);
+    return ToDistanceField(shape, kMargin).Resized(half.x, half.y);
+}
 
-    constexpr int kMargin = static_cast<int>(Font::kFieldReach * kDrawingEm);
+GlyphPicture DrawDistanceField(const DrawingFont& font, char32_t character) {
+    const GlyphMetrics metrics(font.File.get(), character);
+    if (metrics.Right <= metrics.Left || metrics.Top <= metrics.Bottom) return {};
     const glm::ivec2 topLeft(metrics.Left - kMargin, metrics.Top + kMargin);
     const glm::ivec2 half =
         glm::ivec2(metrics.Right - metrics.Left + 1, metrics.Top - metrics.Bottom + 1) / 2 + kMargin;
-    const Bitmap shape = line.Cropped(pen.x + topLeft.x, pen.y - topLeft.y, half.x * 2, half.y * 2);
-    return {ToDistanceField(shape, kMargin).Resized(half.x, half.y),
-            {Vec2(topLeft.x, topLeft.y - shape.Height) / kDrawingEm,
-             Vec2(topLeft.x + shape.Width, topLeft.y) / kDrawingEm}};
+    const Rect bounds{Vec2(topLeft.x, topLeft.y - half.y * 2) / kDrawingEm,
+                      Vec2(topLeft.x + half.x * 2, topLeft.y) / kDrawingEm};
+
+    const std::string source = fmt::format("{} {}", font.CacheName, static_cast<std::uint32_t>(character));
+    if (std::optional<Bitmap> kept = PictureCache::Find(source, half.x, half.y))
+        return {std::move(*kept), bounds};
+    GlyphPicture picture{DrawField(font.File.get(), character, metrics, topLeft, half), bounds};
+    PictureCache::Keep(source, picture.Image);
+    return picture;
 }
 
 }  // namespace
@@ -105,7 +136,7 @@ struct Font::Face {
     Face(const std::string& name, FontWeight weight)
         : Weight(weight),
           Measuring(Open("truetype/" + name, kMeasuringEm, "fonts-lato")),
-          Drawing(Open("truetype/" + name, kDrawingEm, "fonts-lato")) {}
+          Drawing(OpenForDrawing("truetype/" + name, "fonts-lato")) {}
 
     bool Has(char32_t character) const { return TTF_GlyphIsProvided32(Measuring.get(), character) != 0; }
     /// Lato has none of these, and asking the CJK font about other characters would open it for nothing.
@@ -132,7 +163,7 @@ struct Font::Face {
 
     FontWeight Weight;
     FontFile Measuring;
-    FontFile Drawing;
+    DrawingFont Drawing;
     float CapHeight = static_cast<float>(GlyphMetrics(Measuring.get(), U'H').Top) / kMeasuringEm;
     std::unordered_map<char32_t, float> Advances;
     std::unordered_map<std::uint64_t, float> Kernings;
@@ -193,9 +224,8 @@ float Font::Kerning(char32_t left, char32_t right) const {
 
 GlyphPicture Font::Rasterize(char32_t character) const {
     if (IsInvisible(character)) return {};
-    if (face->Has(character)) return DrawDistanceField(face->Drawing.get(), character);
-    if (face->HasCjk(character))
-        return DrawDistanceField(CjkFont::Get(face->Weight).Drawing.get(), character);
+    if (face->Has(character)) return DrawDistanceField(face->Drawing, character);
+    if (face->HasCjk(character)) return DrawDistanceField(CjkFont::Get(face->Weight).Drawing, character);
     if (!HasEmoji(character)) return Rasterize(kSubstitute);
     const Bitmap emoji = RasterizeEmoji(Text::Encode({&character, 1}));
     return {emoji.Resized(kEmojiPixelsInText, kEmojiPixelsInText), kEmojiBounds, true};

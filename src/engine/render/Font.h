@@ -36,6 +36,7 @@ public:
     /// What to add to the advance of `left` when `right` follows it.
     float Kerning(char32_t left, char32_t right) const;
 
+    /// A distance field comes from the picture cache once it has been drawn.
     GlyphPicture Rasterize(char32_t character) const;
     /// A square picture of one emoji, which may be a sequence of characters.
     static Bitmap RasterizeEmoji(std::string_view emoji);

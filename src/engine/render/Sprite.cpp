@@ -7,6 +7,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Font.h"
+#include "engine/render/PictureCache.h"
 
 namespace vm {
 namespace {
@@ -84,11 +85,15 @@ int Sprite::FinestSide() const {
 Bitmap Sprite::Rasterize(int width, int height) const {
     if (file.empty()) return Font::RasterizeEmoji(Glyph).Resized(width, height);
     if (IsPng(file)) return DecodePng(file).Resized(width, height);
+    // Drawing a large SVG takes far longer than reading its pixels back.
+    if (std::optional<Bitmap> kept = PictureCache::Find(file, width, height)) return std::move(*kept);
 
     SDL_RWops* stream = StreamOf(file);
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(stream, width, height);
     SDL_RWclose(stream);
-    return Bitmap::Take(surface).Resized(width, height);
+    Bitmap picture = Bitmap::Take(surface).Resized(width, height);
+    PictureCache::Keep(file, picture);
+    return picture;
 }
 
 }  // namespace vm

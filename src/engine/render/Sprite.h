@@ -20,6 +20,7 @@ public:
     Vec2 Size() const { return size; }
     /// The most pixels that are worth spending on its longer side.
     int FinestSide() const;
+    /// An SVG's pixels come from the picture cache once they have been drawn at that size.
     Bitmap Rasterize(int width, int height) const;
 
     void OnRead() override;
