@@ -115,7 +115,9 @@ struct Devices {
         }
         if (!Held.contains(event.Which) && !Pressed.insert(event.Which).second) return false;
         Held.insert(event.Which);
-        Keystrokes.push_back({.Pressed = event.Which});
+        Keystrokes.push_back({.Pressed = event.Which,
+                              .WithControl = Held.contains(Key::Control),
+                              .WithShift = Held.contains(Key::Shift)});
         return true;
     }
 

@@ -45,6 +45,8 @@ enum class PadAxis { LeftX, LeftY, RightX, RightY };
 struct Keystroke {
     std::string Text;
     Key Pressed = Key::None;
+    /// Held as the key went down: a quick chord may have let them go again before the frame reads it.
+    bool WithControl = false, WithShift = false;
 };
 
 namespace Input {

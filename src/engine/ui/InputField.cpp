@@ -5,6 +5,7 @@
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Ui.h"
 
 namespace vm {
 
@@ -82,7 +83,7 @@ void InputField::Type(const std::string& typed) {
 void InputField::ReadKeyboard() {
     for (const Keystroke& keystroke : Input::Keystrokes()) {
         if (!IsFocused()) return;
-        keystroke.Text.empty() ? Press(keystroke.Pressed) : Type(keystroke.Text);
+        keystroke.Text.empty() ? Press(keystroke) : Type(keystroke.Text);
     }
     if (!IsFocused()) return;
     const bool isCaretLit = std::fmod(Time::Unscaled() - caretMovedAt, 1.0) < 0.6;
@@ -90,8 +91,9 @@ void InputField::ReadKeyboard() {
     PlaceMarks();
 }
 
-void InputField::Press(Key key) {
-    if (key == Key::A && Input::IsHeld(Key::Control)) return SelectAll();
+void InputField::Press(const Keystroke& keystroke) {
+    const Key key = keystroke.Pressed;
+    if (key == Key::A && keystroke.WithControl) return SelectAll();
     if ((key == Key::Backspace || key == Key::Delete) && EraseSelection()) return;
     switch (key) {
         case Key::Enter: return Submit();
@@ -102,25 +104,34 @@ void InputField::Press(Key key) {
         case Key::Right: return Change(Text, caret + 1);
         case Key::Home: return Change(Text, 0);
         case Key::End: return Change(Text, CharacterCount(Text));
-        case Key::Tab: return FocusNext(Input::IsHeld(Key::Shift) ? -1 : 1);
+        case Key::Tab: return FocusNext(keystroke.WithShift ? -1 : 1);
         default: return;
     }
 }
 
 std::vector<Ref<InputField>> InputField::FieldsOnScreen(const InputField* kept) {
     std::vector<Ref<InputField>> fields = Scenes::FindComponents<InputField>();
-    std::erase_if(fields, [kept](const Ref<InputField>& field) {
+    // A field under a screen or popup that has come over it is not the player's to type into.
+    const auto isReachable = [](const Ref<InputField>& field) {
+        const std::optional<Rect> rect = Ui::ScreenRectOf(field->GetObject());
+        return rect && Ui::Reaches(field->GetObject(), rect->Center());
+    };
+    std::erase_if(fields, [&](const Ref<InputField>& field) {
         return field.Get() != kept &&
-               (!field->Interactable || !CanvasGroup::AllowInteraction(field->GetObject()));
+               (!field->Interactable || !CanvasGroup::AllowInteraction(field->GetObject()) ||
+                !isReachable(field));
     });
     return fields;
 }
 
 void InputField::ReadKeyboardUnfocused() {
-    const bool isBack = Input::IsHeld(Key::Shift);
-    if (!Input::WasPressed(Key::Tab) && !(Input::WasPressed(Key::Enter) && !isBack)) return;
+    const auto& keystrokes = Input::Keystrokes();
+    const auto start = std::ranges::find_if(keystrokes, [](const Keystroke& keystroke) {
+        return keystroke.Pressed == Key::Tab || (keystroke.Pressed == Key::Enter && !keystroke.WithShift);
+    });
+    if (start == keystrokes.end()) return;
     const std::vector<Ref<InputField>> fields = FieldsOnScreen();
-    if (!fields.empty()) (isBack ? fields.back() : fields.front())->Focus();
+    if (!fields.empty()) (start->WithShift ? fields.back() : fields.front())->Focus();
 }
 
 void InputField::FocusNext(int step) {

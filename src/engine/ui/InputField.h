@@ -7,6 +7,7 @@
 namespace vm {
 
 class Label;
+struct Keystroke;
 enum class Key;
 
 /// Decides, character by character, what may be typed.
@@ -77,7 +78,7 @@ private:
     void SelectAll();
     /// Drops the selected text, if any: true when there was some.
     bool EraseSelection();
-    void Press(Key key);
+    void Press(const Keystroke& keystroke);
     void FocusNext(int step);
     /// For Tab or Enter while no field has the keyboard.
     static void ReadKeyboardUnfocused();

@@ -16,7 +16,7 @@ VM_DESCRIBE(View, UiComponent) {
     VM_ACTIONS(Show, Hide, ShowInstantly, HideInstantly, SetShown);
 }
 VM_DESCRIBE(Popup, View) {
-    VM_FIELDS(IsDismissable);
+    VM_FIELDS(IsDismissable, OnBack);
     VM_ACTIONS(Enqueue, Dismiss);
 }
 
@@ -139,7 +139,8 @@ void Popup::WillShow() {
 }
 
 void Popup::Dismiss() {
-    if (IsDismissable) Hide();
+    if (IsDismissable) return Hide();
+    OnBack.Invoke();
 }
 
 void Popup::Enqueue() {

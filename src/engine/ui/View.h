@@ -64,6 +64,8 @@ class Popup final : public View {
 public:
     /// Whether the back key and Dismiss hide it.
     bool IsDismissable = true;
+    /// What the back key does to it when it may not be dismissed: what its cancelling button does, as a rule.
+    BetterEvent OnBack;
 
     static bool IsAnyVisible();
     /// The visible popup that was shown last, or none.
@@ -71,7 +73,7 @@ public:
 
     /// Shows it once the popups queued before it have been hidden. Does nothing if it is waiting already.
     void Enqueue();
-    /// What a tap beside it and the back key do.
+    /// What the back key does: hides it, or raises OnBack when it may not be dismissed.
     void Dismiss();
 
 private:

@@ -391,12 +391,11 @@ TEST_F(UiTest, ControlAndASelectTheWholeTextForWhatIsTypedOrErasedNext) {
     field->Focus();
     Input::InjectText("old code");
     Step();
+    // A quick chord, wholly within one frame, as a slow frame or a remote keyboard may bring it.
     const auto selectAll = [this] {
         Input::InjectKey(Key::Control, true);
-        Step();
         Input::InjectKey(Key::A, true);
         Input::InjectKey(Key::A, false);
-        Step();
         Input::InjectKey(Key::Control, false);
         Step();
     };
@@ -417,8 +416,10 @@ TEST_F(UiTest, ControlAndASelectTheWholeTextForWhatIsTypedOrErasedNext) {
 
 TEST_F(UiTest, TabHandsTheKeyboardToTheNextFieldThatCanTakeIt) {
     Show(
-        "{name: A, use: ui/kit/InputField}, {name: B, use: ui/kit/InputField}, {name: C, use: "
-        "ui/kit/InputField}");
+        "{use: ui/kit/Column, children: [{name: A, use: ui/kit/InputField}, {name: B, use: "
+        "ui/kit/InputField}, "
+        "{name: C, use: ui/kit/InputField}]}, "
+        "{name: Over, use: ui/kit/Dialog, with: {body: [{name: D, use: ui/kit/InputField}]}}");
     Get<InputField>("B")->SetInteractable(false);
     // With none focused, Enter or Tab start with the first.
     Press(Key::Enter);
@@ -427,9 +428,28 @@ TEST_F(UiTest, TabHandsTheKeyboardToTheNextFieldThatCanTakeIt) {
     EXPECT_TRUE(Get<InputField>("C")->IsFocused());
     Press(Key::Tab);
     EXPECT_TRUE(Get<InputField>("A")->IsFocused());
-    Input::InjectKey(Key::Shift, true);
-    Press(Key::Tab);
+    const auto backTab = [this] {
+        Input::InjectKey(Key::Shift, true);
+        Input::InjectKey(Key::Tab, true);
+        Input::InjectKey(Key::Tab, false);
+        Input::InjectKey(Key::Shift, false);
+        Step();
+    };
+    backTab();
     EXPECT_TRUE(Get<InputField>("C")->IsFocused());
+    // Shift and Tab with none focused start with the last.
+    Get<InputField>("C")->Unfocus();
+    backTab();
+    EXPECT_TRUE(Get<InputField>("C")->IsFocused());
+
+    // A popup over them keeps the keyboard among its own fields.
+    Get<InputField>("C")->Unfocus();
+    Get<Popup>("Over")->Show();
+    RunSeconds(0.5);
+    Press(Key::Tab);
+    EXPECT_TRUE(Get<InputField>("D")->IsFocused());
+    Press(Key::Tab);
+    EXPECT_TRUE(Get<InputField>("D")->IsFocused());
 }
 
 TEST_F(UiTest, ABarAnimatesAndSurvivesAnEmptyRange) {

@@ -102,6 +102,21 @@ TEST_F(UiFrameworkTest, APopupIsFilledAndShownThroughItsReference) {
     EXPECT_TRUE(isConfirmed);
     EXPECT_FALSE(Get<Popup>("New")->IsShown());
 
+    // It may not be dismissed, yet the back key cancels it, or presses its only button.
+    std::vector<std::string> chosen;
+    const auto askAndGoBack = [&](const std::string& secondaryLabel) {
+        reference->GetComponent<GenericPopupUIController>()->Initialize(
+            "Title", "Sure?", "Yes", secondaryLabel, {this, [&] { chosen.emplace_back("yes"); }},
+            {this, [&] { chosen.emplace_back("no"); }});
+        reference->Show();
+        RunSeconds(0.5);
+        PressBack();
+        EXPECT_FALSE(Get<Popup>("New")->IsShown());
+    };
+    askAndGoBack("No");
+    askAndGoBack("");
+    EXPECT_THAT(chosen, ElementsAre("no", "yes"));
+
     root->Find("New")->SetActive(false);
     EXPECT_FALSE(reference->Show());
     EXPECT_THAT(TakeErrors(), ElementsAre("Trying to show but popupReference is null of Ask"));

@@ -57,6 +57,7 @@ VM_DESCRIBE(GenericPopupUIController, PCGBehaviour) {
     VM_REQUIRED(ParentPopup, TitleText, BodyText, PrimaryButton, SecondaryButton, PrimaryButtonText,
                 SecondaryButtonText);
     VM_FIELDS(OnPrimaryOnlyLayout, OnPrimaryAndSecondaryLayout);
+    VM_ACTIONS(Back);
 }
 
 void GenericPopupUIController::OnCreate() {
@@ -73,7 +74,12 @@ void GenericPopupUIController::Initialize(const std::string& title, const std::s
     SecondaryButtonText->SetText(secondaryLabel);
     onPrimaryClick = std::move(primaryClick);
     onSecondaryClick = std::move(secondaryClick);
-    (secondaryLabel.empty() ? OnPrimaryOnlyLayout : OnPrimaryAndSecondaryLayout).Invoke();
+    hasSecondary = !secondaryLabel.empty();
+    (hasSecondary ? OnPrimaryAndSecondaryLayout : OnPrimaryOnlyLayout).Invoke();
+}
+
+void GenericPopupUIController::Back() {
+    hasSecondary ? OnSecondaryClick() : OnPrimaryClick();
 }
 
 void GenericPopupUIController::OnPrimaryClick() {

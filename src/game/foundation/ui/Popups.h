@@ -54,6 +54,8 @@ public:
     /// An empty secondary label leaves one button.
     void Initialize(const std::string& title, const std::string& message, const std::string& primaryLabel,
                     const std::string& secondaryLabel, Action primaryClick, Action secondaryClick);
+    /// The back key: the secondary button, which cancels, or the primary where it is the only one.
+    void Back();
 
 private:
     void OnCreate() override;
@@ -62,6 +64,7 @@ private:
 
     Action onPrimaryClick;
     Action onSecondaryClick;
+    bool hasSecondary = false;
 };
 
 }  // namespace vm
