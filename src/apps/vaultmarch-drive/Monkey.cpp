@@ -34,6 +34,8 @@ constexpr int kMostAccounts = 2;
 /// What a control that was never used promises, and one that led to nothing new.
 constexpr float kUntriedPromise = 10;
 constexpr float kTriedPromise = 1;
+/// A list that was never scrolled hides what lies below its window, such as the last of the settings.
+constexpr float kUnscrolledPromise = 3 * kUntriedPromise;
 /// How often the monkey backs out of a screen where nothing new is to be had.
 constexpr float kBackOutChance = 0.5f;
 /// How often the monkey backs out of a screen where nothing new came for a while.
@@ -47,6 +49,8 @@ constexpr float kMostOffline = 30;
 /// In game seconds. A longer pause would take the time of the menus, and the network drops connections
 /// anyway.
 constexpr int kLongestPause = 8;
+/// How often the monkey types the code that was mailed last, once there is one.
+constexpr float kMailedCodeChance = 0.3f;
 
 enum class Move { Explore, Tap, Drag, Press, Type, Disturb, Autoplay, Pause, Visit };
 /// The odds of each move, in its order.
@@ -146,6 +150,7 @@ const std::vector<Beginning>& Beginnings() {
 /// Texts that a player should be able to type anywhere without harm.
 const std::string_view kOddTexts[] = {
     "Rowan",
+    "rowan@example.com",
     "",
     "   ",
     "\t\n\n",
@@ -309,7 +314,8 @@ void Monkey::Explore() {
     // Where nothing new is to be had, or nothing new came for a while, the way back leads to other screens. A
     // screen with much still untried, such as a long list of settings, is given longer.
     const bool isDeadEnd = std::ranges::max(weights) <= kTriedPromise && chance.Chance(kBackOutChance);
-    const auto untried = std::ranges::count(weights, kUntriedPromise);
+    const auto untried =
+        std::ranges::count_if(weights, [](float weight) { return weight >= kUntriedPromise; });
     const bool isBored = actionsSinceNews > kPatience + untried && chance.Chance(kBoredBackOutChance);
     if (isDeadEnd || isBored) {
         actionsSinceNews = 0;
@@ -322,7 +328,8 @@ void Monkey::Explore() {
 // What has not been used yet, and then what led to such things, goes first.
 float Monkey::Promise(const Reachable& reachable) const {
     const auto used = uses.find(reachable.Path);
-    if (used == uses.end()) return kUntriedPromise;
+    if (used == uses.end())
+        return reachable.Is == Reachable::Kind::List ? kUnscrolledPromise : kUntriedPromise;
     const auto after = leadsTo.find(reachable.Path);
     const auto isUntried = [&](const std::string& path) { return !uses.contains(path); };
     const auto untried = after == leadsTo.end() ? 0 : std::ranges::count_if(after->second, isUntried);
@@ -373,8 +380,11 @@ void Monkey::Press() {
     Do(fmt::format("key {} for {:.1f}", keys, chance.Range(0.f, 2.f)));
 }
 
+// Now and then the code that was mailed last, as a player reads it from the mail.
 void Monkey::Type() {
     if (!Input::IsTextEntry()) return Tap();
+    const bool hasMail = !driver.Game().GetConnectivity().EmbeddedBackend().Outbox().empty();
+    if (hasMail && chance.Chance(kMailedCodeChance)) return Do("type-code");
     Do("type " + Quoted(kOddTexts[chance.Range(0, std::ssize(kOddTexts))]));
     if (chance.Chance(0.5f)) Do(chance.Chance(0.5f) ? "key Enter" : "key Escape");
 }
