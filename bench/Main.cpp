@@ -97,6 +97,9 @@ void MeasureMenu(const std::filesystem::path& profile) {
     driver.RunLine("wait \"Play\" within 60");
     // The leaderboard's bots make up a hundred rows.
     driver.RunLine("backend switch leaderboardBots 100");
+    // What the start loads is the launch's: the first opening should not wait for it.
+    if (!driver.RunUntil([] { return Assets::LoadsUnderWay() == 0; }, 10))
+        throw Error("the start's loads never ended");
     frameMs.clear();
 
     const std::vector<Opening> openings = PlayTour(driver, frameMs);

@@ -12,6 +12,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// The bytes of a picture of 40 by 40 pixels.
+constexpr std::size_t kLargeBytes = std::size_t{40} * 40 * sizeof(Pixel);
+
 constexpr const char* kHalves = R"(<svg viewBox="0 0 20 20"><rect width="20" height="10" fill="#f00"/>
     <rect y="10" width="20" height="10" fill="#00f"/></svg>)";
 
@@ -49,17 +52,17 @@ TEST_F(PictureCacheTest, AnSvgIsDrawnOnceForEachSizeAndThenReadBack) {
 
     // What the file holds is what is shown, so a file of the right length is taken as it is.
     const fs::path large = kept[0].filename().string().ends_with("-40x40") ? kept[0] : kept[1];
-    std::ofstream(large, std::ios::binary) << std::string(40 * 40 * 4, '\x7f');
+    std::ofstream(large, std::ios::binary) << std::string(kLargeBytes, '\x7f');
     EXPECT_EQ(again->Rasterize(40, 40).At(0, 0), Pixel(0x7f));
 }
 
 TEST_F(PictureCacheTest, ADamagedOrMissingFileIsDrawnAgain) {
     const Bitmap drawn = halves->Rasterize(40, 40);
     const fs::path kept = KeptFiles().at(0);
-    for (const std::string& damaged : {std::string("short"), std::string(40 * 40 * 4 + 1, '\0')}) {
+    for (const std::string& damaged : {std::string("short"), std::string(kLargeBytes + 1, '\0')}) {
         std::ofstream(kept, std::ios::binary) << damaged;
         EXPECT_EQ(halves->Rasterize(40, 40).Pixels, drawn.Pixels);
-        EXPECT_EQ(fs::file_size(kept), 40 * 40 * 4) << "it is replaced";
+        EXPECT_EQ(fs::file_size(kept), kLargeBytes) << "it is replaced";
     }
     fs::remove(kept);
     EXPECT_EQ(halves->Rasterize(40, 40).Pixels, drawn.Pixels);
