@@ -85,17 +85,24 @@ changes Ready "nothing was drawn" start
 refuses "is in use"
 xdotool windowfocus "$(xdotool search --name '^Vaultmarch$')"
 
+# Tab under the dialog reaches no field that the dialog covers, so what is typed goes nowhere and Escape still
+# closes the dialog.
+placeholder=$(row "Name your hero")
 changes Ready "a click did not open the dialog" click Open
-xdotool key Escape
+xdotool key Tab && xdotool type Bo && xdotool key Escape
 eventually "Escape did not close the dialog" row_is Ready "$before"
+row_is "Name your hero" "$placeholder" || fail "Tab reached a field under the dialog"
 
 changes "Oak Shield" "the wheel did not scroll the list" click "Oak Shield" 5
 
 enter_name() { click "Name your hero" && sleep 0.5 && xdotool type Ada && xdotool key Return; }
-placeholder=$(row "Name your hero")
 changes Ready "Enter did not submit the field" enter_name
 eventually "the field never came to rest" row_rests "Name your hero"
 row_is_not "Name your hero" "$placeholder" || fail "typing did not reach the field"
+# A quick Control and A, as a keyboard sends it, selects what is there for the next typing to replace.
+named=$(row "Name your hero")
+click "Name your hero" && sleep 0.5 && xdotool key ctrl+a && xdotool type Ada && xdotool key Return
+eventually "Control and A did not select the name" row_is "Name your hero" "$named"
 
 kill -TERM "$player"
 wait "$player" || fail "the game did not end in good order"
