@@ -178,9 +178,11 @@ act() {
 
 for name in "${players[@]}"; do
     join "$name"
-    # All are donors of the fifth tier, whose loot gives them cards of the sword to spare.
+    # All are donors of the fifth tier, whose loot gives them cards of the sword to spare, with trophies enough
+    # that the matches that they lose keep them there, and so on its map.
     say "$name" 'call debugAction {"action":"tierup"}' 'call markTierSeen {"tier":5}' \
         'call debugAction {"action":"grantlotsloot"}'
+    for _ in {1..6}; do say "$name" 'call debugAction {"action":"winmatch"}'; done
 done
 address=${proxy_address[Alder]}
 found_guild Alder "${guilds[0]}"
@@ -219,6 +221,7 @@ match_started() {
     return 0
 }
 
+echo "set up in ${SECONDS}s"
 trouble
 declare -A revive_at match_from
 kills=0
@@ -258,6 +261,7 @@ done
 
 # --- Healing -----------------------------------------------------------------------------------------------
 
+echo "troubled until ${SECONDS}s"
 heal
 for name in "${players[@]}"; do
     if [[ -n ${revive_at[$name]:-} ]] || ! is_alive "$name"; then join "$name"; fi
@@ -297,7 +301,7 @@ to_hub() {
             else
                 # A popover goes with a tap beside it, a page with the back key; a match that goes on is ended.
                 tell "${left[@]}" -- 'try tap 30,900' 'try key Escape' 'try tap CheatOpener within 1' \
-                    'try tap "Conclude" within 2' 'try autoplay until "Continue" within 30'
+                    'try tap "Conclude" within 2' 'try autoplay until "Continue" within 15'
             fi
         done
     done
@@ -332,6 +336,7 @@ if ((${#members[@]})); then
 fi
 to_hub "${players[@]}"
 snapshot
+echo "healed and seen by ${SECONDS}s"
 
 # --- The invariants ----------------------------------------------------------------------------------------
 
