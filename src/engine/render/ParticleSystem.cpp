@@ -129,6 +129,13 @@ bool ParticleSystem::IsAlive() const {
                                [](const Ref<ParticleSystem>& system) { return system->IsAliveItself(); });
 }
 
+float ParticleSystem::SecondsLeftItself() const {
+    if (isEmitting) return 0;
+    float left = 0;
+    for (const Particle& particle : particles) left = std::max(left, particle.Lifetime - particle.Age);
+    return left;
+}
+
 // Nothing is emitted before the frame's end: whoever spawns an effect may yet move it.
 void ParticleSystem::Begin() {
     if (!IsActiveAndEnabled() || (isEmitting && Looping)) return;

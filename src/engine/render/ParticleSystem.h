@@ -81,6 +81,9 @@ public:
     bool IsAlive() const;
     /// The same question of this system alone, leaving out those below it.
     bool IsAliveItself() const { return isEmitting || !particles.empty(); }
+    /// Of this system alone, once it emits no more: the game seconds that its last particle has to live. 0
+    /// while it emits, since it may go on.
+    float SecondsLeftItself() const;
     int ParticleCount() const { return static_cast<int>(particles.size()); }
     /// Seconds into the current loop. It stays at Duration once a single run is over.
     float PlaybackTime() const { return std::max(time, 0.f); }

@@ -11,6 +11,10 @@
 namespace vm {
 namespace {
 
+/// How much sooner than its particles' ages say an ending effect looks again, since they age by rounded
+/// steps.
+constexpr float kWakeEarly = 0.01f;
+
 template <class T>
 std::vector<Ref<T>> AllUnder(const Ref<GameObject>& object) {
     return object->GetComponentsInChildren<T>(Search::IncludeInactive);
@@ -165,8 +169,14 @@ Routine GameOperationsDirector::DespawnWhenEnded(Ref<GameObject> instance,
         return particles && particles->IsAliveItself();
     };
     const auto isPlaying = [](const Ref<AudioSource>& source) { return source && source->IsPlaying(); };
+    // Particles that are no longer emitted only age, so nothing can end before the last of them: the effect
+    // sleeps until just before that, and from there looks each frame.
     while (std::ranges::any_of(audioSources, isPlaying) || std::ranges::any_of(particleSystems, isAlive)) {
-        co_await NextFrame();
+        float left = 0;
+        for (const Ref<ParticleSystem>& particles : particleSystems) {
+            if (particles) left = std::max(left, particles->SecondsLeftItself());
+        }
+        co_await Seconds(std::max(left - kWakeEarly, 0.f));
     }
     Despawn(instance);
 }

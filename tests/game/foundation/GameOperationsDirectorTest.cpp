@@ -93,6 +93,32 @@ TEST_F(DirectorTest, AOneShotEffectStaysForItsLifetimeAndItsLastParticle) {
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("Bolt needs a particle system")));
 }
 
+// An ending effect sleeps through its particles' lives, yet goes in the same frame as when it looked each
+// frame: the first after its last particle, whether they die together or one by one.
+TEST_F(DirectorTest, AnEndingEffectGoesInTheFrameAfterItsLastParticle) {
+    const std::pair<const char*, const char*> cases[]{{"test/EvenSparks", "0.6"},
+                                                      {"test/UnevenSparks", "[0.2, 0.9]"}};
+    for (const auto& [address, lifetime] : cases) {
+        SCOPED_TRACE(address);
+        // The smoke below outlives the sparks when they all live alike.
+        const auto sparks = Define<GameObject>(
+            address, fmt::format("ParticleSystem: {{Looping: true, Rate: 40, Lifetime: {}}}\n"
+                                 "children: [{{name: Smoke, ParticleSystem: {{Burst: 3, Lifetime: 1.3}}}}]",
+                                 lifetime));
+        const Ref<GameObject> effect = director.Spawn(sparks, Vec3(0), Quat(), kGeneralLayer);
+        const Ref<ParticleSystem> particles = effect->GetComponent<ParticleSystem>();
+        RunSeconds(0.5);
+        director.DespawnAfterParticleSystem(effect);
+        while (particles->IsAlive()) {
+            ASSERT_TRUE(effect->IsActiveSelf());
+            RunFrames(1);
+        }
+        EXPECT_TRUE(effect->IsActiveSelf());
+        RunFrames(1);
+        EXPECT_FALSE(effect->IsActiveSelf());
+    }
+}
+
 TEST_F(DirectorTest, FloatingTextLastsAsLongAsItsClip) {
     const auto number = Define<GameObject>("test/Number", R"(
         Label:
