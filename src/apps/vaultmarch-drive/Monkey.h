@@ -41,6 +41,7 @@ private:
     /// Uses something on screen, chosen by what it may still lead to.
     void Explore();
     float Promise(const Reachable& reachable) const;
+    bool IsUsed(const std::string& path) const;
     void Use(const Reachable& reachable);
     void Write(const Reachable& field);
     void Scroll(const Reachable& list);
@@ -80,6 +81,10 @@ private:
     /// What could be used after each, as last seen.
     std::map<std::string, std::vector<std::string>> leadsTo;
     std::optional<std::string> lastUsed;
+    /// By the path of what was used: the views never seen before that it opened.
+    std::map<std::string, int> newViewsAfter;
+    /// The rows of controls of which one changed the language.
+    std::set<std::string> changedLanguageRows;
     std::set<std::string> openedViews;
     /// Explorations since a view first opened.
     int actionsSinceNews = 0;
