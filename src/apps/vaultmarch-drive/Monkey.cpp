@@ -36,6 +36,8 @@ constexpr float kUntriedPromise = 10;
 constexpr float kTriedPromise = 1;
 /// A list that was never scrolled hides what lies below its window, such as the last of the settings.
 constexpr float kUnscrolledPromise = 3 * kUntriedPromise;
+/// An untried control that the last action brought forth, such as a tooltip's button over a grid of cells.
+constexpr float kRevealedPromise = 3 * kUntriedPromise;
 /// How often the monkey backs out of a screen where nothing new is to be had.
 constexpr float kBackOutChance = 0.5f;
 /// How often the monkey backs out of a screen where nothing new came for a while.
@@ -328,8 +330,16 @@ void Monkey::Explore() {
     }
     if (reachables.empty()) return Tap();
 
+    std::set<std::string> shown;
+    for (const Reachable& reachable : reachables) shown.insert(reachable.Path);
     std::vector<float> weights;
-    for (const Reachable& reachable : reachables) weights.push_back(Promise(reachable));
+    for (const Reachable& reachable : reachables) {
+        const bool isRevealed =
+            !lastShown.contains(reachable.Path) && reachable.Is == Reachable::Kind::Control;
+        const float promise = Promise(reachable);
+        weights.push_back(isRevealed && promise >= kUntriedPromise ? kRevealedPromise : promise);
+    }
+    lastShown = std::move(shown);
     // Where nothing new is to be had, or nothing new came for a while, the way back leads to other screens. A
     // screen with much still untried, such as a long list of settings, is given longer.
     const bool isDeadEnd = std::ranges::max(weights) <= kTriedPromise && chance.Chance(kBackOutChance);
@@ -521,7 +531,7 @@ void Monkey::Do(const std::string& line) {
     recent.push_back(line);
     if (recent.size() > kRecentLines) recent.pop_front();
     driver.RunLine(line);
-    hash = Mix(Mix(hash, line), DescribeTexts());
+    hash = Mix(Mix(hash, line), TextsWithoutCodes());
     NoteViews();
 }
 
@@ -533,6 +543,14 @@ void Monkey::NoteViews() {
         actionsSinceNews = 0;
         if (lastUsed) ++newViewsAfter[*lastUsed];
     }
+}
+
+// The codes that the backend mails come from the secure random source, so they stay out of the hash.
+std::string Monkey::TextsWithoutCodes() const {
+    std::string texts = DescribeTexts();
+    for (const OutgoingMail& mail : driver.Game().GetConnectivity().EmbeddedBackend().Outbox())
+        texts = Text::Replace(texts, mail.Code, "<code>");
+    return texts;
 }
 
 std::string Monkey::RandomPoint() {

@@ -65,6 +65,7 @@ private:
     /// Runs one line, and counts it and what the screen then shows into the hash.
     void Do(const std::string& line);
     void NoteViews();
+    std::string TextsWithoutCodes() const;
     std::string RandomPoint();
 
     Driver& driver;
@@ -81,6 +82,8 @@ private:
     /// What could be used after each, as last seen.
     std::map<std::string, std::vector<std::string>> leadsTo;
     std::optional<std::string> lastUsed;
+    /// What could be used when it last looked.
+    std::set<std::string> lastShown;
     /// By the path of what was used: the views never seen before that it opened.
     std::map<std::string, int> newViewsAfter;
     /// The rows of controls of which one changed the language.
