@@ -36,6 +36,8 @@ constexpr float kUntriedPromise = 10;
 constexpr float kTriedPromise = 1;
 /// A list that was never scrolled hides what lies below its window, such as the last of the settings.
 constexpr float kUnscrolledPromise = 3 * kUntriedPromise;
+/// An untried control that the last action brought forth, such as a tooltip's button over a grid of cells.
+constexpr float kRevealedPromise = 3 * kUntriedPromise;
 /// How often the monkey backs out of a screen where nothing new is to be had.
 constexpr float kBackOutChance = 0.5f;
 /// How often the monkey backs out of a screen where nothing new came for a while.
@@ -112,16 +114,29 @@ std::vector<std::string> PastTheLessons(std::initializer_list<std::string> more 
 }
 
 /// Back after a while: at a tier of the middle (or the last), with chests to open, currencies, cards, season
-/// tokens and some days of daily rewards; then the game starts afresh to load it all.
+/// tokens, some days of daily rewards collected and, two days later, some missed, and the mail that welcomes
+/// a player back; then the game starts afresh to load it all.
 std::vector<std::string> Returning(std::initializer_list<std::string> more = {},
                                    std::string_view tier = "playtesttier8") {
-    std::vector<std::string> lines = PastTheLessons({DevelopmentAction(tier)});
+    // A release build's backend refuses development commands unless it is told to take them.
+    std::vector<std::string> lines = PastTheLessons({"backend development true", DevelopmentAction(tier)});
     for (const char* action : {"winmatch", "winmatch", "winmatch", "grantgold", "grantgems", "grantlotsloot",
-                               "battlepassadd2500", "dailyLoginCompleteRandom"})
+                               "battlepassadd2500", "dailyLoginCompleteRandom", "timeAddDay", "timeAddDay"})
         lines.push_back(DevelopmentAction(action));
+    lines.emplace_back(
+        R"(call debugSendMail {"type":"RemotePopup","auto":true,"data":{"popupName":"WelcomeBackPopupRef"}})");
     lines.insert(lines.end(), more);
     lines.emplace_back("restart");
     return lines;
+}
+
+/// A player who linked an address through the account screens, with the code that the backend mailed. The
+/// address is one of the texts that the monkey types, so that it may log in to it again.
+std::vector<std::string> Linked() {
+    return PastTheLessons({"tap GuestAccount", "wait GuestPanel/Register", "tap GuestPanel/Register",
+                           R"(type "rowan@example.com")", "key Enter", R"(type "rowan@example.com")",
+                           "tap RegisterPanel/Send", "wait RegisterCodePanel/CodeField", "type-code",
+                           "tap RegisterCodePanel/Verify", "tap RegisteredPanel/Done", "run 1"});
 }
 
 /// JSON without blanks, as a script line holds it.
@@ -141,6 +156,7 @@ const std::vector<Beginning>& Beginnings() {
          Returning({DevelopmentAction("timeBeforeNextSeason"), DevelopmentAction("timeAddHours", "1")})},
         {"with a friend", Returning({"friend befriends", "friend asks"})},
         {"at the last tier", Returning({}, "playtesttier28")},
+        {"with a linked address", Linked()},
         {"banned", PastTheLessons({"backend ban", "restart"}), true},
         {"too old", PastTheLessons({"backend minimum-version 99.0.0", "restart"}), true},
     };
@@ -223,6 +239,11 @@ std::optional<std::string> OnwardsFromResults() {
         if (std::optional<std::string> point = TouchPointOf(path)) return point;
     }
     return std::nullopt;
+}
+
+/// The path of the row that holds the object of that path.
+std::string RowOf(std::string_view path) {
+    return std::string(path.substr(0, path.rfind('/')));
 }
 
 /// The weighted pick of an index.
@@ -309,8 +330,16 @@ void Monkey::Explore() {
     }
     if (reachables.empty()) return Tap();
 
+    std::set<std::string> shown;
+    for (const Reachable& reachable : reachables) shown.insert(reachable.Path);
     std::vector<float> weights;
-    for (const Reachable& reachable : reachables) weights.push_back(Promise(reachable));
+    for (const Reachable& reachable : reachables) {
+        const bool isRevealed =
+            !lastShown.contains(reachable.Path) && reachable.Is == Reachable::Kind::Control;
+        const float promise = Promise(reachable);
+        weights.push_back(isRevealed && promise >= kUntriedPromise ? kRevealedPromise : promise);
+    }
+    lastShown = std::move(shown);
     // Where nothing new is to be had, or nothing new came for a while, the way back leads to other screens. A
     // screen with much still untried, such as a long list of settings, is given longer.
     const bool isDeadEnd = std::ranges::max(weights) <= kTriedPromise && chance.Chance(kBackOutChance);
@@ -327,13 +356,20 @@ void Monkey::Explore() {
 
 // What has not been used yet, and then what led to such things, goes first.
 float Monkey::Promise(const Reachable& reachable) const {
-    const auto used = uses.find(reachable.Path);
-    if (used == uses.end())
+    if (!IsUsed(reachable.Path))
         return reachable.Is == Reachable::Kind::List ? kUnscrolledPromise : kUntriedPromise;
     const auto after = leadsTo.find(reachable.Path);
-    const auto isUntried = [&](const std::string& path) { return !uses.contains(path); };
+    const auto isUntried = [&](const std::string& path) { return !IsUsed(path); };
     const auto untried = after == leadsTo.end() ? 0 : std::ranges::count_if(after->second, isUntried);
-    return kTriedPromise + std::min(static_cast<float>(untried), kUntriedPromise - kTriedPromise);
+    const auto news = newViewsAfter.find(reachable.Path);
+    const int opened = news == newViewsAfter.end() ? 0 : news->second;
+    return kTriedPromise + std::min(static_cast<float>(untried + opened), kUntriedPromise - kTriedPromise);
+}
+
+// Of a row whose control changed the language, such as the settings' languages, one use stands for all: each
+// reloads the same menus in another language.
+bool Monkey::IsUsed(const std::string& path) const {
+    return uses.contains(path) || changedLanguageRows.contains(RowOf(path));
 }
 
 void Monkey::Use(const Reachable& reachable) {
@@ -345,8 +381,9 @@ void Monkey::Use(const Reachable& reachable) {
         case Reachable::Kind::List: return Scroll(reachable);
         case Reachable::Kind::Control: break;
     }
-    if (chance.Chance(0.1f)) return Do(fmt::format("hold {} {:.1f}", point, chance.Range(0.5f, 2.f)));
-    Do("tap " + point);
+    const std::string language = Localization::CurrentLanguageCode();
+    Do(chance.Chance(0.1f) ? fmt::format("hold {} {:.1f}", point, chance.Range(0.5f, 2.f)) : "tap " + point);
+    if (Localization::CurrentLanguageCode() != language) changedLanguageRows.insert(RowOf(reachable.Path));
 }
 
 void Monkey::Write(const Reachable& field) {
@@ -494,7 +531,7 @@ void Monkey::Do(const std::string& line) {
     recent.push_back(line);
     if (recent.size() > kRecentLines) recent.pop_front();
     driver.RunLine(line);
-    hash = Mix(Mix(hash, line), DescribeTexts());
+    hash = Mix(Mix(hash, line), TextsWithoutCodes());
     NoteViews();
 }
 
@@ -502,8 +539,18 @@ void Monkey::Do(const std::string& line) {
 void Monkey::NoteViews() {
     if (Scenes::ActiveName() == SceneNames::kGame) return;
     for (std::string& view : ShownViews()) {
-        if (openedViews.insert(std::move(view)).second) actionsSinceNews = 0;
+        if (!openedViews.insert(std::move(view)).second) continue;
+        actionsSinceNews = 0;
+        if (lastUsed) ++newViewsAfter[*lastUsed];
     }
+}
+
+// The codes that the backend mails come from the secure random source, so they stay out of the hash.
+std::string Monkey::TextsWithoutCodes() const {
+    std::string texts = DescribeTexts();
+    for (const OutgoingMail& mail : driver.Game().GetConnectivity().EmbeddedBackend().Outbox())
+        texts = Text::Replace(texts, mail.Code, "<code>");
+    return texts;
 }
 
 std::string Monkey::RandomPoint() {

@@ -41,6 +41,7 @@ private:
     /// Uses something on screen, chosen by what it may still lead to.
     void Explore();
     float Promise(const Reachable& reachable) const;
+    bool IsUsed(const std::string& path) const;
     void Use(const Reachable& reachable);
     void Write(const Reachable& field);
     void Scroll(const Reachable& list);
@@ -64,6 +65,7 @@ private:
     /// Runs one line, and counts it and what the screen then shows into the hash.
     void Do(const std::string& line);
     void NoteViews();
+    std::string TextsWithoutCodes() const;
     std::string RandomPoint();
 
     Driver& driver;
@@ -80,6 +82,12 @@ private:
     /// What could be used after each, as last seen.
     std::map<std::string, std::vector<std::string>> leadsTo;
     std::optional<std::string> lastUsed;
+    /// What could be used when it last looked.
+    std::set<std::string> lastShown;
+    /// By the path of what was used: the views never seen before that it opened.
+    std::map<std::string, int> newViewsAfter;
+    /// The rows of controls of which one changed the language.
+    std::set<std::string> changedLanguageRows;
     std::set<std::string> openedViews;
     /// Explorations since a view first opened.
     int actionsSinceNews = 0;
