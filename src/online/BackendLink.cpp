@@ -19,6 +19,10 @@ std::string Frame(std::int64_t id, const Dict& request) {
     return MessagePack::Encode(frame);
 }
 
+std::string ResumeFrame(std::int64_t id, const std::string& token) {
+    return Frame(id, {{"op", "auth.resume"}, {"token", token}});
+}
+
 }  // namespace
 
 BackendWatch::~BackendWatch() {
@@ -37,7 +41,7 @@ void BackendLink::Send(const Dict& request, OnLoss onLoss, Callback<void(const B
         return Defer(Unowned([onReply] { onReply({.Error = "The request is too large"}); }));
     }
     Transmit(frame);
-    pending[id] = {std::move(frame), onLoss, std::move(onReply)};
+    pending[id] = {std::move(frame), onLoss, std::move(onReply), Token};
 }
 
 Task<Value> BackendLink::Ask(const Dict& request) {
@@ -93,10 +97,13 @@ void BackendLink::Open() {
     if (!channel) return;
     secondsUnanswered = 0;
 
+    SendForEarlierSignIns();
     const std::int64_t resumeId = ++lastId;
-    if (!Token.empty()) channel->Send(Frame(resumeId, {{"op", "auth.resume"}, {"token", Token}}));
+    if (!Token.empty()) channel->Send(ResumeFrame(resumeId, Token));
     for (const auto& [id, watch] : watches) channel->Send(watch->frame);
-    for (const auto& [id, request] : pending) channel->Send(request.Frame);
+    for (const auto& [id, request] : pending) {
+        if (request.Token.empty() || request.Token == Token) channel->Send(request.Frame);
+    }
     if (Token.empty()) return;
     pending[resumeId] = {
         {}, OnLoss::Fail, {this, [this, token = Token](const BackendReply& reply) {
@@ -104,6 +111,25 @@ void BackendLink::Open() {
                                    OnTokenRefused();
                                }
                            }}};
+}
+
+// A request made before a sign-out, or before signing in as another, arrives as the player who made it: each
+// such sign-in has a session of its own on the new connection, which then signs out.
+void BackendLink::SendForEarlierSignIns() {
+    std::string session;
+    const auto endSession = [&] {
+        if (!session.empty()) channel->Send(Frame(++lastId, {{"op", "auth.signOut"}}));
+    };
+    for (const auto& [id, request] : pending) {
+        if (request.Token.empty() || request.Token == Token) continue;
+        if (request.Token != session) {
+            endSession();
+            session = request.Token;
+            channel->Send(ResumeFrame(++lastId, session));
+        }
+        channel->Send(request.Frame);
+    }
+    endSession();
 }
 
 void BackendLink::Update(double seconds) {

@@ -73,9 +73,12 @@ private:
         std::string Frame;
         OnLoss IfLost;
         Callback<void(const BackendReply&)> OnReply;
+        /// The sign-in that it was made under.
+        std::string Token;
     };
 
     void Open();
+    void SendForEarlierSignIns();
     void Transmit(const std::string& frame);
     void Unwatch(std::int64_t id);
     void Dispatch(const Dict& frame);

@@ -1,5 +1,6 @@
 #include "core/Codec.h"
 #include "core/Text.h"
+#include "online/Auth.h"
 #include "online/Documents.h"
 #include "online/Functions.h"
 #include "online/NetworkTest.h"
@@ -237,6 +238,21 @@ TEST_P(NetworkTest, ALostConnectionComesBackWithItsListenersAndWrites) {
 
     EXPECT_THAT(values.Heard, ElementsAre("null", R"({"mine":1})", R"({"mine":1,"theirs":1})"));
     EXPECT_EQ(notes.Heard.back(), "a");
+}
+
+TEST_P(NetworkTest, AWriteMadeBeforeASignOutArrivesAsItsWriterWhoThenStaysSignedOut) {
+    const std::string first = SignIn();
+    network->SetOffline(true);
+    const Task<> write = Table().Child("mine").Set(1);
+    Auth::SignOut();
+    RunSeconds(0.5);
+    network->SetOffline(false);
+
+    EXPECT_EQ(FailureOf(write), "");
+    EXPECT_THAT(FailureOf(Functions::Call("probeDeposit", {{"amount", 1}})),
+                testing::HasSubstr("Not signed in"));
+    EXPECT_NE(SignIn(), first);
+    EXPECT_EQ(Await(Table().Child("mine").Get()), 1);
 }
 
 }  // namespace
