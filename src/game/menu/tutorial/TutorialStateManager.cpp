@@ -96,7 +96,9 @@ void TutorialStateManager::HandleNameChanged() {
     HandlePlayerUpdate();
 }
 
+// A reload drops the document, and a routine that was loading the road may end before the new one arrives.
 void TutorialStateManager::HandlePlayerUpdate() {
+    if (!PlayerManager::IsInitialized()) return;
     const TutorialStep step = GetCurrentPriorityStep();
     if (step == stepAtLastPlayerUpdate) return;
     stepAtLastPlayerUpdate = step;
