@@ -73,6 +73,17 @@ TEST_P(NetworkTest, ACustomTokenWorksOnceAndDeletionEndsTheUser) {
     }
 }
 
+// As when the connection is lost with the answer to a sign-in on its way.
+TEST_P(NetworkTest, SigningInWithACustomTokenLeavesTheEarlierSessionsTokenGood) {
+    const Peer player = SignInPeer();
+    const Dict link{{"op", "call"}, {"name", "probeLink"}, {"data", Dict{{"email", "ada@example.org"}}}};
+    const std::string custom = Ask(player.Line, link)["result"]["token"].AsString();
+    EXPECT_EQ(Ask(player.Line, {{"op", "auth.custom"}, {"token", custom}})["result"]["uid"], player.Uid);
+
+    const Ptr<Channel> next = Connect("/backend");
+    EXPECT_EQ(Ask(next, {{"op", "auth.resume"}, {"token", player.Token}})["result"]["uid"], player.Uid);
+}
+
 TEST_P(NetworkTest, CommandsAreAtomicAndTakeAShardSuffix) {
     const std::string uid = SignIn();
     const Dict request{{"list", List{1, -70000, 2.5, "x", nullptr, DateTime{1234}}}};

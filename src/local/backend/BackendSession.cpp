@@ -127,8 +127,9 @@ Value BackendSession::SignIn(const std::string& operation, const std::string& cr
         AccountBook& accounts = store.Accounts;
         if (operation == "auth.custom") {
             account = accounts.Redeem(credential, TokenKind::Custom);
+            // The earlier sign-in's token stays good: a client that never heard this answer comes back with
+            // it.
             Require(account.has_value(), "The sign-in token is not valid");
-            accounts.Revoke(token);
         } else {
             account = accounts.Redeem(credential, TokenKind::Session);
             if (account || operation == "auth.resume") return;
