@@ -22,9 +22,15 @@ void GuildGroupUIController::OnEnable() {
                                  {this, &GuildGroupUIController::HandleRemoved});
 }
 
+// Hiding stops the guild's opening, whose wait indicator would otherwise cover every screen.
 void GuildGroupUIController::OnDisable() {
     EventManager::StopListening(GuildManager::Event_RemovedFromGuild,
                                 {this, &GuildGroupUIController::HandleRemoved});
+    EndWait();
+}
+
+void GuildGroupUIController::EndWait() {
+    if (std::exchange(isOpeningGuild, false)) ApplicationManager::inst->PopNetworkWait();
 }
 
 void GuildGroupUIController::HandleRemoved() {
@@ -42,6 +48,8 @@ void GuildGroupUIController::ShowInfoForGuildID(const std::string& guildId) {
 }
 
 Routine GuildGroupUIController::OpenGuild(std::string guildId) {
+    EndWait();
+    isOpeningGuild = true;
     ApplicationManager::inst->PushNetworkWait();
     const TaskSource<Ptr<GuildSummaryData>> read;
     PlayerManager::inst->GetGuildManager()->FetchGuildSummaryData(
@@ -55,7 +63,7 @@ Routine GuildGroupUIController::OpenGuild(std::string guildId) {
             Log::Error("The guild could not be loaded: {}", failure.what());
         }
     }
-    ApplicationManager::inst->PopNetworkWait();
+    EndWait();
     if (!loaded) {
         co_return ApplicationManager::inst->ShowSimpleError(
             LocalizationUtilities::TryGetTranslation("guild_generic_load_error"));

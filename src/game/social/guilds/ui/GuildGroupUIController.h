@@ -25,9 +25,11 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void HandleRemoved();
+    void EndWait();
     Routine OpenGuild(std::string guildId);
 
     bool shouldSkipAutoPresent = false;
+    bool isOpeningGuild = false;
 };
 
 }  // namespace vm

@@ -120,10 +120,18 @@ void GuildSearchUIController::PerformSearch() {
                              {this, &GuildSearchUIController::HandleInGuild});
 }
 
+// A search that the screen leaves unfinished ends with it, or its indicator would cover every screen; the
+// screen searches again when it is next shown.
+void GuildSearchUIController::OnDisable() {
+    if (!searchInProgress) return;
+    FinishSearch();
+    firstOpen = true;
+}
+
 void GuildSearchUIController::FinishSearch() {
+    if (!std::exchange(searchInProgress, false)) return;
     onSearchComplete.Invoke();
     ApplicationManager::inst->PopNetworkWait();
-    searchInProgress = false;
 }
 
 void GuildSearchUIController::HandleInGuild() {

@@ -75,6 +75,7 @@ public:
 private:
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
 
     std::string TypedName() const;
     void ShowParams();

@@ -2,9 +2,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/economy/CurrencySO.h"
+#include "game/foundation/GameOperationsDirector.h"
 #include "game/social/guilds/GuildManager.h"
 #include "game/social/guilds/ui/GuildRosterUIController.h"
+#include "game/social/guilds/ui/GuildSearchUIController.h"
 #include "local/backend/Guilds.h"
+#include "online/LocalNetwork.h"
 #include "support/PlayerTest.h"
 
 namespace vm {
@@ -81,6 +84,32 @@ TEST_F(GuildTabTest, AKickWhileTheTabIsShownTurnsItToTheSearch) {
     RunFrames(10);
     EXPECT_TRUE(IsShown("Search"));
     EXPECT_FALSE(IsShown("Page"));
+}
+
+/// A player in no guild, whose guild tab opens on the search.
+class GuildSearchTest : public PlayerTest {
+protected:
+    GuildSearchTest() {
+        StartGame();
+        EditPlayer([](const Dict& player) { player.SetAll({{"tierHighest", 4}, {"tierSeen", 4}}); });
+        indicator = GameOperationsDirector::inst->NetworkWaitView;
+    }
+    static void Tap(const char* tab) { Scenes::Find(tab)->GetComponent<Button>()->OnClick.Invoke(); }
+
+    Ref<GameObject> indicator;
+};
+
+TEST_F(GuildSearchTest, ASearchLeftUnfinishedTakesItsWaitAwayAndRunsAgainOnTheNextVisit) {
+    Tap("GuildTabButton");
+    RunFrames(1);  // The answer has come, and the guilds' badges are loading.
+    ASSERT_TRUE(indicator->IsActiveSelf());
+    Tap("HomeTabButton");
+    RunSeconds(2);
+    EXPECT_FALSE(indicator->IsActiveSelf());
+
+    Tap("GuildTabButton");
+    EXPECT_TRUE(RunUntil([] { return !Scenes::FindComponents<GuildSummaryItemUIController>().empty(); }));
+    EXPECT_FALSE(indicator->IsActiveSelf());
 }
 
 }  // namespace
