@@ -45,6 +45,10 @@ Asset<TierSO> TierAt(const GlobalConfigSO& config, int tier) {
     return config.tierSOOrder.at(std::max(std::min(tier, TierCount(config)), 1) - 1);
 }
 
+bool IsLastTier(const GlobalConfigSO& config, int tier) {
+    return tier >= TierCount(config);
+}
+
 std::optional<int> NumberOf(const GlobalConfigSO& config, const Asset<TierSO>& tier) {
     for (int number = 1; tier && number <= TierCount(config); ++number) {
         if (TierAt(config, number) == tier) return number;

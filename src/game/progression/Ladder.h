@@ -19,6 +19,8 @@ std::optional<int> NumberOf(const GlobalConfigSO& config, const Asset<TierSO>& t
 std::optional<int> NumberOfRoad(const GlobalConfigSO& config, const Asset<RewardRowListSO>& road);
 /// The highest tier that so many trophies reach, of those that are measured in trophies.
 int TierForTrophies(const GlobalConfigSO& config, int trophies);
+/// The last tier, or a number above the ladder.
+bool IsLastTier(const GlobalConfigSO& config, int tier);
 
 /// The player's progress towards a step on the road of that tier.
 int ProgressForStep(const Dict& player, const RewardRowListSO& road, const RewardStep& step, int tier);

@@ -87,6 +87,7 @@ Dict SettleMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome
     const Dict player = db.Player(hero.Who.Uid);
     const TierMapSO& map = *battle.Map;
     const int tierBefore = player.GetInt("tier");
+    const int highestBefore = player.GetInt("tierHighest");
     const int trophiesBefore = player.GetInt("trophies");
     const bool isRanked = !map.singlePlayer && !Ladder::TierAt(battle.Rules, tierBefore)->ignoreTrophies;
     const bool isWin = outcome == MatchOutcome::Win;
@@ -105,6 +106,9 @@ Dict SettleMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome
             {"trophyDelta", player.GetInt("trophies") - trophiesBefore},
             {"tier", player.GetInt("tier")},
             {"uptier", player.GetInt("tier") > tierBefore},
+            // The first arrival in the last tier leaves no deeper vault to open, which the menu then tells.
+            {"endOfContent", !Ladder::IsLastTier(battle.Rules, highestBefore) &&
+                                 Ladder::IsLastTier(battle.Rules, player.GetInt("tierHighest"))},
             {"rewardType", pay > 0 ? map.rewardType->Name() : ""},
             {"rewardAmount", pay},
             {"pass", SettleQuestsAndPass(db, player, FeatsOf(hero, isWin), PassTokensFor(map, outcome))},

@@ -1,6 +1,8 @@
 #include "game/economy/CurrencySO.h"
+#include "game/foundation/content/VaultmarchConfigRootSO.h"
 #include "game/match/TierMapSO.h"
 #include "game/progression/Ladder.h"
+#include "game/progression/TierSO.h"
 #include "local/backend/HostedRoom.h"
 #include "local/backend/NewPlayer.h"
 #include "local/backend/Rewards.h"
@@ -137,6 +139,24 @@ TEST_F(RaidRoomTest, ARewardIsPaidOnceThoughItIsToldAgainAfterAReconnect) {
     EXPECT_EQ(pass["level"], Value(2));
     EXPECT_EQ(pass["tokens"], Value(10));
     EXPECT_EQ(first->First("reward")["reward"]["pass"]["tokens"], Value(10));
+}
+
+TEST_F(RaidRoomTest, TheWinThatFirstReachesTheLastTierTellsOfTheEndOfTheVaultsAndTheNextDoesNot) {
+    const GlobalConfigSO& rules = *ContentRoot().global;
+    const int lastTierTrophies = rules.tierSOOrder.back()->trophyRequirementForTier;
+    backend.Transact(
+        [&](Store& db) { Ladder::AddTrophies(rules, db.Player(uid), lastTierTrophies - kTrophies - 10); });
+    for (const bool isFirst : {true, false}) {
+        const Ptr<Listener> player = Start();
+        player->Room->Send("fin", Dict{{"win", true}});
+        WaitFor(*player, "reward");
+        EXPECT_EQ(player->First("reward")["reward"]["endOfContent"], isFirst);
+        EXPECT_EQ(player->First("reward")["reward"]["uptier"], isFirst);
+        Await(player->Room->Leave());
+        backend.Transact(
+            [&](Store& db) { matchId = Matchmaking::Record(db, {.Map = map, .Teams = {{{}, {uid}}}}); });
+    }
+    EXPECT_TRUE(Ladder::IsLastTier(rules, StoredPlayer(uid).GetInt("tier")));
 }
 
 // A tournament's or an event's match is played again in the room of the first, which keeps its key: the new
