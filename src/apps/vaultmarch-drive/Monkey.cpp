@@ -417,11 +417,15 @@ void Monkey::Press() {
     Do(fmt::format("key {} for {:.1f}", keys, chance.Range(0.f, 2.f)));
 }
 
-// Now and then the code that was mailed last, as a player reads it from the mail.
+// Now and then the code that was mailed last, as a player pastes it from the mail over what the field holds:
+// a code cut short by the field's length would read as other text, and put the random code into the hash.
 void Monkey::Type() {
     if (!Input::IsTextEntry()) return Tap();
     const bool hasMail = !driver.Game().GetConnectivity().EmbeddedBackend().Outbox().empty();
-    if (hasMail && chance.Chance(kMailedCodeChance)) return Do("type-code");
+    if (hasMail && chance.Chance(kMailedCodeChance)) {
+        Do("key Control A");
+        return Do("type-code");
+    }
     Do("type " + Quoted(kOddTexts[chance.Range(0, std::ssize(kOddTexts))]));
     if (chance.Chance(0.5f)) Do(chance.Chance(0.5f) ? "key Enter" : "key Escape");
 }
