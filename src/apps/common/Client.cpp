@@ -10,6 +10,7 @@
 #include "engine/device/Preferences.h"
 #include "engine/device/Profile.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Ui.h"
@@ -31,6 +32,7 @@ Client::Client(ClientOptions clientOptions)
 Client::~Client() {
     ResetProcessState();
     connectivity.reset();
+    PictureCache::Prune();
     Profile::Close();
 }
 
