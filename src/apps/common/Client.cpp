@@ -30,9 +30,9 @@ Client::Client(ClientOptions clientOptions)
 }
 
 Client::~Client() {
+    PictureCache::Prune();
     ResetProcessState();
     connectivity.reset();
-    PictureCache::Prune();
     Profile::Close();
 }
 

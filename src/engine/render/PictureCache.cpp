@@ -28,13 +28,14 @@ std::streamsize ByteCount(const Bitmap& picture) {
 std::optional<Bitmap> PictureCache::Find(std::string_view source, int width, int height) {
     if (!Profile::IsOpen()) return std::nullopt;
     Bitmap picture(width, height);
-    std::ifstream file(PathOf(source, width, height), std::ios::binary | std::ios::ate);
+    const fs::path path = PathOf(source, width, height);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file || file.tellg() != ByteCount(picture)) return std::nullopt;
     file.seekg(0);
     if (!file.read(reinterpret_cast<char*>(picture.Pixels.data()), ByteCount(picture))) return std::nullopt;
     // A file's time is when it was last used, which Prune goes by.
     std::error_code failure;
-    fs::last_write_time(PathOf(source, width, height), fs::file_time_type::clock::now(), failure);
+    fs::last_write_time(path, fs::file_time_type::clock::now(), failure);
     return picture;
 }
 
