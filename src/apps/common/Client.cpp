@@ -10,6 +10,7 @@
 #include "engine/device/Preferences.h"
 #include "engine/device/Profile.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Ui.h"
@@ -29,6 +30,7 @@ Client::Client(ClientOptions clientOptions)
 }
 
 Client::~Client() {
+    PictureCache::Prune();
     ResetProcessState();
     connectivity.reset();
     Profile::Close();

@@ -61,11 +61,19 @@ TTF_Font* EmojiFont() {
     return file.get();
 }
 
-/// The font for Japanese and Korean, opened when the first of their characters is measured: it is large.
+/// In pixels from the pen, y up.
+struct GlyphMetrics {
+    GlyphMetrics(TTF_Font* font, char32_t character) {
+        TTF_GlyphMetrics32(font, character, &Left, &Right, &Bottom, &Top, &Advance);
+    }
+
+    int Left = 0, Right = 0, Bottom = 0, Top = 0, Advance = 0;
+};
+
+/// The font for Japanese and Korean, opened when the first of their characters is measured. It is large, so
+/// it is opened once, at the drawing size, and set to the measuring size only while it measures.
 struct CjkFont {
-    explicit CjkFont(FontWeight weight)
-        : Measuring(Open(FileOf(weight), kMeasuringEm, kPackage)),
-          Drawing(OpenForDrawing(FileOf(weight), kPackage)) {}
+    explicit CjkFont(FontWeight weight) : Drawing(OpenForDrawing(FileOf(weight), kPackage)) {}
 
     static constexpr std::string_view kPackage = "fonts-noto-cjk";
 
@@ -82,17 +90,23 @@ struct CjkFont {
         return bold;
     }
 
-    FontFile Measuring;
-    DrawingFont Drawing;
-};
+    bool Has(char32_t character) const { return TTF_GlyphIsProvided32(Drawing.File.get(), character) != 0; }
 
-/// In pixels from the pen, y up.
-struct GlyphMetrics {
-    GlyphMetrics(TTF_Font* font, char32_t character) {
-        TTF_GlyphMetrics32(font, character, &Left, &Right, &Bottom, &Top, &Advance);
+    /// In ems.
+    float Advance(char32_t character) const {
+        Resize(kMeasuringEm);
+        const GlyphMetrics metrics(Drawing.File.get(), character);
+        Resize(kDrawingEm);
+        return static_cast<float>(metrics.Advance) / kMeasuringEm;
     }
 
-    int Left = 0, Right = 0, Bottom = 0, Top = 0, Advance = 0;
+    DrawingFont Drawing;
+
+private:
+    void Resize(float em) const {
+        if (TTF_SetFontSize(Drawing.File.get(), static_cast<int>(em)) != 0)
+            throw Error("Cannot set the size of {}: {}", Drawing.CacheName, TTF_GetError());
+    }
 };
 
 bool IsInvisible(char32_t character) {
@@ -141,17 +155,14 @@ struct Font::Face {
     bool Has(char32_t character) const { return TTF_GlyphIsProvided32(Measuring.get(), character) != 0; }
     /// Lato has none of these, and asking the CJK font about other characters would open it for nothing.
     bool HasCjk(char32_t character) const {
-        return Font::IsCjk(character) &&
-               TTF_GlyphIsProvided32(CjkFont::Get(Weight).Measuring.get(), character) != 0;
+        return Font::IsCjk(character) && CjkFont::Get(Weight).Has(character);
     }
 
     float MeasureAdvance(char32_t character) const {
         if (IsInvisible(character)) return 0;
         if (Has(character))
             return static_cast<float>(GlyphMetrics(Measuring.get(), character).Advance) / kMeasuringEm;
-        if (HasCjk(character))
-            return static_cast<float>(GlyphMetrics(CjkFont::Get(Weight).Measuring.get(), character).Advance) /
-                   kMeasuringEm;
+        if (HasCjk(character)) return CjkFont::Get(Weight).Advance(character);
         return HasEmoji(character) ? kEmojiAdvance : MeasureAdvance(kSubstitute);
     }
 

@@ -4,6 +4,7 @@
 #include "engine/render/Atlas.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Font.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/Sprite.h"
 #include "support/GameTest.h"
 
@@ -93,6 +94,25 @@ TEST_F(PictureCacheTest, AGlyphsDistanceFieldIsKeptInEachWeight) {
         std::ofstream(file, std::ios::binary) << same;
     }
     EXPECT_EQ(Font::Get(FontWeight::Bold).Rasterize(U'A').Image.At(0, 0), Pixel(0x7f));
+}
+
+TEST_F(PictureCacheTest, APictureUnusedForAMonthIsPrunedAndOneReadOrDrawnSinceStays) {
+    halves->Rasterize(40, 40);
+    halves->Rasterize(20, 20);
+    halves->Rasterize(10, 10);
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::days(31);
+    for (const fs::path& file : KeptFiles()) fs::last_write_time(file, longAgo);
+    std::ofstream(folder / "pictures" / "0000000000000000-8x8.new") << "left by a crash";
+    fs::last_write_time(folder / "pictures" / "0000000000000000-8x8.new", longAgo);
+
+    halves->Rasterize(40, 40);  // Read back, and so in use.
+    halves->Rasterize(30, 30);  // Drawn anew.
+    PictureCache::Prune();
+    std::vector<std::string> kept;
+    for (const fs::path& file : KeptFiles()) kept.push_back(file.filename().string().substr(17));
+    std::ranges::sort(kept);
+    EXPECT_EQ(kept, (std::vector<std::string>{"30x30", "40x40"}));
+    EXPECT_EQ(halves->Rasterize(40, 40).At(20, 5), Pixel(255, 0, 0, 255));
 }
 
 TEST_F(PictureCacheTest, NothingIsKeptWithoutAProfile) {

@@ -220,7 +220,10 @@ void GuildChatCellUIController::setupWithData(const std::string& name, const std
     } else {
         OnExMember.Invoke();
     }
-    GetRectTransform().RebuildLayout();
+    FitHeight();
+}
+
+void GuildChatCellUIController::FitHeight() {
     SetOwnHeight(GetHeight());
     SizeRects(MessageRectTransform, MessageHeight());
 }
@@ -327,7 +330,10 @@ void GuildNotificationCellUIController::Build(DateTime serverTime) {
     } else if (const auto state = kStates.find(MessageType); state != kStates.end()) {
         (this->*(state->second)).Invoke();
     }
-    GetRectTransform().RebuildLayout();
+    FitHeight();
+}
+
+void GuildNotificationCellUIController::FitHeight() {
     SetOwnHeight(GetHeight());
     SizeRects(MessageRectTransform, MessageHeight());
 }
@@ -424,6 +430,10 @@ void GuildBattlePassRewardCellUIController::Build(DateTime serverTime) {
     ShowSprites(BackgroundImages, pass->GetCurrentSeasonBackgroundSprite());
     ShowReward(*pass);
     ShowCollectState(*pass);
+    FitHeight();
+}
+
+void GuildBattlePassRewardCellUIController::FitHeight() {
     SetOwnHeight(GetHeight());
 }
 

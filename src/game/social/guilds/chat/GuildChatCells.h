@@ -42,6 +42,9 @@ public:
     virtual std::string GetPlayerID() const { return ""; }
     virtual std::string GetFallbackPlayerName() const { return ""; }
     virtual float GetHeight() { return 0; }
+    /// Sizes a cell whose height follows its text to it. It needs the width that the feed gives the cell,
+    /// so the feed calls it again once a new cell has been laid out.
+    virtual void FitHeight() {}
     virtual void OnTapped();
     void ResetHeight();
     void CollapseHeight();
@@ -73,6 +76,7 @@ public:
     std::string GetPlayerID() const override { return uid; }
     std::string GetFallbackPlayerName() const override { return fallbackName; }
     float GetHeight() override;
+    void FitHeight() override;
 
 private:
     void setupWithData(const std::string& name, const std::string& rank, const std::string& timeAgo);
@@ -120,6 +124,7 @@ public:
                     TapCallback onTapped) override;
     void UpdateData(DateTime serverTime) override;
     float GetHeight() override;
+    void FitHeight() override;
 
 private:
     void Build(DateTime serverTime);
@@ -170,6 +175,7 @@ public:
                     TapCallback onTapped) override;
     void UpdateData(DateTime serverTime) override;
     float GetHeight() override;
+    void FitHeight() override;
     /// Offers the premium pass to a player without it; never a report.
     void OnTapped() override;
     void OnCollect();

@@ -165,6 +165,7 @@ void GuildChatUIController::onGuildChanged() {
     cellMap.clear();
     cellPools.clear();
     orderedCellIDList.clear();
+    changes.reset();
     hasDoneLoaded = false;
     InitializeWithMyData();
 }
@@ -329,8 +330,7 @@ void GuildChatUIController::CreateCell(const std::string& key, const Value& reco
     const std::string poolName = original->Name();
     Ptr<ObjectPool>& pool = objectPools[poolName];
     if (!pool) pool = New<ObjectPool>(original, PooledRoot, MESSAGES_PER_PAGE);
-    const bool wasAtBottom = IsPinned();
-    const float heightBefore = ContentScrollRect->Content->Height();
+    ExpectLayout();
     const Ref<GameObject> object = pool->Spawn();
     object->SetParent(ContentRoot, Keep::Local);
     object->SetLocalPosition({});
@@ -345,23 +345,44 @@ void GuildChatUIController::CreateCell(const std::string& key, const Value& reco
     cell->Initialize(key, type, record["d"].IsDict() ? record["d"].AsDict() : Dict(), record["ts"].AsLong(),
                      serverTime, animate, GetSpacing(),
                      {this, &GuildChatUIController::showChatReportPopover});
-    RelayOut(wasAtBottom);
-    // An older message goes in above what is being read, which stays where it is.
-    if (!wasAtBottom && index == 0) {
-        RectTransform& content = *ContentScrollRect->Content;
-        content.SetAnchoredPosition(content.AnchoredPosition() + Vec2(0, content.Height() - heightBefore));
-    }
+    changes->Added.push_back(cell);
+    if (!changes->WasAtBottom && index == 0) changes->Above.push_back(cell);
 }
 
 void GuildChatUIController::RemoveCell(const std::string& key) {
     const auto found = cellMap.find(key);
     if (found == cellMap.end()) return;
-    const bool wasAtBottom = IsPinned();
+    ExpectLayout();
     if (found->second) cellPools[key]->Despawn(found->second->GetObject(), false, true);
     cellMap.erase(found);
     cellPools.erase(key);
     std::erase(orderedCellIDList, key);
-    RelayOut(wasAtBottom);
+}
+
+void GuildChatUIController::ExpectLayout() {
+    if (!changes) changes = Changes{.WasAtBottom = IsPinned()};
+}
+
+void GuildChatUIController::LateUpdate() {
+    if (changes) LayOutChanges();
+}
+
+// Laying out the whole feed for each cell that came would take time that grows with the square of their
+// number, and a page brings many.
+void GuildChatUIController::LayOutChanges() {
+    const Changes done = *std::exchange(changes, std::nullopt);
+    // A new cell has its width, and so the lines of its text, once it has been laid out.
+    ContentRoot->GetComponent<RectTransform>()->RebuildLayout();
+    for (const Ref<GuildBaseMessageCellUIController>& cell : done.Added) {
+        if (cell) cell->FitHeight();
+    }
+    RelayOut(done.WasAtBottom);
+    float above = 0;
+    for (const Ref<GuildBaseMessageCellUIController>& cell : done.Above) {
+        if (cell) above += cell->GetRectTransform().Height() + GetSpacing();
+    }
+    RectTransform& content = *ContentScrollRect->Content;
+    if (above > 0) content.SetAnchoredPosition(content.AnchoredPosition() + Vec2(0, above));
 }
 
 // A feed that was at the bottom stays on the newest message.

@@ -71,6 +71,7 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    void LateUpdate() override;
 
     void InitializeWithMyData();
     Routine LoadAndBuild(Ptr<GuildSummaryData> guild);
@@ -91,11 +92,23 @@ private:
     /// At the bottom, or on the way back to it.
     bool IsPinned() const;
     void RelayOut(bool wasAtBottom);
+    /// Before a cell comes or goes: the feed is laid out once, late in the frame, for all of them.
+    void ExpectLayout();
+    void LayOutChanges();
     void OnScroll();
     void showChatReportPopover(Ref<GuildBaseMessageCellUIController> cell);
     void SendSeen(const std::string& key, std::int64_t epochSeconds);
     double Now() const;
 
+    /// The cells that came or went in this frame, which the feed is yet to be laid out for.
+    struct Changes {
+        bool WasAtBottom = false;
+        std::vector<Ref<GuildBaseMessageCellUIController>> Added;
+        /// Those that went in first, above what was being read, which the content is moved up by.
+        std::vector<Ref<GuildBaseMessageCellUIController>> Above;
+    };
+
+    std::optional<Changes> changes;
     std::map<std::string, Ptr<ObjectPool>> objectPools;
     Ptr<ObjectPool> donationRewardPool;
     std::map<std::string, Ref<GuildBaseMessageCellUIController>> cellMap;

@@ -70,6 +70,13 @@ protected:
         }
         return lines;
     }
+    /// In the feed's content, where the cells stand one below the other.
+    static float Top(GuildBaseMessageCellUIController& cell) {
+        return cell.GetObject()->LocalPosition().y + cell.GetRectTransform().GetRect().Max.y;
+    }
+    static float Bottom(GuildBaseMessageCellUIController& cell) {
+        return cell.GetObject()->LocalPosition().y + cell.GetRectTransform().GetRect().Min.y;
+    }
     static std::string Badge() {
         const Ref<GameObject> dot =
             Scenes::Find("Tabs/Guild/Page/Sections/ChatTab/Unseen", Search::IncludeInactive);
@@ -185,6 +192,35 @@ TEST_F(GuildChatTest, ThreeHundredMessagesPageBackFromTheTop) {
     ASSERT_EQ(Lines().size(), 300u);
     EXPECT_EQ(Lines().front(), "line 000");
     EXPECT_TRUE(std::ranges::is_sorted(Lines()));
+}
+
+TEST_F(GuildChatTest, APageOfOlderLinesIsLaidOutWithEachCellAsTallAsItsTextAndNoneOverlapping) {
+    for (int index = 0; index < 40; ++index) {
+        Say(index % 6 == 0 ? fmt::format("{} {}", index, std::string(150, 'w'))
+                           : fmt::format("line {}", index));
+        if (index == 5) backend.Call(rival, "guilds-promoteMember", {{"id", Player().GetUID()}});
+    }
+    OpenChat();
+    RunUntil([] { return Lines().size() >= 20; }, 5);
+    const Ref<ScrollView> scroll = GuildChatUIController::currentController->ContentScrollRect;
+    for (int pull = 0; pull < 5 && Lines().size() < 40; ++pull) {
+        scroll->SetVerticalNormalizedPosition(1);
+        RunFrames(1);
+        scroll->OnWheel(3);
+        RunSeconds(1.1);
+    }
+    ASSERT_EQ(Lines().size(), 40u);
+    std::optional<float> gap;
+    for (std::size_t index = 0; index < Cells().size(); ++index) {
+        GuildBaseMessageCellUIController& cell = *Cells()[index];
+        if (cell.MessageType == "chat" || cell.MessageType == "guild_promote")
+            EXPECT_FLOAT_EQ(cell.GetRectTransform().Height(), cell.GetHeight()) << index;
+        if (index == 0) continue;
+        const float between = Bottom(*Cells()[index - 1]) - Top(cell);
+        EXPECT_NEAR(between, gap.value_or(between), 0.01f) << index;
+        gap = between;
+    }
+    EXPECT_GE(gap.value_or(-1), 0);
 }
 
 TEST_F(GuildChatTest, WhatWasWrittenDuringAPauseAllArrivesOnResume) {
