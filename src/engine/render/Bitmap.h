@@ -39,12 +39,17 @@ struct Bitmap {
     std::vector<Pixel> Pixels;
 };
 
-/// A colour as four bytes, red first in memory.
+/// A colour as four bytes, red first in memory. Each channel is clamped to 0 to 1 and rounded, and one that
+/// is not a number is 0. Every shape drawn packs its colours, so the four channels go at once.
 inline std::uint32_t Pack(Color color) {
-    const auto byte = [](float value) {
-        return static_cast<std::uint32_t>(value > 0 ? std::min(value, 1.f) * 255 + 0.5f : 0);
-    };
-    return byte(color.r) | byte(color.g) << 8 | byte(color.b) << 16 | byte(color.a) << 24;
+    using Floats = float __attribute__((vector_size(16)));
+    using Ints = std::int32_t __attribute__((vector_size(16)));
+    const Floats channels{color.r, color.g, color.b, color.a};
+    const Floats one{1, 1, 1, 1};
+    const Floats scaled = (channels < one ? channels : one) * 255 + 0.5f;
+    const Ints bytes = __builtin_convertvector(scaled, Ints) & (channels > 0);
+    return static_cast<std::uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16) |
+           static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
 inline Color Premultiplied(Color color) {

@@ -71,15 +71,22 @@ void WorldQueue::LookThrough(const Camera& camera, Vec2 pixels) {
 
     const Mat4 rows = glm::transpose(viewProjection);
     pixelScale = {projection[1][1] * pixels.y / 2, rows[3]};
-    for (int side = 0; side < 6; ++side) {
-        const Vec4 plane = rows[3] + (side % 2 == 0 ? rows[side / 2] : -rows[side / 2]);
-        frustum[side] = plane / glm::length(Vec3(plane));
+    for (int lane = 0; lane < 8; ++lane) {
+        const int side = lane % 6;
+        const Vec4 toward = rows[3] + (side % 2 == 0 ? rows[side / 2] : -rows[side / 2]);
+        const Vec4 plane = toward / glm::length(Vec3(toward));
+        frustum.X[lane] = plane.x;
+        frustum.Y[lane] = plane.y;
+        frustum.Z[lane] = plane.z;
+        frustum.W[lane] = plane.w;
     }
 }
 
+// Every shape drawn is tested, so all planes are at once; the sums go in the order of glm::dot.
 bool WorldQueue::Sees(Vec3 center, float radius) const {
-    return std::ranges::all_of(frustum,
-                               [&](Vec4 plane) { return glm::dot(plane, Vec4(center, 1)) >= -radius; });
+    const Lanes distances =
+        (frustum.X * center.x + frustum.Y * center.y) + (frustum.Z * center.z + frustum.W);
+    return __builtin_reduce_and(distances >= -radius) != 0;
 }
 
 MeshGrade WorldQueue::GradeFor(const Mat4& placement) const {

@@ -114,8 +114,16 @@ private:
     void DrawCanvases(const Camera& camera);
     MeshGrade GradeFor(const Mat4& placement) const;
 
+    /// Eight lanes, for the six planes of a frustum and two that repeat the first two.
+    using Lanes = float __attribute__((vector_size(32)));
+    /// The frustum's planes, facing in, a lane each: the x, y and z of their normals, and how far in the
+    /// origin lies.
+    struct Planes {
+        Lanes X, Y, Z, W;
+    };
+
     Mat4 viewProjection{1};
-    std::array<Vec4, 6> frustum;
+    Planes frustum;
     Vec3 eye{0};
     Vec3 right = kRight;
     Vec3 up = kUp;
