@@ -62,9 +62,11 @@ MatchRecord RecordOf(Store& db, const std::string& leader, const Asset<TierMapSO
         const std::vector<std::string> people = lobby.GetDict("players").Keys();
         return std::set(people.begin(), people.end()) == expected;
     };
-    Require(
-        seated == expected && std::ranges::any_of(db.NodesWhere("matches", "leaderUid", leader), isTheLobby),
-        "The teams are not the lobby's people");
+    Require(seated == expected, "The teams are not the ticket's people");
+    // The leader's screen may be a moment behind its lobby: someone left or came just now, or the lobby
+    // closed when the leader's connection dropped. The start then fails as a matchmaking failure does.
+    if (std::ranges::none_of(db.NodesWhere("matches", "leaderUid", leader), isTheLobby))
+        throw Refusal::With({{"success", false}});
     for (const char* cap : {"playerLevelMax", "weaponLevelMax", "talentLevelMax"}) {
         Require(setup.GetInt(cap) >= 1, "A level cap is missing");
     }

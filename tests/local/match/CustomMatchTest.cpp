@@ -97,6 +97,21 @@ TEST_F(CustomMatchTest, ATicketThatIsNotTheLobbysIsRefused) {
     for (const auto& [what, ticket] : cases) EXPECT_FALSE(Enter(ticket)) << what;
 }
 
+TEST_F(CustomMatchTest, ALeaderWhoseLobbyChangedOrClosedFailsToStartWithoutAnError) {
+    const Dict ticket = Ticket(LobbySetup({{"0", Team({"ann"}, 2)}, {"1", Team({"bob"}, 2)}}));
+    const auto expectFailedStart = [&](const char* what) {
+        const Dict reply = backend.Call("ann", "createMatchTicket", ticket);
+        EXPECT_FALSE(reply.GetBool("success", true)) << what;
+        EXPECT_FALSE(reply.Contains("error")) << what;
+    };
+    Seat({"ann", "bob", "cy"});
+    expectFailedStart("cy came just now");
+    Seat({"ann"});
+    expectFailedStart("bob left just now");
+    backend.Transact([](Store& db) { db.WriteNode("custommatch", "matches/ANNXLBBY", Value()); });
+    expectFailedStart("the lobby closed when ann's connection dropped");
+}
+
 TEST_F(CustomMatchTest, TheMatchHasTheLobbysSeatsCapsLeaderAndModifiers) {
     const Dict setup = LobbySetup({{"0", Team({"ann"}, 1)}, {"1", Team({"bob"}, 2)}});
     const std::optional<MatchRecord> record = Enter(Ticket(setup));
