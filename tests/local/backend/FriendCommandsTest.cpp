@@ -84,9 +84,12 @@ TEST_F(FriendCommandsTest, AnAcceptedRequestBefriendsBothAndGoes) {
 TEST_F(FriendCommandsTest, ARejectionIsKeptAndBlocksTheSenderForAWeek) {
     const std::string first = Request(cy, ana);
     Accepted(ana, "friendRequestReject", {{"requestId", first}});
-    EXPECT_TRUE(SentBy(cy).at(ana)["ut"].IsTimestamp());
-    EXPECT_TRUE(backend.Call(ana, "friendRequestReject", {{"requestId", first}}).Contains("error"));
-    EXPECT_TRUE(backend.Call(ana, "friendRequestAccept", {{"requestId", first}}).Contains("error"));
+    const Value rejectedAt = SentBy(cy).at(ana)["ut"];
+    EXPECT_TRUE(rejectedAt.IsTimestamp());
+    // A second tap, before the list is drawn again, answers it once more: it has gone, and nothing changes.
+    for (const char* answer : {"friendRequestReject", "friendRequestAccept"})
+        EXPECT_EQ(Accepted(ana, answer, {{"requestId", first}}), Dict({{"gone", true}})) << answer;
+    EXPECT_EQ(SentBy(cy).at(ana)["ut"], rejectedAt);
 
     const std::pair<double, bool> cases[] = {{167, false}, {169, true}};
     for (const auto& [hoursAgo, asksAgain] : cases) {

@@ -103,12 +103,14 @@ Dict FriendRequestGenerate(CommandCall& call) {
     return {};
 }
 
-/// A request to the caller that is not answered yet. None when it has gone: the two became friends, which
-/// drops the requests between them, while the caller's screen still showed it.
+/// A request to the caller that is not answered yet. None when it has gone while the caller's screen still
+/// showed it: the two became friends, which drops the requests between them, or the caller answered it
+/// already, as a second tap does before the list is drawn again.
 std::optional<Dict> OpenRequestToCaller(CommandCall& call) {
     const std::optional<Dict> request = call.Db.Find(kRequests, call.Request.GetString("requestId"));
     if (!request) return std::nullopt;
-    Require(request->GetString("tp") == call.Uid && !request->Contains("ut"), "There is no such request");
+    Require(request->GetString("tp") == call.Uid, "There is no such request");
+    if (request->Contains("ut")) return std::nullopt;
     return request;
 }
 
