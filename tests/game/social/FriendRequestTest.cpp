@@ -22,7 +22,7 @@ TEST(FriendRequestTest, AnAnsweredRequestBlocksAnotherForAWeekAndAnOpenOneForAsL
 
 class FriendRequestCellTest : public PlayerTest {};
 
-// A second tap on the row's other button, before the list refreshes, would be refused as "no such request".
+// A second tap on the row's other button, before the list refreshes, would find the request gone.
 TEST_F(FriendRequestCellTest, ARequestIsAnsweredOnceWhicheverButtonComesSecond) {
     StartGame();
     backend.Call("asker", "getUserInitData", {});

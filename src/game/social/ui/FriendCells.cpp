@@ -50,8 +50,8 @@ void FriendRequestCellUIController::Initialize(const IncomingFriendRequestData& 
     ShowNumber(TrophiesText, request.RequestorTrophies);
 }
 
-// A request is answered once: its row stays until the list next refreshes, and the backend refuses a second
-// answer.
+// A request is answered once: its row stays until the list next refreshes. A row that is drawn again before
+// the answer shows in the list may send a second one, which the backend finds gone.
 void FriendRequestCellUIController::AcceptRequest() {
     if (!std::exchange(isAnswered, true))
         FriendRequestManager::inst->AcceptFriendRequest(incomingFriendRequest.FriendRequestId);
