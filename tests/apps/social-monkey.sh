@@ -291,7 +291,9 @@ at_hub() { last "$1" | grep -q '^  "Play" at [0-9]*,[0-9]*$'; }
 # to_hub NAME...: each taps its way back to the hub, through what a popup, a page or a match left on top of it
 to_hub() {
     local left=("$@") name
-    tell "${left[@]}" -- 'run 0.2'
+    # A client that waited for the others stood still meanwhile, and may only now hear that its match's room
+    # closed without it: the network's troubles explain that error too.
+    tell "${left[@]}" -- 'try run 0.2'
     for _ in {1..12}; do
         for steps in home beyond; do
             mapfile -t left < <(for name in "${left[@]}"; do at_hub "$name" || echo "$name"; done)
