@@ -359,6 +359,19 @@ TEST_F(MatchControllerTest, ASilentServerIsLeftAndRejoined) {
     ExpectSceneAnew();
 }
 
+// The room may close while the scene that rejoined it is still waiting for the match: the menu that the
+// player goes back to is then not hidden behind "Reconnecting...".
+TEST_F(MatchControllerTest, ARoomThatClosesWhileTheRejoinedSceneWaitsLeavesForAnOpenMenu) {
+    StartMatch();
+    LoseTheConnectionAWhile();
+    ASSERT_TRUE(RunUntil([&] { return room->CountHeard("loaded") == 2; }));
+    EXPECT_TRUE(GameOperationsDirector::inst->ReconnectView->IsActiveSelf());
+    room->Close();
+    EXPECT_TRUE(RunUntil([] { return Scenes::ActiveName() == SceneNames::kMain; }));
+    RunSeconds(1);
+    EXPECT_FALSE(GameOperationsDirector::inst->ReconnectView->IsActiveSelf());
+}
+
 TEST_F(MatchControllerTest, TheServerHearsOfPauses) {
     StartMatch();
     Scenes::NotifyPause(true);
