@@ -25,7 +25,9 @@ faults=()
 # Errors that the network's troubles explain, as the driver's own monkey allows them.
 # A cut in the middle of a web reply ends its stream.
 network_failures=('could not be reached' 'Could not reach the server' 'network is unreachable' 'timed out'
-    'No ping response' 'Reachability changed' 'appears to be offline' 'There is no such room' 'end of stream')
+    'No ping response' 'Reachability changed' 'appears to be offline' 'There is no such room' 'end of stream'
+    # A leader whose copy of its lobby is behind the stored one starts a match that the server refuses.
+    "The teams are not the lobby's people")
 fault() {
     faults+=("$1")
     echo "fault: $1"
@@ -196,6 +198,12 @@ for name in "${players[@]}"; do
     is_alive "$name" || fail "$name could not join a guild: $(grep -A1 'failed:' "$work/$name.out")"
 done
 
+# number PATH DEFAULT: a stored count of the copy, whole even where the store keeps it as 17.0, or DEFAULT where
+# there is none
+number() {
+    "$server" --data "$work/copy" --print "$1" |
+        jq --argjson default "$2" '(. // $default) | if . == floor then floor else . end'
+}
 # played COPY UID: the matches and the wins that the player's roads have counted
 played() {
     "$server" --data "$1" --print "players/$2/rewardLists" |
@@ -208,8 +216,8 @@ for name in "${players[@]}"; do
 done
 snapshot
 for name in "${players[@]}"; do
-    cards0[$name]=$("$server" --data "$work/copy" --print "players/${uid[$name]}/weapons/$weapon/cards")
-    gold0[$name]=$("$server" --data "$work/copy" --print "players/${uid[$name]}/currencies/Gold" | sed 's/^null$/0/')
+    cards0[$name]=$(number "players/${uid[$name]}/weapons/$weapon/cards" 0)
+    gold0[$name]=$(number "players/${uid[$name]}/currencies/Gold" 0)
     read -r matches0[$name] wins0[$name] < <(played "$work/copy" "${uid[$name]}")
 done
 
@@ -291,7 +299,9 @@ at_hub() { last "$1" | grep -q '^  "Play" at [0-9]*,[0-9]*$'; }
 # to_hub NAME...: each taps its way back to the hub, through what a popup, a page or a match left on top of it
 to_hub() {
     local left=("$@") name
-    tell "${left[@]}" -- 'run 0.2'
+    # A client that waited for the others stood still meanwhile, and may only now hear that its match's room
+    # closed without it: the network's troubles explain that error too.
+    tell "${left[@]}" -- 'try run 0.2'
     for _ in {1..12}; do
         for steps in home beyond; do
             mapfile -t left < <(for name in "${left[@]}"; do at_hub "$name" || echo "$name"; done)
@@ -423,10 +433,10 @@ check_cards() {
     local name total0=0 total=0 count given gold matches wins won rest
     for name in "${players[@]}"; do
         total0=$((total0 + cards0[$name]))
-        total=$((total + $(print "players/${uid[$name]}/weapons/$weapon/cards")))
-        count=$(print "players/${uid[$name]}/guild/weaponRequest/donationPool/count" | sed "s/^null$/$pool/")
+        total=$((total + $(number "players/${uid[$name]}/weapons/$weapon/cards" 0)))
+        count=$(number "players/${uid[$name]}/guild/weaponRequest/donationPool/count" "$pool")
         given=$((pool - count))
-        gold=$(print "players/${uid[$name]}/currencies/Gold" | sed 's/^null$/0/')
+        gold=$(number "players/${uid[$name]}/currencies/Gold" 0)
         read -r matches wins < <(played "$work/copy" "${uid[$name]}")
         matches=$((matches - matches0[$name])) wins=$((wins - wins0[$name]))
         played_matches=$((played_matches + matches))
@@ -444,7 +454,7 @@ check_cards() {
 check_screens() {
     local name gold guild guild_name
     for name in "${players[@]}"; do
-        gold=$(print "players/${uid[$name]}/currencies/Gold" | sed 's/^null$/0/')
+        gold=$(number "players/${uid[$name]}/currencies/Gold" 0)
         is_shown "$name.hub" "$(sed -E ':a; s/([0-9])([0-9]{3})($|,)/\1,\2\3/; ta' <<<"$gold")" ||
             fault "$name's hub does not show its stored gold, $gold"
         guild=$(print "players/${uid[$name]}/guild/guildID" | tr -d '"')

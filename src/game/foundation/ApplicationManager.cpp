@@ -206,7 +206,9 @@ void ApplicationManager::AdvanceQueue() {
     } else {
         LoadHeadOfQueue();
     }
-    if (Scenes::ActiveName() == SceneNames::kLoad) Director().ReconnectView->SetActive(false);
+    // Only a match waits for its connection behind this view: a match that is left before it is back, as
+    // when its room closes while its scene reloads, takes the view along.
+    if (Scenes::ActiveName() != SceneNames::kGame) Director().ReconnectView->SetActive(false);
 }
 
 void ApplicationManager::ForceLoadScene() {

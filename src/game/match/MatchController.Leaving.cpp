@@ -43,8 +43,15 @@ void LeaveRoomForGood() {
     RaidNetworkController::inst->Disconnect(false, true);
 }
 
+/// A rejoin that ends before the scene is back, as when the room closes meanwhile, leaves no match to wait
+/// for: the game starts again, without that seat.
+void GiveUpRejoin() {
+    RaidNetworkController::inst->ClearReconnectInfo(true);
+    ApplicationManager::inst->ReloadGame();
+}
+
 void Rejoin(const Action& onAnswered) {
-    const CloseCallback onError = GameController::getOnErrorAction([] {}, [] {});
+    const CloseCallback onError = GameController::getOnErrorAction([] {}, &GiveUpRejoin);
     RaidNetworkController::inst->Reconnect(
         Unowned([onAnswered] {
             onAnswered();

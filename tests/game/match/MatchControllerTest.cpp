@@ -359,6 +359,34 @@ TEST_F(MatchControllerTest, ASilentServerIsLeftAndRejoined) {
     ExpectSceneAnew();
 }
 
+// The room may close while the scene that rejoined it is still waiting for the match: the menu that the
+// player goes back to is then not hidden behind "Reconnecting...".
+TEST_F(MatchControllerTest, ARoomThatClosesWhileTheRejoinedSceneWaitsLeavesForAnOpenMenu) {
+    StartMatch();
+    LoseTheConnectionAWhile();
+    ASSERT_TRUE(RunUntil([&] { return room->CountHeard("loaded") == 2; }));
+    EXPECT_TRUE(GameOperationsDirector::inst->ReconnectView->IsActiveSelf());
+    room->Close();
+    EXPECT_TRUE(RunUntil([] { return Scenes::ActiveName() == SceneNames::kMain; }));
+    RunSeconds(1);
+    EXPECT_FALSE(GameOperationsDirector::inst->ReconnectView->IsActiveSelf());
+}
+
+// Or it closes while that scene is still on its way: the player is not kept waiting for a match that is gone.
+TEST_F(MatchControllerTest, ARoomThatClosesWhileTheRejoinedSceneLoadsIsGivenUp) {
+    StartMatch();
+    LoseTheConnectionAWhile();
+    ASSERT_TRUE(RunUntil([&] { return !room->Seats().front()->IsConnected(); }));
+    ASSERT_TRUE(RunUntil([&] {
+        return room->Seats().front()->IsConnected() && RaidNetworkController::inst->GetRoomId() == room->Id();
+    }));
+    ASSERT_EQ(room->CountHeard("loaded"), 1);
+    room->Close();
+    EXPECT_TRUE(RunUntil([] { return Scenes::ActiveName() == SceneNames::kMain; }, 20));
+    EXPECT_FALSE(GameOperationsDirector::inst->ReconnectView->IsActiveSelf());
+    EXPECT_FALSE(RaidNetworkController::inst->DoWeHaveReconnectInfo());
+}
+
 TEST_F(MatchControllerTest, TheServerHearsOfPauses) {
     StartMatch();
     Scenes::NotifyPause(true);
