@@ -25,9 +25,7 @@ faults=()
 # Errors that the network's troubles explain, as the driver's own monkey allows them.
 # A cut in the middle of a web reply ends its stream.
 network_failures=('could not be reached' 'Could not reach the server' 'network is unreachable' 'timed out'
-    'No ping response' 'Reachability changed' 'appears to be offline' 'There is no such room' 'end of stream'
-    # A leader whose copy of its lobby is behind the stored one starts a match that the server refuses.
-    "The teams are not the lobby's people")
+    'No ping response' 'Reachability changed' 'appears to be offline' 'There is no such room' 'end of stream')
 fault() {
     faults+=("$1")
     echo "fault: $1"
