@@ -43,7 +43,7 @@ guilds=(Lanterns Embers)
 
 start_server '{"pastTutorial":true}'
 server_port=${address##*:}
-declare -A proxy_id proxy_address
+declare -A proxy_id proxy_address born
 for at in "${!players[@]}"; do
     name=${players[at]}
     "$proxy" "$server_port" "$((seed * 16 + at))" >"$work/$name.proxy" &
@@ -72,6 +72,7 @@ join() {
     driver_id[$1]=$!
     exec {fd}>"$work/$1.in"
     script[$1]=$fd
+    born[$1]=$(($(wc -l <"$work/$1.out") + 1))
     listings[$1]=$(grep -c '^On screen:' "$work/$1.out" || true)
     say "$1" 'try wait NavBar within 60'
 }
@@ -237,7 +238,11 @@ while ((SECONDS < end)); do
         if [[ -n ${revive_at[$name]:-} ]]; then
             ((SECONDS >= revive_at[$name])) && unset "revive_at[$name]" && join "$name"
         elif ! is_alive "$name"; then
-            why=$(grep 'failed:' "$work/$name.out" | tail -1)
+            # A client that crashed printed no failure of this life: its exit status and last lines say why.
+            status=0
+            wait "${driver_id[$name]}" || status=$?
+            why=$(tail -n +"${born[$name]:-1}" "$work/$name.out" | grep 'failed:' | tail -1 || true)
+            [[ -n $why ]] || why="exit status $status, after: $(tail -3 "$work/$name.out")"
             grep -q -f <(printf '%s\n' "${network_failures[@]}") <<<"$why" ||
                 fault "$name's client stopped by itself: $why"
             join "$name"
