@@ -326,6 +326,11 @@ to_hub "${players[@]}"
 sleep 15
 to_hub "${players[@]}"
 
+# is_shown FILE TEXT: the screen that FILE keeps shows the text whole
+is_shown() { grep -q "^  \"$2\" at " "$work/$1"; }
+# shows_gold FILE GOLD: the screen shows that sum, as the hub writes it (12,345)
+shows_gold() { is_shown "$1" "$(sed -E ':a; s/([0-9])([0-9]{3})($|,)/\1,\2\3/; ta' <<<"$2")"; }
+
 # see FILE LINE...: each client carries out the lines, which must not fail, and FILE keeps what it shows
 see() {
     local file=$1 name
@@ -333,6 +338,25 @@ see() {
     for name in "${players[@]}"; do last "$name" >"$work/$name.$file"; done
 }
 see hub 'wait NavBar within 30' 'run 1'
+# A match that ends after its player has left it (a rejoin given up, a client killed) pays into the stored
+# document, which the client reads again only as it starts or leaves a match. A hub that lags behind the store
+# by such pay alone, whole halves of a match's, is looked at again after a restart; by anything else it is a fault.
+snapshot
+late=()
+for name in "${players[@]}"; do
+    gold=$(number "players/${uid[$name]}/currencies/Gold" 0)
+    shows_gold "$name.hub" "$gold" && continue
+    for ((lag = match_pay / 2; lag <= gold; lag += match_pay / 2)); do
+        shows_gold "$name.hub" $((gold - lag)) && late+=("$name") && continue 2
+    done
+    fault "$name's hub shows neither its stored gold, $gold, nor that less a late match's pay"
+done
+if ((${#late[@]})); then
+    tell "${late[@]}" -- 'restart' 'wait NavBar within 60'
+    to_hub "${late[@]}"
+    tell "${late[@]}" -- 'run 1'
+    for name in "${late[@]}"; do last "$name" >"$work/$name.hub"; done
+fi
 see party 'tap OpenParty' 'wait "Make a party" "Leave" within 30' 'run 2'
 to_hub "${players[@]}"
 see custom 'tap OpenCustomMatch' 'wait "Create a match" "Leave" within 30' 'run 2'
@@ -353,8 +377,6 @@ echo "healed and seen by ${SECONDS}s"
 
 # --- The invariants ----------------------------------------------------------------------------------------
 
-# is_shown FILE TEXT: the screen that FILE keeps shows the text whole
-is_shown() { grep -q "^  \"$2\" at " "$work/$1"; }
 print() { "$server" --data "$work/copy" --print "$1"; }
 print_node() { "$server" --data "$work/copy" --print-node "$1"; }
 instance_of() { sqlite3 "$work/copy/backend.sqlite" "SELECT DISTINCT instance FROM leaves WHERE path LIKE '$1%' LIMIT 1"; }
@@ -437,7 +459,8 @@ check_cards() {
     for name in "${players[@]}"; do
         total0=$((total0 + cards0[$name]))
         total=$((total + $(number "players/${uid[$name]}/weapons/$weapon/cards" 0)))
-        count=$(number "players/${uid[$name]}/guild/weaponRequest/donationPool/count" "$pool")
+        # The pool fills again by a day's cards over a day: in a run of under an hour, by less than a card.
+        count=$(number "players/${uid[$name]}/guild/weaponRequest/donationPool/count" "$pool" | cut -d. -f1)
         given=$((pool - count))
         gold=$(number "players/${uid[$name]}/currencies/Gold" 0)
         read -r matches wins < <(played "$work/copy" "${uid[$name]}")
@@ -458,8 +481,7 @@ check_screens() {
     local name gold guild guild_name
     for name in "${players[@]}"; do
         gold=$(number "players/${uid[$name]}/currencies/Gold" 0)
-        is_shown "$name.hub" "$(sed -E ':a; s/([0-9])([0-9]{3})($|,)/\1,\2\3/; ta' <<<"$gold")" ||
-            fault "$name's hub does not show its stored gold, $gold"
+        shows_gold "$name.hub" "$gold" || fault "$name's hub does not show its stored gold, $gold"
         guild=$(print "players/${uid[$name]}/guild/guildID" | tr -d '"')
         if [[ $guild == null || -z $guild ]]; then
             is_shown "$name.guild" "Find a guild" || fault "$name has no stored guild, but its screen shows one"
@@ -479,5 +501,6 @@ tried=$(awk 'pending != "" { if ($0 !~ /^(Tried: |On screen:|\[|  )/) pending = 
     grep -v -f <(printf '%s\n' "${network_failures[@]}") | sort | uniq -c || true)
 [[ -z $tried ]] || fault "errors were logged: $tried"
 for kind in "${!counted[@]}"; do echo "$kind: ${counted[$kind]}"; done | sort
+echo "hubs that showed a late match's pay only after a restart: ${#late[@]}"
 echo "social monkey, seed $seed, $count clients, ${seconds}s, $kills killed, $played_matches matches played: ${#faults[@]} faults"
 ((${#faults[@]} == 0)) || fail "the social monkey of seed $seed found ${#faults[@]} faults"
