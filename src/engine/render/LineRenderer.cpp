@@ -46,6 +46,7 @@ void TrailRenderer::LateUpdate() {
 void TrailRenderer::Submit(WorldQueue& queue) const {
     if (points.empty()) return;
     const Color tint = OverallTint();
+    const double now = Time::Now();
     std::vector<RibbonPoint> ribbon;
     ribbon.reserve(points.size() + 1);
     const auto add = [&](Vec3 position, double age) {
@@ -56,7 +57,7 @@ void TrailRenderer::Submit(WorldQueue& queue) const {
 
     const Vec3 head = GetObject()->Position();
     if (Emitting && head != points.front().Position) add(head, 0);
-    for (const Point& point : points) add(point.Position, Time::Now() - point.LaidAt);
+    for (const Point& point : points) add(point.Position, now - point.LaidAt);
     queue.AddRibbon(ribbon, Softness, Material);
 }
 
