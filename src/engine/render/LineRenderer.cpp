@@ -12,8 +12,7 @@ VM_DESCRIBE(LineRenderer, Renderable) {
 void LineRenderer::Submit(WorldQueue& queue) const {
     if (Positions.size() < 2) return;
     const Color tint = OverallTint() * (Tintable ? Values.GetCommon().Team : kWhite);
-    std::vector<RibbonPoint> ribbon;
-    ribbon.reserve(Positions.size());
+    ribbon.clear();
     for (const Vec3& position : Positions) {
         const float along = static_cast<float>(ribbon.size()) / static_cast<float>(Positions.size() - 1);
         ribbon.push_back({WorldSpace ? position : GetObject()->TransformPoint(position),
@@ -47,8 +46,7 @@ void TrailRenderer::Submit(WorldQueue& queue) const {
     if (points.empty()) return;
     const Color tint = OverallTint();
     const double now = Time::Now();
-    std::vector<RibbonPoint> ribbon;
-    ribbon.reserve(points.size() + 1);
+    ribbon.clear();
     const auto add = [&](Vec3 position, double age) {
         const float faded = InverseLerp(0, Lifetime, static_cast<float>(age));
         const float shape = WidthOverLife.Keys.empty() ? 1 : std::max(WidthOverLife.Evaluate(faded), 0.f);
