@@ -7,15 +7,6 @@
 namespace vm {
 namespace {
 
-/// Shorter vectors have no direction.
-constexpr float kTinyLength = 1e-5f;
-
-template <class Vector>
-Vector NormalizedOrZero(Vector vector) {
-    const float length = glm::length(vector);
-    return length > kTinyLength ? vector / length : Vector(0);
-}
-
 /// Level at peaks and troughs, so that the curve never overshoots them.
 float SlopeAt(const std::vector<Vec2>& keys, std::size_t index) {
     const Vec2 key = keys[index];
@@ -54,10 +45,6 @@ float AnimationCurve::Evaluate(float time) const {
     return from.y + (to.y - from.y) * t * t * (3 - 2 * t) + t * (1 - t) * (leave * (1 - t) - arrive * t);
 }
 
-float Lerp(float from, float to, float factor) {
-    return glm::mix(from, to, Clamp01(factor));
-}
-
 Vec2 Lerp(Vec2 from, Vec2 to, float factor) {
     return glm::mix(from, to, Clamp01(factor));
 }
@@ -76,10 +63,6 @@ Quat Lerp(Quat from, Quat to, float factor) {
     return glm::normalize(from * (1 - t) + to * (glm::dot(from, to) < 0 ? -t : t));
 }
 
-float InverseLerp(float from, float to, float value) {
-    return from == to ? 0 : Clamp01((value - from) / (to - from));
-}
-
 float MoveTowards(float from, float to, float maxStep) {
     return std::abs(to - from) <= maxStep ? to : from + (to > from ? maxStep : -maxStep);
 }
@@ -92,14 +75,6 @@ int RoundToInt(double value) {
     using Limits = std::numeric_limits<int>;
     if (std::isnan(value)) return 0;
     return static_cast<int>(std::clamp<double>(std::nearbyint(value), Limits::min(), Limits::max()));
-}
-
-Vec2 Normalized(Vec2 vector) {
-    return NormalizedOrZero(vector);
-}
-
-Vec3 Normalized(Vec3 vector) {
-    return NormalizedOrZero(vector);
 }
 
 float AngleBetween(Vec3 a, Vec3 b) {

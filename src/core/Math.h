@@ -51,22 +51,41 @@ inline float Clamp01(float value) {
 }
 
 // Lerp clamps its factor.
-float Lerp(float from, float to, float factor);
+inline float Lerp(float from, float to, float factor) {
+    return glm::mix(from, to, Clamp01(factor));
+}
 Vec2 Lerp(Vec2 from, Vec2 to, float factor);
 Vec3 Lerp(Vec3 from, Vec3 to, float factor);
 Color Lerp(Color from, Color to, float factor);
 /// Normalised, the short way round.
 Quat Lerp(Quat from, Quat to, float factor);
 /// Where `value` lies between the two, from 0 to 1; 0 when they are equal.
-float InverseLerp(float from, float to, float value);
+inline float InverseLerp(float from, float to, float value) {
+    return from == to ? 0 : Clamp01((value - from) / (to - from));
+}
 float MoveTowards(float from, float to, float maxStep);
 Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep);
 /// Ties go to the even number; NaN gives 0 and the rest is clamped into range.
 int RoundToInt(double value);
 
-/// Zero stays zero.
-Vec2 Normalized(Vec2 vector);
-Vec3 Normalized(Vec3 vector);
+/// Shorter vectors have no direction.
+constexpr float kTinyLength = 1e-5f;
+
+namespace detail {
+template <class Vector>
+Vector NormalizedOrZero(Vector vector) {
+    const float length = glm::length(vector);
+    return length > kTinyLength ? vector / length : Vector(0);
+}
+}  // namespace detail
+
+// Zero stays zero. Inline, since drawing normalises a few thousand vectors a frame.
+inline Vec2 Normalized(Vec2 vector) {
+    return detail::NormalizedOrZero(vector);
+}
+inline Vec3 Normalized(Vec3 vector) {
+    return detail::NormalizedOrZero(vector);
+}
 /// From 0 to 180; 0 when either is zero.
 float AngleBetween(Vec3 a, Vec3 b);
 

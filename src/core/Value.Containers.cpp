@@ -37,6 +37,11 @@ bool TryGet(const Dict& dict, std::string_view key, T& out, Convert convert) {
     return true;
 }
 
+/// Keys of one length mostly differ in their first letter, which settles it without a call to memcmp.
+bool IsKey(const std::string& key, std::string_view wanted) {
+    return key.size() == wanted.size() && (key.empty() || key.front() == wanted.front()) && key == wanted;
+}
+
 }  // namespace
 
 List::List() : items(std::make_shared<std::vector<Value>>()) {}
@@ -119,7 +124,7 @@ struct Dict::Table {
     DictEntry* Find(std::string_view key) {
         if (entries.size() <= kMaxUnindexedKeys) {
             for (DictEntry& entry : entries) {
-                if (entry.Key == key) return &entry;
+                if (IsKey(entry.Key, key)) return &entry;
             }
             return nullptr;
         }

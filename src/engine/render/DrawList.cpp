@@ -286,13 +286,16 @@ void DrawList::AddPolygon(const Patch& patch, Polygon polygon) {
     for (const Vec2& point : std::span(polygon.Points, polygon.Count)) {
         const Vec2 fraction = (point - patch.Area.Min) / patch.Area.Size();
         const float along = patch.IsGradientHorizontal ? fraction.x : 1 - fraction.y;
-        vertices.push_back({transform[0] * point.x + transform[1] * point.y + transform[3],
-                            patch.Uv.At(fraction), Vec4(point - patch.Area.Center(), patch.CoreHalfSize),
-                            patch.Shape, isGradient ? Pack(Lerp(patch.Fill, patch.FillEnd, along)) : fill,
-                            outline});
+        vertices.emplace_back(Vec3(transform[0] * point.x + transform[1] * point.y + transform[3]),
+                              patch.Uv.At(fraction), Vec4(point - patch.Area.Center(), patch.CoreHalfSize),
+                              patch.Shape, isGradient ? Pack(Lerp(patch.Fill, patch.FillEnd, along)) : fill,
+                              outline);
     }
+    // A fan of triangles from the first corner.
     for (std::uint32_t corner = first + 2; corner < vertices.size(); ++corner) {
-        indices.insert(indices.end(), {first, corner - 1, corner});
+        indices.push_back(first);
+        indices.push_back(corner - 1);
+        indices.push_back(corner);
     }
     batches.back().IndexCount = static_cast<int>(indices.size()) - batches.back().FirstIndex;
 }

@@ -12,8 +12,7 @@ VM_DESCRIBE(LineRenderer, Renderable) {
 void LineRenderer::Submit(WorldQueue& queue) const {
     if (Positions.size() < 2) return;
     const Color tint = OverallTint() * (Tintable ? Values.GetCommon().Team : kWhite);
-    std::vector<RibbonPoint> ribbon;
-    ribbon.reserve(Positions.size());
+    ribbon.clear();
     for (const Vec3& position : Positions) {
         const float along = static_cast<float>(ribbon.size()) / static_cast<float>(Positions.size() - 1);
         ribbon.push_back({WorldSpace ? position : GetObject()->TransformPoint(position),
@@ -46,8 +45,8 @@ void TrailRenderer::LateUpdate() {
 void TrailRenderer::Submit(WorldQueue& queue) const {
     if (points.empty()) return;
     const Color tint = OverallTint();
-    std::vector<RibbonPoint> ribbon;
-    ribbon.reserve(points.size() + 1);
+    const double now = Time::Now();
+    ribbon.clear();
     const auto add = [&](Vec3 position, double age) {
         const float faded = InverseLerp(0, Lifetime, static_cast<float>(age));
         const float shape = WidthOverLife.Keys.empty() ? 1 : std::max(WidthOverLife.Evaluate(faded), 0.f);
@@ -56,7 +55,7 @@ void TrailRenderer::Submit(WorldQueue& queue) const {
 
     const Vec3 head = GetObject()->Position();
     if (Emitting && head != points.front().Position) add(head, 0);
-    for (const Point& point : points) add(point.Position, Time::Now() - point.LaidAt);
+    for (const Point& point : points) add(point.Position, now - point.LaidAt);
     queue.AddRibbon(ribbon, Softness, Material);
 }
 

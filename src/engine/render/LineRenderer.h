@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "engine/render/Renderable.h"
+#include "engine/render/WorldQueue.h"
 
 namespace vm {
 
@@ -25,6 +26,10 @@ public:
     void SetPosition(int index, Vec3 position) { Positions.at(index) = position; }
 
     void Submit(WorldQueue& queue) const override;
+
+private:
+    /// Scratch space for drawing, kept between frames.
+    mutable std::vector<RibbonPoint> ribbon;
 };
 
 /// A band that follows its object and fades behind it. It starts empty whenever it is enabled.
@@ -59,6 +64,8 @@ private:
 
     /// The newest first.
     std::deque<Point> points;
+    /// Scratch space for drawing, kept between frames.
+    mutable std::vector<RibbonPoint> ribbon;
 };
 
 }  // namespace vm

@@ -49,13 +49,12 @@ void MeshRenderer::Submit(WorldQueue& queue) const {
     for (const ModelPart& part : Shapes.Parts()) {
         if (radius > kLargeModelRadius && !queue.Sees(toWorld * part.Placement[3], part.Radius * scale))
             continue;
-        const Mat4 placement = toWorld * part.Placement;
         const Surface surface{part.Tint * tint * DyeOf(part, values), part.Material.value_or(Material),
                               values.Flash};
         if (IsFlat(part.Shape)) {
-            queue.AddFlat(part.Shape, part.Detail, PlaceFlat(part, placement, queue), surface);
+            queue.AddFlat(part.Shape, part.Detail, PlaceFlat(part, toWorld * part.Placement, queue), surface);
         } else {
-            queue.AddSolid(part.Shape, placement, surface, part.Detail.TileSize);
+            queue.AddSolid(part.Shape, RowsOf(toWorld, part.Rows), surface, part.Detail.TileSize);
         }
     }
 }

@@ -127,6 +127,10 @@ void Model::Read(const Value& authored, Reader& reader) {
         }
     }
 
+    for (ModelPart& part : read) {
+        const Mat4 rows = glm::transpose(part.Placement);
+        part.Rows = {rows[0], rows[1], rows[2], rows[3]};
+    }
     center = Vec3(0);
     radius = 0;
     for (const ModelPart& part : read) center += Vec3(part.Placement[3]) / static_cast<float>(read.size());

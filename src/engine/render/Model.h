@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <span>
 
@@ -15,6 +16,8 @@ struct ModelPart {
 
     vm::Shape Shape = Shape::Box;
     Mat4 Placement{1};
+    /// The rows of Placement, by which solids are placed.
+    std::array<Vec4, 4> Rows{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
     /// Of a sphere around its origin that holds it.
     float Radius = 0;
     Color Tint = kWhite;

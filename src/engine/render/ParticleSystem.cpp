@@ -244,7 +244,7 @@ void ParticleSystem::Submit(WorldQueue& queue) const {
 void ParticleSystem::SubmitPose(const Pose& pose, WorldQueue& queue) const {
     const Surface surface{pose.Tint, Material};
     if (!Sprite && !IsFlat(Shape)) {
-        return queue.AddSolid(Shape, PlaceTumbling(pose.Position, pose.Size, pose.Angle), surface);
+        return queue.AddSolid(Shape, RowsOf(PlaceTumbling(pose.Position, pose.Size, pose.Angle)), surface);
     }
     const Vec2 size = Vec2(Sprite ? Sprite->Size().x / Sprite->Size().y : 1, 1) * pose.Size;
     FlatPlacement placement = Billboard ? queue.Facing(pose.Position, size, pose.Angle)

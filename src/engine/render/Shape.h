@@ -37,11 +37,15 @@ enum class MeshGrade { Coarse, Medium, Fine };
 
 constexpr int kSolidMeshCount = kSolidShapeCount * 3;
 
+/// Whether a solid comes in grades.
+constexpr bool IsRound(Shape shape) {
+    return shape == Shape::Sphere || shape == Shape::Dome || shape == Shape::Cylinder ||
+           shape == Shape::Capsule || shape == Shape::Torus;
+}
+
 /// Which mesh draws a solid. The meshes are in the order of the shapes.
 constexpr int MeshIndex(Shape shape, MeshGrade grade) {
-    const bool isRound = shape == Shape::Sphere || shape == Shape::Dome || shape == Shape::Cylinder ||
-                         shape == Shape::Capsule || shape == Shape::Torus;
-    return static_cast<int>(shape) * 3 + (isRound ? static_cast<int>(grade) : 0);
+    return static_cast<int>(shape) * 3 + (IsRound(shape) ? static_cast<int>(grade) : 0);
 }
 
 constexpr bool IsFlat(Shape shape) {

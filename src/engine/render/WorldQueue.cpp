@@ -38,8 +38,20 @@ std::uint32_t PackForBlending(Color color, Material material) {
                                                : premultiplied);
 }
 
+/// A column of the placement, with the bottom row's 0 or 1.
+Vec4 ColumnOf(const SolidRows& placement, int axis) {
+    return {placement[0][axis], placement[1][axis], placement[2][axis], axis == 3 ? 1.f : 0.f};
+}
+
 bool IsLevel(const FlatPlacement& placement) {
     return std::abs(placement.Right.y) + std::abs(placement.Up.y) < 0.001f;
+}
+
+/// Orders decals by height, and those of one height as they came.
+std::uint64_t DecalOrder(float height, size_t index) {
+    // With its sign bit flipped, a height in steps orders as an unsigned number does.
+    const auto steps = static_cast<std::uint32_t>(RoundToInt(height / kDecalHeightStep)) ^ 0x8000'0000u;
+    return static_cast<std::uint64_t>(steps) << 32 | index;
 }
 
 }  // namespace
@@ -82,17 +94,11 @@ void WorldQueue::LookThrough(const Camera& camera, Vec2 pixels) {
     }
 }
 
-// Every shape drawn is tested, so all planes are at once; the sums go in the order of glm::dot.
-bool WorldQueue::Sees(Vec3 center, float radius) const {
-    const Lanes distances =
-        (frustum.X * center.x + frustum.Y * center.y) + (frustum.Z * center.z + frustum.W);
-    return __builtin_reduce_and(distances >= -radius) != 0;
-}
-
-MeshGrade WorldQueue::GradeFor(const Mat4& placement) const {
-    const float width =
-        std::sqrt(std::max(glm::dot(placement[0], placement[0]), glm::dot(placement[2], placement[2])));
-    const float pixels = width * pixelScale.At(placement[3]);
+MeshGrade WorldQueue::GradeFor(const SolidRows& placement) const {
+    const Vec4 axisX = ColumnOf(placement, 0);
+    const Vec4 axisZ = ColumnOf(placement, 2);
+    const float width = std::sqrt(std::max(glm::dot(axisX, axisX), glm::dot(axisZ, axisZ)));
+    const float pixels = width * pixelScale.At(ColumnOf(placement, 3));
     if (pixels < kLargestCoarsePixels) return MeshGrade::Coarse;
     return pixels < kLargestMediumPixels ? MeshGrade::Medium : MeshGrade::Fine;
 }
@@ -106,17 +112,19 @@ FlatPlacement WorldQueue::Facing(Vec3 center, Vec2 size, float angle) const {
     return {center, (right * cosine + up * sine) * (size.x / 2), (up * cosine - right * sine) * (size.y / 2)};
 }
 
-void WorldQueue::AddSolid(Shape shape, const Mat4& placement, const Surface& surface, float tileSize) {
-    const float volume = glm::dot(glm::cross(Vec3(placement[0]), Vec3(placement[1])), Vec3(placement[2]));
+void WorldQueue::AddSolid(Shape shape, const SolidRows& placement, const Surface& surface, float tileSize) {
+    const float volume = glm::dot(glm::cross(Vec3(ColumnOf(placement, 0)), Vec3(ColumnOf(placement, 1))),
+                                  Vec3(ColumnOf(placement, 2)));
     if (volume == 0 || surface.Tint.a <= 0) return;
+    SolidRows rows = placement;
     // A mirrored solid would be inside out; flipping its own x axis, about which it is symmetric, mends that.
-    const Vec4 axisX = volume < 0 ? -placement[0] : placement[0];
-    const auto row = [&](int index) {
-        return Vec4(axisX[index], placement[1][index], placement[2][index], placement[3][index]);
-    };
+    if (volume < 0) {
+        for (Vec4& row : rows) row.x = -row.x;
+    }
     const bool isOpaque = surface.Tint.a >= 1 && surface.Material < Material::Transparent;
-    (isOpaque ? opaque : seeThrough)[MeshIndex(shape, GradeFor(placement))].push_back(
-        {{row(0), row(1), row(2)},
+    const MeshGrade grade = IsRound(shape) ? GradeFor(placement) : MeshGrade::Coarse;
+    (isOpaque ? opaque : seeThrough)[MeshIndex(shape, grade)].push_back(
+        {{rows[0], rows[1], rows[2]},
          Pack(surface.Tint),
          Pack(surface.Flash),
          {static_cast<int>(surface.Material), tileSize}});
@@ -139,18 +147,16 @@ void WorldQueue::AddQuad(FlatPlacement placement, const Rect& uv, Vec4 shape, co
     if (surface.Tint.a <= 0) return;
     const bool isDecal = IsLevel(placement);
     if (isDecal) {
-        decalOrder.emplace_back(RoundToInt(placement.Center.y / kDecalHeightStep),
-                                unsortedDecals.Shapes.size());
+        decalOrder.push_back(DecalOrder(placement.Center.y, unsortedDecals.Shapes.size()));
         placement.Center.y += kDecalLift;
     }
     const std::uint32_t tint = PackForBlending(surface.Tint, surface.Material);
     const auto& [center, across, along] = placement;
-    (isDecal ? unsortedDecals : billboards)
-        .Add({{{center - across - along, uv.Min, shape, tint},
-               {center + across - along, {uv.Max.x, uv.Min.y}, shape, tint},
-               {center + across + along, uv.Max, shape, tint},
-               {center - across + along, {uv.Min.x, uv.Max.y}, shape, tint}}},
-             page);
+    FlatVertex* corners = (isDecal ? unsortedDecals : billboards).Add(page).Corners;
+    corners[0] = {center - across - along, uv.Min, shape, tint};
+    corners[1] = {center + across - along, {uv.Max.x, uv.Min.y}, shape, tint};
+    corners[2] = {center + across + along, uv.Max, shape, tint};
+    corners[3] = {center - across + along, {uv.Min.x, uv.Max.y}, shape, tint};
 }
 
 void WorldQueue::AddRibbon(std::span<const RibbonPoint> points, float softness, Material material) {
@@ -168,7 +174,11 @@ void WorldQueue::AddRibbon(std::span<const RibbonPoint> points, float softness, 
         const FlatVertex nextLeft{center - side, {-1, 0}, shape, tint};
         const FlatVertex nextRight{center + side, {1, 0}, shape, tint};
         if (index > 0 && Sees(center, glm::length(way) + point.Width)) {
-            billboards.Add({{lastLeft, lastRight, nextRight, nextLeft}}, std::nullopt);
+            FlatVertex* corners = billboards.Add(std::nullopt).Corners;
+            corners[0] = lastLeft;
+            corners[1] = lastRight;
+            corners[2] = nextRight;
+            corners[3] = nextLeft;
         }
         lastLeft = nextLeft;
         lastRight = nextRight;
@@ -183,8 +193,9 @@ void WorldQueue::AddCanvas(CanvasRenderable& canvas) {
 void WorldQueue::SortDecals() {
     std::ranges::sort(decalOrder);
     decals.Clear();
-    for (const auto& [height, index] : decalOrder) {
-        decals.Add(unsortedDecals.Shapes[index], unsortedDecals.Pages[index]);
+    for (const std::uint64_t order : decalOrder) {
+        const auto index = static_cast<std::uint32_t>(order);
+        decals.Add(unsortedDecals.Pages[index]) = unsortedDecals.Shapes[index];
     }
 }
 

@@ -26,6 +26,27 @@ struct FlatPlacement {
     Vec3 Up;
 };
 
+/// The top three rows of a solid's placement, as the shader takes them; the bottom one is (0, 0, 0, 1).
+using SolidRows = std::array<Vec4, 3>;
+
+/// A placement's top rows.
+inline SolidRows RowsOf(const Mat4& placement) {
+    const auto row = [&](int index) {
+        return Vec4(placement[0][index], placement[1][index], placement[2][index], placement[3][index]);
+    };
+    return {row(0), row(1), row(2)};
+}
+
+/// The top rows of `toWorld * local`, from the rows of `local`: each number is summed as glm's product
+/// sums it, so that they are the same to the bit.
+inline SolidRows RowsOf(const Mat4& toWorld, const std::array<Vec4, 4>& local) {
+    const auto row = [&](int index) {
+        return local[0] * toWorld[0][index] + local[1] * toWorld[1][index] + local[2] * toWorld[2][index] +
+               local[3] * toWorld[3][index];
+    };
+    return {row(0), row(1), row(2)};
+}
+
 /// A point along a line or trail.
 struct RibbonPoint {
     Vec3 Position;
@@ -68,9 +89,10 @@ public:
         std::vector<Flat> Shapes;
         std::vector<std::optional<int>> Pages;
 
-        void Add(const Flat& shape, std::optional<int> page) {
-            Shapes.push_back(shape);
+        /// A shape at the end, whose corners are written where they stay.
+        Flat& Add(std::optional<int> page) {
             Pages.push_back(page);
+            return Shapes.emplace_back();
         }
         void Clear() {
             Shapes.clear();
@@ -83,11 +105,16 @@ public:
 
     const Mat4& ViewProjection() const { return viewProjection; }
     Vec3 Eye() const { return eye; }
-    bool Sees(Vec3 center, float radius) const;
+    /// Every shape drawn is tested, so all planes are at once; the sums go in the order of glm::dot.
+    bool Sees(Vec3 center, float radius) const {
+        const Lanes distances =
+            (frustum.X * center.x + frustum.Y * center.y) + (frustum.Z * center.z + frustum.W);
+        return __builtin_reduce_and(distances >= -radius) != 0;
+    }
     /// A placement that faces the camera, turned by an angle in radians.
     FlatPlacement Facing(Vec3 center, Vec2 size, float angle = 0) const;
 
-    void AddSolid(Shape shape, const Mat4& placement, const Surface& surface, float tileSize = 1);
+    void AddSolid(Shape shape, const SolidRows& placement, const Surface& surface, float tileSize = 1);
     void AddFlat(Shape shape, const ShapeDetail& detail, const FlatPlacement& placement,
                  const Surface& surface);
     void AddSprite(const Sprite& sprite, const FlatPlacement& placement, const Surface& surface);
@@ -112,7 +139,7 @@ private:
                  std::optional<int> page);
     void SortDecals();
     void DrawCanvases(const Camera& camera);
-    MeshGrade GradeFor(const Mat4& placement) const;
+    MeshGrade GradeFor(const SolidRows& placement) const;
 
     /// Eight lanes, for the six planes of a frustum and two that repeat the first two.
     using Lanes = float __attribute__((vector_size(32)));
@@ -137,9 +164,10 @@ private:
     std::vector<QueuedCanvas> canvases;
     DrawList canvasList;
 
-    // Scratch space for sorting, kept between frames.
+    // Scratch space for sorting, kept between frames. A decal's order holds its height in steps above its
+    // index, so that one comparison orders two.
     FlatList unsortedDecals;
-    std::vector<std::pair<int, int>> decalOrder;
+    std::vector<std::uint64_t> decalOrder;
 };
 
 /// The most that a transform stretches anything.
