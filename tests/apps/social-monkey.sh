@@ -278,11 +278,12 @@ for name in "${players[@]}"; do
     if [[ -n ${revive_at[$name]:-} ]] || ! is_alive "$name"; then join "$name"; fi
 done
 # Everyone at once, since each client is slow on a busy machine: each waits for the others to finish.
-# settled NAME...: waits until each has carried out all that it was told
+# settled NAME...: waits until each has carried out all that it was told, the longest batch too (a match ended
+# early takes up to three minutes and more)
 settled() {
     local name
     for name in "$@"; do
-        for _ in {1..1800}; do
+        for _ in {1..3000}; do
             is_idle "$name" && break
             is_alive "$name" || fail "$name's client ended"
             sleep 0.1
