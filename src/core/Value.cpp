@@ -75,6 +75,11 @@ bool Value::AsBool() const {
     ThrowExpected("true or false");
 }
 
+bool Value::IsWholeIn(std::int64_t least, std::int64_t most) const {
+    const auto* whole = std::get_if<std::int64_t>(&data);
+    return whole && *whole >= least && *whole <= most;
+}
+
 int Value::AsInt() const {
     const std::int64_t number = AsLong();
     if (!std::in_range<int>(number)) throw ValueError("{} is out of range", number);

@@ -173,6 +173,9 @@ public:
     bool IsList() const { return GetKind() == Kind::List; }
     bool IsDict() const { return GetKind() == Kind::Dict; }
     bool IsTimestamp() const { return GetKind() == Kind::Timestamp; }
+    /// An integer from `least` to `most`, as a count or an index from a client must be before it is used: the
+    /// As...() below would also take a fraction, text or null for one.
+    bool IsWholeIn(std::int64_t least, std::int64_t most) const;
 
     // Numbers, booleans and the text of either convert into each other, and null gives zero. Integers round
     // to the nearest, ties to even, and must be in range. Anything else throws, absent too.

@@ -40,6 +40,11 @@ void Require(bool condition, std::string_view reason) {
     if (!condition) throw Refusal(std::string(reason));
 }
 
+int RequireWhole(const Value& sent, int least, int most, std::string_view reason) {
+    Require(sent.IsWholeIn(least, most), reason);
+    return sent.AsInt();
+}
+
 CommandSet::CommandSet(std::initializer_list<BackendCommand> commands) {
     for (const BackendCommand& command : commands) {
         if (!Commands().emplace(command.Name, command).second) {

@@ -34,6 +34,10 @@ private:
 /// Refuses unless the condition holds.
 void Require(bool condition, std::string_view reason);
 
+/// A count, index or level that the client sent, refused with `reason` unless it is an integer from `least`
+/// to `most`, so that what follows may add to it and index with it.
+int RequireWhole(const Value& sent, int least, int most, std::string_view reason);
+
 /// One call of a command.
 struct CommandCall {
     /// The caller's private document, as Store::Player gives it.

@@ -101,7 +101,8 @@ void Refresh(const Dict& player, DateTime now) {
 
 bool MayPlay(const Dict& player, DateTime now, const Dict& eventOption, const Asset<TierMapSO>& map) {
     const std::optional<Run> run = ActiveRun(now, eventOption.GetString("id"));
-    if (!run || !eventOption["stage"].IsInteger()) return false;
+    // Tower stages count from 0, challenge levels from 1; each mode checks its own end.
+    if (!run || !eventOption["stage"].IsWholeIn(0, std::numeric_limits<int>::max())) return false;
     const Dict record = RecordOf(player, *run);
     const int stage = eventOption["stage"].AsInt();
     if (const auto* tower = dynamic_cast<const EventModeTower*>(run->Config->eventMode.Get()))

@@ -38,7 +38,7 @@ std::set<std::string> ChangedKeys(const Dict& before, const Dict& after) {
 bool IsCreation(const AccessRequest& request, const Dict& after) {
     const std::vector<std::string> members = after.GetDict(kPlayers).Keys();
     return after.GetString("leaderUid") == request.Uid && members == std::vector{request.Uid} &&
-           after.GetInt(kSize, 1) == 1;
+           (!after.Contains(kSize) || after[kSize].IsWholeIn(1, 1));
 }
 
 /// Only the caller's own record changes, and "size" only to count a join.
@@ -56,7 +56,8 @@ bool IsMembersOwnChange(const AccessRequest& request, const Dict& before, const 
     for (const std::string& key : ChangedKeys(before, after)) {
         if (key == kPlayers) continue;
         if (key == kSize) {
-            if (!joins || after.GetInt(kSize) != members || members <= before.GetInt(kSize, 1)) return false;
+            if (!joins || !after[kSize].IsWholeIn(members, members) || members <= before.GetInt(kSize, 1))
+                return false;
         } else if (!isLeader || key == "leaderUid" || key == "version") {
             return false;
         }

@@ -52,9 +52,10 @@ MatchRecord RecordOf(Store& db, const std::string& leader, const Asset<TierMapSO
             Require(db.HasPlayer(uid) && seated.insert(uid).second, "A team names someone twice or nobody");
             match.Teams[team].push_back(uid);
         }
-        const int seats = static_cast<int>(match.Teams[team].size()) + entry.GetInt("bots");
-        Require(entry.GetInt("bots") >= 0 && seats >= 1 && seats <= map->teamSize,
-                "A team has too many seats or none");
+        const int bots = RequireWhole(entry.Contains("bots") ? entry["bots"] : Value(0), 0, map->teamSize,
+                                      "A team has too many seats or none");
+        const int seats = static_cast<int>(match.Teams[team].size()) + bots;
+        Require(seats >= 1 && seats <= map->teamSize, "A team has too many seats or none");
     }
     std::set<std::string> expected{leader};
     for (const std::string& uid : ticket.GetList("uids").ToStrings()) expected.insert(uid);
@@ -67,9 +68,13 @@ MatchRecord RecordOf(Store& db, const std::string& leader, const Asset<TierMapSO
     // closed when the leader's connection dropped. The start then fails as a matchmaking failure does.
     if (std::ranges::none_of(db.NodesWhere("matches", "leaderUid", leader), isTheLobby))
         throw Refusal::With({{"success", false}});
-    for (const char* cap : {"playerLevelMax", "weaponLevelMax", "talentLevelMax"}) {
-        Require(setup.GetInt(cap) >= 1, "A level cap is missing");
-    }
+    const CustomMatchesSO& bounds = Settings();
+    RequireWhole(setup["playerLevelMax"], bounds.playerLevelMin, bounds.playerLevelMax,
+                 "A level cap is missing or out of bounds");
+    RequireWhole(setup["weaponLevelMax"], bounds.weaponLevelMin, bounds.weaponLevelMax,
+                 "A level cap is missing or out of bounds");
+    RequireWhole(setup["talentLevelMax"], bounds.talentLevelMin, bounds.talentLevelMax,
+                 "A level cap is missing or out of bounds");
     ModifierNamed(Settings().bonusModifiers, setup["bonusModifier"]);
     ModifierNamed(Settings().challengeModifiers, setup["challengeModifier"]);
     return match;

@@ -22,6 +22,12 @@ Dict PartyOf(const std::vector<std::string>& members) {
             {"players", players}};
 }
 
+/// The party with another size written into it.
+Value WithSize(const Dict& party, const Value& size) {
+    party.Set("size", size);
+    return party;
+}
+
 /// A party of ann (leader) and bob, on which each case writes as one player.
 class PartyRulesTest : public OnlineTest {
 protected:
@@ -74,6 +80,9 @@ TEST_F(PartyRulesTest, MembersWriteTheirOwnRecordsAndOnlyTheLeaderThePartysField
              return Value(joined);
          }(),
          true},
+        // The size is the count itself, and not a fraction or a text that would read as it.
+        {"cy", party, WithSize(PartyOf({"ann", "bob", "cy"}), 3.25), false},
+        {"cy", party, WithSize(PartyOf({"ann", "bob", "cy"}), "3"), false},
         {"cy", party + "/players/cy", Member(), true},
         // A member let go whose late write of a flag would leave a piece of a record, a seat of nobody.
         {"cy", party + "/players/cy/isReady", false, false},
@@ -81,6 +90,7 @@ TEST_F(PartyRulesTest, MembersWriteTheirOwnRecordsAndOnlyTheLeaderThePartysField
         // Creating: as leader and only member, under a proper code.
         {"dee", "parties/ZZZZ9999", PartyOf({"dee"}), true},
         {"dee", "parties/ZZZZ9999", PartyOf({"ann"}), false},
+        {"dee", "parties/ZZZZ9999", WithSize(PartyOf({"dee"}), 1.25), false},
         {"dee", "parties/ZZZZ9999", PartyOf({"dee", "ann"}), false},
         {"dee", "parties/SHORT", PartyOf({"dee"}), false},
         {"dee", "parties/ABCD-234", PartyOf({"dee"}), false},

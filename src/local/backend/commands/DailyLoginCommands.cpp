@@ -32,8 +32,7 @@ struct ActiveList {
 
     /// The day that the request names, which must be one of the list's and not collected yet.
     int RequestedDay(const CommandCall& call) const {
-        const int day = call.Request["item"].AsInt();
-        Require(day >= 0 && day < DayCount(), "There is no such day");
+        const int day = RequireWhole(call.Request["item"], 0, DayCount() - 1, "There is no such day");
         Require(!IsCollected(day), "That day was collected before");
         return day;
     }
@@ -80,9 +79,8 @@ Dict DailyLoginCollectMegaReward(CommandCall& call) {
 
 Dict DailyLoginMarkItemSeen(CommandCall& call) {
     const ActiveList active(call);
-    const int day = call.Request["item"].AsInt();
-    Require(day >= 0 && day <= DailyRewardRules::TodayIndex(active.start, active.now, active.DayCount()),
-            "That day has not come");
+    const int today = DailyRewardRules::TodayIndex(active.start, active.now, active.DayCount());
+    const int day = RequireWhole(call.Request["item"], 0, today, "That day has not come");
     active.record.Set("lastItemSeen", day);
     return {};
 }

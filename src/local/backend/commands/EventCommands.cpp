@@ -28,14 +28,19 @@ struct Row {
     bool IsEarned = false;
 };
 
+int StageCount(const BaseEventMode& mode) {
+    if (const auto* tower = dynamic_cast<const EventModeTower*>(&mode))
+        return static_cast<int>(tower->stages.size());
+    return static_cast<int>(dynamic_cast<const EventModeChallenge&>(mode).stages.size());
+}
+
+/// The row of a stage index that StageCount allows.
 Row RowOf(const BaseEventMode& mode, int ndx, int progress) {
     if (const auto* tower = dynamic_cast<const EventModeTower*>(&mode)) {
-        Require(ndx >= 0 && ndx < std::ssize(tower->stages), "No such stage");
         const EventTowerStage& stage = *tower->stages[ndx];
         return {stage.reward, stage.count, ndx < progress};
     }
     const auto& challenge = dynamic_cast<const EventModeChallenge&>(mode);
-    Require(ndx >= 0 && ndx < std::ssize(challenge.stages), "No such stage");
     const EventChallengeStage& stage = *challenge.stages[ndx];
     Require(static_cast<bool>(stage.reward), "That level pays nothing");
     return {stage.reward, stage.count, progress >= stage.stage};
@@ -44,8 +49,9 @@ Row RowOf(const BaseEventMode& mode, int ndx, int progress) {
 Dict EventsCollectReward(CommandCall& call) {
     LiveEvents::Run run;
     const Dict record = ActiveRecord(call, run);
-    const int ndx = call.Request["stage"].AsInt();
-    const Row row = RowOf(*run.Config->eventMode, ndx, record.GetInt("progress"));
+    const BaseEventMode& mode = *run.Config->eventMode;
+    const int ndx = RequireWhole(call.Request["stage"], 0, StageCount(mode) - 1, "No such stage");
+    const Row row = RowOf(mode, ndx, record.GetInt("progress"));
     Require(row.IsEarned, "That stage has not been beaten");
     const List collected = record.GetList("collectedRewards");
     Require(std::ranges::count(collected, Value(ndx)) == 0, "That reward was collected before");

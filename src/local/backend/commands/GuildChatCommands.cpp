@@ -59,9 +59,8 @@ Dict MarkChatSeen(CommandCall& call) {
     const Dict guild = MyGuild(call.Db, call.Uid);
     const Dict room = guild.GetDict("chatRoomID");
     const Value& asked = call.Request["chatRoomID"];
-    Check(asked["key"] == room["key"] && asked["shard"].IsInteger() &&
-              asked["shard"].AsInt() == room.GetInt("shard"),
-          "invalid_room");
+    const int shard = room.GetInt("shard");
+    Check(asked["key"] == room["key"] && asked["shard"].IsWholeIn(shard, shard), "invalid_room");
     const std::string key = StringAt(call.Request, "key");
     Check(GuildChat::Find(call.Db, guild, key).HasValue(), "invalid_message");
     const Dict mine = call.Player().EnsureDict("guild");

@@ -139,8 +139,8 @@ void ApplyOptions(const Dict& options, const Dict& guild) {
     const Value& location = options["filters"]["location"];
     const Value& trophies = options["requirements"]["trophy"];
     Check(Tuning().IsBadge(badge) && std::ranges::count(GuildsSO::VisibilityTypes(), visibility) == 1 &&
-              location.IsString() && Tuning().IsLocation(location.AsString()) && trophies.IsInteger() &&
-              trophies.AsInt() >= 0 && trophies.AsInt() <= Tuning().trophyFilterMax,
+              location.IsString() && Tuning().IsLocation(location.AsString()) &&
+              trophies.IsWholeIn(0, Tuning().trophyFilterMax),
           "invalid_options");
     guild.SetAll({{"description", description},
                   {"badgeID", badge},
@@ -208,6 +208,8 @@ bool MatchesSearch(const DocumentSnapshot& guild, const CommandCall& call) {
 }
 
 Dict Find(CommandCall& call) {
+    const Value& trophies = call.Request["requirements"]["trophy"];
+    Check(trophies.IsAbsent() || trophies.IsWholeIn(0, Tuning().trophyFilterMax), "invalid_options");
     EnsureSeeded(call.Db);
     if (const std::optional<OpenGuild> mine = GuildOf(call); mine && mine->Members().Contains(call.Uid))
         return mine->Reply();

@@ -150,9 +150,9 @@ Dict WholeEventLeaderboard(CommandCall& call) {
 }
 
 Dict StageLeaderboard(CommandCall& call) {
-    const int stage = call.Request.At("stage").AsInt();
-    Require(stage >= 0, "Unknown stage");
-    return EventLeaderboard(call, stage);
+    // More than any tower has, and far from where counting the stage from 1 would overflow.
+    constexpr int kMostStages = 10'000;
+    return EventLeaderboard(call, RequireWhole(call.Request["stage"], 0, kMostStages, "Unknown stage"));
 }
 
 const CommandSet kCommands{{"getSeasonLeaderboard", SeasonLeaderboard},

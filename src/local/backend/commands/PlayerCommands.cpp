@@ -103,8 +103,8 @@ Dict MarkPromptToRateSeen(CommandCall& call) {
 
 Dict MarkTierSeen(CommandCall& call) {
     const Dict player = call.Player();
-    const int tier = call.Request["tier"].AsInt();
-    Require(tier <= player.GetInt("tierHighest"), "That tier has not been reached");
+    const int tier =
+        RequireWhole(call.Request["tier"], 1, player.GetInt("tierHighest"), "That tier has not been reached");
     player.Set("tierSeen", std::max(tier, player.GetInt("tierSeen")));
     return {};
 }
@@ -152,7 +152,9 @@ Dict UpgradeWeapon(CommandCall& call) {
 Dict EquipEmote(CommandCall& call) {
     const Asset<CosmeticSO> emote = OwnedCosmetic(call, "emote");
     Require(emote->category == CosmeticSO::kEmote, "That is no emote");
-    call.Player().GetList("currentEmotes").Set(call.Request["ndx"].AsInt(), emote->Name());
+    const List equipped = call.Player().GetList("currentEmotes");
+    equipped.Set(RequireWhole(call.Request["ndx"], 0, equipped.Count() - 1, "There is no such emote slot"),
+                 emote->Name());
     return {};
 }
 

@@ -20,8 +20,10 @@ Dict RefreshQuests(CommandCall& call) {
 /// A swap that comes too early, or for a slot that has nothing else, answers with the quests as they are.
 Dict SwapQuest(CommandCall& call) {
     Require(call.Db.HasPlayer(call.Uid), "Unknown player");
-    Quests::Swap(call.Player(), call.Request.At("questNdx").AsInt(), call.Db.Chance,
-                 call.Db.NowOf(call.Player()).UnixSeconds());
+    // An index of no slot is answered as one with nothing else is; only what is no index at all is refused.
+    const int questNdx = RequireWhole(call.Request["questNdx"], std::numeric_limits<int>::min(),
+                                      std::numeric_limits<int>::max(), "There is no such quest");
+    Quests::Swap(call.Player(), questNdx, call.Db.Chance, call.Db.NowOf(call.Player()).UnixSeconds());
     return Reply(call);
 }
 

@@ -78,9 +78,9 @@ Dict PurchaseNextLevel(CommandCall& call) {
 
 Dict CollectReward(CommandCall& call) {
     const PassCall pass = RequestedPass(call);
-    const int level = call.Request["level"].AsInt();
+    const int level = RequireWhole(call.Request["level"], 1, pass.Record.GetInt("level"),
+                                   "That level has not been reached");
     const bool isPremium = call.Request["premium"].AsBool();
-    Require(level >= 1 && level <= pass.Record.GetInt("level"), "That level has not been reached");
     Require(!isPremium || pass.Record.GetBool("premium"), "The premium lane is not owned");
     const BattlePassRewardRow& row = pass.Season.rewardRows.at(level - 1);
     const Asset<IDisplayableRewardLoadable>& item = isPremium ? row.premiumRewardItem : row.freeRewardItem;

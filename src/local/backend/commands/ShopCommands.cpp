@@ -46,9 +46,12 @@ Dict PurchaseShopItem(CommandCall& call) {
     Require(!shop.IsEmpty() && call.Request["shopId"] == shop["shopId"] &&
                 call.Request["version"] == shop["version"],
             "The shop has changed");
-    const int sectionId = call.Request.At("section").AsInt();
-    const int slotId = call.Request.At("slot").AsInt();
-    const Dict slot = shop["sections"][sectionId]["slots"][slotId].AsDict();
+    const List sections = shop.GetList("sections");
+    const int sectionId =
+        RequireWhole(call.Request["section"], 0, sections.Count() - 1, "There is no such offer");
+    const List slots = sections[sectionId]["slots"].AsList();
+    const int slotId = RequireWhole(call.Request["slot"], 0, slots.Count() - 1, "There is no such offer");
+    const Dict slot = slots[slotId].AsDict();
 
     const auto item = ContentRoot().FindReward(slot.GetString("type"), slot.GetString("name"));
     Require(static_cast<bool>(item), "Unknown item");
@@ -81,8 +84,8 @@ ShopCost ExchangeRateFor(const Asset<CurrencySO>& material) {
 Dict ExchangeMaterial(CommandCall& call) {
     constexpr int kMostAtOnce = 100;
     const Asset<CurrencySO> material = Requested(ContentRoot().currencies, call.Request["material"]);
-    const int quantity = call.Request.GetInt("quantity");
-    Require(quantity >= 1 && quantity <= kMostAtOnce, "That quantity cannot be exchanged");
+    const int quantity =
+        RequireWhole(call.Request["quantity"], 1, kMostAtOnce, "That quantity cannot be exchanged");
 
     ShopCost price = ExchangeRateFor(material);
     price.amount *= quantity;

@@ -41,9 +41,8 @@ Dict EquipTalent(CommandCall& call) {
     Require(Levelling::IsOwned(*talent, call.Player()), "That talent is not owned");
 
     const LevelTalents open = Levelling::TalentSlots(*ContentRoot().player, call.Player().GetInt("level"));
-    const int slot = call.Request.At("ndx").AsInt();
-    Require(slot >= 0 && slot < (talent->category == TalentSO::OFFENSE ? open.offense : open.defense),
-            "That slot is locked");
+    const int openSlots = talent->category == TalentSO::OFFENSE ? open.offense : open.defense;
+    const int slot = RequireWhole(call.Request["ndx"], 0, openSlots - 1, "That slot is locked");
     RequestedLoadout(call).GetList(talent->category).Set(slot, talent->Name());
     return {};
 }

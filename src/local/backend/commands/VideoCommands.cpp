@@ -29,8 +29,8 @@ Dict RewardVideoWatch(CommandCall& call) {
                 shop.GetLong("lastVideoShopId", -1) == document.GetLong("rewardsId"),
             "The video rewards have changed");
     const int earned = shop.GetInt("lastVideoNdx");
-    const int slotNdx = call.Request.At("rewardNdx").AsInt();
-    Require(slotNdx == earned, "That video reward is not the next one");
+    const int slotNdx =
+        RequireWhole(call.Request["rewardNdx"], earned, earned, "That video reward is not the next one");
     const List slots = document.GetDict("section").GetList("slots");
     Require(slotNdx >= 0 && slotNdx < slots.Count(), "There is no video reward left");
 

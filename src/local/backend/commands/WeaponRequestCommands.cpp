@@ -97,15 +97,15 @@ Dict RespondWeaponRequest(CommandCall& call) {
     const std::string requester = RequesterOf(guild, call.Request["id"].AsString());
     Check(!requester.empty(), "not_current_request");
     Check(requester != call.Uid, "own_request");
+    // No count beyond the donor's whole share can be given, and none may reach the sums below.
+    const int share = GuildsSO::ByTier(Tuning().weaponDonationsPerRequestByTier, TierOf(donor));
     const Value& requestedCount = call.Request["count"];
-    Check(requestedCount.IsInteger() && requestedCount.AsInt() > 0, "invalid_count");
+    Check(requestedCount.IsWholeIn(1, share), "invalid_count");
     const int count = requestedCount.AsInt();
 
     const Dict request = guild.GetDict("members").GetDict(requester).GetDict("weaponRequest");
     const GuildWeaponRequestData open(request);
-    Check(open.GetDonationProgressFrom(call.Uid) + count <=
-              GuildsSO::ByTier(Tuning().weaponDonationsPerRequestByTier, TierOf(donor)),
-          "exceeded_donation_limit");
+    Check(open.GetDonationProgressFrom(call.Uid) + count <= share, "exceeded_donation_limit");
     Check(open.ReceivedCount() + count <= open.RequestCount, "exceeded_request_count");
     const double poolSize = GuildsSO::ByTier(Tuning().weaponDonationsPerDayByTier, TierOf(donor));
     GuildWeaponRequestPlayerData pool = PoolOf(donor, poolSize);
