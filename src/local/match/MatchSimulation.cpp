@@ -91,11 +91,14 @@ void MatchSimulation::Receive(Hero& hero, const std::string& type, const Value& 
     } else if (type == "a") {
         Steering::OnAbility(battle, hero, payload.AsDict());
     } else if (type == "xp") {
-        Heroes::ClaimXp(battle, hero, payload["v"].AsInt());
+        if (const std::optional<int> xp = Wire::ReadWhole(payload.AsDict(), "v", 1, hero.XpLying))
+            Heroes::ClaimXp(battle, hero, *xp);
     } else if (type == "pu") {
         Heroes::CollectPickup(battle, hero, payload["i"].AsString());
     } else if (type == "pk") {
-        Perks::Choose(battle, hero, payload["n"].AsInt());
+        const int lastOffered = static_cast<int>(hero.Offer.size()) - 1;
+        if (const std::optional<int> choice = Wire::ReadWhole(payload.AsDict(), "n", 0, lastOffered))
+            Perks::Choose(battle, hero, *choice);
     } else if (type == "pause") {
         hero.Heading = {};
     }

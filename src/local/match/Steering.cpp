@@ -19,16 +19,11 @@ constexpr float kLeewayAfterJump = 1.5f;
 constexpr float kAttackSlackSeconds = 0.35f;
 /// A client sees its target where it was a moment ago.
 constexpr float kRangeSlack = 2;
-
-float ReadNumber(const Dict& message, std::string_view key) {
-    constexpr float kFarthest = 1e6;
-    const float number = message.At(key).AsFloat();
-    if (!(std::abs(number) < kFarthest)) throw ValueError("'{}' is out of range", key);
-    return number;
-}
+/// The target of an ability that is cast at none.
+constexpr int kNoTarget = -1;
 
 Vec2 ReadPair(const Dict& message, std::string_view x, std::string_view z) {
-    return {ReadNumber(message, x), ReadNumber(message, z)};
+    return {Wire::ReadNumber(message, x), Wire::ReadNumber(message, z)};
 }
 
 bool CanAct(const Battle& battle, const Hero& hero) {
@@ -71,7 +66,7 @@ void Attack(Battle& battle, Hero& hero, int abilityNdx, Fighter* target) {
 void OnMove(Battle& battle, Hero& hero, const Dict& message) {
     const Vec2 position = ReadPair(message, "x", "z");
     const Vec2 heading = ReadPair(message, "h", "v");
-    const float speed = ReadNumber(message, "s");
+    const float speed = Wire::ReadNumber(message, "s");
     const bool isDodging = message.GetBool("d");
     if (!hero.IsAlive()) return;
 
@@ -89,11 +84,15 @@ void OnMove(Battle& battle, Hero& hero, const Dict& message) {
 }
 
 void OnAbility(Battle& battle, Hero& hero, const Dict& message) {
-    const int abilityNdx = message.At("n").AsInt();
+    const std::optional<int> sentNdx =
+        Wire::ReadWhole(message, "n", 0, static_cast<int>(hero.Abilities.size()) - 1);
     const Vec2 position = ReadPair(message, "x", "z");
     const auto point = message.GetBool("l") ? std::optional(ReadPair(message, "tx", "tz")) : std::nullopt;
-    Fighter* target = FindTarget(battle, hero, message.GetInt("e", -1));
-    if (!hero.IsAlive() || abilityNdx < 0 || abilityNdx >= std::ssize(hero.Abilities)) return;
+    const std::optional<int> targetId =
+        Wire::ReadWhole(message, "e", kNoTarget, std::numeric_limits<int>::max());
+    Fighter* target = FindTarget(battle, hero, targetId.value_or(kNoTarget));
+    if (!hero.IsAlive() || !sentNdx) return;
+    const int abilityNdx = *sentNdx;
 
     // This position runs ahead of a push, so it may lie in a wall: it is no reason for a sync.
     if (CanAct(battle, hero) && IsPlausible(battle, hero, position)) Follow(battle, hero, position);

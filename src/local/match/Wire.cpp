@@ -459,4 +459,18 @@ Dict Result(const Battle& battle, int winner, double seconds) {
             {"stats", List::From(teams)}};
 }
 
+float ReadNumber(const Dict& message, std::string_view key) {
+    constexpr double kFarthest = 1e6;
+    const Value& sent = message.At(key);
+    if (!sent.IsNumber() || !(std::abs(sent.AsDouble()) < kFarthest))
+        throw ValueError("'{}' is out of range", key);
+    return sent.AsFloat();
+}
+
+std::optional<int> ReadWhole(const Dict& message, std::string_view key, int least, int most) {
+    const Value& sent = message.At(key);
+    if (!sent.IsInteger()) throw ValueError("'{}' is not a whole number", key);
+    return sent.IsWholeIn(least, most) ? std::optional(sent.AsInt()) : std::nullopt;
+}
+
 }  // namespace vm::Wire

@@ -1,5 +1,5 @@
-// How a battle is told to clients. Positions in entity entries and in positional arguments are hundredths; in
-// named arguments they are plain.
+// How a battle is told to clients, and how the numbers that they send are read. Positions in entity entries
+// and in positional arguments are hundredths; in named arguments, and in what clients send, they are plain.
 #pragma once
 
 #include "local/match/Battle.h"
@@ -54,6 +54,14 @@ Dict State(const Battle& battle);
 Dict WithoutImpacts(const Dict& state);
 /// The payload of "complete". The winner of a tie is -1.
 Dict Result(const Battle& battle, int winner, double seconds);
+
+// A client's message that does not hold a number where one belongs throws ValueError, which closes that
+// client's connection as malformed.
+/// A position, a heading or a speed, which must be finite and within the world.
+float ReadNumber(const Dict& message, std::string_view key);
+/// An index, an id or an amount, which must be an integer. None when it is outside `least` to `most`, as the
+/// index of a late tap may be.
+std::optional<int> ReadWhole(const Dict& message, std::string_view key, int least, int most);
 
 }  // namespace Wire
 }  // namespace vm

@@ -355,5 +355,97 @@ TEST_F(SteeredHeroTest, OnlyDroppedXpCountsAndOffersComeOneByOne) {
     EXPECT_EQ(nextOfType("pk").size(), 1u);
 }
 
+/// How a room message takes an integer outside the field's range.
+enum class OutOfRange { ClosesTheConnection, IsPassedOver, MeansNone };
+
+/// One number of one room message: the integers that it may take and what it does with others.
+struct NumberInMessage {
+    const char* Type;
+    const char* Field;
+    std::int64_t Least;
+    std::int64_t Most;
+    OutOfRange Beyond;
+    bool TakesFractions;
+    /// Readies the hero, and gives the honest message, which the hero's state shows.
+    Dict (*Prepare)(Hero& hero);
+};
+
+/// What the messages below may change.
+Dict StateOf(const Hero& hero) {
+    return {{"xp", hero.Xp},
+            {"lying", hero.XpLying},
+            {"chosen", hero.PerksChosen.size()},
+            {"offer", hero.Offer.size()},
+            {"next", hero.NextAttackAt},
+            {"charges", List{hero.Charges[0].Held, hero.Charges[1].Held}},
+            {"heading", List{hero.Heading.x, hero.Heading.y}}};
+}
+
+Dict AttackMessage(const Hero& hero) {
+    return {{"n", AbilityIndex::kFirstAttack}, {"x", hero.Position.x}, {"z", hero.Position.y}, {"e", -1}};
+}
+
+TEST_F(SteeredHeroTest, WhatIsNoNumberInAMessageClosesItsConnectionOrIsPassedOver) {
+    constexpr int kMostInt = std::numeric_limits<int>::max();
+    constexpr std::int64_t kWorld = 999'999;
+    const NumberInMessage numbers[] = {
+        {"xp", "v", 1, 50, OutOfRange::IsPassedOver, false,
+         [](Hero& who) {
+             who.XpLying = 50;
+             return Dict{{"v", 10}};
+         }},
+        {"pk", "n", 0, 1, OutOfRange::IsPassedOver, false,
+         [](Hero& who) {
+             const Asset<PerkSO> frenzy = Assets::Get<PerkSO>("Design/Perks/Frenzy");
+             who.Offer = {frenzy, frenzy};
+             return Dict{{"n", 1}};
+         }},
+        {"a", "n", 0, std::ssize(hero.Abilities) - 1, OutOfRange::IsPassedOver, false,
+         [](Hero& who) { return AttackMessage(who); }},
+        {"a", "e", -1, kMostInt, OutOfRange::MeansNone, false, [](Hero& who) { return AttackMessage(who); }},
+        {"m", "x", -kWorld, kWorld, OutOfRange::ClosesTheConnection, true,
+         [](Hero& who) {
+             return Dict{{"x", who.Position.x}, {"z", who.Position.y}, {"h", 1}, {"v", 0}, {"s", 5}};
+         }},
+    };
+    for (const NumberInMessage& number : numbers) {
+        const Dict honest = number.Prepare(hero);
+        const Value valid = honest[number.Field];
+        const Value sent[] = {0,
+                              -1,
+                              kMostInt,
+                              std::numeric_limits<int>::min(),
+                              std::int64_t{1} << 53,
+                              valid.AsDouble() + 0.25,
+                              valid.ToString(),
+                              nullptr};
+        for (const Value& value : sent) {
+            const bool isInteger = value.IsInteger();
+            if (isInteger ? value.IsWholeIn(number.Least, number.Most)
+                          : value.IsNumber() && number.TakesFractions)
+                continue;
+            const Dict message = honest.Clone();
+            message.Set(number.Field, value);
+            const Dict before = StateOf(hero);
+            const std::string what =
+                fmt::format("{} with {} = {}", number.Type, number.Field, value.ToString());
+            if (!isInteger || number.Beyond == OutOfRange::ClosesTheConnection) {
+                EXPECT_THROW(match.Receive(hero, number.Type, message), ValueError) << what;
+            } else {
+                EXPECT_NO_THROW(match.Receive(hero, number.Type, message)) << what;
+            }
+            if (number.Beyond != OutOfRange::MeansNone || !isInteger) {
+                EXPECT_EQ(StateOf(hero), before) << what;
+            } else {
+                RunTicks(60);  // It was taken as an ability at no target, whose next swing is due after this.
+            }
+        }
+        const Dict before = StateOf(hero);
+        match.Receive(hero, number.Type, honest);
+        EXPECT_NE(StateOf(hero), before) << number.Type << " did nothing when it was honest";
+        RunTicks(60);
+    }
+}
+
 }  // namespace
 }  // namespace vm
