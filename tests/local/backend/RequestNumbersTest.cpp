@@ -225,6 +225,15 @@ const NumberInRequest kNumbers[] = {
          test.Accepted(kMe, "guilds-respondWeaponRequest", honest);  // So that the next one adds to it.
          return honest;
      }},
+    {"ChatShard", "guilds-markChatSeen", "chatRoomID.shard", 0, 0,
+     [](RequestNumbersTest& test) {
+         test.Give(kMe, {{"tierHighest", 5}, {"currencies", Dict{{"Gems", 250}}}});
+         const Dict options = RequestNumbersTest::GuildOptions("Number Crunchers");
+         const std::string guild =
+             test.Accepted(kMe, "guilds-create", {{"options", options}}).GetString("id");
+         const std::string line = test.Accepted(kMe, "guilds-postChat", {{"message", "one"}}).GetString("id");
+         return Dict{{"chatRoomID", Dict{{"shard", 0}, {"key", guild}}}, {"key", line}, {"ts", 0}};
+     }},
     {"GuildTrophies", "guilds-create", "options.requirements.trophy", 0, 2600,
      [](RequestNumbersTest& test) {
          test.Give(kMe, {{"tierHighest", 5}, {"currencies", Dict{{"Gems", 250}}}});
