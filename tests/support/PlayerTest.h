@@ -17,6 +17,8 @@ protected:
     /// Changes the stored document, then reloads so that the client has it.
     void EditPlayer(const std::function<void(const Dict&)>& edit);
     void AwaitCommands();
+    /// The player, taken to the tier that guilds open at, joins a guild that another player has just founded.
+    void JoinNewGuild(const std::string& name);
     static PlayerManager& Player() { return *PlayerManager::inst; }
 };
 

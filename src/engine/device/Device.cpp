@@ -121,10 +121,13 @@ void Application::SetQualityLevel(int level) {
     requests->QualityLevel = std::clamp(level, 0, 5);
 }
 
-void Application::OpenUrl(const std::string& url) {
-    if (!StartsWithScheme(url)) return Log::Warning("Not opening \"{}\": it is no address", url);
+bool Application::OpenUrl(const std::string& url) {
+    if (!StartsWithScheme(url)) {
+        Log::Warning("Not opening \"{}\": it is no address", url);
+        return false;
+    }
     requests->OpenedUrls.push_back(url);
-    if (Desktop::inst) Desktop::inst->OpenUrl(url);
+    return Desktop::inst && Desktop::inst->OpenUrl(url);
 }
 
 const std::vector<std::string>& Application::OpenedUrls() {

@@ -36,7 +36,8 @@ int QualityLevel();
 void SetQualityLevel(int level);
 
 /// Hands an address that starts with a scheme to the system's opener. Anything else is logged and ignored.
-void OpenUrl(const std::string& url);
+/// False when nothing took the address: no scheme, no desktop, or an opener that could not be started.
+bool OpenUrl(const std::string& url);
 const std::vector<std::string>& OpenedUrls();
 
 /// The link that the program was started with, or the last one activated since; else empty.
@@ -79,7 +80,8 @@ public:
 
     virtual std::string Clipboard() = 0;
     virtual void SetClipboard(const std::string& text) = 0;
-    virtual void OpenUrl(const std::string& url) = 0;
+    /// False when the opener could not be started.
+    virtual bool OpenUrl(const std::string& url) = 0;
     virtual void Rumble(HapticType type) = 0;
 };
 

@@ -209,15 +209,17 @@ void Window::SetClipboard(const std::string& text) {
     SDL_SetClipboardText(text.c_str());
 }
 
-void Window::OpenUrl(const std::string& url) {
+bool Window::OpenUrl(const std::string& url) {
     std::string opener = "xdg-open";
     std::string address = url;
     char* const arguments[] = {opener.data(), address.data(), nullptr};
     pid_t process = 0;
     if (const int failure = posix_spawnp(&process, opener.c_str(), nullptr, nullptr, arguments, environ)) {
-        return Log::Warning("Cannot start {}: {}", opener, std::strerror(failure));
+        Log::Warning("Cannot start {}: {}", opener, std::strerror(failure));
+        return false;
     }
     openers.push_back(process);
+    return true;
 }
 
 void Window::Rumble(HapticType type) {

@@ -27,7 +27,7 @@ public:
 
     std::string Clipboard() override;
     void SetClipboard(const std::string& text) override;
-    void OpenUrl(const std::string& url) override;
+    bool OpenUrl(const std::string& url) override;
     void Rumble(HapticType type) override;
 
 private:

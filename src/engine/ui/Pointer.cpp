@@ -156,8 +156,12 @@ private:
     static void ReadKeys() {
         if (const Ref<InputField> field = InputField::Focused()) return field->ReadKeyboard();
         InputField::ReadKeyboardUnfocused();
-        const Ref<Popup> popup = Input::WasPressed(Key::Escape) ? Popup::Topmost() : nullptr;
-        if (popup) popup->Dismiss();
+        // Enter went to the field that it reached.
+        if (InputField::Focused()) return;
+        const Ref<Popup> popup = Popup::Topmost();
+        if (!popup) return;
+        if (Input::WasPressed(Key::Escape)) return popup->Dismiss();
+        if (Input::WasPressed(Key::Enter)) popup->Submit();
     }
 
     std::map<int, Press> presses;

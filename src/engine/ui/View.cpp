@@ -5,6 +5,7 @@
 #include "core/Describe.h"
 #include "core/ProcessState.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 
 namespace vm {
@@ -16,8 +17,8 @@ VM_DESCRIBE(View, UiComponent) {
     VM_ACTIONS(Show, Hide, ShowInstantly, HideInstantly, SetShown);
 }
 VM_DESCRIBE(Popup, View) {
-    VM_FIELDS(IsDismissable, OnBack);
-    VM_ACTIONS(Enqueue, Dismiss);
+    VM_FIELDS(IsDismissable, OnBack, SubmitButton);
+    VM_ACTIONS(Enqueue, Dismiss, Submit);
 }
 
 namespace {
@@ -141,6 +142,10 @@ void Popup::WillShow() {
 void Popup::Dismiss() {
     if (IsDismissable) return Hide();
     OnBack.Invoke();
+}
+
+void Popup::Submit() {
+    if (SubmitButton && SubmitButton->GetObject()->IsActiveInHierarchy()) SubmitButton->Click();
 }
 
 void Popup::Enqueue() {

@@ -6,6 +6,8 @@
 
 namespace vm {
 
+class Button;
+
 /// How a view comes and goes. All but None fade; a slide is named for the side that it comes from.
 enum class Transition { None, Fade, Pop, FromBottom, FromTop, FromLeft, FromRight };
 
@@ -66,6 +68,8 @@ public:
     bool IsDismissable = true;
     /// What the back key does to it when it may not be dismissed: what its cancelling button does, as a rule.
     BetterEvent OnBack;
+    /// The button that the Enter key presses: its confirming one, as a rule. None leaves Enter alone.
+    Ref<Button> SubmitButton;
 
     static bool IsAnyVisible();
     /// The visible popup that was shown last, or none.
@@ -75,6 +79,8 @@ public:
     void Enqueue();
     /// What the back key does: hides it, or raises OnBack when it may not be dismissed.
     void Dismiss();
+    /// What the Enter key does: presses SubmitButton while it is shown and can be used.
+    void Submit();
 
 private:
     friend class InputRouter;

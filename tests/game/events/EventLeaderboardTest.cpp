@@ -82,6 +82,14 @@ TEST_F(EventLeaderboard, ThePlayerStandsAmongTheOthersByStageThenTimeAsTheBacken
     EXPECT_EQ(Rows()->ChildCount(), reply.GetList("leaders").Count());
 }
 
+TEST_F(EventLeaderboard, ThePlayersOwnRowsNameTheGuildThatThePlayerIsIn) {
+    JoinNewGuild("Moon Hall");
+    OpenOnTower();
+    EXPECT_EQ(TextOf(Rows()->Child(1), "GuildName"), "Moon Hall");
+    EXPECT_EQ(TextOf(Overlay()->Find("MyEventPlace"), "GuildName"), "Moon Hall");
+    EXPECT_EQ(TextOf(Rows()->Child(0), "GuildName"), "");
+}
+
 TEST_F(EventLeaderboard, TheSameBoardIsKeptForAWhileAndReopeningAsksAgain) {
     OpenOnTower();
     AddRival("rival-new", Record(3, 50'000));

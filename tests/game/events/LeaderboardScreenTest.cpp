@@ -68,6 +68,16 @@ TEST_F(LeaderboardScreen, ThePlayerIsListedAmongOthersAtTheBackendsRankAndPinned
     EXPECT_FALSE(Rows()->Child(0)->Find("Mine")->IsActiveSelf());
 }
 
+TEST_F(LeaderboardScreen, ThePlayersOwnRowsNameTheGuildThatThePlayerIsIn) {
+    JoinNewGuild("Moon Hall");
+    Open();
+    const int rank = Call("getSeasonLeaderboard").GetInt("rank");
+    EXPECT_EQ(TextOf(Rows()->Child(rank), "GuildName"), "Moon Hall");
+    const Ref<GameObject> pinned =
+        Scenes::Find("LeaderboardPopup/Overlay", Search::IncludeInactive)->Find("MyPlace");
+    EXPECT_EQ(TextOf(pinned, "GuildName"), "Moon Hall");
+}
+
 TEST_F(LeaderboardScreen, AFetchWithinFifteenMinutesIsIgnoredButReopeningFetchesAgain) {
     Open();
     AddRival("rival-late", 800);

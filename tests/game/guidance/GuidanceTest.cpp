@@ -2,6 +2,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/View.h"
 #include "game/daily/DailyRewardManager.h"
 #include "game/daily/ui/DailyRewardUIController.h"
@@ -217,6 +218,37 @@ TEST_F(GuidanceTest, ALanguageReloadsTheGameAndATermItLacksShowsInEnglish) {
     Scenes::FindComponent<GameSettingsUIController>()->SetLanguageEnglish();
     AwaitMenu();
     EXPECT_EQ(Localization::CurrentLanguageCode(), "en-US");
+}
+
+/// A desktop whose opener starts, or cannot be started.
+class StandInDesktop final : public Desktop {
+public:
+    explicit StandInDesktop(bool canOpen) : canOpen(canOpen) { inst = this; }
+    std::string Clipboard() override { return clipboard; }
+    void SetClipboard(const std::string& text) override { clipboard = text; }
+    bool OpenUrl(const std::string&) override { return canOpen; }
+    void Rumble(HapticType) override {}
+
+    std::string clipboard;
+    bool canOpen;
+};
+
+TEST_F(GuidanceTest, SupportWithoutAMailProgramTellsTheAddressAndPutsItOnTheClipboard) {
+    const Ref<SupportUIController> support =
+        Scenes::FindComponents<SupportUIController>(Search::IncludeInactive).at(0);
+    for (const bool canOpen : {true, false}) {
+        SCOPED_TRACE(canOpen ? "a mail program" : "none");
+        StandInDesktop desktop(canOpen);
+        support->SendFeedbackEmail();
+        RunFrames(2);
+        EXPECT_EQ(desktop.clipboard, canOpen ? "" : "support@vaultmarch.example");
+        const Ref<Popup> shown = Popup::Topmost();
+        ASSERT_EQ(static_cast<bool>(shown), !canOpen);
+        if (shown) {
+            EXPECT_THAT(shown->GetObject()->Find("Message")->GetComponent<Label>()->GetText(),
+                        testing::HasSubstr("support@vaultmarch.example"));
+        }
+    }
 }
 
 TEST(OnboardingTest, ARuleUnlocksAtItsTierOrMatchCount) {

@@ -31,8 +31,9 @@ VM_DESCRIBE(EventChallengeUIController, PCGBehaviour) {
               eventInfoUIControllers, chestInfoController, eventLeaderboardUIController, onNoLevelsCompleted,
               onSomeLevelsCompleted, onMaxLevelCompleted, shouldEnableBothButtons,
               shouldDisableIncrementButtons, shouldDisableDecrementButtons, onSelectedLevelNotCompleted,
-              onSelectedLevelCompleted, onCanPlayLevel, onCantPlayLevel, onExpired, onNotExpired,
-              onRequirementsMet, onRequiresOutOfParty, onRequiresPartyMembersReady, onRequiresPartyLeader);
+              onSelectedLevelCompleted, onCanPlayLevel, onCantPlayLevel, onComingSoon, onExpired,
+              onNotExpired, onRequirementsMet, onRequiresOutOfParty, onRequiresPartyMembersReady,
+              onRequiresPartyLeader);
     VM_ACTIONS(AddLevel, SubtractLevel, AddTenLevels, SubtractTenLevels, Battle, LoadLeaderboard);
 }
 
@@ -113,7 +114,9 @@ void EventChallengeUIController::CheckBounds() {
     }
     (eventData->CurrentStage() < selectedLevel ? onSelectedLevelNotCompleted : onSelectedLevelCompleted)
         .Invoke();
-    if (eventData->HasExpired()) {
+    if (eventData->IsComingSoon()) {
+        onComingSoon.Invoke();
+    } else if (eventData->HasExpired()) {
         onExpired.Invoke();
     } else {
         onNotExpired.Invoke();

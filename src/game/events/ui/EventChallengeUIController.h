@@ -31,7 +31,8 @@ public:
     BetterEvent onNoLevelsCompleted, onSomeLevelsCompleted, onMaxLevelCompleted;
     BetterEvent shouldEnableBothButtons, shouldDisableIncrementButtons, shouldDisableDecrementButtons;
     BetterEvent onSelectedLevelNotCompleted, onSelectedLevelCompleted, onCanPlayLevel, onCantPlayLevel;
-    BetterEvent onExpired, onNotExpired;
+    /// An announced challenge has no end yet, so it is neither playable nor over.
+    BetterEvent onComingSoon, onExpired, onNotExpired;
     BetterEvent onRequirementsMet, onRequiresOutOfParty, onRequiresPartyMembersReady, onRequiresPartyLeader;
 
     /// Selects the level after the highest one beaten.

@@ -36,7 +36,7 @@ void EventLeaderboardCellUIController::Initialize(bool isPlayer, int rank, const
         spriteAssigner->AssignAsync(WeaponIcon, weapon->iconRef.LoadOrDefaultAsync()).FireAndForget();
     }
     ShowPlainText(PlayerNameText, playerName);
-    ShowPlainText(PlayerGuildNameText, isPlayer ? "" : data.GetString("guildName"));
+    ShowPlainText(PlayerGuildNameText, isPlayer ? LeaderboardOwnGuildName() : data.GetString("guildName"));
     ShowNumber(PlayerLevelText, data.GetInt("level"));
     ShowNumber(WeaponLevelText, weaponLevel);
     ShowNumber(WeaponStarsText, LeaderboardWeaponStars(weaponLevel));

@@ -129,7 +129,9 @@ void EventTowerEntryUIController::ShowRequirementState() {
 }
 
 void EventTowerEntryUIController::Battle() {
-    if (IsInParty() || !GameController::inst) return;
+    // Tower stages are never played as a party.
+    if (IsInParty()) return PartyManager::inst->ShowInPartyNotAllowed();
+    if (!GameController::inst) return;
     GameController::inst->HandleEventPlay(stage->Config->tierMap, eventData->EventId(), stageNdx);
 }
 

@@ -9,6 +9,7 @@
 #include "game/foundation/content/UIConfigSO.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/WeaponSO.h"
+#include "game/social/guilds/GuildManager.h"
 #include "game/social/ui/PlayerSocialPopoverPresenterUIController.h"
 
 namespace vm {
@@ -22,6 +23,11 @@ constexpr int kLevelsPerRarityStep = 10;
 
 int LeaderboardWeaponStars(int weaponLevel) {
     return std::min(weaponLevel / kLevelsPerRarityStep, kHighestRarityStep) + 1;
+}
+
+std::string LeaderboardOwnGuildName() {
+    const Ptr<GuildManager>& guilds = PlayerManager::inst->GetGuildManager();
+    return guilds ? guilds->GetMyGuildName() : "";
 }
 
 VM_DESCRIBE(LeaderboardCellUIController, PCGBehaviour) {
@@ -38,7 +44,7 @@ void LeaderboardCellUIController::Initialize(int rank) {
     const Asset<WeaponSO> weapon = player.GetWeaponConfigById(weaponId);
     playerName = player.GetNickname();
     playerId = player.GetUID();
-    Fill(true, rank, "", player.GetPlayerLevel(), player.GetTrophies(), weaponId,
+    Fill(true, rank, LeaderboardOwnGuildName(), player.GetPlayerLevel(), player.GetTrophies(), weaponId,
          weapon ? weapon->displayLevel() : 1);
 }
 
@@ -47,8 +53,9 @@ void LeaderboardCellUIController::Initialize(bool isPlayer, int rank, const Dict
     playerName = isPlayer ? PlayerManager::inst->GetNickname() : record.GetString("name");
     playerId = record.GetString("id");
     guildId = record.GetString("guildId");
-    Fill(isPlayer, rank, isPlayer ? "" : record.GetString("guildName"), record.GetInt("level"),
-         record.GetInt("score"), record.GetString("weapon"), record.GetInt("weaponLevel"));
+    Fill(isPlayer, rank, isPlayer ? LeaderboardOwnGuildName() : record.GetString("guildName"),
+         record.GetInt("level"), record.GetInt("score"), record.GetString("weapon"),
+         record.GetInt("weaponLevel"));
 }
 
 void LeaderboardCellUIController::Fill(bool isPlayer, int rank, const std::string& guildName, int level,

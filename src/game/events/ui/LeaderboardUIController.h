@@ -17,6 +17,8 @@ class View;
 
 /// The star count of a weapon's level, 1 to 5, which also picks its rarity background.
 int LeaderboardWeaponStars(int weaponLevel);
+/// The guild that the player's own row names: the one the player is in now, which the board may not know yet.
+std::string LeaderboardOwnGuildName();
 
 /// The rank and the backgrounds of a row of either leaderboard; -1 is a player without a rank.
 template <class Row>

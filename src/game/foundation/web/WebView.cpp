@@ -170,7 +170,10 @@ void WebView::Follow(const std::string& link) {
     }
     if (link.starts_with('#')) return;
     const std::string address = Resolve(url, link);
-    if (opensLinksOutside || !address.starts_with("http")) return Application::OpenUrl(address);
+    if (opensLinksOutside || !address.starts_with("http")) {
+        Application::OpenUrl(address);
+        return;
+    }
     Load(address);
 }
 

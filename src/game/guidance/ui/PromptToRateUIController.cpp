@@ -7,6 +7,7 @@
 #include "game/foundation/AnalyticsManager.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/foundation/EventManager.h"
+#include "game/match/connection/GameController.h"
 #include "game/player/PlayerManager.h"
 
 namespace vm {
@@ -83,8 +84,18 @@ VM_DESCRIBE(SupportUIController, PCGBehaviour) {
 
 void SupportUIController::SendFeedbackEmail() {
     const std::string playerId = PlayerManager::inst ? PlayerManager::inst->GetUID() : "";
-    Application::OpenUrl(
-        MailToAddress(feedbackAddress, Text::Format(feedbackSubject, playerId), ReportBody(playerId)));
+    const std::string mail =
+        MailToAddress(feedbackAddress, Text::Format(feedbackSubject, playerId), ReportBody(playerId));
+    if (!Application::OpenUrl(mail)) OfferAddress();
+}
+
+void SupportUIController::OfferAddress() const {
+    Device::SetClipboard(feedbackAddress);
+    if (!GameController::inst) return;
+    GameController::inst->ShowSimplePopup(
+        Localization::Translate("Support_No_Mail_Title"),
+        Text::Format(Localization::Translate("Support_No_Mail_Message"), feedbackAddress),
+        Localization::Translate("Common_OK"), "", {});
 }
 
 void SupportUIController::OpenURL(const std::string& url) {

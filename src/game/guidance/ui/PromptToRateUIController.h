@@ -31,7 +31,8 @@ private:
     bool shouldSendDismiss = false;
 };
 
-/// Opens the player's mail program with a message to support that carries a report of the device.
+/// Opens the player's mail program with a message to support that carries a report of the device. Where no
+/// mail program can be started, it tells the player the address and puts it on the clipboard.
 class SupportUIController : public PCGBehaviour {
 public:
     std::string feedbackAddress;
@@ -47,6 +48,9 @@ public:
                                      const std::string& body);
     /// The report under the room for the player's own text.
     static std::string ReportBody(const std::string& playerId);
+
+private:
+    void OfferAddress() const;
 };
 
 }  // namespace vm

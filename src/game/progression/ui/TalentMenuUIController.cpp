@@ -2,6 +2,7 @@
 
 #include "core/Time.h"
 #include "engine/animation/Tween.h"
+#include "engine/assets/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -15,6 +16,7 @@
 #include "game/foundation/content/VaultmarchConfigRootSO.h"
 #include "game/foundation/ui/OptionalWidgets.h"
 #include "game/foundation/ui/Popups.h"
+#include "game/match/connection/GameController.h"
 #include "game/player/PlayerConfigSO.h"
 #include "game/player/PlayerManager.h"
 #include "game/progression/TalentSO.h"
@@ -331,12 +333,22 @@ void TalentMenuUIController::HandleTap(Cell cell) {
 void TalentMenuUIController::ScrollToSection(bool offense) {
     const Ref<RectTransform> section =
         offense ? offenseContentScrollTransform : defenseContentScrollTransform;
-    if (!section || !section->GetObject()->IsActiveSelf()) return;
+    if (!section) return;
+    // With no talent of its kind left to put in, the slot says where more come from.
+    if (!section->GetObject()->IsActiveSelf()) return TellWhereTalentsComeFrom(offense);
     Ui::UpdateLayout();
     const Ref<RectTransform> top =
         itemsScrollSafeArea ? itemsScrollSafeArea : RectTransform::Of(itemsScrollView->GetObject());
     ScrollTo(Scrolled() + ContentUnits(top->ScreenRect().Max.y - section->ScreenRect().Max.y),
              kScrollSeconds);
+}
+
+void TalentMenuUIController::TellWhereTalentsComeFrom(bool offense) const {
+    if (!GameController::inst) return;
+    GameController::inst->ShowSimplePopup(
+        Localization::Translate(offense ? "Talents_Offense_Owned" : "Talents_Defense_Owned"),
+        Localization::Translate(offense ? "Talents_None_Left_Offense" : "Talents_None_Left_Defense"),
+        Localization::Translate("Common_OK"), "", {});
 }
 
 /// The scrolled distance that moves what is shown by a distance in the world.

@@ -82,6 +82,7 @@ private:
 
     void HandleTap(Cell cell);
     void ScrollToSection(bool offense);
+    void TellWhereTalentsComeFrom(bool offense) const;
     void OpenPopover(Cell cell);
     void KeepPopoverInView();
     void HandleScrollChanged();
