@@ -279,5 +279,29 @@ TEST_P(NetworkTest, AHostileClientIsRefusedEverythingThatIsNotItsOwn) {
         EXPECT_THAT(log, Not(HasSubstr(peer->Token))) << "A token was logged";
 }
 
+TEST_P(NetworkTest, AMalformedCodeIsRefusedForAPartyAsForALobby) {
+    const Peer hostile = SignInPeer();
+    // Of the wrong length, or with other characters than letters and digits, some of which no path may hold.
+    const std::string codes[] = {"ABCDEFG",      "ABCDEFGHJ",
+                                 "ABCD-EFG",     "ABCD EFG",
+                                 "ABCDEFG!",     "\u00c4BCDEFGH",
+                                 "ABCDEF\u00e9", "ABCDEFG\x7f",
+                                 "ABCD.EFG",     "ABCD#EFG",
+                                 "ABCD$EFG",     "ABCD[EFG",
+                                 "ABCDEFG\x01",  "",
+                                 "../users",     std::string(300, 'A')};
+    for (const auto& [instance, root] :
+         {std::pair{kPartyInstance, "parties/"}, std::pair{kLobbyInstance, "matches/"}}) {
+        for (const std::string& code : codes) {
+            for (const char* op : {"tree.get", "watch.value"}) {
+                const Dict reply =
+                    Ask(hostile.Line, {{"op", op}, {"instance", instance}, {"path", root + code}});
+                EXPECT_TRUE(reply["error"].IsString())
+                    << op << " " << root << code << ": " << Value(reply).ToString();
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vm
