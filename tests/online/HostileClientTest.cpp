@@ -2,6 +2,9 @@
 // documents, a guild and a chat room that it is not in, another lobby's seats, what only a leader may set,
 // the development commands, and requests that name another player as their sender. Every one is refused and
 // logged without a token, and nothing that is stored changes.
+#include <chrono>
+#include <cstdlib>
+
 #include "core/Codec.h"
 #include "game/match/connection/ShardingManager.h"
 #include "online/NetworkTest.h"
@@ -300,6 +303,73 @@ TEST_P(NetworkTest, AMalformedCodeIsRefusedForAPartyAsForALobby) {
                     << op << " " << root << code << ": " << Value(reply).ToString();
             }
         }
+    }
+}
+
+/// A list of empty maps that fills so many bytes: the cheapest frame to send, and the dearest to decode.
+std::string EmptyMaps(std::size_t bytes) {
+    const auto count = static_cast<std::uint32_t>(bytes - 5);
+    std::string frame{'\xdd', static_cast<char>(count >> 24), static_cast<char>(count >> 16),
+                      static_cast<char>(count >> 8), static_cast<char>(count)};
+    return frame.append(count, '\x80');
+}
+
+/// How often the guests send their frames; a long run by hand sets more.
+int FloodRounds() {
+    const char* rounds = std::getenv("VAULTMARCH_FLOOD_ROUNDS");  // NOLINT(concurrency-mt-unsafe)
+    return rounds ? std::stoi(rounds) : 1;
+}
+
+TEST_P(NetworkTest, GuestsThatSendWhatNoClientSendsDelayNobodyElse) {
+    constexpr int kGuests = 32;
+    const Peer victim = SignInPeer();
+    const auto seat = [this](int table) {
+        const Peer guest = SignInPeer();
+        const Ptr<Channel> line = Connect("/rooms");
+        Ask(line, {{"op", "joinOrCreate"},
+                   {"name", "probe"},
+                   {"options", Dict{{"table", table}}},
+                   {"token", guest.Token}});
+        return line;
+    };
+    // Frames longer than a request, and frames of a request's length but with too many values to build.
+    const std::tuple<bool, std::string, int> floods[] = {
+        {false, EmptyMaps(kLongestMessage - 64), CloseCode::kTooBig},
+        {false, EmptyMaps(kRequestLimits.Bytes), CloseCode::kMalformed},
+        {true, EmptyMaps(kLongestMessage - 64), CloseCode::kTooBig},
+        {true, EmptyMaps(kRoomMessageLimits.Bytes), CloseCode::kMalformed},
+    };
+    std::size_t mostMemory = 0;
+    std::chrono::steady_clock::duration slowest{};
+    for (int round = 0; round < FloodRounds(); ++round) {
+        for (const auto& [isSeated, frame, code] : floods) {
+            std::vector<Ptr<Channel>> lines;
+            for (int guest = 0; guest < kGuests; ++guest)
+                lines.push_back(isSeated ? seat(guest) : SignInPeer().Line);
+            const std::size_t memoryBefore = ServerMemory();
+            for (const Ptr<Channel>& line : lines) line->Send(frame);
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(
+                Ask(victim.Line, {{"op", "call"}, {"name", "probeGreet"}, {"data", Dict()}})["result"]["uid"],
+                Value(victim.Uid));
+            slowest = std::max(slowest, std::chrono::steady_clock::now() - start);
+            for (const Ptr<Channel>& line : lines) {
+                // What a room said before it closed comes first.
+                ASSERT_TRUE(RunUntil([&] { return !line->Receive() && line->ClosedWith().has_value(); }))
+                    << "seated " << isSeated << ", " << frame.size() << " bytes";
+                EXPECT_EQ(line->ClosedWith(), code)
+                    << "seated " << isSeated << ", " << frame.size() << " bytes";
+            }
+            const std::size_t memoryAfter = ServerMemory();
+            mostMemory = std::max(mostMemory, memoryAfter - std::min(memoryAfter, memoryBefore));
+        }
+    }
+    if (GetParam() == NetworkForm::Sockets) {
+        EXPECT_LT(slowest, std::chrono::milliseconds(100));
+        EXPECT_LT(mostMemory, std::size_t{100} << 20);
+    } else {
+        // An embedded backend shares its thread and its memory with the guests, who make and drop the frames.
+        EXPECT_LT(slowest, std::chrono::seconds(1));
     }
 }
 

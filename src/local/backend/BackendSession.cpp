@@ -38,10 +38,11 @@ bool IsExpected(const Value& actual, const Value& expected) {
 
 void BackendSession::Step() {
     while (const std::optional<std::string> message = channel->Receive()) {
-        // A stranger's frame is not even read beyond what signing in takes.
-        if (!hasSignedIn && message->size() > kLongestGreeting) return channel->Close(CloseCode::kTooBig);
+        // A frame longer than a request is not even read, nor a stranger's beyond what signing in takes.
+        if (message->size() > (hasSignedIn ? kRequestLimits.Bytes : kLongestGreeting))
+            return channel->Close(CloseCode::kTooBig);
         try {
-            const Dict request = MessagePack::Decode(*message).AsDict();
+            const Dict request = MessagePack::Decode(*message, kRequestLimits).AsDict();
             Answer(request.At("id").AsLong(), request.At("op").AsString(), request);
         } catch (const Error&) {
             channel->Close(CloseCode::kMalformed);
