@@ -306,6 +306,69 @@ TEST_P(NetworkTest, AMalformedCodeIsRefusedForAPartyAsForALobby) {
     }
 }
 
+TEST_P(NetworkTest, OnePlayerKeepsNoMoreThanTheGameItselfWouldLeave) {
+    const Peer hostile = SignInPeer();
+    const auto call = [&](const std::string& name, const Dict& data) {
+        return Ask(hostile.Line, {{"op", "call"}, {"name", name}, {"data", data}})["result"];
+    };
+    const auto leave = [&](const Ptr<Channel>& line, int first, int count, const Peer& as) {
+        Dict values;
+        for (int row = first; row < first + count; ++row)
+            values.Set(fmt::format("diaries/{}/{}", as.Uid, row), std::string(1000, 'x'));
+        return Ask(line, {{"op", "tree.onDisconnect"}, {"instance", "main"}, {"values", values}})["error"];
+    };
+
+    // Rows left for a disconnect, counted over all of the player's connections; one more refuses the lot.
+    EXPECT_EQ(leave(hostile.Line, 0, 33, hostile), Value("Too many writes are left for a disconnect"));
+    EXPECT_FALSE(leave(hostile.Line, 0, 32, hostile).HasValue());
+    EXPECT_FALSE(leave(hostile.Line, 31, 1, hostile).HasValue()) << "A row written again is not one more";
+    const Ptr<Channel> second = Connect("/backend");
+    Ask(second, {{"op", "auth.guest"}, {"token", hostile.Token}});
+    EXPECT_EQ(leave(second, 40, 1, hostile), Value("Too many writes are left for a disconnect"));
+    const Peer other = SignInPeer();
+    EXPECT_FALSE(leave(other.Line, 0, 1, other).HasValue()) << "Another player is not held back";
+
+    // Short links: the same one again costs nothing, and there are only so many others.
+    const auto shorten = [&](int index, std::size_t length = 60) {
+        return call(
+            "shortenLink",
+            {{"link", fmt::format("https://vaultmarch.example/{}/{}", index, std::string(length, 'x'))},
+             {"parameters", Dict{{"social", Dict{{"title", "Friend Request"}}}}}});
+    };
+    const Value first = shorten(0)["code"];
+    EXPECT_EQ(shorten(0)["code"], first);
+    for (int index = 1; index < 32; ++index) ASSERT_TRUE(shorten(index)["code"].IsString()) << index;
+    EXPECT_EQ(shorten(32)["error"], Value("The player has made too many links"));
+    EXPECT_EQ(call("resolveShortLink", {{"code", first}})["link"],
+              Value("https://vaultmarch.example/0/" + std::string(60, 'x')));
+    EXPECT_EQ(
+        Ask(other.Line,
+            {{"op", "call"},
+             {"name", "shortenLink"},
+             {"data", Dict{{"link", std::string(5000, 'x')}, {"parameters", Dict()}}}})["result"]["error"],
+        Value("The link is too long"));
+
+    // Guild chat: a burst of lines as fast as they can be sent.
+    std::string ember;
+    for (const auto& [id, guild] : call("guilds-find", {{"nameOrID", ""}})["results"].AsDict()) {
+        if (guild["name"] == Value("Ember Wardens")) ember = id;
+    }
+    call("getUserInitData", {});
+    ASSERT_TRUE(call("guilds-join", {{"guildID", ember}})["guild"].IsDict());
+    int posted = 0;
+    for (int line = 0; line < 40; ++line) {
+        const Value reply =
+            call("guilds-postChat", {{"message", std::string(280, static_cast<char>('a' + line % 26))}});
+        if (reply["id"].IsString()) {
+            ++posted;
+        } else {
+            EXPECT_EQ(reply["validation_errors"], Value(Dict{{"chat_too_fast", true}})) << line;
+        }
+    }
+    EXPECT_GE(posted, 10);
+    EXPECT_LE(posted, 12);
+}
+
 /// A list of empty maps that fills so many bytes: the cheapest frame to send, and the dearest to decode.
 std::string EmptyMaps(std::size_t bytes) {
     const auto count = static_cast<std::uint32_t>(bytes - 5);
