@@ -1,7 +1,8 @@
 // A signed-in player who speaks the protocol by hand and reaches for what is not theirs: another player's
 // documents, a guild and a chat room that it is not in, another lobby's seats, what only a leader may set,
 // the development commands, and requests that name another player as their sender. Every one is refused and
-// logged without a token, and nothing that is stored changes.
+// logged without a token, and nothing that is stored changes. Then guests that keep more than the game would
+// leave, and guests that flood the server with frames that no client sends.
 #include <chrono>
 #include <cstdlib>
 
