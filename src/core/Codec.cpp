@@ -48,7 +48,7 @@ DateTime ReadTimestamp(std::span<const std::uint8_t> bytes) {
 /// Builds a Value from the parser's events, under the names that the parser calls.
 class Builder {
 public:
-    explicit Builder(int deepest) : deepest(deepest) {}
+    explicit Builder(const CodecLimits& limits) : limits(limits) {}
 
     bool null() { return Add(nullptr); }
     bool boolean(bool flag) { return Add(flag); }
@@ -77,6 +77,7 @@ public:
     bool end_object() { return Close(); }
     bool end_array() { return Close(); }
     bool key(std::string& text) {
+        Count();
         nextKey = std::move(text);
         return true;
     }
@@ -97,7 +98,11 @@ private:
                    : static_cast<int>(std::min(count, kMostReserved));
     }
 
+    void Count() {
+        if (++built > limits.Values) throw CodecError("The data holds more than {} values", limits.Values);
+    }
     bool Add(Value value) {
+        Count();
         if (open.empty()) {
             Root = std::move(value);
         } else if (open.back().IsDict()) {
@@ -108,7 +113,8 @@ private:
         return true;
     }
     bool Open(Value container) {
-        if (std::ssize(open) >= deepest) throw CodecError("The data is nested more than {} deep", deepest);
+        if (std::ssize(open) >= limits.Depth)
+            throw CodecError("The data is nested more than {} deep", limits.Depth);
         Add(container);
         open.push_back(std::move(container));
         return true;
@@ -118,14 +124,15 @@ private:
         return true;
     }
 
-    int deepest;
+    CodecLimits limits;
+    std::size_t built = 0;
     std::vector<Value> open;
     std::string nextKey;
 };
 
 Value Read(std::string_view bytes, Parser::input_format_t format, CodecLimits limits) {
     if (bytes.size() > limits.Bytes) throw CodecError("The data is longer than {} bytes", limits.Bytes);
-    Builder builder(limits.Depth);
+    Builder builder(limits);
     Parser::sax_parse(bytes.data(), bytes.data() + bytes.size(), &builder, format);
     return builder.Root;
 }

@@ -1,11 +1,14 @@
-// Value to and from bytes. Decoding trusts nothing: it bounds size and depth, and throws CodecError.
+// Value to and from bytes. Decoding trusts nothing: it bounds size, depth and how many values it builds, and
+// throws CodecError.
 #pragma once
+
+#include <limits>
 
 #include "core/Value.h"
 
 namespace vm {
 
-/// The bytes are malformed, too many, or nested too deeply.
+/// The bytes are malformed, too many, nested too deeply, or hold too many values.
 class CodecError : public Error {
 public:
     using Error::Error;
@@ -16,6 +19,9 @@ struct CodecLimits {
     std::size_t Bytes = 4 << 20;
     /// Containers inside one another.
     int Depth = 64;
+    /// Of every kind, containers too, and the keys of dictionaries. Each one costs far more to build than the
+    /// byte that can announce it.
+    std::size_t Values = std::numeric_limits<std::size_t>::max();
 };
 
 namespace Json {

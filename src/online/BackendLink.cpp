@@ -13,6 +13,16 @@ constexpr const char* kOffline = "The Internet connection appears to be offline.
 
 ProcessState<BackendLink> theLink;
 
+/// As the backend reads it: a request that it refuses unread would close every connection it is sent on.
+bool IsWithinLimits(const std::string& frame) {
+    try {
+        MessagePack::Decode(frame, kRequestLimits);
+        return true;
+    } catch (const CodecError&) {
+        return false;
+    }
+}
+
 std::string Frame(std::int64_t id, const Dict& request) {
     const Dict frame{{"id", id}};
     frame.SetAll(request);
@@ -36,8 +46,7 @@ BackendLink& BackendLink::Get() {
 void BackendLink::Send(const Dict& request, OnLoss onLoss, Callback<void(const BackendReply&)> onReply) {
     const std::int64_t id = ++lastId;
     std::string frame = Frame(id, request);
-    // Sent again and again, it would close every connection.
-    if (frame.size() > kLongestMessage) {
+    if (!IsWithinLimits(frame)) {
         return Defer(Unowned([onReply] { onReply({.Error = "The request is too large"}); }));
     }
     Transmit(frame);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/Codec.h"
 #include "core/Ptr.h"
 
 namespace vm {
@@ -30,6 +31,11 @@ constexpr int kSeatTakenOver = 4002;
 constexpr std::size_t kLongestMessage = 4 << 20;
 /// Before its sender has signed in, a longer message closes its channel unread.
 constexpr std::size_t kLongestGreeting = 64 << 10;
+// A request to the backend, and a seated player's message to its room, are far shorter than what the client
+// is sent. Each limit is several times the most that the game sends; a longer message closes its channel
+// unread, and one that holds more values is read no further.
+constexpr CodecLimits kRequestLimits{.Bytes = 128 << 10, .Values = 2048};
+constexpr CodecLimits kRoomMessageLimits{.Bytes = 16 << 10, .Values = 2048};
 
 /// One end of an ordered stream of messages. Dropping it is closing it with kAbnormal.
 class Channel {

@@ -47,8 +47,9 @@ constexpr auto kAcceptRest = 100ms;
 constexpr int kReservedDescriptors = 128;
 /// Read at a time, so that a message that comes too slowly can be noticed.
 constexpr std::size_t kReadChunk = 64 << 10;
-/// Reading pauses at this much unread data; a peer that lets this much pile up unsent is dropped.
-constexpr std::size_t kMostQueuedBytes = 4 * kLongestMessage;
+/// Reading pauses at so many of the longest messages unread; a peer that lets that much pile up unsent is
+/// dropped.
+constexpr std::size_t kMostQueuedMessages = 4;
 /// What a queued message costs beside its bytes, so that empty ones count too.
 constexpr std::size_t kMessageOverhead = 64;
 constexpr int kMostHandlersAPoll = 10'000;
@@ -85,10 +86,11 @@ struct MessageQueue {
         return message;
     }
     bool IsEmpty() const { return Messages.empty(); }
-    bool IsFull() const { return Bytes > kMostQueuedBytes; }
+    bool IsFull() const { return Bytes > Most; }
 
     std::deque<std::string> Messages;
     std::size_t Bytes = 0;
+    std::size_t Most = kMostQueuedMessages * kLongestMessage;
 };
 
 /// Makes one outgoing connection, within a time limit that runs until Finish.
@@ -173,9 +175,11 @@ public:
             });
     }
     /// For the server's side: `place` is held for as long as the socket lives.
-    void Accept(const VisitRequest& request, std::shared_ptr<void> place, std::chrono::milliseconds limit) {
+    void Accept(const VisitRequest& request, std::shared_ptr<void> place, const ServerLimits& limits) {
         serverPlace = std::move(place);
-        messageTimeout = limit;
+        messageTimeout = ToDuration(limits.MessageSeconds);
+        socket.read_message_max(limits.LongestMessage);
+        incoming = {.Most = kMostQueuedMessages * limits.LongestMessage};
         socket.async_accept(request, WhenOpened());
     }
 
@@ -396,13 +400,13 @@ private:
 class Visit : public std::enable_shared_from_this<Visit> {
 public:
     Visit(NetworkService& service, Tcp::socket socket, std::weak_ptr<void> context,
-          std::shared_ptr<void> place, std::chrono::milliseconds messageTimeout)
+          std::shared_ptr<void> place, const ServerLimits& limits)
         : service(service),
           context(std::move(context)),
           socket(std::move(socket)),
           timer(this->socket.get_executor()),
           place(std::move(place)),
-          messageTimeout(messageTimeout) {}
+          limits(limits) {}
 
     void Start() {
         Failure ignored;
@@ -424,7 +428,7 @@ private:
         const std::string path(request.target());
         if (websocket::is_upgrade(request)) {
             const auto webSocket = std::make_shared<WebSocket<PlainStream>>(std::move(socket));
-            webSocket->Accept(request, std::move(place), messageTimeout);
+            webSocket->Accept(request, std::move(place), limits);
             return service.Accept(path, New<ChannelHandle>(context.lock(), webSocket));
         }
         Respond(request.method() == http::verb::get ? service.Get(path) : HttpResponse{405});
@@ -443,7 +447,7 @@ private:
     Tcp::socket socket;
     asio::steady_timer timer;
     std::shared_ptr<void> place;
-    std::chrono::milliseconds messageTimeout;
+    const ServerLimits limits;
     beast::flat_buffer buffer;
     http::request_parser<http::string_body> parser;
     http::response<http::string_body> response;
@@ -521,7 +525,7 @@ struct SocketServer::State : std::enable_shared_from_this<State> {
         : Service(service),
           Places(std::make_shared<Admissions>(std::min(limits.MostConnections, RaiseDescriptorLimit()),
                                               limits.MostPerAddress)),
-          MessageTimeout(ToDuration(limits.MessageSeconds)) {}
+          Limits(limits) {}
 
     void Listen(const Endpoint& address) {
         const auto found =
@@ -538,7 +542,7 @@ struct SocketServer::State : std::enable_shared_from_this<State> {
             Failure ignored;
             if (std::shared_ptr<void> place = Places->Admit(socket.remote_endpoint(ignored).address())) {
                 std::make_shared<Visit>(Service, std::move(socket), weak_from_this(), std::move(place),
-                                        MessageTimeout)
+                                        Limits)
                     ->Start();
             }
             Accept();
@@ -555,7 +559,7 @@ struct SocketServer::State : std::enable_shared_from_this<State> {
 
     NetworkService& Service;
     const std::shared_ptr<Admissions> Places;
-    const std::chrono::milliseconds MessageTimeout;
+    const ServerLimits Limits;
     asio::io_context Io;
     Tcp::acceptor Acceptor{Io};
     asio::steady_timer RestTimer{Io};

@@ -30,6 +30,8 @@ struct ServerLimits {
     int MostPerAddress = 64;
     /// A WebSocket message that has begun to arrive must be whole within this.
     double MessageSeconds = 30;
+    /// A WebSocket message from a peer that announces more closes its connection with kTooBig, unread.
+    std::size_t LongestMessage = kLongestMessage;
 };
 
 /// Offers a service, which must outlive it, on a port. It speaks no TLS.

@@ -153,6 +153,18 @@ TEST_P(NetworkTest, ABadFrameClosesItsOwnConnectionOnly) {
     EXPECT_EQ(Await(Deposit(1))["player"], 1);
 }
 
+TEST_P(NetworkTest, ARequestBeyondWhatTheBackendReadsFailsAtOnceAndClosesNothing) {
+    SignIn();
+    List numbers;
+    for (int number = 0; number < 3000; ++number) numbers.Add(number);
+    EXPECT_EQ(FailureOf(RealtimeRef("main").Child("tables/a").Set(numbers)), "The request is too large");
+    EXPECT_EQ(FailureOf(Functions::Call("probeEcho", {{"text", std::string(200'000, 'x')}})),
+              "The request is too large");
+    EXPECT_EQ(Await(Deposit(1))["player"], 1);
+    EXPECT_EQ(Await(Functions::Call("probeEcho", {{"text", std::string(60'000, 'x')}}))["request"]["text"],
+              Value(std::string(60'000, 'x')));
+}
+
 TEST_P(NetworkTest, CallsFailOfflineAndAreNeverRepeated) {
     SignIn();
     network->SetOffline(true);

@@ -1,7 +1,11 @@
 // A signed-in player who speaks the protocol by hand and reaches for what is not theirs: another player's
 // documents, a guild and a chat room that it is not in, another lobby's seats, what only a leader may set,
 // the development commands, and requests that name another player as their sender. Every one is refused and
-// logged without a token, and nothing that is stored changes.
+// logged without a token, and nothing that is stored changes. Then guests that keep more than the game would
+// leave, and guests that flood the server with frames that no client sends.
+#include <chrono>
+#include <cstdlib>
+
 #include "core/Codec.h"
 #include "game/match/connection/ShardingManager.h"
 #include "online/NetworkTest.h"
@@ -277,6 +281,160 @@ TEST_P(NetworkTest, AHostileClientIsRefusedEverythingThatIsNotItsOwn) {
     const std::string log = ServerLog() + everything;
     for (const Peer* peer : {&victim, &hostile})
         EXPECT_THAT(log, Not(HasSubstr(peer->Token))) << "A token was logged";
+}
+
+TEST_P(NetworkTest, AMalformedCodeIsRefusedForAPartyAsForALobby) {
+    const Peer hostile = SignInPeer();
+    // Of the wrong length, or with other characters than letters and digits, some of which no path may hold.
+    const std::string codes[] = {"ABCDEFG",      "ABCDEFGHJ",
+                                 "ABCD-EFG",     "ABCD EFG",
+                                 "ABCDEFG!",     "\u00c4BCDEFGH",
+                                 "ABCDEF\u00e9", "ABCDEFG\x7f",
+                                 "ABCD.EFG",     "ABCD#EFG",
+                                 "ABCD$EFG",     "ABCD[EFG",
+                                 "ABCDEFG\x01",  "",
+                                 "../users",     std::string(300, 'A')};
+    for (const auto& [instance, root] :
+         {std::pair{kPartyInstance, "parties/"}, std::pair{kLobbyInstance, "matches/"}}) {
+        for (const std::string& code : codes) {
+            for (const char* op : {"tree.get", "watch.value"}) {
+                const Dict reply =
+                    Ask(hostile.Line, {{"op", op}, {"instance", instance}, {"path", root + code}});
+                EXPECT_TRUE(reply["error"].IsString())
+                    << op << " " << root << code << ": " << Value(reply).ToString();
+            }
+        }
+    }
+}
+
+TEST_P(NetworkTest, OnePlayerKeepsNoMoreThanTheGameItselfWouldLeave) {
+    const Peer hostile = SignInPeer();
+    const auto call = [&](const std::string& name, const Dict& data) {
+        return Ask(hostile.Line, {{"op", "call"}, {"name", name}, {"data", data}})["result"];
+    };
+    const auto leave = [&](const Ptr<Channel>& line, int first, int count, const Peer& as) {
+        Dict values;
+        for (int row = first; row < first + count; ++row)
+            values.Set(fmt::format("diaries/{}/{}", as.Uid, row), std::string(1000, 'x'));
+        return Ask(line, {{"op", "tree.onDisconnect"}, {"instance", "main"}, {"values", values}})["error"];
+    };
+
+    // Rows left for a disconnect, counted over all of the player's connections; one more refuses the lot.
+    EXPECT_EQ(leave(hostile.Line, 0, 33, hostile), Value("Too many writes are left for a disconnect"));
+    EXPECT_FALSE(leave(hostile.Line, 0, 32, hostile).HasValue());
+    EXPECT_FALSE(leave(hostile.Line, 31, 1, hostile).HasValue()) << "A row written again is not one more";
+    const Ptr<Channel> second = Connect("/backend");
+    Ask(second, {{"op", "auth.guest"}, {"token", hostile.Token}});
+    EXPECT_EQ(leave(second, 40, 1, hostile), Value("Too many writes are left for a disconnect"));
+    const Peer other = SignInPeer();
+    EXPECT_FALSE(leave(other.Line, 0, 1, other).HasValue()) << "Another player is not held back";
+
+    // Short links: the same one again costs nothing, and there are only so many others.
+    const auto shorten = [&](int index, std::size_t length = 60) {
+        return call(
+            "shortenLink",
+            {{"link", fmt::format("https://vaultmarch.example/{}/{}", index, std::string(length, 'x'))},
+             {"parameters", Dict{{"social", Dict{{"title", "Friend Request"}}}}}});
+    };
+    const Value first = shorten(0)["code"];
+    EXPECT_EQ(shorten(0)["code"], first);
+    for (int index = 1; index < 32; ++index) ASSERT_TRUE(shorten(index)["code"].IsString()) << index;
+    EXPECT_EQ(shorten(32)["error"], Value("The player has made too many links"));
+    EXPECT_EQ(call("resolveShortLink", {{"code", first}})["link"],
+              Value("https://vaultmarch.example/0/" + std::string(60, 'x')));
+    EXPECT_EQ(
+        Ask(other.Line,
+            {{"op", "call"},
+             {"name", "shortenLink"},
+             {"data", Dict{{"link", std::string(5000, 'x')}, {"parameters", Dict()}}}})["result"]["error"],
+        Value("The link is too long"));
+
+    // Guild chat: a burst of lines as fast as they can be sent.
+    std::string ember;
+    for (const auto& [id, guild] : call("guilds-find", {{"nameOrID", ""}})["results"].AsDict()) {
+        if (guild["name"] == Value("Ember Wardens")) ember = id;
+    }
+    call("getUserInitData", {});
+    ASSERT_TRUE(call("guilds-join", {{"guildID", ember}})["guild"].IsDict());
+    int posted = 0;
+    for (int line = 0; line < 40; ++line) {
+        const Value reply =
+            call("guilds-postChat", {{"message", std::string(280, static_cast<char>('a' + line % 26))}});
+        if (reply["id"].IsString()) {
+            ++posted;
+        } else {
+            EXPECT_EQ(reply["validation_errors"], Value(Dict{{"chat_too_fast", true}})) << line;
+        }
+    }
+    EXPECT_GE(posted, 10);
+    EXPECT_LE(posted, 12);
+}
+
+/// A list of empty maps that fills so many bytes: the cheapest frame to send, and the dearest to decode.
+std::string EmptyMaps(std::size_t bytes) {
+    const auto count = static_cast<std::uint32_t>(bytes - 5);
+    std::string frame{'\xdd', static_cast<char>(count >> 24), static_cast<char>(count >> 16),
+                      static_cast<char>(count >> 8), static_cast<char>(count)};
+    return frame.append(count, '\x80');
+}
+
+/// How often the guests send their frames; a long run by hand sets more.
+int FloodRounds() {
+    const char* rounds = std::getenv("VAULTMARCH_FLOOD_ROUNDS");  // NOLINT(concurrency-mt-unsafe)
+    return rounds ? std::stoi(rounds) : 1;
+}
+
+TEST_P(NetworkTest, GuestsThatSendWhatNoClientSendsDelayNobodyElse) {
+    constexpr int kGuests = 32;
+    const Peer victim = SignInPeer();
+    const auto seat = [this](int table) {
+        const Peer guest = SignInPeer();
+        const Ptr<Channel> line = Connect("/rooms");
+        Ask(line, {{"op", "joinOrCreate"},
+                   {"name", "probe"},
+                   {"options", Dict{{"table", table}}},
+                   {"token", guest.Token}});
+        return line;
+    };
+    // Frames longer than a request, and frames of a request's length but with too many values to build.
+    const std::tuple<bool, std::string, int> floods[] = {
+        {false, EmptyMaps(kLongestMessage - 64), CloseCode::kTooBig},
+        {false, EmptyMaps(kRequestLimits.Bytes), CloseCode::kMalformed},
+        {true, EmptyMaps(kLongestMessage - 64), CloseCode::kTooBig},
+        {true, EmptyMaps(kRoomMessageLimits.Bytes), CloseCode::kMalformed},
+    };
+    std::size_t mostMemory = 0;
+    std::chrono::steady_clock::duration slowest{};
+    for (int round = 0; round < FloodRounds(); ++round) {
+        for (const auto& [isSeated, frame, code] : floods) {
+            std::vector<Ptr<Channel>> lines;
+            for (int guest = 0; guest < kGuests; ++guest)
+                lines.push_back(isSeated ? seat(guest) : SignInPeer().Line);
+            const std::size_t memoryBefore = ServerMemory();
+            for (const Ptr<Channel>& line : lines) line->Send(frame);
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_EQ(
+                Ask(victim.Line, {{"op", "call"}, {"name", "probeGreet"}, {"data", Dict()}})["result"]["uid"],
+                Value(victim.Uid));
+            slowest = std::max(slowest, std::chrono::steady_clock::now() - start);
+            for (const Ptr<Channel>& line : lines) {
+                // What a room said before it closed comes first.
+                ASSERT_TRUE(RunUntil([&] { return !line->Receive() && line->ClosedWith().has_value(); }))
+                    << "seated " << isSeated << ", " << frame.size() << " bytes";
+                EXPECT_EQ(line->ClosedWith(), code)
+                    << "seated " << isSeated << ", " << frame.size() << " bytes";
+            }
+            const std::size_t memoryAfter = ServerMemory();
+            mostMemory = std::max(mostMemory, memoryAfter - std::min(memoryAfter, memoryBefore));
+        }
+    }
+    if (GetParam() == NetworkForm::Sockets) {
+        EXPECT_LT(slowest, std::chrono::milliseconds(100));
+        EXPECT_LT(mostMemory, std::size_t{100} << 20);
+    } else {
+        // An embedded backend shares its thread and its memory with the guests, who make and drop the frames.
+        EXPECT_LT(slowest, std::chrono::seconds(1));
+    }
 }
 
 }  // namespace

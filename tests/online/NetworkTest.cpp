@@ -55,6 +55,8 @@ public:
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "The server had ended by itself";
     }
 
+    pid_t Id() const { return id; }
+
     Endpoint Address;
 
 private:
@@ -130,6 +132,15 @@ void NetworkTest::KillServer() {
 std::string NetworkTest::ServerLog() const {
     std::ifstream file(folder / kServerLog);
     return {std::istreambuf_iterator<char>(file), {}};
+}
+
+std::size_t NetworkTest::ServerMemory() const {
+    std::ifstream status(server ? fmt::format("/proc/{}/status", server->Id()) : "/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:"))
+            return std::stoul(line.substr(line.find_first_of("0123456789"))) << 10;
+    }
+    throw Error("The server's memory cannot be read");
 }
 
 void NetworkTest::Settle() {

@@ -33,6 +33,8 @@ protected:
     void Settle();
     /// What the server processes have written to standard error; empty for an embedded backend.
     std::string ServerLog() const;
+    /// The resident memory of the process that serves, which is this one for an embedded backend.
+    std::size_t ServerMemory() const;
 
     Ptr<Channel> Connect(const std::string& path);
     Peer SignInPeer();

@@ -168,6 +168,19 @@ TEST_F(SocketServerTest, AMessageThatTricklesInIsDroppedAndAWholeOneIsNot) {
     EXPECT_TRUE(Serve(2, [&] { return prompt.Take().ends_with("ok"); }));
 }
 
+TEST_F(SocketServerTest, AMessageLongerThanPeersMaySendIsRefusedBeforeItsBytesCome) {
+    Start({.LongestMessage = 1000});
+    RawPeer peer(address);
+    Upgrade(peer);
+    peer.Send(FrameHeader(100) + std::string(100, 'x'));
+    EXPECT_TRUE(Serve(2, [&] { return peer.Take().size() >= 102; }));
+    peer.received.clear();
+    // The header of a 4 MiB message, with a mask of zeros, and none of its bytes.
+    peer.Send(std::string{'\x82', '\xff', 0, 0, 0, 0, 0, 0x40, 0, 0, 0, 0, 0, 0});
+    EXPECT_TRUE(Serve(2, [&] { return peer.Take().size() >= 4; }));
+    EXPECT_EQ(peer.received.substr(0, 4), std::string("\x88\x02\x03\xf1", 4)) << "closed with 1009";
+}
+
 TEST_F(SocketServerTest, RunningOutOfDescriptorsRestsInsteadOfSpinning) {
     Start();
     std::vector<std::unique_ptr<RawPeer>> waiting;

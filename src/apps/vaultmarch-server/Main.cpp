@@ -43,7 +43,8 @@ void Serve(const Options& options) {
     backend.Settings = options.Settings;
     backend.Settings.RemoteConfig = Json::Parse(options.RemoteConfig).AsDict();
     backend.Settings.Switches = Json::Parse(options.Switches).AsDict();
-    SocketServer server(backend, Endpoint::Parse(options.Address));
+    // No client sends a longer message on any path.
+    SocketServer server(backend, Endpoint::Parse(options.Address), {.LongestMessage = kRequestLimits.Bytes});
 
     for (const int signal : {SIGINT, SIGTERM}) std::signal(signal, [](int) { isStopping = 1; });
     fmt::print("Listening on {}\n", server.Address().Authority());

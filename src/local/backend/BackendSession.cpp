@@ -11,6 +11,8 @@ namespace vm {
 namespace {
 
 constexpr std::size_t kMostWatches = 256;
+/// Left by one player for the ends of all its connections. The game leaves a few on each.
+constexpr int kMostDisconnectWrites = 32;
 /// Of a collection, document, instance or path in the log.
 constexpr int kLongestLoggedName = 120;
 
@@ -38,10 +40,11 @@ bool IsExpected(const Value& actual, const Value& expected) {
 
 void BackendSession::Step() {
     while (const std::optional<std::string> message = channel->Receive()) {
-        // A stranger's frame is not even read beyond what signing in takes.
-        if (!hasSignedIn && message->size() > kLongestGreeting) return channel->Close(CloseCode::kTooBig);
+        // A frame longer than a request is not even read, nor a stranger's beyond what signing in takes.
+        if (message->size() > (hasSignedIn ? kRequestLimits.Bytes : kLongestGreeting))
+            return channel->Close(CloseCode::kTooBig);
         try {
-            const Dict request = MessagePack::Decode(*message).AsDict();
+            const Dict request = MessagePack::Decode(*message, kRequestLimits).AsDict();
             Answer(request.At("id").AsLong(), request.At("op").AsString(), request);
         } catch (const Error&) {
             channel->Close(CloseCode::kMalformed);
@@ -216,6 +219,10 @@ Value BackendSession::AddDisconnectWrites(const PlayerAccess& access, const Dict
         database.Run("REPLACE INTO disconnect_writes VALUES (?, ?, ?, ?, ?)",
                      {id, instance, path, access.Uid, Blob{MessagePack::Encode(value)}});
     }
+    const std::optional<std::string> kept =
+        database.One("SELECT count(*) FROM disconnect_writes WHERE uid = ?", {access.Uid});
+    Require(std::stoi(kept.value_or("0")) <= kMostDisconnectWrites,
+            "Too many writes are left for a disconnect");
     return {};
 }
 

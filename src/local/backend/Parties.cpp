@@ -1,7 +1,8 @@
 // A party node, "parties/<code>", is written by its members straight from their clients. Anyone signed in may
-// read one, since joining reads it first. The creator writes it as its leader and only member; afterwards
-// each member writes only its own record, and only the leader the party's own fields or the whole node. A
-// join adds the joiner's whole record and may raise "size" to the new count; no party holds more than three.
+// read one under a well-formed code, since joining reads it first. The creator writes it as its leader and
+// only member; afterwards each member writes only its own record, and only the leader the party's own fields
+// or the whole node. A join adds the joiner's whole record and may raise "size" to the new count; no party
+// holds more than three.
 //
 // An invite slot, "invites/<invitee>" for parties and "custommatch_invites/<invitee>" for custom matches, is
 // created free by the backend. Another player may fill a free slot with an invite from themself, and its
@@ -65,6 +66,10 @@ bool IsMembersOwnChange(const AccessRequest& request, const Dict& before, const 
     return true;
 }
 
+bool MayReadParty(const AccessRequest& request) {
+    return IsValidLobbyCode(request.Id);
+}
+
 bool MayWriteParty(const AccessRequest& request) {
     if (!IsValidLobbyCode(request.Id)) return false;
     const Dict before = AsDict(request.Before);
@@ -106,7 +111,7 @@ void EnsureInviteSlot(Store& db, const std::string& uid) {
     }
 }
 
-const TreeRule kParties{"parties", AnyPlayer, MayWriteParty};
+const TreeRule kParties{"parties", MayReadParty, MayWriteParty};
 const DocumentRule kInviteSlots{PartyInvites::kCollection, MayReadInviteSlot<PartyInvites>,
                                 MayWriteInviteSlot<PartyInvites>};
 const DocumentRule kCustomMatchInviteSlots{CustomMatchInvites::kCollection,

@@ -48,7 +48,7 @@ bool RoomHost::Answer(const Arrival& arrival) {
         return true;
     }
     try {
-        Join(channel, MessagePack::Decode(*message).AsDict());
+        Join(channel, MessagePack::Decode(*message, kRequestLimits).AsDict());
     } catch (const Refusal& refusal) {
         channel->Send(MessagePack::Encode(Dict{{"error", refusal.what()}}));
         channel->Close(CloseCode::kNormal);
@@ -172,8 +172,9 @@ void RoomHost::StepSeat(HostedRoom& room, const Ptr<RoomSeat>& seat) {
 
 void RoomHost::ReceiveMessages(HostedRoom& room, const Ptr<RoomSeat>& seat) {
     while (const std::optional<std::string> bytes = seat->channel->Receive()) {
+        if (bytes->size() > kRoomMessageLimits.Bytes) return seat->Close(CloseCode::kTooBig);
         try {
-            const List frame = MessagePack::Decode(*bytes).AsList();
+            const List frame = MessagePack::Decode(*bytes, kRoomMessageLimits).AsList();
             if (frame.IsEmpty()) return seat->channel->Close(CloseCode::kNormal);
             const RoomMessage message = DecodeRoomMessage(frame);
             room.OnMessage(seat, message.Type, message.Payload);

@@ -1,3 +1,4 @@
+#include "core/Time.h"
 #include "game/match/connection/ShardingManager.h"
 #include "local/backend/AccessRules.h"
 #include "local/backend/Commands.h"
@@ -119,6 +120,28 @@ TEST_F(GuildChatCommandsTest, OnlyAMemberPostsAndOnlyWhatALineOrAnEmoteMayHold) 
     // Broken UTF-8 is mended before it is stored.
     backend.Call(bo, "guilds-postChat", {{"message", std::string("a\xed\xa0\x80z")}});
     EXPECT_EQ(Room().GetDict(KeyOf("chat"))["d"]["m"], Value("a\uFFFD\uFFFD\uFFFDz"));
+}
+
+TEST_F(GuildChatCommandsTest, AMemberPostsTenAtOnceAndThenOneEveryTwoSeconds) {
+    backend.Settings.AllowsDevelopmentCommands = false;
+    const auto post = [&](const std::string& uid, const std::string& line) {
+        return RefusalOf(backend.Call(uid, "guilds-postChat", {{"message", line}}));
+    };
+    for (int line = 0; line < 10; ++line) EXPECT_EQ(post(bo, "hi"), "") << line;
+    EXPECT_EQ(post(bo, "hi"), "chat_too_fast");
+    EXPECT_EQ(post(ana, "hi"), "") << "Another member is not held back";
+    Time::AdvanceVirtualClock(2);
+    EXPECT_EQ(post(bo, "hi"), "");
+    EXPECT_EQ(post(bo, "hi"), "chat_too_fast");
+    // A line refused for itself spends nothing.
+    Time::AdvanceVirtualClock(2);
+    EXPECT_EQ(post(bo, ""), "invalid_message");
+    EXPECT_EQ(post(bo, "hi"), "");
+    // A long rest gives ten again, and no more.
+    Time::AdvanceVirtualClock(3600);
+    for (int line = 0; line < 10; ++line) EXPECT_EQ(post(bo, "hi"), "") << line;
+    EXPECT_EQ(post(bo, "hi"), "chat_too_fast");
+    EXPECT_EQ(std::ranges::count(Types(), "chat"), 10 + 1 + 1 + 1 + 10);
 }
 
 TEST_F(GuildChatCommandsTest, TheSeenMarkOnlyMovesForwardInTheMembersOwnRoom) {

@@ -10,6 +10,7 @@
 #include "game/social/guilds/chat/GuildChatCells.h"
 #include "game/social/guilds/chat/GuildChatUIController.h"
 #include "local/backend/Guilds.h"
+#include "support/BootedTest.h"
 #include "support/PlayerTest.h"
 
 namespace vm {
@@ -108,6 +109,24 @@ TEST_F(GuildChatTest, LinesArriveInOrderAsTheyWereWrittenAndOnesOwnSitOnTheRight
     RunUntil([] { return Cells().back()->MessageType == "guild_promote"; }, 5);
     EXPECT_EQ(Cells().back()->GetObject()->Find("Message")->GetComponent<Label>()->GetText(),
               fmt::format("Rival made {} Officer.", Player().GetNickname()));
+}
+
+TEST_F(GuildChatTest, LinesSentFasterThanTheBackendTakesAreDroppedQuietly) {
+    backend.Settings.AllowsDevelopmentCommands = false;
+    OpenChat();
+    const std::string scene = Scenes::ActiveName();
+    int posted = 0;
+    for (int line = 0; line < 12; ++line) {
+        Player().GetGuildManager()->PostChat(fmt::format("quick {}", line),
+                                             Unowned([&posted](std::string, std::int64_t) { ++posted; }));
+    }
+    AwaitCommands();
+    RunSeconds(1);
+    EXPECT_EQ(posted, 10);
+    EXPECT_EQ(Lines().size(), 10);
+    // Neither a popup nor a reload.
+    EXPECT_EQ(Scenes::ActiveName(), scene);
+    EXPECT_FALSE(IsTextShown("Error"));
 }
 
 TEST_F(GuildChatTest, APageOnItsWaySurvivesTheListenersStartingAgain) {
