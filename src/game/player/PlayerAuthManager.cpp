@@ -172,7 +172,7 @@ void PlayerAuthManager::ForgetCredentials() {
 }
 
 void PlayerAuthManager::SignOutToGuest() {
-    LeaveForNewGuest(true);
+    LeaveForNewGuest(true, false);
 }
 
 bool PlayerAuthManager::IsGuestAfterSignOut() {
@@ -180,10 +180,16 @@ bool PlayerAuthManager::IsGuestAfterSignOut() {
 }
 
 void PlayerAuthManager::CreateNewGuestAccount() {
-    LeaveForNewGuest(false);
+    LeaveForNewGuest(false, false);
 }
 
-void PlayerAuthManager::LeaveForNewGuest(bool mayComeBack) {
+void PlayerAuthManager::DeleteAccountForNewGuest() {
+    LeaveForNewGuest(false, true);
+}
+
+// The backend takes requests in the order that they were sent, and refuses every one of an account that it
+// has deleted: so the player is marked offline and leaves the party before the account goes.
+void PlayerAuthManager::LeaveForNewGuest(bool mayComeBack, bool deletesAccount) {
     SetPresence(false);
     ForgetCredentials();
     if (SocialPresenceManager::inst) SocialPresenceManager::inst->NotifyUserChange();
@@ -192,6 +198,7 @@ void PlayerAuthManager::LeaveForNewGuest(bool mayComeBack) {
     PartyManager::inst->LeaveParty();           // While the player may still write to it.
     PlayerManager::inst->RemoveAuthListener();  // This sign-out is no failure.
     PlayerManager::inst->EndSession();
+    if (deletesAccount) DeleteEmailVerifiedAuthUser();
     Auth::SignOut();
     ApplicationManager::inst->ReloadGame();
 }
