@@ -10,6 +10,7 @@
 #include "game/player/PlayerManager.h"
 #include "game/social/PartyManager.h"
 #include "game/social/SocialPresenceManager.h"
+#include "game/social/custom/CustomMatchManager.h"
 #include "online/Auth.h"
 
 namespace vm {
@@ -188,7 +189,8 @@ void PlayerAuthManager::DeleteAccountForNewGuest() {
 }
 
 // The backend takes requests in the order that they were sent, and refuses every one of an account that it
-// has deleted: so the player is marked offline and leaves the party before the account goes.
+// has deleted: so the player is marked offline and leaves the party and the custom match before the account
+// goes.
 void PlayerAuthManager::LeaveForNewGuest(bool mayComeBack, bool deletesAccount) {
     SetPresence(false);
     ForgetCredentials();
@@ -198,7 +200,11 @@ void PlayerAuthManager::LeaveForNewGuest(bool mayComeBack, bool deletesAccount) 
     PartyManager::inst->LeaveParty();           // While the player may still write to it.
     PlayerManager::inst->RemoveAuthListener();  // This sign-out is no failure.
     PlayerManager::inst->EndSession();
-    if (deletesAccount) DeleteEmailVerifiedAuthUser();
+    if (deletesAccount) {
+        // A deleted account never comes back to take its seat up again, nor to free it.
+        if (CustomMatchManager::inst) CustomMatchManager::inst->LeaveCustomMatch();
+        DeleteEmailVerifiedAuthUser();
+    }
     Auth::SignOut();
     ApplicationManager::inst->ReloadGame();
 }
