@@ -10,6 +10,7 @@
 #include "game/player/PlayerManager.h"
 #include "game/social/PartyManager.h"
 #include "game/social/SocialPresenceManager.h"
+#include "game/social/custom/CustomMatchManager.h"
 #include "online/Auth.h"
 
 namespace vm {
@@ -172,7 +173,7 @@ void PlayerAuthManager::ForgetCredentials() {
 }
 
 void PlayerAuthManager::SignOutToGuest() {
-    LeaveForNewGuest(true);
+    LeaveForNewGuest(true, false);
 }
 
 bool PlayerAuthManager::IsGuestAfterSignOut() {
@@ -180,10 +181,17 @@ bool PlayerAuthManager::IsGuestAfterSignOut() {
 }
 
 void PlayerAuthManager::CreateNewGuestAccount() {
-    LeaveForNewGuest(false);
+    LeaveForNewGuest(false, false);
 }
 
-void PlayerAuthManager::LeaveForNewGuest(bool mayComeBack) {
+void PlayerAuthManager::DeleteAccountForNewGuest() {
+    LeaveForNewGuest(false, true);
+}
+
+// The backend takes requests in the order that they were sent, and refuses every one of an account that it
+// has deleted: so the player is marked offline and leaves the party and the custom match before the account
+// goes.
+void PlayerAuthManager::LeaveForNewGuest(bool mayComeBack, bool deletesAccount) {
     SetPresence(false);
     ForgetCredentials();
     if (SocialPresenceManager::inst) SocialPresenceManager::inst->NotifyUserChange();
@@ -192,6 +200,11 @@ void PlayerAuthManager::LeaveForNewGuest(bool mayComeBack) {
     PartyManager::inst->LeaveParty();           // While the player may still write to it.
     PlayerManager::inst->RemoveAuthListener();  // This sign-out is no failure.
     PlayerManager::inst->EndSession();
+    if (deletesAccount) {
+        // A deleted account never comes back to take its seat up again, nor to free it.
+        if (CustomMatchManager::inst) CustomMatchManager::inst->LeaveCustomMatch();
+        DeleteEmailVerifiedAuthUser();
+    }
     Auth::SignOut();
     ApplicationManager::inst->ReloadGame();
 }

@@ -33,8 +33,9 @@ public:
     /// may log in again from the menu at once. Deleting an account is no such sign-out.
     void SignOutToGuest();
     static bool IsGuestAfterSignOut();
-    /// Only starts the deletion. A guest is left alone.
-    void DeleteEmailVerifiedAuthUser();
+    /// Signs out and reloads as CreateNewGuestAccount does, and deletes an account that has an address on the
+    /// way, once the player has left what it was in. A guest is only signed out.
+    void DeleteAccountForNewGuest();
 
     // Presence (PlayerAuthManager.Presence.cpp).
 
@@ -61,7 +62,9 @@ private:
                          const MessageCallback& onError);
     Routine signInUserWithAuthToken(std::string authToken, Action onComplete, Action onAbort);
     void ForgetCredentials();
-    void LeaveForNewGuest(bool mayComeBack);
+    void LeaveForNewGuest(bool mayComeBack, bool deletesAccount);
+    /// Only starts the deletion. A guest is left alone.
+    void DeleteEmailVerifiedAuthUser();
 
     void verifyNotOnline(Action onFree, MessageCallback onTaken);
     std::optional<RealtimeRef> UserNode() const;

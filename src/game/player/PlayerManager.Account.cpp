@@ -54,8 +54,7 @@ void PlayerManager::MarkUserForDeletion(Action onComplete) {
 }
 
 void PlayerManager::DeleteUser() {
-    PlayerAuthManager::inst->DeleteEmailVerifiedAuthUser();
-    PlayerAuthManager::inst->CreateNewGuestAccount();
+    PlayerAuthManager::inst->DeleteAccountForNewGuest();
 }
 
 void PlayerManager::InitializeAuthListener() {

@@ -1,8 +1,10 @@
+#include "core/Codec.h"
 #include "engine/assets/Localization.h"
 #include "engine/device/Preferences.h"
 #include "engine/ui/Button.h"
 #include "game/economy/CostsConfigSO.h"
 #include "game/economy/CurrencySO.h"
+#include "game/foundation/ApplicationConstants.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/GameOperationsDirector.h"
@@ -16,6 +18,8 @@
 #include "game/progression/TalentsManager.h"
 #include "game/progression/TierSO.h"
 #include "game/progression/WeaponSO.h"
+#include "game/social/PartyManager.h"
+#include "game/social/custom/CustomMatchManager.h"
 #include "local/backend/Store.h"
 #include "online/Sinks.h"
 #include "support/BootedTest.h"
@@ -250,6 +254,50 @@ TEST_F(PlayerManagerTest, ADeletedAccountSendsNothingMore) {
     AwaitMenu();
     EXPECT_NE(Player().GetUID(), uid);
     EXPECT_TRUE(story.empty());
+}
+
+// The backend refuses every request of an account that it has deleted, so the player leaves its party, its
+// custom match and its presence record first: a lobby of a deleted leader would stay open, with nobody to
+// close it.
+TEST_F(PlayerManagerTest, DeletingALinkedAccountThatLeadsLobbiesClosesThemAndTheRecordFirst) {
+    const auto unexpected = [](std::string message) { FAIL() << message; };
+    PlayerAuthManager::inst->GenerateLinkEmail("rowan@vault.example", false, {}, unexpected, {});
+    AwaitCommands();
+    PlayerAuthManager::inst->ConnectPCGId(
+        backend.Outbox().back().Code, [] { ApplicationManager::inst->ReloadGame(); }, unexpected);
+    AwaitMenu();
+    ASSERT_TRUE(Player().IsLoggedInAsPCGId());
+    PartyManager::inst->CreateParty({}, {}, {}, {});
+    CustomMatchManager::inst->CreateCustomMatch({}, {}, {}, {}, {});
+    RunSeconds(0.5);
+    const std::string uid = Player().GetUID();
+    const std::string partyInstance = std::string(ApplicationConstants::RealtimeDatabasePrefix) + "party-" +
+                                      ApplicationConstants::Environment;
+    const std::string party = "parties/" + PartyManager::inst->GetPartyId();
+    const std::string lobbyId = CustomMatchManager::inst->GetCustomMatchId();
+    const RealtimeRef lobby = Player()
+                                  .GetShardingManager()
+                                  ->GetRealtimeDBInstanceForCustomMatchGuid(lobbyId)
+                                  .Child("matches")
+                                  .Child(lobbyId);
+    const auto stored = [&](const std::string& instance, const std::string& path) {
+        Value node;
+        backend.Transact([&](Store& db) { node = db.ReadNode(instance, path); });
+        return node;
+    };
+    ASSERT_TRUE(stored(partyInstance, party).IsDict());
+    ASSERT_TRUE(stored(lobby.Instance(), lobby.Path()).IsDict());
+    ASSERT_NE(stored("vaultmarch-prod", "users/" + uid + "/status"), "");
+
+    Player().MarkUserForDeletion({PlayerManager::inst, &PlayerManager::DeleteUser});
+    AwaitMenu();
+    RunSeconds(1);
+    EXPECT_NE(Player().GetUID(), uid);
+    EXPECT_FALSE(Player().IsLoggedInAsPCGId());
+    EXPECT_TRUE(stored(partyInstance, party).IsAbsent()) << Json::Write(stored(partyInstance, party));
+    EXPECT_TRUE(stored(lobby.Instance(), lobby.Path()).IsAbsent());
+    EXPECT_EQ(stored("vaultmarch-prod", "users/" + uid + "/status"), "");
+    backend.Transact([](Store& db) { EXPECT_FALSE(db.Accounts.FindByEmail("rowan@vault.example")); });
 }
 
 TEST_F(PlayerManagerTest, ADeviceThatFindsTheAccountTakenLeavesTheRecordAlone) {
