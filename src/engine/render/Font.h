@@ -41,8 +41,8 @@ public:
     /// A square picture of one emoji, which may be a sequence of characters.
     static Bitmap RasterizeEmoji(std::string_view emoji);
     static bool HasEmoji(char32_t character);
-    /// Kana, Hangul and the ideographs, with their punctuation and full-width forms. A line may break
-    /// between any two of them.
+    /// Kana, Hangul and the ideographs, with their punctuation and full-width forms. Text with any of them
+    /// takes Unicode's line-breaking rules.
     static bool IsCjk(char32_t character);
 
 private:

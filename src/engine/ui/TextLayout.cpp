@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/Text.h"
+#include "core/Unicode.h"
 
 namespace vm {
 namespace {
@@ -18,6 +19,8 @@ struct Letter {
     float Scale = 1;
     FontWeight Weight = FontWeight::Bold;
     std::optional<Color> Tint;
+    /// Whether a line may begin with it.
+    bool StartsLine = false;
 };
 
 using Letters = std::span<const Letter>;
@@ -70,6 +73,27 @@ private:
     std::vector<Color> colors;
 };
 
+/// Korean is written in words with spaces between them, and its lines break between words, as English does.
+bool IsHangul(char32_t character) {
+    return (character >= 0x1100 && character <= 0x11ff) || (character >= 0x3130 && character <= 0x318f) ||
+           (character >= 0xac00 && character <= 0xd7af);
+}
+
+/// Lines break after spaces, and, in text with Chinese or Japanese in it, where Unicode's rules allow, which
+/// includes between most of their characters. Only such text is given to those rules, which cost more.
+void MarkLineStarts(std::span<Letter> letters) {
+    if (std::ranges::none_of(letters, [](const Letter& letter) { return Font::IsCjk(letter.Character); })) {
+        for (std::size_t i = 1; i < letters.size(); ++i)
+            letters[i].StartsLine = letters[i - 1].Character == ' ';
+        return;
+    }
+    std::u32string characters;
+    for (const Letter& letter : letters) characters += letter.Character;
+    const std::vector<bool> starts = Unicode::LineBreaksBefore(characters);
+    for (std::size_t i = 1; i < letters.size(); ++i)
+        letters[i].StartsLine = starts[i] && !(IsHangul(characters[i - 1]) && IsHangul(characters[i]));
+}
+
 std::vector<Letter> Parse(std::string_view text, const TextStyle& style) {
     const std::u32string characters = Text::Decode(text);
     OpenTags tags(style);
@@ -82,6 +106,7 @@ std::vector<Letter> Parse(std::string_view text, const TextStyle& style) {
             letters.push_back(tags.Style(characters[i]));
         }
     }
+    MarkLineStarts(letters);
     return letters;
 }
 
@@ -94,36 +119,16 @@ float AdvanceOf(Letters letters, std::size_t index) {
     return (font.Advance(letter.Character) + kerning) * letter.Scale;
 }
 
-/// Korean is written in words with spaces between them, and its lines break between words, as English does.
-bool IsHangul(char32_t character) {
-    return (character >= 0x1100 && character <= 0x11ff) || (character >= 0x3130 && character <= 0x318f) ||
-           (character >= 0xac00 && character <= 0xd7af);
-}
-
-/// Japanese lines break between any two of its characters, but never start with closing punctuation, a colon,
-/// a small kana or the long-vowel mark.
-bool BreaksBefore(char32_t character) {
-    constexpr std::u32string_view kNeverFirst =
-        U"、。，．：；！？）」』】〕〉》・ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々";
-    return Font::IsCjk(character) && !IsHangul(character) &&
-           kNeverFirst.find(character) == std::u32string_view::npos;
-}
-
 /// How many of the letters go on the first line, its trailing space or line break included.
 std::size_t LineLength(Letters letters, float widthInEms) {
-    std::size_t afterSpace = 0;
+    std::size_t lastStart = 0;
     float pen = 0;
     for (std::size_t i = 0; i < letters.size(); ++i) {
         if (letters[i].Character == '\n') return i + 1;
+        if (letters[i].StartsLine) lastStart = i;
         pen += AdvanceOf(letters, i);
-        if (letters[i].Character == ' ') {
-            afterSpace = i + 1;
-        } else if (pen > widthInEms && i > 0) {
-            return BreaksBefore(letters[i].Character) || afterSpace == 0 ? std::max(afterSpace, i)
-                                                                         : afterSpace;
-        } else if (BreaksBefore(letters[i].Character)) {
-            afterSpace = i;
-        }
+        // A space may reach past the end.
+        if (pen > widthInEms && i > 0 && letters[i].Character != ' ') return lastStart > 0 ? lastStart : i;
     }
     return letters.size();
 }
@@ -156,8 +161,7 @@ TextLayout Set(Letters letters, const TextStyle& style, float size, float width)
         const Letters line = letters.first(LineLength(letters, widthInEms));
         letters = letters.subspan(line.size());
         AddLine(layout, line, style);
-        layout.BreaksWord |=
-            !letters.empty() && line.back().Character > ' ' && !BreaksBefore(letters.front().Character);
+        layout.BreaksWord |= !letters.empty() && !letters.front().StartsLine && line.back().Character != '\n';
     }
     for (PlacedGlyph& glyph : layout.Glyphs) glyph.Position.x += layout.Size.x * style.Alignment;
     return layout;

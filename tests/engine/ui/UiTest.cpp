@@ -200,13 +200,25 @@ TEST_F(UiTest, JapaneseAndKoreanDrawWithTheirFontJapaneseBreaksBetweenCharacters
     EXPECT_GT(label->LineCount(), 2);
     EXPECT_LE(label->TextBounds().Width(), 121);
 
-    // A full stop or a colon never starts a line: the character before it goes down with it.
+    // No line starts with closing punctuation, a small kana or an iteration mark, nor ends with an opening
+    // bracket; a number after kana may go to the next line whole.
     const float em = Font::Get(FontWeight::Bold).Advance(U'あ') * 22;
-    for (const char* text : {"あいうえ。", "あいうえ："}) {
-        const TextLayout layout = TextLayout::Natural(text, {.Wraps = true}, em * 4.2f);
-        ASSERT_EQ(layout.LineCount, 2) << text;
-        EXPECT_EQ(layout.Glyphs[3].Position.y, layout.Glyphs[4].Position.y) << text;
-        EXPECT_NE(layout.Glyphs[2].Position.y, layout.Glyphs[3].Position.y) << text;
+    const struct {
+        const char* Text;
+        float Ems;
+        int FirstLine;
+    } cases[] = {
+        {"あいうえ。", 4.2f, 3}, {"あいうえ：", 4.2f, 3}, {"あいうえ！", 4.2f, 3},
+        {"あいうっ", 3.5f, 2},   {"あいうゝ", 3.5f, 2},   {"あいう「えお」", 4.2f, 3},
+        {"ティア10で", 3.5f, 3}, {"あいうえお", 3.5f, 3},
+    };
+    for (const auto& [text, ems, firstLine] : cases) {
+        const TextLayout layout = TextLayout::Natural(text, {.Wraps = true}, em * ems);
+        ASSERT_GE(layout.LineCount, 2) << text;
+        const float top = layout.Glyphs[0].Position.y;
+        EXPECT_EQ(layout.Glyphs[firstLine - 1].Position.y, top) << text;
+        EXPECT_NE(layout.Glyphs[firstLine].Position.y, top) << text;
+        EXPECT_FALSE(layout.BreaksWord) << text;
     }
 
     // Korean keeps a word whole while the line has a space to break at, and breaks a word only to fit it.
