@@ -191,6 +191,36 @@ TextLayout Shortened(Letters letters, const TextStyle& style, Vec2 room) {
     return cutAt(fits);
 }
 
+/// The largest size, from `from` down to the smallest, at which the text fits without breaking a word; or,
+/// failing that, the largest at which it fits at all.
+std::optional<TextLayout> Shrunk(Letters letters, const TextStyle& style, Vec2 room, float from) {
+    std::optional<TextLayout> withBrokenWord;
+    for (float size = from;; size = std::max(size * kShrinkStep, style.MinSize)) {
+        const bool isSmallest = size <= style.MinSize;
+        TextLayout layout = Set(letters, style, size, room.x);
+        if (letters.empty() || FitsIn(layout, {room.x, isSmallest ? std::max(room.y, size) : room.y})) {
+            if (!layout.BreaksWord) return layout;
+            if (!withBrokenWord) withBrokenWord = std::move(layout);
+        }
+        if (isSmallest) return withBrokenWord;
+    }
+}
+
+/// A line of words that cannot fit at a readable size may take a second line, when it has the room. Text
+/// without spaces, as Japanese is, stays on one line, which its breaks would rather cut into a word.
+std::optional<TextLayout> OnTwoLines(Letters letters, const TextStyle& style, Vec2 room) {
+    if (style.Wraps ||
+        std::ranges::none_of(letters, [](const Letter& letter) { return letter.Character == ' '; }))
+        return std::nullopt;
+    TextStyle wrapping = style;
+    wrapping.Wraps = true;
+    for (float size = style.Size;; size = std::max(size * kShrinkStep, style.ReadableSize)) {
+        TextLayout layout = Set(letters, wrapping, size, room.x);
+        if (layout.LineCount == 2 && !layout.BreaksWord && FitsIn(layout, room)) return layout;
+        if (size <= style.ReadableSize) return std::nullopt;
+    }
+}
+
 }  // namespace
 
 TextLayout TextLayout::Natural(std::string_view text, const TextStyle& style, float width) {
@@ -199,16 +229,14 @@ TextLayout TextLayout::Natural(std::string_view text, const TextStyle& style, fl
 
 TextLayout TextLayout::Fitted(std::string_view text, const TextStyle& style, Vec2 room) {
     const std::vector<Letter> letters = Parse(text, style);
-    std::optional<TextLayout> withBrokenWord;
-    for (float size = style.Size;; size = std::max(size * kShrinkStep, style.MinSize)) {
-        const bool isSmallest = size <= style.MinSize;
-        TextLayout layout = Set(letters, style, size, room.x);
-        if (letters.empty() || FitsIn(layout, {room.x, isSmallest ? std::max(room.y, size) : room.y})) {
-            if (!layout.BreaksWord) return layout;
-            if (!withBrokenWord) withBrokenWord = std::move(layout);
-        }
-        if (isSmallest) return withBrokenWord ? *withBrokenWord : Shortened(letters, style, room);
-    }
+    const float readable = std::max(style.ReadableSize, style.MinSize);
+    TextStyle readably = style;
+    readably.MinSize = readable;
+    if (std::optional<TextLayout> layout = Shrunk(letters, readably, room, style.Size))
+        return std::move(*layout);
+    if (std::optional<TextLayout> layout = OnTwoLines(letters, readably, room)) return std::move(*layout);
+    if (std::optional<TextLayout> layout = Shrunk(letters, style, room, readable)) return std::move(*layout);
+    return Shortened(letters, style, room);
 }
 
 std::string TextLayout::WithoutMarkup(std::string_view text) {

@@ -188,6 +188,38 @@ TEST_F(UiTest, LabelsWrapKeepInsideTheirRoomAndLeavePlayersMarkupAlone) {
     EXPECT_TRUE(label->IsCut());
 }
 
+TEST_F(UiTest, ALineOfWordsThatCannotFitAtAReadableSizeTakesTwoLinesAndNoTextShrinksBelowTheSmallest) {
+    const TextStyle style{.Size = 22, .ReadableSize = 22 * 0.8f, .MinSize = 22 * 0.7f};
+    const auto widthOf = [&](const char* text) { return TextLayout::Natural(text, style, INFINITY).Size.x; };
+    const struct {
+        const char* Text;
+        float Width;  // Of its natural width.
+        float Height;
+        int Lines;
+        bool IsShortened;
+        float LeastSize;
+    } cases[] = {
+        {"Leave the guild", 1, 30, 1, false, 22},        {"Leave the guild", 0.9f, 30, 1, false, 19},
+        {"Leave the guild", 0.75f, 60, 2, false, 17.6f}, {"Leave the guild", 0.75f, 30, 1, false, 15.4f},
+        {"Leave the guild", 0.6f, 30, 1, true, 15.4f},   {"Equipment", 0.75f, 60, 1, false, 15.4f},
+        {"Equipment", 0.6f, 60, 1, true, 15.4f},         {"プレミアム", 0.75f, 60, 1, false, 15.4f},
+    };
+    for (const auto& [text, width, height, lines, isShortened, leastSize] : cases) {
+        const TextLayout layout = TextLayout::Fitted(text, style, {widthOf(text) * width, height});
+        EXPECT_EQ(layout.LineCount, lines) << text << " in " << width;
+        EXPECT_EQ(layout.IsShortened, isShortened) << text << " in " << width;
+        EXPECT_FALSE(layout.BreaksWord) << text << " in " << width;
+        EXPECT_GE(layout.FontSize, leastSize - 0.01f) << text << " in " << width;
+        EXPECT_LE(layout.Size.x, widthOf(text) * width + 0.5f) << text << " in " << width;
+    }
+
+    // A label shrinks to no less than 70% of its size unless told otherwise.
+    const float width = TextLayout::Natural("Equipment", {.Size = 22}, INFINITY).Size.x * 0.65f;
+    Show(fmt::format("{{name: A, RectTransform: {{Size: [{}, 30]}}, Label: {{FontSize: 22}}}}", width));
+    Get<Label>("A")->SetText("Equipment");
+    EXPECT_TRUE(Get<Label>("A")->IsCut());
+}
+
 TEST_F(UiTest, JapaneseAndKoreanDrawWithTheirFontJapaneseBreaksBetweenCharactersAndKoreanBetweenWords) {
     const Font& font = Font::Get(FontWeight::Black);
     EXPECT_TRUE(font.HasGlyph(U'日'));
