@@ -1,5 +1,6 @@
 #include "core/Unicode.h"
 
+#include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 
@@ -25,6 +26,18 @@ std::u16string Normalize(std::u16string_view text, const icu::Normalizer2* (*for
     return FromIcu(normalized);
 }
 
+/// Making one reads the rules, which takes far longer than using it, so each thread keeps its own.
+icu::BreakIterator& LineBreaker() {
+    thread_local const std::unique_ptr<icu::BreakIterator> breaker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) throw Error("Cannot break lines: {}", u_errorName(status));
+        return made;
+    }();
+    return *breaker;
+}
+
 }  // namespace
 
 std::u16string ToUtf16(std::string_view text) {
@@ -47,6 +60,22 @@ std::u16string DecomposeCompatibly(std::u16string_view text) {
 
 bool IsNonSpacingMark(char16_t unit) {
     return u_charType(unit) == U_NON_SPACING_MARK;
+}
+
+std::vector<bool> LineBreaksBefore(std::u32string_view text) {
+    const icu::UnicodeString units = icu::UnicodeString::fromUTF32(
+        reinterpret_cast<const UChar32*>(text.data()), static_cast<int32_t>(text.size()));
+    icu::BreakIterator& breaker = LineBreaker();
+    breaker.setText(units);
+    std::vector<bool> breaks(text.size(), false);
+    std::size_t character = 0;
+    int32_t unit = 0;
+    for (int32_t next = breaker.next(); next != icu::BreakIterator::DONE && next < units.length();
+         next = breaker.next()) {
+        for (; unit < next; ++character) unit = units.moveIndex32(unit, 1);
+        breaks[character] = true;
+    }
+    return breaks;
 }
 
 bool IsSurrogatePairAt(std::u16string_view text, size_t position) {

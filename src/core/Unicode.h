@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vm::Unicode {
 
@@ -15,6 +16,10 @@ std::u16string Compose(std::u16string_view text);
 /// Normalisation form KD: accents come apart from their letters, and variants become the plain letters.
 std::u16string DecomposeCompatibly(std::u16string_view text);
 bool IsNonSpacingMark(char16_t unit);
+/// For each character, whether a line may begin with it by Unicode's line-breaking rules, strict as Japanese
+/// wants them: never before closing punctuation or a small kana, nor after opening punctuation. The first is
+/// false.
+std::vector<bool> LineBreaksBefore(std::u32string_view text);
 bool IsSurrogatePairAt(std::u16string_view text, size_t position);
 
 }  // namespace vm::Unicode

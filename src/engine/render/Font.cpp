@@ -115,6 +115,12 @@ bool IsInvisible(char32_t character) {
            u_hasBinaryProperty(code, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
 }
 
+/// An accent or other mark that sits on the character before it, and takes no room of its own.
+bool IsCombining(char32_t character) {
+    const auto type = u_charType(static_cast<UChar32>(character));
+    return type == U_NON_SPACING_MARK || type == U_ENCLOSING_MARK;
+}
+
 /// The glyph with its margin, reaching right and down from `topLeft` over twice `half`, is drawn at that
 /// size and its distance field kept at `half`.
 Bitmap DrawField(TTF_Font* font, char32_t character, const GlyphMetrics& metrics, glm::ivec2 topLeft,
@@ -159,7 +165,8 @@ struct Font::Face {
     }
 
     float MeasureAdvance(char32_t character) const {
-        if (IsInvisible(character)) return 0;
+        // Some fonts give a mark room of its own, and hundreds of them on one letter would fill the line.
+        if (IsInvisible(character) || IsCombining(character)) return 0;
         if (Has(character))
             return static_cast<float>(GlyphMetrics(Measuring.get(), character).Advance) / kMeasuringEm;
         if (HasCjk(character)) return CjkFont::Get(Weight).Advance(character);
@@ -237,7 +244,7 @@ GlyphPicture Font::Rasterize(char32_t character) const {
     if (IsInvisible(character)) return {};
     if (face->Has(character)) return DrawDistanceField(face->Drawing, character);
     if (face->HasCjk(character)) return DrawDistanceField(CjkFont::Get(face->Weight).Drawing, character);
-    if (!HasEmoji(character)) return Rasterize(kSubstitute);
+    if (!HasEmoji(character)) return IsCombining(character) ? GlyphPicture{} : Rasterize(kSubstitute);
     const Bitmap emoji = RasterizeEmoji(Text::Encode({&character, 1}));
     return {emoji.Resized(kEmojiPixelsInText, kEmojiPixelsInText), kEmojiBounds, true};
 }

@@ -29,9 +29,11 @@ public:
     /// The height of a capital, for centring a line by eye.
     float CapHeight() const;
 
-    /// A character that no font has is measured and drawn as a question mark.
+    /// A character that no font has is measured and drawn as a question mark, or, for a mark that would sit
+    /// on the character before it, not at all.
     bool HasGlyph(char32_t character) const;
-    /// Zero for control characters, joiners and variation selectors.
+    /// Zero for control characters, joiners, variation selectors and the marks that sit on the character
+    /// before them.
     float Advance(char32_t character) const;
     /// What to add to the advance of `left` when `right` follows it.
     float Kerning(char32_t left, char32_t right) const;
@@ -41,8 +43,8 @@ public:
     /// A square picture of one emoji, which may be a sequence of characters.
     static Bitmap RasterizeEmoji(std::string_view emoji);
     static bool HasEmoji(char32_t character);
-    /// Kana, Hangul and the ideographs, with their punctuation and full-width forms. A line may break
-    /// between any two of them.
+    /// Kana, Hangul and the ideographs, with their punctuation and full-width forms. Text with any of them
+    /// takes Unicode's line-breaking rules.
     static bool IsCjk(char32_t character);
 
 private:

@@ -4,6 +4,13 @@
 #include "engine/ui/TextLayout.h"
 
 namespace vm {
+namespace {
+
+/// Of its largest size: the smallest at which text reads easily, and the smallest that it may take at all.
+constexpr float kReadable = 0.8f;
+constexpr float kSmallest = 0.7f;
+
+}  // namespace
 
 VM_DESCRIBE(Label, Graphic) {
     VM_FIELDS(Text, Term, FontSize, MinFontSize, Heavy, Wrap, Markup, Align, Outline, OutlineColor, Shadow);
@@ -59,7 +66,8 @@ std::string Label::VisibleText() const {
 TextStyle Label::Style() const {
     const float size = std::max(FontSize, 1.f);
     return {.Size = size,
-            .MinSize = std::min(MinFontSize > 0 ? MinFontSize : size * 0.6f, size),
+            .ReadableSize = size * kReadable,
+            .MinSize = MinFontSize > 0 ? std::min(MinFontSize, size) : size * kSmallest,
             .Weight = Heavy ? FontWeight::Black : FontWeight::Bold,
             .Wraps = Wrap,
             .HasMarkup = Markup && !isPlain,

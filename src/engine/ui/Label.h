@@ -9,7 +9,9 @@ struct TextLayout;
 struct TextStyle;
 
 /// Text in a rectangle. It is shaped again only when the text, the style or the room changes.
-/// Text that does not fit shrinks down to MinFontSize, and is then cut with an ellipsis.
+/// Text that does not fit shrinks to 80% of FontSize, where it still reads easily; a line of words then takes
+/// a second line where it has the room, or else shrinks on down to MinFontSize, and is then cut with an
+/// ellipsis.
 class Label final : public Graphic, public IContentSize {
 public:
     Anchor Align = Anchor::Center;
@@ -68,7 +70,7 @@ private:
     mutable std::string Text;
     mutable vm::Term Term;
     float FontSize = 22;
-    /// 0 for 60% of FontSize.
+    /// 0 for 70% of FontSize; smaller only where cutting the text would be worse, as for a count.
     float MinFontSize = 0;
     bool Heavy = false;
     bool Wrap = false;

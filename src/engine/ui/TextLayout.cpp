@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/Text.h"
+#include "core/Unicode.h"
 
 namespace vm {
 namespace {
@@ -18,6 +19,8 @@ struct Letter {
     float Scale = 1;
     FontWeight Weight = FontWeight::Bold;
     std::optional<Color> Tint;
+    /// Whether a line may begin with it.
+    bool StartsLine = false;
 };
 
 using Letters = std::span<const Letter>;
@@ -70,6 +73,27 @@ private:
     std::vector<Color> colors;
 };
 
+/// Korean is written in words with spaces between them, and its lines break between words, as English does.
+bool IsHangul(char32_t character) {
+    return (character >= 0x1100 && character <= 0x11ff) || (character >= 0x3130 && character <= 0x318f) ||
+           (character >= 0xac00 && character <= 0xd7af);
+}
+
+/// Lines break after spaces, and, in text with Chinese or Japanese in it, where Unicode's rules allow, which
+/// includes between most of their characters. Only such text is given to those rules, which cost more.
+void MarkLineStarts(std::span<Letter> letters) {
+    if (std::ranges::none_of(letters, [](const Letter& letter) { return Font::IsCjk(letter.Character); })) {
+        for (std::size_t i = 1; i < letters.size(); ++i)
+            letters[i].StartsLine = letters[i - 1].Character == ' ';
+        return;
+    }
+    std::u32string characters;
+    for (const Letter& letter : letters) characters += letter.Character;
+    const std::vector<bool> starts = Unicode::LineBreaksBefore(characters);
+    for (std::size_t i = 1; i < letters.size(); ++i)
+        letters[i].StartsLine = starts[i] && !(IsHangul(characters[i - 1]) && IsHangul(characters[i]));
+}
+
 std::vector<Letter> Parse(std::string_view text, const TextStyle& style) {
     const std::u32string characters = Text::Decode(text);
     OpenTags tags(style);
@@ -82,6 +106,7 @@ std::vector<Letter> Parse(std::string_view text, const TextStyle& style) {
             letters.push_back(tags.Style(characters[i]));
         }
     }
+    MarkLineStarts(letters);
     return letters;
 }
 
@@ -94,36 +119,16 @@ float AdvanceOf(Letters letters, std::size_t index) {
     return (font.Advance(letter.Character) + kerning) * letter.Scale;
 }
 
-/// Korean is written in words with spaces between them, and its lines break between words, as English does.
-bool IsHangul(char32_t character) {
-    return (character >= 0x1100 && character <= 0x11ff) || (character >= 0x3130 && character <= 0x318f) ||
-           (character >= 0xac00 && character <= 0xd7af);
-}
-
-/// Japanese lines break between any two of its characters, but never start with closing punctuation, a colon,
-/// a small kana or the long-vowel mark.
-bool BreaksBefore(char32_t character) {
-    constexpr std::u32string_view kNeverFirst =
-        U"、。，．：；！？）」』】〕〉》・ーぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々";
-    return Font::IsCjk(character) && !IsHangul(character) &&
-           kNeverFirst.find(character) == std::u32string_view::npos;
-}
-
 /// How many of the letters go on the first line, its trailing space or line break included.
 std::size_t LineLength(Letters letters, float widthInEms) {
-    std::size_t afterSpace = 0;
+    std::size_t lastStart = 0;
     float pen = 0;
     for (std::size_t i = 0; i < letters.size(); ++i) {
         if (letters[i].Character == '\n') return i + 1;
+        if (letters[i].StartsLine) lastStart = i;
         pen += AdvanceOf(letters, i);
-        if (letters[i].Character == ' ') {
-            afterSpace = i + 1;
-        } else if (pen > widthInEms && i > 0) {
-            return BreaksBefore(letters[i].Character) || afterSpace == 0 ? std::max(afterSpace, i)
-                                                                         : afterSpace;
-        } else if (BreaksBefore(letters[i].Character)) {
-            afterSpace = i;
-        }
+        // A space may reach past the end.
+        if (pen > widthInEms && i > 0 && letters[i].Character != ' ') return lastStart > 0 ? lastStart : i;
     }
     return letters.size();
 }
@@ -156,8 +161,7 @@ TextLayout Set(Letters letters, const TextStyle& style, float size, float width)
         const Letters line = letters.first(LineLength(letters, widthInEms));
         letters = letters.subspan(line.size());
         AddLine(layout, line, style);
-        layout.BreaksWord |=
-            !letters.empty() && line.back().Character > ' ' && !BreaksBefore(letters.front().Character);
+        layout.BreaksWord |= !letters.empty() && !letters.front().StartsLine && line.back().Character != '\n';
     }
     for (PlacedGlyph& glyph : layout.Glyphs) glyph.Position.x += layout.Size.x * style.Alignment;
     return layout;
@@ -187,6 +191,36 @@ TextLayout Shortened(Letters letters, const TextStyle& style, Vec2 room) {
     return cutAt(fits);
 }
 
+/// The largest size, from `from` down to the smallest, at which the text fits without breaking a word; or,
+/// failing that, the largest at which it fits at all.
+std::optional<TextLayout> Shrunk(Letters letters, const TextStyle& style, Vec2 room, float from) {
+    std::optional<TextLayout> withBrokenWord;
+    for (float size = from;; size = std::max(size * kShrinkStep, style.MinSize)) {
+        const bool isSmallest = size <= style.MinSize;
+        TextLayout layout = Set(letters, style, size, room.x);
+        if (letters.empty() || FitsIn(layout, {room.x, isSmallest ? std::max(room.y, size) : room.y})) {
+            if (!layout.BreaksWord) return layout;
+            if (!withBrokenWord) withBrokenWord = std::move(layout);
+        }
+        if (isSmallest) return withBrokenWord;
+    }
+}
+
+/// A line of words that cannot fit at a readable size may take a second line, when it has the room. Text
+/// without spaces, as Japanese is, stays on one line, which its breaks would rather cut into a word.
+std::optional<TextLayout> OnTwoLines(Letters letters, const TextStyle& style, Vec2 room) {
+    if (style.Wraps ||
+        std::ranges::none_of(letters, [](const Letter& letter) { return letter.Character == ' '; }))
+        return std::nullopt;
+    TextStyle wrapping = style;
+    wrapping.Wraps = true;
+    for (float size = style.Size;; size = std::max(size * kShrinkStep, style.ReadableSize)) {
+        TextLayout layout = Set(letters, wrapping, size, room.x);
+        if (layout.LineCount == 2 && !layout.BreaksWord && FitsIn(layout, room)) return layout;
+        if (size <= style.ReadableSize) return std::nullopt;
+    }
+}
+
 }  // namespace
 
 TextLayout TextLayout::Natural(std::string_view text, const TextStyle& style, float width) {
@@ -195,16 +229,14 @@ TextLayout TextLayout::Natural(std::string_view text, const TextStyle& style, fl
 
 TextLayout TextLayout::Fitted(std::string_view text, const TextStyle& style, Vec2 room) {
     const std::vector<Letter> letters = Parse(text, style);
-    std::optional<TextLayout> withBrokenWord;
-    for (float size = style.Size;; size = std::max(size * kShrinkStep, style.MinSize)) {
-        const bool isSmallest = size <= style.MinSize;
-        TextLayout layout = Set(letters, style, size, room.x);
-        if (letters.empty() || FitsIn(layout, {room.x, isSmallest ? std::max(room.y, size) : room.y})) {
-            if (!layout.BreaksWord) return layout;
-            if (!withBrokenWord) withBrokenWord = std::move(layout);
-        }
-        if (isSmallest) return withBrokenWord ? *withBrokenWord : Shortened(letters, style, room);
-    }
+    const float readable = std::max(style.ReadableSize, style.MinSize);
+    TextStyle readably = style;
+    readably.MinSize = readable;
+    if (std::optional<TextLayout> layout = Shrunk(letters, readably, room, style.Size))
+        return std::move(*layout);
+    if (std::optional<TextLayout> layout = OnTwoLines(letters, readably, room)) return std::move(*layout);
+    if (std::optional<TextLayout> layout = Shrunk(letters, style, room, readable)) return std::move(*layout);
+    return Shortened(letters, style, room);
 }
 
 std::string TextLayout::WithoutMarkup(std::string_view text) {

@@ -9,6 +9,8 @@ namespace vm {
 /// How text is to be set.
 struct TextStyle {
     float Size = 22;
+    /// Down to this it shrinks before a line of words takes a second line; then on down to MinSize.
+    float ReadableSize = 22;
     float MinSize = 22;
     FontWeight Weight = FontWeight::Bold;
     bool Wraps = false;
@@ -32,7 +34,8 @@ struct TextLayout {
 
     /// At the style's size, as high as it needs. The width matters only if the style wraps.
     static TextLayout Natural(std::string_view text, const TextStyle& style, float width);
-    /// Shrunk, and at last cut, to fit.
+    /// Shrunk to fit, down to the readable size; then a line of words may take two, else it shrinks on to the
+    /// smallest size, and at last the text is cut.
     static TextLayout Fitted(std::string_view text, const TextStyle& style, Vec2 room);
     static std::string WithoutMarkup(std::string_view text);
 };

@@ -188,6 +188,38 @@ TEST_F(UiTest, LabelsWrapKeepInsideTheirRoomAndLeavePlayersMarkupAlone) {
     EXPECT_TRUE(label->IsCut());
 }
 
+TEST_F(UiTest, ALineOfWordsThatCannotFitAtAReadableSizeTakesTwoLinesAndNoTextShrinksBelowTheSmallest) {
+    const TextStyle style{.Size = 22, .ReadableSize = 22 * 0.8f, .MinSize = 22 * 0.7f};
+    const auto widthOf = [&](const char* text) { return TextLayout::Natural(text, style, INFINITY).Size.x; };
+    const struct {
+        const char* Text;
+        float Width;  // Of its natural width.
+        float Height;
+        int Lines;
+        bool IsShortened;
+        float LeastSize;
+    } cases[] = {
+        {"Leave the guild", 1, 30, 1, false, 22},        {"Leave the guild", 0.9f, 30, 1, false, 19},
+        {"Leave the guild", 0.75f, 60, 2, false, 17.6f}, {"Leave the guild", 0.75f, 30, 1, false, 15.4f},
+        {"Leave the guild", 0.6f, 30, 1, true, 15.4f},   {"Equipment", 0.75f, 60, 1, false, 15.4f},
+        {"Equipment", 0.6f, 60, 1, true, 15.4f},         {"プレミアム", 0.75f, 60, 1, false, 15.4f},
+    };
+    for (const auto& [text, width, height, lines, isShortened, leastSize] : cases) {
+        const TextLayout layout = TextLayout::Fitted(text, style, {widthOf(text) * width, height});
+        EXPECT_EQ(layout.LineCount, lines) << text << " in " << width;
+        EXPECT_EQ(layout.IsShortened, isShortened) << text << " in " << width;
+        EXPECT_FALSE(layout.BreaksWord) << text << " in " << width;
+        EXPECT_GE(layout.FontSize, leastSize - 0.01f) << text << " in " << width;
+        EXPECT_LE(layout.Size.x, widthOf(text) * width + 0.5f) << text << " in " << width;
+    }
+
+    // A label shrinks to no less than 70% of its size unless told otherwise.
+    const float width = TextLayout::Natural("Equipment", {.Size = 22}, INFINITY).Size.x * 0.65f;
+    Show(fmt::format("{{name: A, RectTransform: {{Size: [{}, 30]}}, Label: {{FontSize: 22}}}}", width));
+    Get<Label>("A")->SetText("Equipment");
+    EXPECT_TRUE(Get<Label>("A")->IsCut());
+}
+
 TEST_F(UiTest, JapaneseAndKoreanDrawWithTheirFontJapaneseBreaksBetweenCharactersAndKoreanBetweenWords) {
     const Font& font = Font::Get(FontWeight::Black);
     EXPECT_TRUE(font.HasGlyph(U'日'));
@@ -200,13 +232,25 @@ TEST_F(UiTest, JapaneseAndKoreanDrawWithTheirFontJapaneseBreaksBetweenCharacters
     EXPECT_GT(label->LineCount(), 2);
     EXPECT_LE(label->TextBounds().Width(), 121);
 
-    // A full stop or a colon never starts a line: the character before it goes down with it.
+    // No line starts with closing punctuation, a small kana or an iteration mark, nor ends with an opening
+    // bracket; a number after kana may go to the next line whole.
     const float em = Font::Get(FontWeight::Bold).Advance(U'あ') * 22;
-    for (const char* text : {"あいうえ。", "あいうえ："}) {
-        const TextLayout layout = TextLayout::Natural(text, {.Wraps = true}, em * 4.2f);
-        ASSERT_EQ(layout.LineCount, 2) << text;
-        EXPECT_EQ(layout.Glyphs[3].Position.y, layout.Glyphs[4].Position.y) << text;
-        EXPECT_NE(layout.Glyphs[2].Position.y, layout.Glyphs[3].Position.y) << text;
+    const struct {
+        const char* Text;
+        float Ems;
+        int FirstLine;
+    } cases[] = {
+        {"あいうえ。", 4.2f, 3}, {"あいうえ：", 4.2f, 3}, {"あいうえ！", 4.2f, 3},
+        {"あいうっ", 3.5f, 2},   {"あいうゝ", 3.5f, 2},   {"あいう「えお」", 4.2f, 3},
+        {"ティア10で", 3.5f, 3}, {"あいうえお", 3.5f, 3},
+    };
+    for (const auto& [text, ems, firstLine] : cases) {
+        const TextLayout layout = TextLayout::Natural(text, {.Wraps = true}, em * ems);
+        ASSERT_GE(layout.LineCount, 2) << text;
+        const float top = layout.Glyphs[0].Position.y;
+        EXPECT_EQ(layout.Glyphs[firstLine - 1].Position.y, top) << text;
+        EXPECT_NE(layout.Glyphs[firstLine].Position.y, top) << text;
+        EXPECT_FALSE(layout.BreaksWord) << text;
     }
 
     // Korean keeps a word whole while the line has a space to break at, and breaks a word only to fit it.

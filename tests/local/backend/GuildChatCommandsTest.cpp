@@ -114,7 +114,7 @@ TEST_F(GuildChatCommandsTest, OnlyAMemberPostsAndOnlyWhatALineOrAnEmoteMayHold) 
         if (refusal.empty()) EXPECT_EQ(reply.GetString("id"), Room().Keys().back());
     }
     const Dict line = Room().GetDict(KeyOf("chat")).GetDict("d");
-    EXPECT_EQ(line["m"], Value("<b>bold</b> \u202eevil"));  // Kept as written; the reader shows it plain.
+    EXPECT_EQ(line["m"], Value("<b>bold</b> evil"));  // Kept as written; the reader shows it plain.
     EXPECT_EQ(line["i"], Value(bo));
     EXPECT_EQ(Room().GetDict(KeyOf("emote"))["d"]["s"], Value("Emote_Smile"));
     // Broken UTF-8 is mended before it is stored.
@@ -142,6 +142,37 @@ TEST_F(GuildChatCommandsTest, AMemberPostsTenAtOnceAndThenOneEveryTwoSeconds) {
     for (int line = 0; line < 10; ++line) EXPECT_EQ(post(bo, "hi"), "") << line;
     EXPECT_EQ(post(bo, "hi"), "chat_too_fast");
     EXPECT_EQ(std::ranges::count(Types(), "chat"), 10 + 1 + 1 + 1 + 10);
+}
+
+TEST_F(GuildChatCommandsTest, ControlAndDirectionCharactersAreTakenOutAndALineOfNothingVisibleIsRefused) {
+    const std::string marks = [] {
+        std::string text = "Z";
+        for (int i = 0; i < 279; ++i) text += "\u0351";
+        return text;
+    }();
+    const struct {
+        std::string Sent;
+        std::optional<std::string> Stored;
+    } cases[]{
+        {std::string("nul\0here", 8), "nulhere"},
+        {"\x1b[2Jwiped", "[2Jwiped"},
+        {"del\x7f", "del"},
+        {"\u202eevil\u202c", "evil"},
+        {"\u2066isolated\u2069 \u2067too\u2069", "isolated too"},
+        {"\u200b\u200c\u200d\u2060\ufeff", std::nullopt},
+        {"\u200b \u00a0\t\u202e", std::nullopt},
+        {"\x01\x02", std::nullopt},
+        {"\U0001F468\u200d\U0001F469\u200d\U0001F467 family",
+         "\U0001F468\u200d\U0001F469\u200d\U0001F467 family"},
+        {marks, marks},
+    };
+    for (const auto& [sent, stored] : cases) {
+        const std::size_t before = Room().Count();
+        const Dict reply = backend.Call(bo, "guilds-postChat", {{"message", sent}});
+        EXPECT_EQ(RefusalOf(reply), stored ? "" : "invalid_message") << sent;
+        ASSERT_EQ(Room().Count(), before + (stored ? 1 : 0)) << sent;
+        if (stored) EXPECT_EQ(Room().GetDict(KeyOf("chat"))["d"]["m"], Value(*stored)) << sent;
+    }
 }
 
 TEST_F(GuildChatCommandsTest, TheSeenMarkOnlyMovesForwardInTheMembersOwnRoom) {

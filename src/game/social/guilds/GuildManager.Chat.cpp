@@ -2,9 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/Pattern.h"
 #include "core/Text.h"
-#include "core/Unicode.h"
 #include "game/foundation/AnalyticsManager.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/foundation/EventManager.h"
@@ -42,21 +40,8 @@ auto OnPosted(GuildManager::PostedCallback onComplete, std::string eventName, Di
 
 }  // namespace
 
-std::string GuildManager::RemoveChatPattern(std::string_view line) const {
-    if (guildConfig->removedChatPattern.empty()) return std::string(line);
-    const std::u16string text = Unicode::ToUtf16(line);
-    std::u16string kept;
-    int from = 0;
-    for (const Pattern::Match& match : Pattern(guildConfig->removedChatPattern).Matches(text)) {
-        kept.append(text, from, match.Start - from);
-        from = match.Start + match.Length;
-    }
-    kept.append(text, from);
-    return Unicode::ToUtf8(kept);
-}
-
 void GuildManager::PostChat(const std::string& line, PostedCallback onComplete) {
-    const std::string sent = RemoveChatPattern(line);
+    const std::string sent = guildConfig->RemoveChatPattern(line);
     Dict details = getBaseAnalyticsParams();
     details.Set("char_count", Text::Length(sent));
     PlayerManager::inst->CallUpdateCommand(

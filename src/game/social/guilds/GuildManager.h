@@ -179,8 +179,6 @@ public:
                               Action onSuccess, Action onFailure);
 
     // Chat commands (GuildManager.Chat.cpp). None blocks; the message itself comes through the chat room.
-    /// The line without what the tuning's removal pattern matches.
-    std::string RemoveChatPattern(std::string_view line) const;
     /// `onComplete` runs only when the backend wrote the message.
     void PostChat(const std::string& line, PostedCallback onComplete);
     void PostEmote(const std::string& emoteId, PostedCallback onComplete);

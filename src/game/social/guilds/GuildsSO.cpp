@@ -2,6 +2,7 @@
 
 #include "core/Pattern.h"
 #include "core/Text.h"
+#include "core/Unicode.h"
 #include "engine/render/Sprite.h"
 #include "game/social/guilds/ProfanityFilterSO.h"
 
@@ -20,7 +21,9 @@ void GuildsSO::OnRead() {
     // The default guild of a player without one picks from both lists.
     if (badgeSprites.empty() || locationLocPostFixes.empty())
         throw Error("Guilds need a badge and a location");
-    if (!nameRegex.empty()) Pattern{nameRegex};  // So that the content check names a bad pattern.
+    // So that the content check names a bad pattern.
+    if (!nameRegex.empty()) Pattern{nameRegex};
+    if (!removedChatPattern.empty()) Pattern{removedChatPattern};
 }
 
 const std::vector<std::string>& GuildsSO::VisibilityTypes() {
@@ -52,6 +55,19 @@ bool GuildsSO::IsNameShapeValid(std::string_view name) const {
     const int length = Text::Length(name);
     return length >= nameLengthMin && length <= nameLengthMax && !HasDoubleSpace(name) &&
            (nameRegex.empty() || Pattern(nameRegex).IsMatch(name));
+}
+
+std::string GuildsSO::RemoveChatPattern(std::string_view line) const {
+    if (removedChatPattern.empty()) return std::string(line);
+    const std::u16string text = Unicode::ToUtf16(line);
+    std::u16string kept;
+    int from = 0;
+    for (const Pattern::Match& match : Pattern(removedChatPattern).Matches(text)) {
+        kept.append(text, from, match.Start - from);
+        from = match.Start + match.Length;
+    }
+    kept.append(text, from);
+    return Unicode::ToUtf8(kept);
 }
 
 int GuildsSO::ByTier(const std::vector<int>& byTier, int highestTier) {

@@ -21,6 +21,7 @@ public:
     int descriptionLengthMin = 0;
     int descriptionLengthMax = 240;
     int maxChatLength = 280;
+    /// Taken out of a chat line before it is posted, by the client and again by the backend.
     std::string removedChatPattern;
     Asset<ProfanityFilterSO> profanityFilter;
     int invitationExpirySeconds = 14 * 24 * 3600;
@@ -49,6 +50,8 @@ public:
     /// The length limit, the pattern and single spaces, without the profanity filter.
     bool IsNameShapeValid(std::string_view name) const;
     static bool HasDoubleSpace(std::string_view name);
+    /// The line without what matches removedChatPattern.
+    std::string RemoveChatPattern(std::string_view line) const;
     /// The entry of a by-tier list for a player's highest tier: the last one beyond its end, 0 for an empty
     /// list.
     static int ByTier(const std::vector<int>& byTier, int highestTier);

@@ -1,6 +1,7 @@
 // Guild chat: lines, emotes, seen marks and reports. Only members reach their guild's room, and only these
 // commands write it. A refusal is {"validation_errors": {key: true}} and changes nothing. Lines are kept as
-// they were written, with broken UTF-8 mended; the profanity filter masks them where they are shown.
+// they were written, with broken UTF-8 mended and without what the guilds' removal pattern takes out, which
+// a client that is not the game's own may have left in; the profanity filter masks them where they are shown.
 #include "core/Text.h"
 #include "game/foundation/content/VaultmarchConfigRootSO.h"
 #include "game/progression/CosmeticSO.h"
@@ -64,7 +65,8 @@ Dict PostChat(CommandCall& call) {
     const Dict guild = MyGuild(call.Db, call.Uid);
     SpendPost(call);
     if (call.Request.Contains("emote")) return PostEmote(call, guild);
-    const std::string line = Text::Encode(Text::Decode(StringAt(call.Request, "message")));
+    const std::string line = ContentRoot().guilds->RemoveChatPattern(
+        Text::Encode(Text::Decode(StringAt(call.Request, "message"))));
     Check(!Text::Trim(line).empty() && Text::Length(line) <= ContentRoot().guilds->maxChatLength,
           "invalid_message");
     return Posted(call.Db, GuildChat::Post(call.Db, guild, "chat",

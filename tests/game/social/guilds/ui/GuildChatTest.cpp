@@ -178,6 +178,38 @@ TEST_F(GuildChatTest, HostileTextIsShownAsWrittenWithoutMarkupOrABrokenLayout) {
     }
 }
 
+TEST_F(GuildChatTest, ControlDirectionAndZeroWidthCharactersAndPiledMarksStayInsideTheirCell) {
+    OpenChat();
+    Say("first");
+    RunUntil([] { return Lines().size() == 1; }, 5);
+    std::string piled = "Z";
+    for (int i = 0; i < 279; ++i) piled += "\u0351";
+    // What an older backend stored, or another server delivers, comes to the cells unchanged.
+    const std::string lines[] = {
+        std::string("nul\0here", 8),      "\x1b[2Jwiped", "del\x7f", "\u202eevil", "\u2066isolated",
+        "\u200b\u200c\u200d\u2060\ufeff", piled,
+    };
+    const Ref<GuildChatCellUIController> cell(dynamic_cast<GuildChatCellUIController*>(Cells().back().Get()));
+    ASSERT_TRUE(cell);
+    const Ref<Label> text = cell->GetObject()->Find("Message")->GetComponent<Label>();
+    const auto inScreen = [](RectTransform& transform, const Rect& local) {
+        const Rect own = transform.GetRect(), screen = transform.ScreenRect();
+        const Vec2 scale = screen.Size() / own.Size();
+        return Rect{screen.Min + (local.Min - own.Min) * scale, screen.Min + (local.Max - own.Min) * scale};
+    };
+    for (const std::string& line : lines) {
+        cell->Initialize("x", "chat", Dict{{"i", rival}, {"m", line}}, 0, Player().ServerTime(), false, 10,
+                         {});
+        RunFrames(2);
+        const float height = cell->GetHeight();
+        EXPECT_TRUE(std::isfinite(height) && height > 0 && height < 200) << line;
+        EXPECT_EQ(text->LineCount(), 1) << line;
+        const Rect drawn = inScreen(text->GetRectTransform(), text->TextBounds());
+        const Rect room = cell->GetRectTransform().ScreenRect();
+        EXPECT_TRUE(room.Contains(drawn.Min) && room.Contains(drawn.Max)) << line;
+    }
+}
+
 TEST_F(GuildChatTest, TheFilterFollowsItsSwitchAtTheNextRefresh) {
     const std::string rude = "bastard";
     OpenChat();
