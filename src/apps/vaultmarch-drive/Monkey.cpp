@@ -276,7 +276,7 @@ std::uint64_t Monkey::Play(double seconds) {
     Heal();
     ReachMenu();
     FinishMatch();
-    knownViews = openedViews;
+    knownViews.insert(openedViews.begin(), openedViews.end());
     for (std::string& view : AllViews()) knownViews.insert(std::move(view));
     return hash;
 }
@@ -540,8 +540,11 @@ void Monkey::Do(const std::string& line) {
 }
 
 // The menus' views that outlive their scene, such as the notice of a ban, also show while the game starts.
+// The match scene's views, such as its results and the perk offer, are known once a match has been entered.
 void Monkey::NoteViews() {
-    if (Scenes::ActiveName() == SceneNames::kGame) return;
+    if (Scenes::ActiveName() == SceneNames::kGame) {
+        for (std::string& view : AllViews()) knownViews.insert(std::move(view));
+    }
     for (std::string& view : ShownViews()) {
         if (!openedViews.insert(std::move(view)).second) continue;
         actionsSinceNews = 0;
