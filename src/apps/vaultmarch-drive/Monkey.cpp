@@ -139,6 +139,33 @@ std::vector<std::string> Linked() {
                            "tap RegisterCodePanel/Verify", "tap RegisteredPanel/Done", "run 1"});
 }
 
+/// A guest who signed out of the linked account, and has asked to log in to its address again: the mailed
+/// code is typed, and the monkey has only to verify it.
+std::vector<std::string> LoggingIn() {
+    std::vector<std::string> lines = Linked();
+    for (const char* line :
+         {"tap LinkedAccount", "tap LinkedPanel/SignOut", "tap SignOutWarning/Proceed",
+          "wait PlayButton within 120", "tap GuestAccount", "tap GuestPanel/LogIn",
+          "tap AbandonWarning/Proceed", "wait LoginPanel/EmailField", R"(type "rowan@example.com")",
+          "tap LoginPanel/Send", "wait LoginCodePanel/CodeField", "type-code"})
+        lines.emplace_back(line);
+    return lines;
+}
+
+/// A won match away from the last tier, which then tells that there is no deeper vault to open.
+std::vector<std::string> NearTheEnd() {
+    return PastTheLessons({"backend development true", DevelopmentAction("playtesttier2"),
+                           DevelopmentAction("tierup"), DevelopmentAction("tierup"),
+                           R"(call markTierSeen {"tier":4})", "set-stored trophies 590", "restart"});
+}
+
+/// A sword a level short of its next star, with what the upgrade costs, so that it may gain the star.
+std::vector<std::string> AStarAway() {
+    return Returning(
+        {R"(set-stored weapons/Sword_Neutral {"level":9,"rarity":1,"cards":40,"seen":true,"talents":"1"})",
+         "set-stored currencies/Material_Uncommon 20"});
+}
+
 /// JSON without blanks, as a script line holds it.
 constexpr const char* kGuildOptions =
     R"({"options":{"name":"Barrelhouse","description":"Anyone","badgeID":"art/guilds/Moon","visibility":"open",)"
@@ -157,6 +184,9 @@ const std::vector<Beginning>& Beginnings() {
         {"with a friend", Returning({"friend befriends", "friend asks"})},
         {"at the last tier", Returning({}, "playtesttier28")},
         {"with a linked address", Linked()},
+        {"logging in to an address", LoggingIn()},
+        {"a win from the last tier", NearTheEnd()},
+        {"a star away", AStarAway()},
         {"banned", PastTheLessons({"backend ban", "restart"}), true},
         {"too old", PastTheLessons({"backend minimum-version 99.0.0", "restart"}), true},
     };
