@@ -67,8 +67,9 @@ public:
 /// place. While it is disabled, as when a panel takes the middle of the screen, the news waits.
 class NewsQueueUIController : public PCGBehaviour {
 public:
-    /// In scaled seconds: news that waited longer is no longer news, and is dropped.
-    float StaleAfterSeconds = 5;
+    /// In scaled seconds: news that waited longer is no longer news, and is dropped. By default a little more
+    /// than a perk offer that runs out of time stays up.
+    float StaleAfterSeconds = 16;
 
     /// News that shows or waits already is not told again.
     void Tell(const Ref<View>& news);
