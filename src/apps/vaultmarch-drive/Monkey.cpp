@@ -159,11 +159,14 @@ std::vector<std::string> NearTheEnd() {
                            R"(call markTierSeen {"tier":4})", "set-stored trophies 590", "restart"});
 }
 
-/// A sword a level short of its next star, with what the upgrade costs, so that it may gain the star.
-std::vector<std::string> AStarAway() {
-    return Returning(
-        {R"(set-stored weapons/Sword_Neutral {"level":9,"rarity":1,"cards":40,"seen":true,"talents":"1"})",
-         "set-stored currencies/Material_Uncommon 20"});
+/// A sword whose upgrade has just given it its next star, which its popup tells over the sword's page.
+std::vector<std::string> AStarGained() {
+    return PastTheLessons(
+        {"backend development true", DevelopmentAction("grantgold"),
+         R"(set-stored weapons/Sword_Neutral {"level":9,"rarity":1,"cards":40,"seen":true,"talents":"1"})",
+         "set-stored currencies/Material_Uncommon 20", "restart", "wait PlayButton within 120",
+         "tap GearTabButton", "tap SwordGrid/GearCell within 10", R"(tap "Up-tier" within 5)",
+         "tap Upgrade within 5"});
 }
 
 /// JSON without blanks, as a script line holds it.
@@ -186,7 +189,7 @@ const std::vector<Beginning>& Beginnings() {
         {"with a linked address", Linked()},
         {"logging in to an address", LoggingIn()},
         {"a win from the last tier", NearTheEnd()},
-        {"a star away", AStarAway()},
+        {"gaining a star", AStarGained()},
         {"banned", PastTheLessons({"backend ban", "restart"}), true},
         {"too old", PastTheLessons({"backend minimum-version 99.0.0", "restart"}), true},
     };
