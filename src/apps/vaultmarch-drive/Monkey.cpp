@@ -66,10 +66,11 @@ constexpr float kMatchThought = 2;
 constexpr float kLeastTurnedAway = 10;
 constexpr float kMostTurnedAway = 40;
 
-/// What leads from the end of a match to the menus: the outcome, the statistics and the rewards in turn, or
-/// an event's result.
+/// What leads from the end of a match to the menus: the outcome, the statistics and the rewards in turn,
+/// which a tournament's match leaves by its own way out, or an event's result.
 constexpr std::string_view kOnwardsFromResults[] = {"Results/ToStatistics", "Results/ToRewards",
-                                                    "Results/Leave", "EventResult/ToEvent"};
+                                                    "TournamentChoice/Exit", "Results/Leave",
+                                                    "EventResult/ToEvent"};
 
 constexpr std::string_view kKeys[] = {
     "Escape",    "Enter", "Backspace", "Delete",  "Tab",      "Space",   "Left",
