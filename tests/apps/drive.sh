@@ -7,9 +7,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
 
-# check EXIT_CODE OUTPUT_PATTERN LINE...: plays the lines, from the third of a script, on the gallery screen.
+# check EXIT_CODE OUTPUT_PATTERN LINE...: plays the lines, from the third of a script, on the gallery screen,
+# or after what `opening` holds.
+opening=("mount \"$content\"" 'scene Gallery')
 check() {
-    printf '%s\n' "mount \"$content\"" 'scene Gallery' "${@:3}" >"$work/script"
+    printf '%s\n' "${opening[@]}" "${@:3}" >"$work/script"
     "$driver" --profile "$work/profile" "$work/script" >"$work/output" 2>&1
     local code=$?
     if [[ $code != "$1" || $(<"$work/output") != *$2* ]]; then
@@ -38,4 +40,9 @@ echo 'children: [{Unheard_Of: {}}]' >"$work/broken/scenes/Broken.yaml"
 check 1 'an error was logged*Unheard_Of' 'mount broken' 'scene Broken' 'run 1'
 check 0 '' 'mount broken' 'scene Broken' 'expect-error "Unheard_Of"' 'run 1'
 check 1 'was never logged' 'expect-error "Unheard_Of"' 'run 1'
+
+# A command that turns the request down with a failure of its own fails the line that called it.
+opening=('backend switch pastTutorial true' 'wait NavBar within 60')
+check 1 'script:3: call*"failure":"invalid"' 'call updateNickname {"nickname":"Ivy"}'
+check 0 '' 'call updateNickname {"nickname":"Iris"}'
 exit $status

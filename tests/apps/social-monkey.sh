@@ -16,7 +16,7 @@ seed=$5
 count=${6:-6}
 source "$(dirname "$0")/common.sh"
 
-all_names=(Alder Briar Cedar Dogwood Elder Fennel Gorse Hazel Ivy Juniper)
+all_names=(Alder Briar Cedar Dogwood Elder Fennel Gorse Hazel Iris Juniper)
 ((count >= 5 && count <= 10)) || fail 'the social monkey plays five to ten clients'
 players=("${all_names[@]:0:count}")
 source "$(dirname "$0")/players.sh"

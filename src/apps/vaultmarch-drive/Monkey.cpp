@@ -66,10 +66,11 @@ constexpr float kMatchThought = 2;
 constexpr float kLeastTurnedAway = 10;
 constexpr float kMostTurnedAway = 40;
 
-/// What leads from the end of a match to the menus: the outcome, the statistics and the rewards in turn, or
-/// an event's result.
+/// What leads from the end of a match to the menus: the outcome, the statistics and the rewards in turn,
+/// which a tournament's match leaves by its own way out, or an event's result.
 constexpr std::string_view kOnwardsFromResults[] = {"Results/ToStatistics", "Results/ToRewards",
-                                                    "Results/Leave", "EventResult/ToEvent"};
+                                                    "TournamentChoice/Exit", "Results/Leave",
+                                                    "EventResult/ToEvent"};
 
 constexpr std::string_view kKeys[] = {
     "Escape",    "Enter", "Backspace", "Delete",  "Tab",      "Space",   "Left",
@@ -139,6 +140,36 @@ std::vector<std::string> Linked() {
                            "tap RegisterCodePanel/Verify", "tap RegisteredPanel/Done", "run 1"});
 }
 
+/// A guest who signed out of the linked account, and has asked to log in to its address again: the mailed
+/// code is typed, and the monkey has only to verify it.
+std::vector<std::string> LoggingIn() {
+    std::vector<std::string> lines = Linked();
+    for (const char* line :
+         {"tap LinkedAccount", "tap LinkedPanel/SignOut", "tap SignOutWarning/Proceed",
+          "wait PlayButton within 120", "tap GuestAccount", "tap GuestPanel/LogIn",
+          "tap AbandonWarning/Proceed", "wait LoginPanel/EmailField", R"(type "rowan@example.com")",
+          "tap LoginPanel/Send", "wait LoginCodePanel/CodeField", "type-code"})
+        lines.emplace_back(line);
+    return lines;
+}
+
+/// A won match away from the last tier, which then tells that there is no deeper vault to open.
+std::vector<std::string> NearTheEnd() {
+    return PastTheLessons({"backend development true", DevelopmentAction("playtesttier2"),
+                           DevelopmentAction("tierup"), DevelopmentAction("tierup"),
+                           R"(call markTierSeen {"tier":4})", "set-stored trophies 590", "restart"});
+}
+
+/// A sword whose upgrade has just given it its next star, which its popup tells over the sword's page.
+std::vector<std::string> AStarGained() {
+    return PastTheLessons(
+        {"backend development true", DevelopmentAction("grantgold"),
+         R"(set-stored weapons/Sword_Neutral {"level":9,"rarity":1,"cards":40,"seen":true,"talents":"1"})",
+         "set-stored currencies/Material_Uncommon 20", "restart", "wait PlayButton within 120",
+         "tap GearTabButton", "tap SwordGrid/GearCell within 10", R"(tap "Up-tier" within 5)",
+         "tap Upgrade within 5"});
+}
+
 /// JSON without blanks, as a script line holds it.
 constexpr const char* kGuildOptions =
     R"({"options":{"name":"Barrelhouse","description":"Anyone","badgeID":"art/guilds/Moon","visibility":"open",)"
@@ -157,6 +188,9 @@ const std::vector<Beginning>& Beginnings() {
         {"with a friend", Returning({"friend befriends", "friend asks"})},
         {"at the last tier", Returning({}, "playtesttier28")},
         {"with a linked address", Linked()},
+        {"logging in to an address", LoggingIn()},
+        {"a win from the last tier", NearTheEnd()},
+        {"gaining a star", AStarGained()},
         {"banned", PastTheLessons({"backend ban", "restart"}), true},
         {"too old", PastTheLessons({"backend minimum-version 99.0.0", "restart"}), true},
     };
@@ -276,7 +310,7 @@ std::uint64_t Monkey::Play(double seconds) {
     Heal();
     ReachMenu();
     FinishMatch();
-    knownViews = openedViews;
+    knownViews.insert(openedViews.begin(), openedViews.end());
     for (std::string& view : AllViews()) knownViews.insert(std::move(view));
     return hash;
 }
@@ -540,8 +574,11 @@ void Monkey::Do(const std::string& line) {
 }
 
 // The menus' views that outlive their scene, such as the notice of a ban, also show while the game starts.
+// The match scene's views, such as its results and the perk offer, are known once a match has been entered.
 void Monkey::NoteViews() {
-    if (Scenes::ActiveName() == SceneNames::kGame) return;
+    if (Scenes::ActiveName() == SceneNames::kGame) {
+        for (std::string& view : AllViews()) knownViews.insert(std::move(view));
+    }
     for (std::string& view : ShownViews()) {
         if (!openedViews.insert(std::move(view)).second) continue;
         actionsSinceNews = 0;

@@ -26,7 +26,7 @@ public:
     std::uint64_t Play(double seconds);
     /// What it did last, as script lines.
     std::string DescribeRecent() const;
-    /// The views of the menus that it saw, and all those that it could have.
+    /// The views of the menus and of a match that it saw, and all those that it could have.
     const std::set<std::string>& OpenedViews() const { return openedViews; }
     const std::set<std::string>& KnownViews() const { return knownViews; }
     /// The player that the seed had it begin as.

@@ -8,6 +8,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/View.h"
 #include "game/foundation/ui/ViewUIController.h"
+#include "game/player/ui/PlayerAuthUIController.h"
 
 namespace vm {
 namespace {
@@ -56,6 +57,14 @@ std::vector<std::string> NamesOfViews(bool isShownOnly) {
     for (const Ref<View>& view : Scenes::FindComponents<View>(search)) add(view->GetObject());
     for (const Ref<ViewUIController>& view : Scenes::FindComponents<ViewUIController>(search))
         add(view->GetObject());
+    // The account screen's steps are panels that it switches on and off itself.
+    for (const Ref<PlayerAuthUIController>& screen : Scenes::FindComponents<PlayerAuthUIController>(search)) {
+        for (const auto& [state, hookup] : screen->StateHookups) {
+            const Ref<GameObject>& panel = hookup.RootView;
+            if (panel && (!isShownOnly || panel->IsActiveInHierarchy()))
+                names.push_back(NameOfView(*panel) + "/" + panel->Name());
+        }
+    }
     return names;
 }
 

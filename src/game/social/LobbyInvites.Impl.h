@@ -82,8 +82,13 @@ template <class Kind>
 void LobbyInviteManager<Kind>::ClearMyInvite() const {
     const std::string uid = LobbyInvitesDetail::LocalUid();
     if (uid.empty()) return;
+    // Nobody waits for it, and it may go out as the game starts afresh, before the player is signed in again:
+    // it is then refused, and the slot keeps an invite that is old by then.
     Documents::Update(Kind::kCollection, uid, {{Kind::kInviter, ""}, {Kind::kName, ""}, {Kind::kLobby, ""}})
-        .FireAndForget();
+        .Then(Unowned([](const Task<>& write) {
+            if (write.IsFaulted())
+                Log::Warning("The player's invite slot was not cleared: {}", MessageOf(write.Failure()));
+        }));
 }
 
 template <class Kind>

@@ -116,8 +116,10 @@ void Call(Driver& driver, Arguments& arguments) {
     const Task<Value> call =
         Functions::Call(name, arguments.IsEmpty() ? Dict() : TakeValue(arguments).AsDict());
     driver.RunUntil([&] { return call.IsCompleted(); }, kStoreWaitSeconds);
+    // A command turns a request down with "error", or with its own "failure" that the game shows as such.
     const Value reply = call.Result();
-    if (reply["error"].HasValue()) throw Error("the backend answered {}", Json::Write(reply));
+    if (reply["error"].HasValue() || reply["failure"].HasValue())
+        throw Error("the backend answered {}", Json::Write(reply));
 }
 
 void PrintStored(Driver& driver, Arguments& arguments) {

@@ -2,6 +2,7 @@
 
 #include "core/Random.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/View.h"
 #include "game/foundation/ui/OptionalWidgets.h"
 #include "game/match/connection/GameController.h"
 #include "game/progression/WeaponSO.h"
@@ -64,6 +65,32 @@ void ShowStanding(std::int64_t place, const Ref<Label>& placeText,
     ShowIf(badges[2], place == 3);
     ShowIf(badges[3], place > 3);
     showRank.Invoke();
+}
+
+VM_DESCRIBE(NewsQueueUIController, PCGBehaviour) {
+    VM_FIELDS(StaleAfterSeconds);
+    VM_ACTIONS(Tell);
+}
+
+void NewsQueueUIController::Tell(const Ref<View>& news) {
+    if (news && !IsToldAlready(news)) waiting.push_back({news, Time::Now()});
+}
+
+bool NewsQueueUIController::IsToldAlready(const Ref<View>& news) const {
+    return (shown == news && news->IsVisible()) ||
+           std::ranges::any_of(waiting, [&](const Waiting& entry) { return entry.News == news; });
+}
+
+void NewsQueueUIController::Update() {
+    if (shown && shown->IsVisible()) return;
+    shown = {};
+    while (!waiting.empty() &&
+           (!waiting.front().News || Time::Now() - waiting.front().Since > StaleAfterSeconds))
+        waiting.pop_front();
+    if (waiting.empty()) return;
+    shown = waiting.front().News;
+    waiting.pop_front();
+    shown->Show();
 }
 
 VM_DESCRIBE(RandomHintUIController, PCGBehaviour) {

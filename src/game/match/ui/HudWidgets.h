@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 
 #include "engine/assets/Localization.h"
 #include "game/foundation/PCGBehaviour.h"
@@ -12,6 +13,7 @@ class Button;
 class Image;
 class Label;
 class LoadedWeapon;
+class View;
 
 /// A player's place among all, from 1: the first three have badges of their own and the others share one.
 /// Below 1 there is no place, and a trophy shows instead.
@@ -59,6 +61,29 @@ public:
     void Initialize(const std::string& playerName, const std::string& guildName,
                     const Ptr<LoadedWeapon>& weapon, int weaponLevel, int trophies, int rank);
     void InitializeEmpty() { ShowEmpty.Invoke(); }
+};
+
+/// Shows the match's news one piece at a time, in the order that it came, so that two never stack in its one
+/// place. While it is disabled, as when a panel takes the middle of the screen, the news waits.
+class NewsQueueUIController : public PCGBehaviour {
+public:
+    /// In scaled seconds: news that waited longer is no longer news, and is dropped. By default a little more
+    /// than a perk offer that runs out of time stays up.
+    float StaleAfterSeconds = 16;
+
+    /// News that shows or waits already is not told again.
+    void Tell(const Ref<View>& news);
+
+private:
+    void Update() override;
+    bool IsToldAlready(const Ref<View>& news) const;
+
+    struct Waiting {
+        Ref<View> News;
+        double Since = 0;
+    };
+    std::deque<Waiting> waiting;
+    Ref<View> shown;
 };
 
 /// Shows one of a list of hints, starting from a random one whenever it is enabled.
