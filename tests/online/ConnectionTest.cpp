@@ -147,6 +147,10 @@ TEST_P(NetworkTest, ABadFrameClosesItsOwnConnectionOnly) {
             const Ptr<Channel> line = Connect(path);
             line->Send(frame);
             RunUntil([&] { return line->ClosedWith().has_value(); });
+            // The server refuses a frame that is too long from its header, while the sender may still be
+            // writing the rest: over sockets the refusal can then be lost as the connection is reset.
+            const bool mayBeCut = code == CloseCode::kTooBig && GetParam() == NetworkForm::Sockets;
+            if (mayBeCut && line->ClosedWith() == CloseCode::kAbnormal) continue;
             EXPECT_EQ(line->ClosedWith(), code) << path << " " << frame.size();
         }
     }

@@ -421,6 +421,11 @@ TEST_P(NetworkTest, GuestsThatSendWhatNoClientSendsDelayNobodyElse) {
                 // What a room said before it closed comes first.
                 ASSERT_TRUE(RunUntil([&] { return !line->Receive() && line->ClosedWith().has_value(); }))
                     << "seated " << isSeated << ", " << frame.size() << " bytes";
+                // Refused from its header while it was still being sent, a frame's refusal can be lost with
+                // the connection's reset.
+                if (GetParam() == NetworkForm::Sockets && code == CloseCode::kTooBig &&
+                    line->ClosedWith() == CloseCode::kAbnormal)
+                    continue;
                 EXPECT_EQ(line->ClosedWith(), code)
                     << "seated " << isSeated << ", " << frame.size() << " bytes";
             }
