@@ -231,7 +231,7 @@ TextLayout TextLayout::Fitted(std::string_view text, const TextStyle& style, Vec
     const std::vector<Letter> letters = Parse(text, style);
     const float readable = std::max(style.ReadableSize, style.MinSize);
     TextStyle readably = style;
-    readably.MinSize = readable;
+    readably.ReadableSize = readably.MinSize = readable;
     if (std::optional<TextLayout> layout = Shrunk(letters, readably, room, style.Size))
         return std::move(*layout);
     if (std::optional<TextLayout> layout = OnTwoLines(letters, readably, room)) return std::move(*layout);
