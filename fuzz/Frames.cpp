@@ -1,5 +1,6 @@
 // One frame to the embedded server, as a socket would bring it: the first byte says where it goes, the rest
-// is the frame. 0: a signed-in backend session; 1: a new connection to the rooms; 2: a seat in a match room.
+// is the frame. 0: a signed-in backend session; 1: a new connection to the rooms; 2: a seat in a match room
+// that has started, whose hero steers.
 // The server answers, refuses or closes the connection, and never fails.
 #include "Mutations.h"
 #include "core/Codec.h"
@@ -66,8 +67,23 @@ struct Server {
                                             {"options", Dict{{Matchmaking::kRoomKey, matchId}}}}));
         Run(2);
         seat->Send(EncodeRoomMessage("loaded", {}));
-        Run(2);
+        RunUntilHeard(*seat, "i");
+        seat->Send(EncodeRoomMessage("ready", {}));
+        RunUntilHeard(*seat, "start");
         return *seat;
+    }
+
+    /// A hero steers once the room has greeted it, and the match reads what it sends only once it has
+    /// started.
+    void RunUntilHeard(Channel& channel, const char* type) {
+        constexpr int kMostFrames = 20 * 60;
+        for (int frame = 0; frame < kMostFrames && !channel.ClosedWith(); ++frame) {
+            Run(1);
+            while (const std::optional<std::string> bytes = channel.Receive()) {
+                const Value message = MessagePack::Decode(*bytes);
+                if (message.IsList() && !message.AsList().IsEmpty() && message[0] == Value(type)) return;
+            }
+        }
     }
 
     static void Drain(Channel& channel) {

@@ -15,6 +15,7 @@ Value Extreme(Random& random) {
                                       std::numeric_limits<std::int64_t>::min(),
                                       std::numeric_limits<std::int32_t>::max(),
                                       std::numeric_limits<std::int32_t>::min(),
+                                      std::int64_t{1} << 53,  // Beyond it a double holds not every integer.
                                       -1,
                                       0,
                                       1e300,

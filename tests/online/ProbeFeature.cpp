@@ -27,6 +27,12 @@ Dict IssueCustomToken(CommandCall& call) {
     return {{"token", call.Db.Accounts.IssueToken(call.Uid, TokenKind::Custom)}};
 }
 
+/// Sets fields of the caller's player, as a test readies them: the request's "values", field by field.
+Dict Give(CommandCall& call) {
+    call.Player().SetAll(call.Request.GetDict("values").Clone());
+    return {};
+}
+
 /// What is stored, free of the access rules: each of the "documents" [collection, id] and "nodes" [instance,
 /// path] that the request lists, null for one that is not there.
 Dict Snapshot(CommandCall& call) {
@@ -73,6 +79,7 @@ const CommandSet kCommands{{"probeEcho", Echo},
                            {"probeCheat", Echo, CommandAccess::Development},
                            {"probeDeposit", Deposit},
                            {"probeLink", IssueCustomToken},
+                           {"probeGive", Give},
                            {"probeSnapshot", Snapshot}};
 const DocumentRule kLedgers{"ledgers", IsOwn};
 const DocumentRule kNotes{"notes", AnyPlayer, AnyPlayer};
