@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "core/Codec.h"
-#include "core/Text.h"
 #include "online/Network.h"
 #include "online/NetworkTest.h"
 #include "online/Rooms.h"
+#include "support/DottedPath.h"
 
 namespace vm {
 namespace {
@@ -28,24 +28,6 @@ struct NumberInCommand {
     /// Its honest request changes nothing either.
     bool IsRead = false;
 };
-
-/// The request with `value` at the dotted path.
-Dict With(const Dict& request, std::string_view path, const Value& value) {
-    const Dict copy = request.Clone();
-    Dict at = copy;
-    std::vector<std::string> keys = Text::Split(path, '.');
-    const std::string last = keys.back();
-    keys.pop_back();
-    for (const std::string& key : keys) at = at.At(key).AsDict();
-    at.Set(last, value);
-    return copy;
-}
-
-Value At(const Dict& request, std::string_view path) {
-    Value at = request;
-    for (const std::string& key : Text::Split(path, '.')) at = at.AsDict().At(key);
-    return at;
-}
 
 /// A refusal is an error of the call, or a result that says no.
 bool IsRefusal(const Dict& reply) {
@@ -148,10 +130,10 @@ TEST_P(NetworkTest, AHostileClientsNumbersInCommandsAreRefusedAndStoreNothing) {
          "quantity"},
     };
     for (const NumberInCommand& number : numbers) {
-        for (const Value& value : HostileNumbersBeside(At(number.Honest, number.Path))) {
+        for (const Value& value : HostileNumbersBeside(AtPath(number.Honest, number.Path))) {
             const std::string what = fmt::format("{} of {}", number.What, value.ToString());
             const Value before = snapshot();
-            EXPECT_TRUE(IsRefusal(call(ann, number.Command, With(number.Honest, number.Path, value))))
+            EXPECT_TRUE(IsRefusal(call(ann, number.Command, WithAtPath(number.Honest, number.Path, value))))
                 << what << " was taken";
             EXPECT_FALSE(IsRefusal(call(bystander, "probeGreet"))) << "Nobody answers after " << what;
             EXPECT_EQ(snapshot(), before) << what << " changed what is stored";
@@ -187,10 +169,10 @@ TEST_P(NetworkTest, AHostileClientsNumbersInAMatchArePassedOverOrCloseItsSeat) {
         return seat->ClosedWith();
     };
     const auto ability = [](const char* field, const Value& value) {
-        return With(Dict{{"n", 0}, {"x", 0}, {"z", 0}, {"e", -1}}, field, value);
+        return WithAtPath(Dict{{"n", 0}, {"x", 0}, {"z", 0}, {"e", -1}}, field, value);
     };
     const auto moving = [](const char* field, const Value& value) {
-        return With(Dict{{"x", 0}, {"z", 0}, {"h", 0}, {"v", 0}, {"s", 0}}, field, value);
+        return WithAtPath(Dict{{"x", 0}, {"z", 0}, {"h", 0}, {"v", 0}, {"s", 0}}, field, value);
     };
     // An integer beyond what the hero has: more xp than lies about, a perk or an ability that it lacks, and a
     // target that is nobody.

@@ -3,9 +3,9 @@
 // nothing, and the honest request beside it is still taken.
 #include <limits>
 
-#include "core/Text.h"
 #include "local/backend/Guilds.h"
 #include "local/match/CustomMatch.h"
+#include "support/DottedPath.h"
 #include "support/OnlineTest.h"
 
 namespace vm {
@@ -117,26 +117,6 @@ public:
     static bool IsRefusal(const Dict& reply) {
         return reply.Contains("error") || reply.Contains("validation_errors") || reply.Contains("failure") ||
                reply["success"] == Value(false);
-    }
-    /// The request with `value` at the dotted path.
-    static Dict With(const Dict& request, std::string_view path, const Value& value) {
-        const Dict copy = request.Clone();
-        Dict at = copy;
-        std::vector<std::string> keys = Text::Split(path, '.');
-        const std::string last = keys.back();
-        keys.pop_back();
-        for (const std::string& key : keys) at = at.At(key).AsDict();
-        at.Set(last, value);
-        return copy;
-    }
-    static const Value& At(const Dict& request, std::string_view path) {
-        const Value* at = nullptr;
-        Dict dict = request;
-        for (const std::string& key : Text::Split(path, '.')) {
-            at = &dict.At(key);
-            if (at->IsDict()) dict = at->AsDict();
-        }
-        return *at;
     }
 };
 
@@ -266,7 +246,7 @@ const NumberInRequest kNumbers[] = {
 TEST_P(RequestNumbersTest, WhatIsNoNumberInRangeIsRefusedAndChangesNothing) {
     const NumberInRequest& number = GetParam();
     const Dict honest = number.Prepare(*this);
-    const Value valid = At(honest, number.Path);
+    const Value valid = AtPath(honest, number.Path);
     const Value sent[] = {0,
                           -1,
                           kMostInt,
@@ -278,7 +258,7 @@ TEST_P(RequestNumbersTest, WhatIsNoNumberInRangeIsRefusedAndChangesNothing) {
     for (const Value& value : sent) {
         if (value.IsWholeIn(number.Least, number.Most)) continue;
         const Dict before = Everything();
-        const Dict reply = backend.Call(kMe, number.Command, With(honest, number.Path, value));
+        const Dict reply = backend.Call(kMe, number.Command, WithAtPath(honest, number.Path, value));
         EXPECT_TRUE(IsRefusal(reply))
             << number.Command << " took " << value.ToString() << ": " << Value(reply).ToString();
         EXPECT_EQ(Value(Everything()), Value(before)) << number.Command << " with " << value.ToString();
