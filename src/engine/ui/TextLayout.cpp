@@ -12,6 +12,10 @@ constexpr float kLineHeight = 1.22f;
 constexpr float kShrinkStep = 0.94f;
 /// Keeps a text that was given exactly the room it asked for from wrapping or shrinking.
 constexpr float kTolerance = 0.5f;
+/// A last line of Chinese or Japanese has at least so many characters, where the line before can spare them.
+constexpr std::size_t kShortestLastLine = 3;
+/// What the line before keeps when it gives characters to the last.
+constexpr std::size_t kLongestGivingLine = 6;
 
 /// A character with what the markup says of it.
 struct Letter {
@@ -133,6 +137,32 @@ std::size_t LineLength(Letters letters, float widthInEms) {
     return letters.size();
 }
 
+float WidthOf(Letters letters) {
+    float width = 0;
+    for (std::size_t i = 0; i < letters.size(); ++i) width += AdvanceOf(letters, i);
+    return width;
+}
+
+/// Whether the rest after a line of Chinese or Japanese would be a last line of a syllable or two.
+bool IsShortLastLine(Letters line, Letters rest) {
+    return !rest.empty() && rest.size() < kShortestLastLine && Font::IsCjk(line.back().Character) &&
+           std::ranges::none_of(rest, [](const Letter& letter) { return letter.Character == '\n'; });
+}
+
+/// Chinese and Japanese may break between almost any two characters, which can leave a last line of one
+/// syllable and a full stop ("す。"). The line before then breaks at its latest place that gives the last
+/// line enough characters, while it keeps a good part of its own and the last line still fits.
+std::size_t WithoutShortLastLine(Letters letters, std::size_t length, float widthInEms) {
+    if (!IsShortLastLine(letters.first(length), letters.subspan(length))) return length;
+    for (std::size_t start = length; start > kLongestGivingLine;) {
+        --start;
+        const Letters last = letters.subspan(start);
+        if (last.size() >= kShortestLastLine && letters[start].StartsLine && WidthOf(last) <= widthInEms)
+            return start;
+    }
+    return length;
+}
+
 /// Adds the line around x = 0, by its alignment.
 void AddLine(TextLayout& layout, Letters line, const TextStyle& style) {
     const float size = layout.FontSize * std::ranges::max(line, {}, &Letter::Scale).Scale;
@@ -158,7 +188,8 @@ TextLayout Set(Letters letters, const TextStyle& style, float size, float width)
     layout.FontSize = size;
     const float widthInEms = style.Wraps ? (width + kTolerance) / size : INFINITY;
     while (!letters.empty()) {
-        const Letters line = letters.first(LineLength(letters, widthInEms));
+        const Letters line =
+            letters.first(WithoutShortLastLine(letters, LineLength(letters, widthInEms), widthInEms));
         letters = letters.subspan(line.size());
         AddLine(layout, line, style);
         layout.BreaksWord |= !letters.empty() && !letters.front().StartsLine && line.back().Character != '\n';

@@ -253,6 +253,14 @@ TEST_F(UiTest, JapaneseAndKoreanDrawWithTheirFontJapaneseBreaksBetweenCharacters
         EXPECT_FALSE(layout.BreaksWord) << text;
     }
 
+    // A last line of a syllable and a full stop takes characters from a long line before it.
+    const TextLayout sentence =
+        TextLayout::Natural("レベルとともに上がります。", {.Wraps = true}, em * 11.5f);
+    ASSERT_EQ(sentence.LineCount, 2);
+    const float firstLine = sentence.Glyphs[0].Position.y;
+    EXPECT_EQ(sentence.Glyphs[9].Position.y, firstLine);
+    EXPECT_NE(sentence.Glyphs[10].Position.y, firstLine);
+
     // Korean keeps a word whole while the line has a space to break at, and breaks a word only to fit it.
     const float syllable = Font::Get(FontWeight::Bold).Advance(U'가') * 22;
     const TextLayout korean = TextLayout::Natural("보스를 쓰러뜨려요", {.Wraps = true}, syllable * 5.2f);

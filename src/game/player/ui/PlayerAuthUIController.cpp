@@ -1,6 +1,7 @@
 #include "game/player/ui/PlayerAuthUIController.h"
 
 #include "core/Pattern.h"
+#include "engine/assets/Localization.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/View.h"
@@ -126,8 +127,8 @@ void PlayerAuthUIController::GenerateLinkEmail(const Ref<InputField>& field,
 void PlayerAuthUIController::ShowOtherPlayer(const Dict& summary) {
     OnWaitFinished.Invoke();
     const std::string description =
-        Text::Format("{0} level {1:N0} with {2:N0} trophies.", summary.GetString("nickname"),
-                     summary.GetInt("level"), summary.GetInt("trophies"));
+        Localization::Format("Account_Other_Player", summary.GetString("nickname"), summary.GetInt("level"),
+                             summary.GetInt("trophies"));
     ShowPlainText(OtherPlayerSummary, summary.IsEmpty() ? "" : description);
     SetAuthState(AuthState::SwitchUsers, false);
 }
