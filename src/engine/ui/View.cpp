@@ -128,7 +128,8 @@ bool Popup::IsAnyVisible() {
 Ref<Popup> Popup::Topmost() {
     Ref<Popup> topmost;
     for (const Ref<Popup>& popup : popups->Shown) {
-        if (popup && popup->IsVisible()) topmost = popup;
+        // One on its way out takes no more keys: they go to what is under it.
+        if (popup && popup->IsVisible() && popup->IsShown()) topmost = popup;
     }
     return topmost;
 }

@@ -72,7 +72,7 @@ public:
     Ref<Button> SubmitButton;
 
     static bool IsAnyVisible();
-    /// The visible popup that was shown last, or none.
+    /// The visible popup that was shown last and is not on its way out, or none.
     static Ref<Popup> Topmost();
 
     /// Shows it once the popups queued before it have been hidden. Does nothing if it is waiting already.

@@ -382,6 +382,17 @@ TEST_F(UiTest, QueuedPopupsTakeTurnsAndTheBackKeyDismissesThem) {
     }
 }
 
+TEST_F(UiTest, APopupOnItsWayOutLeavesTheBackKeyToWhatIsUnderIt) {
+    Show("{name: A, use: ui/kit/Dialog}");
+    const Ref<Popup> popup = Get<Popup>("A");
+    popup->Show();
+    RunSeconds(1);
+    popup->Hide();
+    RunFrames(1);
+    ASSERT_TRUE(popup->IsVisible());
+    EXPECT_FALSE(Popup::IsAnyVisible());
+}
+
 TEST_F(UiTest, AViewShownAgainOnItsWayOutStays) {
     Show("{name: A, View: {Transition: Pop}}");
     const Ref<View> view = Get<View>("A");

@@ -37,7 +37,9 @@ void BackButtonManager::OnCreate() {
 void BackButtonManager::Update() {
     // The press that takes the keyboard from a text field does not also leave the screen.
     const bool isForTextField = std::exchange(wasTyping, Input::IsTextEntry());
-    if (Input::WasPressed(Key::Escape) && !isForTextField && !Popup::IsAnyVisible()) HandleBackKey();
+    // Nor does the press that sent a popup on its way out, which from then on leaves the key to the screen.
+    const bool isForPopup = std::exchange(hadPopup, Popup::IsAnyVisible()) || hadPopup;
+    if (Input::WasPressed(Key::Escape) && !isForTextField && !isForPopup) HandleBackKey();
 }
 
 void BackButtonManager::HandleBackKey() {

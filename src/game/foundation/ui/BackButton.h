@@ -38,6 +38,7 @@ private:
     /// Oldest first.
     std::vector<Ref<BackButtonController>> controllers;
     bool wasTyping = false;
+    bool hadPopup = false;
 };
 
 }  // namespace vm
