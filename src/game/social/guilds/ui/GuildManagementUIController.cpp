@@ -3,6 +3,7 @@
 #include "core/Pattern.h"
 #include "core/Text.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
@@ -25,6 +26,11 @@ GuildManager& Guilds() {
 Routine LoadBadgeInto(Ref<Image> image, AssetReference<const Sprite> badge) {
     const AssetHandle<const Sprite> handle = co_await badge.LoadOrDefaultAsync();
     if (image && handle) image->SetSprite(handle.Asset());
+}
+
+/// Lights a picker cell's tab, or puts it out, without telling the form, which holds the value already.
+void ShowChosen(const PCGBehaviour& cell, bool isChosen) {
+    if (const Ref<Toggle> tab = cell.GetComponent<Toggle>()) tab->SetOnWithoutNotify(isChosen);
 }
 
 }  // namespace
@@ -123,12 +129,22 @@ void GuildManagementUIController::Rebuild() {
     if (visibilityTypeText)
         visibilityTypeText->SetText(GuildManager::GetVisibilityDisplayStringFromVisibility(visibilityType));
     if (locationText) locationText->SetText(GuildManager::GetLocationDisplayStringFromLocation(location));
+    ShowChosenCells();
     requiredTrophies = guilds.GetTrophyRequirement();
     (requiredTrophies <= 0 ? onCanNotDecrementTrophyRequirement : onCanDecrementTrophyRequirement).Invoke();
     (requiredTrophies < guilds.TrophyFilterMax ? onCanIncrementTrophyRequirement
                                                : onCanNotIncrementTrophyRequirement)
         .Invoke();
     ShowTrophies();
+}
+
+void GuildManagementUIController::ShowChosenCells() {
+    for (const auto& cell :
+         GetComponentsInChildren<GuildVisibilitySelectionUIController>(Search::IncludeInactive))
+        ShowChosen(*cell, cell->GetVisibilityType() == visibilityType);
+    for (const auto& cell :
+         GetComponentsInChildren<GuildLocationSelectionUIController>(Search::IncludeInactive))
+        ShowChosen(*cell, cell->GetLocation() == location);
 }
 
 Routine GuildManagementUIController::ShowBadge(std::string badge) {

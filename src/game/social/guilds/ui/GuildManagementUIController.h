@@ -94,6 +94,8 @@ private:
     void OnEnable() override;
     void Rebuild();
     void ShowTrophies();
+    /// The door and place that the form holds are the cells whose tabs are lit.
+    void ShowChosenCells();
     Routine ShowBadge(std::string badge);
     bool hasValidInputFields();
     bool hasDataChanged() const;
