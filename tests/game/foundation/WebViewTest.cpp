@@ -1,3 +1,4 @@
+#include "engine/assets/Localization.h"
 #include "game/foundation/web/WebView.h"
 #include "online/LocalNetwork.h"
 #include "support/OnlineTest.h"
@@ -35,6 +36,25 @@ TEST_F(WebViewTest, APageThatCouldNotComeStopsTheSpinnerAndIsAskedForAgainWhenSh
     EXPECT_FALSE(IsLoading());
     EXPECT_NE(view->PageContent().find("<html"), std::string::npos);
     EXPECT_FALSE(view->CanGoBack());
+}
+
+TEST_F(WebViewTest, TheMailsNewsAndVideosComeInEveryLanguageFromAPageOfItsOwn) {
+    const std::string english = Localization::CurrentLanguageCode();
+    for (const char* code : {"en", "de", "fr", "it", "es", "pt", "ru", "ja", "ko"}) {
+        SCOPED_TRACE(code);
+        Localization::SetLanguageCode(code);
+        for (const char* term : {"Mail_News_Url", "Mail_Videos_Url"}) {
+            const std::string address = Localization::Translate(term);
+            EXPECT_TRUE(std::string_view(code) == "en" ||
+                        address.find(fmt::format("/web/{}/", code)) != std::string::npos)
+                << address;
+            view->Load(address);
+            RunSeconds(0.5);
+            EXPECT_NE(view->PageContent().find("<html"), std::string::npos) << address;
+        }
+    }
+    Localization::SetLanguageCode(english);
+    EXPECT_TRUE(TakeWarnings().empty());
 }
 
 }  // namespace

@@ -128,6 +128,9 @@ void ChestInfoUIController::ShowForInfo(Ptr<const LoadedReward> chest, int newTo
 void ChestInfoUIController::ShowForBundle(Ptr<const LoadedReward> bundle, int newTournamentTier) {
     std::vector<Ptr<const LoadedReward>> previews(bundle->BundlePreviews.begin(),
                                                   bundle->BundlePreviews.end());
+    // A bundle that names no other chests to preview is one chest, whose own contents are what it holds:
+    // without them the information would show nothing at all.
+    if (previews.empty()) previews.push_back(bundle);
     Take(std::move(bundle), std::move(previews), ChestState::None,
          PlayerManager::inst->GetCurrentTierHighest(), newTournamentTier, {});
     Rebuild();
