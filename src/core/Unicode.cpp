@@ -26,16 +26,39 @@ std::u16string Normalize(std::u16string_view text, const icu::Normalizer2* (*for
     return FromIcu(normalized);
 }
 
+std::unique_ptr<icu::BreakIterator> MakeLineBreaker(const icu::Locale& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createLineInstance(locale, status));
+    if (U_FAILURE(status)) throw Error("Cannot break lines: {}", u_errorName(status));
+    return made;
+}
+
 /// Making one reads the rules, which takes far longer than using it, so each thread keeps its own.
-icu::BreakIterator& LineBreaker() {
-    thread_local const std::unique_ptr<icu::BreakIterator> breaker = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(
-            icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
-        if (U_FAILURE(status)) throw Error("Cannot break lines: {}", u_errorName(status));
-        return made;
-    }();
+icu::BreakIterator& StrictLineBreaker() {
+    thread_local const std::unique_ptr<icu::BreakIterator> breaker = MakeLineBreaker(icu::Locale::getRoot());
     return *breaker;
+}
+
+/// Japanese breaks between the phrases that its dictionary finds.
+icu::BreakIterator& PhraseLineBreaker() {
+    thread_local const std::unique_ptr<icu::BreakIterator> breaker =
+        MakeLineBreaker(icu::Locale::createFromName("ja@lw=phrase"));
+    return *breaker;
+}
+
+std::vector<bool> BreaksBefore(std::u32string_view text, icu::BreakIterator& breaker) {
+    const icu::UnicodeString units = icu::UnicodeString::fromUTF32(
+        reinterpret_cast<const UChar32*>(text.data()), static_cast<int32_t>(text.size()));
+    breaker.setText(units);
+    std::vector<bool> breaks(text.size(), false);
+    std::size_t character = 0;
+    int32_t unit = 0;
+    for (int32_t next = breaker.next(); next != icu::BreakIterator::DONE && next < units.length();
+         next = breaker.next()) {
+        for (; unit < next; ++character) unit = units.moveIndex32(unit, 1);
+        breaks[character] = true;
+    }
+    return breaks;
 }
 
 }  // namespace
@@ -63,19 +86,11 @@ bool IsNonSpacingMark(char16_t unit) {
 }
 
 std::vector<bool> LineBreaksBefore(std::u32string_view text) {
-    const icu::UnicodeString units = icu::UnicodeString::fromUTF32(
-        reinterpret_cast<const UChar32*>(text.data()), static_cast<int32_t>(text.size()));
-    icu::BreakIterator& breaker = LineBreaker();
-    breaker.setText(units);
-    std::vector<bool> breaks(text.size(), false);
-    std::size_t character = 0;
-    int32_t unit = 0;
-    for (int32_t next = breaker.next(); next != icu::BreakIterator::DONE && next < units.length();
-         next = breaker.next()) {
-        for (; unit < next; ++character) unit = units.moveIndex32(unit, 1);
-        breaks[character] = true;
-    }
-    return breaks;
+    return BreaksBefore(text, StrictLineBreaker());
+}
+
+std::vector<bool> PhraseBreaksBefore(std::u32string_view text) {
+    return BreaksBefore(text, PhraseLineBreaker());
 }
 
 bool IsSurrogatePairAt(std::u16string_view text, size_t position) {

@@ -20,6 +20,9 @@ bool IsNonSpacingMark(char16_t unit);
 /// wants them: never before closing punctuation or a small kana, nor after opening punctuation. The first is
 /// false.
 std::vector<bool> LineBreaksBefore(std::u32string_view text);
+/// For each character, whether it begins a phrase of Japanese: a word with the particles and endings that
+/// belong to it ("待っています！"), where a line had best begin. Other text takes the breaks above.
+std::vector<bool> PhraseBreaksBefore(std::u32string_view text);
 bool IsSurrogatePairAt(std::u16string_view text, size_t position);
 
 }  // namespace vm::Unicode

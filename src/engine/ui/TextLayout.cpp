@@ -25,6 +25,8 @@ struct Letter {
     std::optional<Color> Tint;
     /// Whether a line may begin with it.
     bool StartsLine = false;
+    /// Whether a line had best begin with it: at a word, or at a phrase of Japanese.
+    bool StartsPhrase = false;
 };
 
 using Letters = std::span<const Letter>;
@@ -83,19 +85,31 @@ bool IsHangul(char32_t character) {
            (character >= 0xac00 && character <= 0xd7af);
 }
 
+/// Only Japanese is written with kana, so that text with them in it is Japanese.
+bool IsKana(char32_t character) {
+    return (character >= 0x3040 && character <= 0x30ff) || (character >= 0x31f0 && character <= 0x31ff) ||
+           (character >= 0xff66 && character <= 0xff9f);
+}
+
 /// Lines break after spaces, and, in text with Chinese or Japanese in it, where Unicode's rules allow, which
-/// includes between most of their characters. Only such text is given to those rules, which cost more.
+/// includes between most of their characters. Japanese had best break between its phrases, so that a word
+/// stays whole, and inside one only where the phrase is wider than the line. Only such text is given to
+/// those rules, which cost more.
 void MarkLineStarts(std::span<Letter> letters) {
     if (std::ranges::none_of(letters, [](const Letter& letter) { return Font::IsCjk(letter.Character); })) {
         for (std::size_t i = 1; i < letters.size(); ++i)
-            letters[i].StartsLine = letters[i - 1].Character == ' ';
+            letters[i].StartsLine = letters[i].StartsPhrase = letters[i - 1].Character == ' ';
         return;
     }
     std::u32string characters;
     for (const Letter& letter : letters) characters += letter.Character;
     const std::vector<bool> starts = Unicode::LineBreaksBefore(characters);
-    for (std::size_t i = 1; i < letters.size(); ++i)
+    const std::vector<bool> phrases =
+        std::ranges::any_of(characters, IsKana) ? Unicode::PhraseBreaksBefore(characters) : starts;
+    for (std::size_t i = 1; i < letters.size(); ++i) {
         letters[i].StartsLine = starts[i] && !(IsHangul(characters[i - 1]) && IsHangul(characters[i]));
+        letters[i].StartsPhrase = letters[i].StartsLine && phrases[i];
+    }
 }
 
 std::vector<Letter> Parse(std::string_view text, const TextStyle& style) {
@@ -123,16 +137,19 @@ float AdvanceOf(Letters letters, std::size_t index) {
     return (font.Advance(letter.Character) + kerning) * letter.Scale;
 }
 
-/// How many of the letters go on the first line, its trailing space or line break included.
+/// How many of the letters go on the first line, its trailing space or line break included. It ends before
+/// the last phrase that reaches past the width, else where the rules let it, else where it must.
 std::size_t LineLength(Letters letters, float widthInEms) {
-    std::size_t lastStart = 0;
+    std::size_t lastPhrase = 0, lastStart = 0;
     float pen = 0;
     for (std::size_t i = 0; i < letters.size(); ++i) {
         if (letters[i].Character == '\n') return i + 1;
+        if (letters[i].StartsPhrase) lastPhrase = i;
         if (letters[i].StartsLine) lastStart = i;
         pen += AdvanceOf(letters, i);
         // A space may reach past the end.
-        if (pen > widthInEms && i > 0 && letters[i].Character != ' ') return lastStart > 0 ? lastStart : i;
+        if (pen > widthInEms && i > 0 && letters[i].Character != ' ')
+            return lastPhrase > 0 ? lastPhrase : lastStart > 0 ? lastStart : i;
     }
     return letters.size();
 }
@@ -150,14 +167,14 @@ bool IsShortLastLine(Letters line, Letters rest) {
 }
 
 /// Chinese and Japanese may break between almost any two characters, which can leave a last line of one
-/// syllable and a full stop ("す。"). The line before then breaks at its latest place that gives the last
+/// syllable and a full stop ("す。"). The line before then breaks at its latest phrase that gives the last
 /// line enough characters, while it keeps a good part of its own and the last line still fits.
 std::size_t WithoutShortLastLine(Letters letters, std::size_t length, float widthInEms) {
     if (!IsShortLastLine(letters.first(length), letters.subspan(length))) return length;
     for (std::size_t start = length; start > kLongestGivingLine;) {
         --start;
         const Letters last = letters.subspan(start);
-        if (last.size() >= kShortestLastLine && letters[start].StartsLine && WidthOf(last) <= widthInEms)
+        if (last.size() >= kShortestLastLine && letters[start].StartsPhrase && WidthOf(last) <= widthInEms)
             return start;
     }
     return length;

@@ -220,7 +220,7 @@ TEST_F(UiTest, ALineOfWordsThatCannotFitAtAReadableSizeTakesTwoLinesAndNoTextShr
     EXPECT_TRUE(Get<Label>("A")->IsCut());
 }
 
-TEST_F(UiTest, JapaneseAndKoreanDrawWithTheirFontJapaneseBreaksBetweenCharactersAndKoreanBetweenWords) {
+TEST_F(UiTest, JapaneseAndKoreanDrawWithTheirFontJapaneseBreaksBetweenPhrasesAndKoreanBetweenWords) {
     const Font& font = Font::Get(FontWeight::Black);
     EXPECT_TRUE(font.HasGlyph(U'日'));
     EXPECT_TRUE(font.HasGlyph(U'한'));
@@ -232,17 +232,27 @@ TEST_F(UiTest, JapaneseAndKoreanDrawWithTheirFontJapaneseBreaksBetweenCharacters
     EXPECT_GT(label->LineCount(), 2);
     EXPECT_LE(label->TextBounds().Width(), 121);
 
-    // No line starts with closing punctuation, a small kana or an iteration mark, nor ends with an opening
-    // bracket; a number after kana may go to the next line whole.
+    // A line of Japanese ends between phrases, a word with its particles and endings, where one fits; a
+    // phrase wider than its line breaks inside. No line starts with closing punctuation, a small kana or an
+    // iteration mark, nor ends with an opening bracket; a number stays with what follows it.
     const float em = Font::Get(FontWeight::Bold).Advance(U'あ') * 22;
     const struct {
         const char* Text;
         float Ems;
         int FirstLine;
     } cases[] = {
-        {"あいうえ。", 4.2f, 3}, {"あいうえ：", 4.2f, 3}, {"あいうえ！", 4.2f, 3},
-        {"あいうっ", 3.5f, 2},   {"あいうゝ", 3.5f, 2},   {"あいう「えお」", 4.2f, 3},
-        {"ティア10で", 3.5f, 3}, {"あいうえお", 3.5f, 3},
+        {"報酬ロードで報酬が待っています！", 12.2f, 9},
+        {"まだ誰もパーティーに参加していません。ひとりでマッチをプレイしますか？", 20.2f, 19},
+        {"レベルとともに上がります。", 11.5f, 7},
+        {"レベル10で解放されます", 7.5f, 6},
+        {"VIPパスで報酬が2倍", 6.5f, 6},
+        {"ありがとう。", 5.2f, 4},
+        {"ちょっと：", 4.2f, 3},
+        {"待っています！", 6.2f, 5},
+        {"ダンジョン", 3.5f, 2},
+        {"ひとゝき", 2.5f, 1},
+        {"ようこそ「ダンジョン」へ", 5.2f, 4},
+        {"ティア10で", 3.5f, 3},
     };
     for (const auto& [text, ems, firstLine] : cases) {
         const TextLayout layout = TextLayout::Natural(text, {.Wraps = true}, em * ems);
@@ -250,12 +260,14 @@ TEST_F(UiTest, JapaneseAndKoreanDrawWithTheirFontJapaneseBreaksBetweenCharacters
         const float top = layout.Glyphs[0].Position.y;
         EXPECT_EQ(layout.Glyphs[firstLine - 1].Position.y, top) << text;
         EXPECT_NE(layout.Glyphs[firstLine].Position.y, top) << text;
+        EXPECT_LE(layout.Size.x, em * ems) << text;
         EXPECT_FALSE(layout.BreaksWord) << text;
     }
 
-    // A last line of a syllable and a full stop takes characters from a long line before it.
+    // Chinese breaks between any two characters, and a last line of one and a full stop takes a character
+    // from a long line before it.
     const TextLayout sentence =
-        TextLayout::Natural("レベルとともに上がります。", {.Wraps = true}, em * 11.5f);
+        TextLayout::Natural("随着等级提升而不断变强了。", {.Wraps = true}, em * 11.5f);
     ASSERT_EQ(sentence.LineCount, 2);
     const float firstLine = sentence.Glyphs[0].Position.y;
     EXPECT_EQ(sentence.Glyphs[9].Position.y, firstLine);
