@@ -160,7 +160,7 @@ private:
         if (InputField::Focused()) return;
         const Ref<Popup> popup = Popup::Topmost();
         if (!popup) return;
-        if (Input::WasPressed(Key::Escape)) return popup->Dismiss();
+        if (Input::WasPressed(Key::Escape)) return popup->TakeBackKey();
         if (Input::WasPressed(Key::Enter)) popup->Submit();
     }
 

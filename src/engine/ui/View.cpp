@@ -4,6 +4,7 @@
 
 #include "core/Describe.h"
 #include "core/ProcessState.h"
+#include "core/Time.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -28,6 +29,8 @@ struct Popups {
     std::vector<Ref<Popup>> Shown;
     std::deque<Ref<Popup>> Waiting;
     Ref<Popup> HasTurn;
+    /// The frame whose back key a popup took, which the screen under it then leaves alone.
+    std::int64_t BackKeyFrame = -1;
 };
 
 ProcessState<Popups> popups;
@@ -143,6 +146,15 @@ void Popup::WillShow() {
 void Popup::Dismiss() {
     if (IsDismissable) return Hide();
     OnBack.Invoke();
+}
+
+void Popup::TakeBackKey() {
+    popups->BackKeyFrame = Time::FrameCount();
+    Dismiss();
+}
+
+bool Popup::TookTheBackKey() {
+    return popups->BackKeyFrame == Time::FrameCount();
 }
 
 void Popup::Submit() {

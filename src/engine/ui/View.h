@@ -79,6 +79,9 @@ public:
     void Enqueue();
     /// What the back key does: hides it, or raises OnBack when it may not be dismissed.
     void Dismiss();
+    /// Dismisses it for the back key of this frame, which nothing else then takes.
+    void TakeBackKey();
+    static bool TookTheBackKey();
     /// What the Enter key does: presses SubmitButton while it is shown and can be used.
     void Submit();
 

@@ -38,7 +38,7 @@ void BackButtonManager::Update() {
     // The press that takes the keyboard from a text field does not also leave the screen.
     const bool isForTextField = std::exchange(wasTyping, Input::IsTextEntry());
     // Nor does the press that sent a popup on its way out, which from then on leaves the key to the screen.
-    const bool isForPopup = std::exchange(hadPopup, Popup::IsAnyVisible()) || hadPopup;
+    const bool isForPopup = Popup::IsAnyVisible() || Popup::TookTheBackKey();
     if (Input::WasPressed(Key::Escape) && !isForTextField && !isForPopup) HandleBackKey();
 }
 

@@ -38,7 +38,6 @@ private:
     /// Oldest first.
     std::vector<Ref<BackButtonController>> controllers;
     bool wasTyping = false;
-    bool hadPopup = false;
 };
 
 }  // namespace vm
