@@ -31,6 +31,8 @@ public:
 
     const std::string& Id() const { return id; }
     const std::string& SessionId() const { return sessionId; }
+    /// Its connection has ended; a room that was joined has raised OnLeft.
+    bool HasLeft() const { return hasEnded; }
 
     /// Does nothing once the room is left.
     void Send(std::string_view type, const Value& payload = {});

@@ -15,6 +15,7 @@
 #include "game/foundation/ApplicationConstants.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/match/MatchController.h"
+#include "game/match/connection/GameController.h"
 #include "game/player/PlayerManager.h"
 #include "local/backend/Backend.h"
 #include "online/Auth.h"
@@ -28,6 +29,9 @@ constexpr size_t kRecentLines = 25;
 /// Time enough to finish a match that is under way, and to leave its results.
 constexpr double kWayHomeSeconds = 600;
 constexpr double kRewardSeconds = 10;
+/// In game seconds, from the tap of Play; and how many taps it takes at most.
+constexpr double kMatchmakingSeconds = 10;
+constexpr int kMostPlayTaps = 3;
 /// The account that played before the network healed, and at most one that it left for.
 constexpr int kMostAccounts = 2;
 
@@ -545,12 +549,25 @@ void Monkey::FinishMatch() {
     for (int accounts = 0; accounts < kMostAccounts; ++accounts) {
         const std::string uid = CurrentUid();
         const int goldBefore = StoredGold(driver, uid);
-        Do("tap PlayButton");
+        BeginMatchmaking();
         Do("autoplay until Results/Outcome");
         ReachMenu();
         if (CurrentUid() == uid) return CheckPaid(uid, goldBefore);
     }
     throw Error("the account changed under the last match once more");
+}
+
+void Monkey::BeginMatchmaking() {
+    const auto hasBegun = [] {
+        return (GameController::inst && GameController::inst->IsConnecting) ||
+               Scenes::ActiveName() != SceneNames::kMain;
+    };
+    for (int attempt = 1;; ++attempt) {
+        Do("try tap PlayButton");
+        if (driver.RunUntil(hasBegun, kMatchmakingSeconds)) return;
+        if (attempt == kMostPlayTaps) throw Error("matchmaking did not begin after {} taps of Play", attempt);
+        ReachMenu();
+    }
 }
 
 void Monkey::CheckPaid(const std::string& uid, int goldBefore) {

@@ -60,6 +60,8 @@ private:
     /// Taps a control of that screen, or of any.
     void LeaveBy(const Ref<GameObject>& screen);
     void FinishMatch();
+    /// Taps Play until matchmaking begins: what pops up over the menu just then may take the tap.
+    void BeginMatchmaking();
     /// The match paid this account gold, stored and shown.
     void CheckPaid(const std::string& uid, int goldBefore);
     /// Runs one line, and counts it and what the screen then shows into the hash.

@@ -167,8 +167,14 @@ void Popup::Enqueue() {
     AdvanceQueue();
 }
 
+// A popup holds its turn from its Show, which reads true at once, until it is gone: one shown while its
+// canvas is still switched off, as the menus are while they load, is not yet visible, and must hold the
+// others back all the same.
 void Popup::AdvanceQueue() {
-    while (!popups->Waiting.empty() && !(popups->HasTurn && popups->HasTurn->IsVisible())) {
+    const auto isUp = [](const Ref<Popup>& popup) {
+        return popup && (popup->IsShown() || popup->IsVisible());
+    };
+    while (!popups->Waiting.empty() && !isUp(popups->HasTurn)) {
         popups->HasTurn = popups->Waiting.front();
         popups->Waiting.pop_front();
         if (popups->HasTurn) popups->HasTurn->Show();

@@ -44,10 +44,10 @@ void ShowErrorPopup(const std::string& message) {
     ShowPopup(Director().ErrorPopup, "ErrorPopup");
 }
 
-void OpenStore(const std::string& url, const char* action) {
+bool OpenStore(const std::string& url, const char* action) {
     Log::Info("Open url: {}", url);
     AnalyticsManager::LogEvent("ui_action", "action", action);
-    Application::OpenUrl(url);
+    return Application::OpenUrl(url);
 }
 
 }  // namespace
@@ -294,8 +294,8 @@ void ApplicationManager::LaunchAppStore() {
     OpenStore(updateUrl.empty() ? ApplicationConstants::StoreUrl : updateUrl, "launchStoreUpdate");
 }
 
-void ApplicationManager::LaunchAppStoreDirect() {
-    OpenStore(ApplicationConstants::StoreUrl, "launchStore");
+bool ApplicationManager::LaunchAppStoreDirect() {
+    return OpenStore(ApplicationConstants::StoreUrl, "launchStore");
 }
 
 void ApplicationManager::PushNetworkWait() {

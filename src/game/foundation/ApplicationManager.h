@@ -69,7 +69,8 @@ public:
 
     /// Opens the address that came with the update exit.
     void LaunchAppStore();
-    void LaunchAppStoreDirect();
+    /// Says whether the store's page could be opened.
+    bool LaunchAppStoreDirect();
 
     void PushNetworkWait();
     void PopNetworkWait();

@@ -284,8 +284,13 @@ void MatchSimulation::OpenRiftsWhenDue() {
 
 std::optional<int> MatchSimulation::Judge() const {
     if (battle.Event && !battle.Layers[0].IsFinished && JudgeEvent()) return 1;
-    if (battle.Layers[0].IsFinished || battle.Layers[1].IsFinished) return Leader();
-    if (IsTournamentTimeUp()) return 1;
+    if (battle.Tournament) {
+        // The player's team plays against its clock: rivals who beat their boss first end nothing.
+        if (battle.Layers[0].IsFinished) return 0;
+        if (IsTournamentTimeUp()) return 1;
+    } else if (battle.Layers[0].IsFinished || battle.Layers[1].IsFinished) {
+        return Leader();
+    }
     if (HasLasted(battle.Rules.matchExpirationSeconds)) return battle.Map->singlePlayer ? 1 : Leader();
     for (int team = 0; battle.Map->respawnDisabled && team < TeamCount(); ++team) {
         const auto fightsOn = [&](const Hero& hero) { return hero.Team == team && hero.IsAlive(); };

@@ -394,6 +394,22 @@ TEST_F(UiTest, QueuedPopupsTakeTurnsAndTheBackKeyDismissesThem) {
     }
 }
 
+TEST_F(UiTest, QueuedPopupsTakeTurnsAlsoWhenTheyAreQueuedUnderACanvasThatIsOff) {
+    Show("{name: A, use: ui/kit/Dialog}, {name: B, use: ui/kit/Dialog}");
+    const Ref<Popup> first = Get<Popup>("A"), second = Get<Popup>("B");
+    const Ref<GameObject> parent = first->GetObject()->Parent();
+    parent->SetActive(false);
+    first->Enqueue();
+    second->Enqueue();
+    parent->SetActive(true);
+    RunFrames(2);
+    EXPECT_TRUE(first->IsVisible());
+    EXPECT_FALSE(second->IsShown());
+    first->Hide();
+    RunSeconds(0.5);
+    EXPECT_TRUE(second->IsShown());
+}
+
 TEST_F(UiTest, APopupOnItsWayOutLeavesTheBackKeyToWhatIsUnderIt) {
     Show("{name: A, use: ui/kit/Dialog}");
     const Ref<Popup> popup = Get<Popup>("A");

@@ -2,6 +2,7 @@
 #include "game/match/connection/InternalReplay.h"
 #include "game/match/connection/RaidNetworkController.h"
 #include "local/backend/HostedRoom.h"
+#include "online/Rooms.h"
 #include "online/Sinks.h"
 #include "support/OnlineTest.h"
 
@@ -13,6 +14,10 @@ using testing::HasSubstr;
 
 /// A room that says and does what the test tells it to.
 struct ScriptedRoom : HostedRoom {
+    /// As a connection that drops while its join is answered.
+    void OnJoin(Ptr<RoomSeat> seat) override {
+        if (seat->Options.Contains("dropsOnJoin")) seat->Close(CloseCode::kAbnormal);
+    }
     void OnMessage(Ptr<RoomSeat>, const std::string& type, const Value& payload) override {
         Heard.push_back(payload.HasValue() ? List{type, payload} : List{type});
     }
@@ -24,10 +29,24 @@ const RoomType kScripted{"scripted", RoomType::Make<ScriptedRoom>, "matchId"};
 /// The match connection, in that room.
 struct ScriptedConnection : RaidNetworkController {
     void Join(const Action& onConnect, const CloseCallback& closeCallback) {
-        NetworkController::ConnectToServer({{"matchId", "M1"}}, "ws://match.vaultmarch.example:443",
-                                           "scripted", onConnect, closeCallback, {},
-                                           ConnectionType::JoinOrCreate);
+        NetworkController::ConnectToServer({{"matchId", "M1"}}, kAddress, "scripted", onConnect,
+                                           closeCallback, {}, ConnectionType::JoinOrCreate);
     }
+    /// As Join, into a room of its own whose join is heard only when the test says so, as a slow network may
+    /// have it: by then the room may have left.
+    TaskSource<Ptr<RoomConnection>> JoinHeardLater(const Action& onConnect,
+                                                   const CloseCallback& closeCallback) {
+        const TaskSource<Ptr<RoomConnection>> heard;
+        onClose = closeCallback;
+        AwaitRoom(heard.GetTask(), onConnect, {this, [](const std::exception_ptr&) {}});
+        return heard;
+    }
+    static Task<Ptr<RoomConnection>> JoinRoomOfItsOwn() {
+        return RoomClient(SecureAddress(kAddress))
+            .JoinOrCreate("scripted", {{"matchId", "M2"}, {"dropsOnJoin", true}});
+    }
+
+    static constexpr const char* kAddress = "ws://match.vaultmarch.example:443";
 };
 
 }  // namespace
@@ -118,6 +137,19 @@ TEST_F(NetworkControllerTest, TheCloseCodeSaysWhetherToReconnect) {
     connection->Disconnect(true, true);
     RunFrames(5);
     EXPECT_THAT(closes, ElementsAre("Something went wrong!", "Reconnect!", "Left Room - 1011"));
+}
+
+TEST_F(NetworkControllerTest, ARoomThatLeavesWhileItsJoinIsUnderWayEndsTheConnectOnce) {
+    connection->Disconnect(false, true);
+    RunFrames(5);
+    const TaskSource<Ptr<RoomConnection>> heard = connection->JoinHeardLater(CountConnect(), NoteClose());
+    const Task<Ptr<RoomConnection>> joining = ScriptedConnection::JoinRoomOfItsOwn();
+    ASSERT_TRUE(RunUntil([&] { return joining.IsCompleted() && joining.Result()->HasLeft(); }));
+    heard.SetResult(joining.Result());
+    RunFrames(5);
+    EXPECT_EQ(connects, 1);
+    EXPECT_THAT(closes, ElementsAre("Something went wrong!"));
+    EXPECT_EQ(connection->GetRoomId(), "");
 }
 
 TEST_F(NetworkControllerTest, ASeatIsTakenAgainUntilItIsGivenUp) {

@@ -217,6 +217,36 @@ TEST_F(BotMatchTest, TheBotsOfANewcomersTeamStayByItAndLeaveItAShareOfTheFights)
     EXPECT_GT(ownDamage, teamDamage / 3);
 }
 
+TEST_F(BotMatchTest, ATournamentMatchEndsOnlyAtItsOwnTeamsBossOrItsClock) {
+    constexpr int kSeeds = 4;
+    constexpr double kDurationSeconds = 240;
+    int rivalsFinishedFirst = 0;
+    for (int seed = 1; seed <= kSeeds; ++seed) {
+        MatchSimulation match(MapNamed("MossyCrypt"), {Newcomer()}, seed);
+        match.PlayAsTournament({.DurationSeconds = kDurationSeconds});
+        Hero& hero = *match.FindHero("me");
+        match.Greet(hero);
+        match.Receive(hero, "ready", {});
+        std::string ending;
+        for (int tick = 0; tick < kLongestMatchTicks && ending.empty(); ++tick) {
+            // An idle newcomer's team falls behind, so that the rivals reach their boss first.
+            for (const MatchMessage& message : match.Tick(false)) {
+                if (message.Type.starts_with("tournament")) ending = message.Type;
+            }
+        }
+        const Battle& battle = match.GetBattle();
+        rivalsFinishedFirst += battle.Layers[1].IsFinished && !battle.Layers[0].IsFinished;
+        if (ending == "tournamentTimesUp") {
+            EXPECT_GE(battle.Now() - *battle.Tournament->StartedAt, kDurationSeconds) << "seed " << seed;
+        } else {
+            EXPECT_EQ(ending, "tournamentComplete") << "seed " << seed;
+            EXPECT_TRUE(battle.Layers[0].IsFinished) << "seed " << seed;
+            EXPECT_EQ(match.Winner(), 0) << "seed " << seed;
+        }
+    }
+    EXPECT_GT(rivalsFinishedFirst, 0);
+}
+
 /// A match that has just started, with one hero that the test steers.
 class SteeredHeroTest : public GameTest {
 protected:

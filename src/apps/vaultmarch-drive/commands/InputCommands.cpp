@@ -3,6 +3,7 @@
 #include "apps/vaultmarch-drive/Targets.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Ui.h"
 
 namespace vm {
 namespace {
@@ -11,9 +12,20 @@ constexpr std::int64_t kFinger = 0;
 constexpr double kReachSeconds = 5;
 constexpr double kTapSeconds = 0.05;
 
-Vec2 TakePoint(Driver& driver, Arguments& arguments) {
+/// Where the finger goes down, and whether that is a target's place rather than a bare pixel.
+struct Touch {
+    Vec2 Point;
+    bool IsTargeted = false;
+};
+
+Touch TakeTouch(Driver& driver, Arguments& arguments) {
     const double limit = arguments.TakeOption("within", kReachSeconds);
-    return AwaitTouchPoint(driver, arguments.Take("a text, an object or x,y"), limit);
+    const Word target = arguments.Take("a text, an object or x,y");
+    return {AwaitTouchPoint(driver, target, limit), !target.AsPair()};
+}
+
+Vec2 TakePoint(Driver& driver, Arguments& arguments) {
+    return TakeTouch(driver, arguments).Point;
 }
 
 void PutDown(Driver& driver, Vec2 point) {
@@ -32,8 +44,20 @@ void Press(Driver& driver, Vec2 point, double seconds) {
     Lift(driver, point);
 }
 
+// What opens over the target while the finger is down takes the lift, as it would from a player's finger, and
+// the target hears nothing: so the tap fails. What the press itself opens, such as a tooltip, is there from
+// the frame of the press.
 void Tap(Driver& driver, Arguments& arguments) {
-    Press(driver, TakePoint(driver, arguments), kTapSeconds);
+    const Touch touch = TakeTouch(driver, arguments);
+    PutDown(driver, touch.Point);
+    const Ref<GameObject> pressed = Ui::HitTest(touch.Point);
+    driver.RunSeconds(kTapSeconds);
+    const Ref<GameObject> under = Ui::HitTest(touch.Point);
+    Lift(driver, touch.Point);
+    if (touch.IsTargeted && under != pressed) {
+        throw Error("the target was covered by {} before the finger lifted",
+                    under ? under->Path() : "nothing");
+    }
 }
 
 void Hold(Driver& driver, Arguments& arguments) {

@@ -6,6 +6,7 @@
 #include "engine/device/Device.h"
 #include "engine/ui/Label.h"
 #include "game/foundation/web/HtmlContainer.h"
+#include "game/match/connection/GameController.h"
 #include "online/Online.h"
 
 namespace vm {
@@ -171,7 +172,8 @@ void WebView::Follow(const std::string& link) {
     if (link.starts_with('#')) return;
     const std::string address = Resolve(url, link);
     if (opensLinksOutside || !address.starts_with("http")) {
-        Application::OpenUrl(address);
+        if (!Application::OpenUrl(address) && GameController::inst)
+            GameController::inst->OfferAddress(address, "Web_No_Browser_Title", "Web_No_Browser_Message");
         return;
     }
     Load(address);

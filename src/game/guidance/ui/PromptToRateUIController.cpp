@@ -5,6 +5,7 @@
 #include "engine/device/SystemInfo.h"
 #include "engine/ui/View.h"
 #include "game/foundation/AnalyticsManager.h"
+#include "game/foundation/ApplicationConstants.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/foundation/EventManager.h"
 #include "game/match/connection/GameController.h"
@@ -63,7 +64,9 @@ void PromptToRateUIController::ShowStoreReview() {
     AnalyticsManager::LogEvent("prompt_rate", "response", "review");
     PlayerManager::inst->MarkPromptToRateSeen();
     // The desktop has no review flow of its own, so the store's page takes the review.
-    ApplicationManager::inst->LaunchAppStoreDirect();
+    if (!ApplicationManager::inst->LaunchAppStoreDirect() && GameController::inst)
+        GameController::inst->OfferAddress(ApplicationConstants::StoreUrl, "Rate_No_Store_Title",
+                                           "Rate_No_Store_Message");
 }
 
 void PromptToRateUIController::Answer(const std::string& response) {
@@ -86,16 +89,9 @@ void SupportUIController::SendFeedbackEmail() {
     const std::string playerId = PlayerManager::inst ? PlayerManager::inst->GetUID() : "";
     const std::string mail =
         MailToAddress(feedbackAddress, Text::Format(feedbackSubject, playerId), ReportBody(playerId));
-    if (!Application::OpenUrl(mail)) OfferAddress();
-}
-
-void SupportUIController::OfferAddress() const {
-    Device::SetClipboard(feedbackAddress);
-    if (!GameController::inst) return;
-    GameController::inst->ShowSimplePopup(
-        Localization::Translate("Support_No_Mail_Title"),
-        Text::Format(Localization::Translate("Support_No_Mail_Message"), feedbackAddress),
-        Localization::Translate("Common_OK"), "", {});
+    if (!Application::OpenUrl(mail) && GameController::inst)
+        GameController::inst->OfferAddress(feedbackAddress, "Support_No_Mail_Title",
+                                           "Support_No_Mail_Message");
 }
 
 void SupportUIController::OpenURL(const std::string& url) {

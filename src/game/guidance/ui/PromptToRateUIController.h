@@ -48,9 +48,6 @@ public:
                                      const std::string& body);
     /// The report under the room for the player's own text.
     static std::string ReportBody(const std::string& playerId);
-
-private:
-    void OfferAddress() const;
 };
 
 }  // namespace vm

@@ -361,6 +361,14 @@ void GameController::ShowSimplePopup(const std::string& title, const std::string
     GenericPopup->Show();
 }
 
+void GameController::OfferAddress(const std::string& address, const std::string& titleTerm,
+                                  const std::string& messageTerm) {
+    Device::SetClipboard(address);
+    ShowSimplePopup(Localization::Translate(titleTerm),
+                    Text::Format(Localization::Translate(messageTerm), address),
+                    Localization::Translate("Common_OK"), "", {});
+}
+
 void GameController::ShowSimpleConfirmation(const std::string& title, const std::string& message,
                                             Action onConfirm) {
     ShowSimplePopup(TryGetTranslation(title), TryGetTranslation(message), CommonUILoc::Confirm(),

@@ -88,6 +88,10 @@ public:
     void ShowSimplePopup(const std::string& title, const std::string& message,
                          const std::string& primaryLabel, const std::string& secondaryLabel, Action primary,
                          Action secondary = {});
+    /// Where no program could be started for an address: puts the address on the clipboard and says so, with
+    /// the address as the message's "{0}". Title and message are terms.
+    void OfferAddress(const std::string& address, const std::string& titleTerm,
+                      const std::string& messageTerm);
     /// Title and message may be terms.
     void ShowSimpleConfirmation(const std::string& title, const std::string& message, Action onConfirm);
     Task<SimplePopupResult> ShowSimplePopupAsync(const std::string& title, const std::string& message,

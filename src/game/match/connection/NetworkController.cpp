@@ -98,7 +98,10 @@ void NetworkController::AwaitRoom(const Task<Ptr<RoomConnection>>& joining, Acti
     const auto onEnded = [=, this](const Task<Ptr<RoomConnection>>& ended) {
         --joinsUnderWay;
         try {
-            room = ended.Result();
+            const Ptr<RoomConnection> joined = ended.Result();
+            // A room that left before its join was heard here has had its outcome: its close code.
+            if (joined->HasLeft()) return;
+            room = joined;
             onJoined();
         } catch (const std::exception&) {
             onFailed(std::current_exception());

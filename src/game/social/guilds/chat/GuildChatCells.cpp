@@ -642,8 +642,8 @@ void GuildWeaponRequestCellUIController::HandleDonatedElsewhere(const EventData&
 namespace {
 
 /// Takes cards of the weapon from the player's stock and from the pool; a negative count gives them back.
-void TakeCards(GuildManager& guilds, const WeaponSO& weapon, int count) {
-    const Dict state = PlayerManager::inst->GetWeaponState(weapon.Name());
+void TakeCards(PlayerManager& player, GuildManager& guilds, const WeaponSO& weapon, int count) {
+    const Dict state = player.GetWeaponState(weapon.Name());
     state.Set("cards", state.GetInt("cards") - count);
     guilds.DecrementDonationPoolAmount(count);
 }
@@ -651,13 +651,16 @@ void TakeCards(GuildManager& guilds, const WeaponSO& weapon, int count) {
 }  // namespace
 
 /// One tap: the card leaves at once, and the batch waits a moment for more taps before it is sent. It runs on
-/// the operations director and keeps to its own message, whatever becomes of the cell.
+/// the player manager and keeps to its own message, whatever becomes of the cell. A reload replaces that
+/// manager, and so ends a batch that still waits: the new game reads the cards from the stored document,
+/// where they never left.
 Routine RunDonationBatch(Ref<GuildWeaponRequestCellUIController> cell, Ptr<GuildDonationBatch> batch) {
+    const Ref<PlayerManager> player = PlayerManager::inst;
     const Ptr<GuildManager> guilds = Guilds();
     if (!guilds) co_return;
     const auto isBound = [&] { return cell && cell->Holds(batch); };
     batch->Count += 1;
-    TakeCards(*guilds, *batch->Weapon, 1);
+    TakeCards(*player, *guilds, *batch->Weapon, 1);
     if (isBound()) {
         EventManager::TriggerEvent(kDonatedElsewhere, cell);
         cell->Refresh();
@@ -666,7 +669,7 @@ Routine RunDonationBatch(Ref<GuildWeaponRequestCellUIController> cell, Ptr<Guild
     }
     const int count = std::exchange(batch->Count, 0);
     batch->Sending = count;
-    TakeCards(*guilds, *batch->Weapon, -count);  // The donation takes them again.
+    TakeCards(*player, *guilds, *batch->Weapon, -count);  // The donation takes them again.
     if (isBound()) {
         cell->performingDonationRequest = true;
         cell->donationBatchRoutine = {};
@@ -685,7 +688,7 @@ void GuildWeaponRequestCellUIController::OnDonate() {
     if (batches.empty() || batches.back()->Sending > 0 || !donationBatchRoutine)
         batches.push_back(New<GuildDonationBatch>(GuildDonationBatch{MessageID, loadedWeapon->Config}));
     donationBatchRoutine.Stop();
-    donationBatchRoutine = GameOperationsDirector::inst->StartRoutine(
+    donationBatchRoutine = PlayerManager::inst->StartRoutine(
         RunDonationBatch(Ref<GuildWeaponRequestCellUIController>(this), batches.back()));
 }
 

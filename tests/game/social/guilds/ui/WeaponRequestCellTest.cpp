@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/economy/CurrencySO.h"
+#include "game/foundation/ApplicationManager.h"
 #include "game/social/guilds/GuildManager.h"
 #include "game/social/guilds/chat/GuildChatCells.h"
 #include "game/social/guilds/chat/GuildChatUIController.h"
@@ -157,6 +158,19 @@ TEST_F(WeaponRequestCellTest, ARefusedBatchGivesEveryCardBack) {
     EXPECT_EQ(StoredDonation(rival, Player().GetUID()), 0);
     EXPECT_TRUE(
         Player().GetGuildManager()->CanIDonateToRequest(rival, request, 0));  // The pool is whole again.
+}
+
+TEST_F(WeaponRequestCellTest, ABatchThatWaitsThroughAReloadIsDroppedOrSentOnce) {
+    const std::string me = Player().GetUID();
+    Tap();
+    ApplicationManager::inst->ReloadGame();
+    AwaitMenu();
+    RunSeconds(3);
+    AwaitCommands();
+    const int given = StoredDonation(rival, me);
+    EXPECT_LE(given, 1);
+    EXPECT_EQ(Cards(), 10 - given);
+    EXPECT_EQ(StoredPlayer(me)["weapons"][kWeapon]["cards"], Value(10 - given));
 }
 
 TEST_F(WeaponRequestCellTest, AReusedCellStartsAtZeroAndItsBatchKeepsToItsRequest) {
