@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # custom-match.sh SERVER DRIVER: real clients on the shipped server set up a custom match by its code: the
-# leader kicks one player, moves a seat, changes the tier, a level cap and the bonus, and when both players
-# are ready the match starts with two people and four bots in two teams, as set; back in the lobby a member
+# leader kicks one player, is refused a fourth in a team, moves a seat, changes the tier, a level cap and the
+# bonus, and when both players are ready the match starts with two people and four bots in two teams, as set;
+# the leader ends it after a question, which nobody wins and which moves no trophies; back in the lobby a member
 # leaves, and one whose client is killed is taken out, without a stray seat, and the leader's leaving disbands
 # the lobby. Wrong codes are told.
 set -euo pipefail
@@ -39,19 +40,28 @@ step Aspen 'tap Seat3' 'wait "Kick"' 'tap "Kick"' 'gone "Cedar" within 20'
 step Cedar 'wait "You were removed from the custom match." within 20' 'tap "OK"'
 [[ $(last Aspen) == *'"2" at'* ]] || report_and_fail 'Aspen does not count two players'
 
-# Birch moves to the red team, a red bot becomes a blue one, and the match is set.
-step Aspen 'tap Seat2/Swap' 'run 2' 'tap Seat4' 'run 1' 'tap Seat4' 'run 2' 'tap TierLine/Change' \
+# Birch cannot move into the red team of three bots, and stays blue; once a red bot is gone, Birch moves, a
+# seat becomes a blue bot, and the match is set.
+step Aspen 'tap Seat2/Swap' 'wait "A team can have at most three."' 'run 2' 'tap Seat4' 'run 1' 'tap Seat2/Swap' \
+    'run 2' 'tap Seat4' 'run 2' 'tap TierLine/Change' \
     'wait "Vault Legend"' 'tap "Vault Legend"' 'run 1' 'drag Lobby by 0,-500' 'run 1' 'tap PlayerCap/Less' \
     'run 1' 'tap BonusLine/Change' 'run 1' 'tap 265,500' 'run 2' 'texts'
 step Birch 'drag Lobby by 0,-500' 'wait "Empowered" within 20' 'wait "45" within 20' 'wait "Vault Legend"'
 
 step Birch 'tap LobbyActions/Ready' 'wait "Not ready"'
+# The leader's end of the match asks first; the match then ends for both, won by nobody.
 say Aspen 'tap LobbyActions/Ready' 'wait "Your rivals" within 60' 'autoplay 20' 'wait "End match"' 'tap "End match"' \
-    'autoplay until "Continue" within 30' 'tap "Continue"' 'wait "Your team" within 30' 'texts'
-say Birch 'wait "Your rivals" within 60' 'autoplay until "Continue" within 90' 'tap "Continue"' \
-    'wait "Your team" within 30' 'texts'
+    'wait "End the match?"' 'tap "Cancel"' 'autoplay 3' 'tap HostControls' 'tap EndMatchQuestion/End' \
+    'wait "Match ended" within 30' 'autoplay until "Continue" within 30' 'tap "Continue"' 'wait "Your team" within 30' 'texts'
+say Birch 'wait "Your rivals" within 60' 'wait "Match ended" within 90' 'autoplay until "Continue" within 90' \
+    'tap "Continue"' 'wait "Your team" within 30' 'texts'
 step Aspen 'run 1'
 step Birch 'run 1'
+for name in Aspen Birch; do
+    shows $name 'Match ended'
+    [[ $(last $name) != *'"Victory" at'* && $(last $name) != *'"Defeat" at'* ]] ||
+        report_and_fail "$name was told of a winner of a match that the leader ended"
+done
 [[ $(table Aspen "Your team") == *"\"$ash\""* && $(table Aspen Opponents) == *'"Birch"'* ]] ||
     report_and_fail 'Aspen and Birch did not play on the teams that were set'
 # The bots are those of the chosen tier's map, whose levels start at 7; the players are new, at level 1.
@@ -75,6 +85,13 @@ for name in Aspen Birch; do
         esac
     done
     step $name "wait \"Your match\" \"$ash's match\" within 60"
+done
+# A custom match moves no trophies.
+for name in Aspen Birch; do
+    uid=$(uid_of $name)
+    [[ -n $uid ]] || report_and_fail "$name has no presence card"
+    trophies=$(stored "players/$uid/trophies")
+    [[ $trophies =~ ^(0|null)$ ]] || report_and_fail "$name's trophies moved to $trophies"
 done
 step Birch 'tap "Leave"' 'wait "Create a match" within 20' 'run 3'
 step Aspen 'gone "Birch" within 20' 'run 1'

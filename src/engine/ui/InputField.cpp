@@ -15,7 +15,7 @@ VM_DESCRIBE(InputField, UiComponent) {
     VM_REQUIRED(TextLabel);
     VM_FIELDS(Text, Placeholder, Caret, FocusFrame, Selection, CharacterLimit, Validator, Interactable);
     VM_FIELDS(OnValueChanged, OnSubmit, OnCancel, OnEndEdit);
-    VM_ACTIONS(SetText, Clear, SetInteractable, Focus, Unfocus, Submit, Cancel);
+    VM_ACTIONS(SetText, Clear, SetInteractable, Focus, Unfocus, Submit, Cancel, SelectAll);
 }
 
 namespace {

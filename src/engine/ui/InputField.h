@@ -54,6 +54,8 @@ public:
     bool IsFocused() const { return focused.Get() == this; }
     void Focus();
     void Unfocus();
+    /// What is typed next replaces the whole text, which a wrong code keeps so that one digit can mend it.
+    void SelectAll();
     /// Inserts at the caret what the limit and the validator allow.
     void Type(const std::string& typed);
     virtual void Submit();
@@ -75,7 +77,6 @@ private:
     void Refresh();
     /// Follows the text, which layout and transitions may move after it changed.
     void PlaceMarks();
-    void SelectAll();
     /// Drops the selected text, if any: true when there was some.
     bool EraseSelection();
     void Press(const Keystroke& keystroke);

@@ -14,7 +14,8 @@ namespace SeasonPass {
 /// The currency that doubles a match's tokens, one doubler for each token.
 constexpr const char* kDoublers = "TokenDoublers";
 
-/// The season that is on at that time: the first whose end is still to come, or else the last.
+/// The season that is on at that time: the first whose end is still to come, or else the last, which has
+/// ended and sells nothing.
 const BattlePassConfigSO& SeasonAt(double epochSeconds);
 /// Moves the player on to the season that is on, with a record of it whose level is one of its rows, and
 /// fills the token pool.

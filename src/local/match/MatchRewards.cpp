@@ -115,4 +115,15 @@ Dict SettleMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome
             {"videoOffer", offersVideo}};
 }
 
+Dict SettleCustomMatch(Store& db, const Battle& battle, const Hero& hero, MatchOutcome outcome) {
+    const Dict player = db.Player(hero.Who.Uid);
+    NoteOtherPlayers(player.EnsureList("recentUids"), battle, hero);
+    // The offer doubles the latest match's pay, and this one paid nothing.
+    VideoRecord(db, hero.Who.Uid).Set("victoryOffered", false);
+    return {{"noReward", true},      {"win", outcome == MatchOutcome::Win},
+            {"showTrophies", false}, {"trophies", player.GetInt("trophies")},
+            {"trophyDelta", 0},      {"tier", player.GetInt("tier")},
+            {"uptier", false}};
+}
+
 }  // namespace vm

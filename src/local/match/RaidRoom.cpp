@@ -195,10 +195,14 @@ void RaidRoom::Settle() {
                 // A solo map that was broken off is simply played again.
                 if (battle.Map->singlePlayer && OutcomeFor(hero) == MatchOutcome::Deserted) continue;
                 const MatchOutcome outcome = OutcomeFor(hero);
-                rewards[hero.Who.Uid] =
-                    battle.Tournament
-                        ? TournamentMatch::Settle(db, record, battle, hero, outcome == MatchOutcome::Win)
-                        : SettleMatch(db, battle, hero, outcome);
+                if (battle.Custom) {
+                    rewards[hero.Who.Uid] = SettleCustomMatch(db, battle, hero, outcome);
+                } else if (battle.Tournament) {
+                    rewards[hero.Who.Uid] =
+                        TournamentMatch::Settle(db, record, battle, hero, outcome == MatchOutcome::Win);
+                } else {
+                    rewards[hero.Who.Uid] = SettleMatch(db, battle, hero, outcome);
+                }
             }
         });
         for (const auto& [uid, reward] : rewards) {

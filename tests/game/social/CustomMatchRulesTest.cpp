@@ -81,6 +81,26 @@ TEST(CustomMatchRules, ASeatCyclesThroughABlueBotARedBotAndEmpty) {
     EXPECT_EQ(seat.Uid(), "3");
 }
 
+TEST(CustomMatchRules, ASeatsTapPassesOverABotOfAFullTeam) {
+    const struct {
+        const char* what;
+        CustomMatchState lobby;
+        const char* next;
+    } cases[] = {
+        {"room in blue", Lobby({0, 1}, {{false, 0}, {true, 1}}), "bot0"},
+        {"blue full", Lobby({0, 0, 0}, {{false, 0}}), "bot1"},
+        {"both full", Lobby({0, 0, 0, 1, 1}, {{false, 0}, {true, 1}}), "empty"},
+    };
+    for (const auto& [what, lobby, next] : cases) {
+        const CustomMatchPlayerState seat = CustomMatchRules::NextSeatWithinLimit(lobby, lobby.slots.front());
+        EXPECT_EQ(seat.isEmpty ? "empty" : "bot" + std::to_string(seat.team), next) << what;
+        EXPECT_TRUE(CustomMatchRules::KeepsTeamLimit(CustomMatchRules::WithSeat(lobby, seat))) << what;
+    }
+    const CustomMatchState redFull = Lobby({1, 1}, {{true, 0}, {true, 1}});
+    EXPECT_TRUE(CustomMatchRules::NextSeatWithinLimit(redFull, redFull.slots.front()).isEmpty)
+        << "A blue bot does not turn red in a full red team";
+}
+
 TEST(CustomMatchRules, TheLeadersOptionsNameEachTeamsPeopleAndBots) {
     CustomMatchState lobby = Lobby({0, 1}, {{true, 0}, {false, 1}, {true, 1}, {true, 1}});
     lobby.leaderUid = "p0";

@@ -95,7 +95,10 @@ TEST_P(Lobbies, OnlyTheLeaderWritesSettingsSeatsAndTheMatch) {
          false},
         {"the whole lobby", &member, kNode, nullptr, false},
         {"the tier, as leader", &leader, kNode + "/tierNum", 5, true},
+        {"another into a team of four, as leader", &leader, own + "/team", 1, false},
+        {"a red bot out, as leader", &leader, kNode + "/slots/3/isBot", false, true},
         {"another's team, as leader", &leader, own + "/team", 1, true},
+        {"a bot into a team of four, as leader", &leader, kNode + "/slots/3/isBot", true, false},
         {"a seat, as leader", &leader, kNode + "/slots/0/isEmpty", true, true},
         {"a seat for someone who did not join, as leader", &leader, kNode + "/players/" + outsider.Uid,
          Dict{{"team", 1}, {"isReady", true}}, false},
@@ -136,6 +139,29 @@ TEST_P(Lobbies, OthersJoinAndLeaveByTheirTransactionsAlone) {
 
     EXPECT_NE(Write(other, {{kNode, nullptr}}), "") << "Only the leader disbands";
     EXPECT_EQ(Write(leader, {{kNode, nullptr}}), "");
+}
+
+TEST_P(Lobbies, AJoinerWhoseFirstSeatIsEmptyInAFullTeamGoesToTheOther) {
+    const Peer leader = SignInPeer();
+    const Peer member = SignInPeer();
+    const Dict lobby = NewLobby(leader.Uid);
+    // Three in blue with the leader, and the first seat, blue, emptied.
+    lobby.GetList("slots").Set(0, CustomMatchPlayerState::Seat("0", false, true, 0).ToDictionary());
+    lobby.GetList("slots").Set(2, CustomMatchPlayerState::Seat("2", true, false, 0).ToDictionary());
+    ASSERT_EQ(Write(leader, {{kNode, lobby}}), "");
+    ASSERT_EQ(Join(member, "Mem"), "");
+    EXPECT_EQ(Read(member)["players"][member.Uid]["team"], 1);
+
+    const Value stored = Read(member);
+    EXPECT_TRUE(CustomMatchRules::KeepsTeamLimit(CustomMatchState::FromDictionary(stored.AsDict())));
+    // A join written by hand into the full team is refused.
+    ASSERT_EQ(Leave(member, member.Uid), "");
+    ASSERT_EQ(Write(leader, {{kNode, lobby}}), "");
+    EXPECT_NE(Transact(member, Unowned([&](Value& node) {
+                           CustomMatchRules::Join(node, member.Uid, Person("Mem", 0), "1.");
+                           node.AsDict().GetDict("players").GetDict(member.Uid).Set("team", 0);
+                       })),
+              "");
 }
 
 TEST_P(Lobbies, AMemberWhoseConnectionEndsIsMarkedAndLeavesNoStrayRecord) {

@@ -152,5 +152,20 @@ TEST_F(SeasonPassCommandsTest, TheNextSeasonBeginsWhenTheClockPassesTheEnd) {
     EXPECT_TRUE(Collect(1, false).Contains("error"));  // The old season takes no more claims.
 }
 
+TEST_F(SeasonPassCommandsTest, TheLastSeasonSellsNothingOnceItHasEnded) {
+    Time::AdvanceVirtualClock(Season(kSecond).endEpochTime - Time::UtcNow().UnixSeconds() + 1);
+    Call("getUserInitData");
+    ASSERT_EQ(Player()["cSeason"], Value(kSecond)) << "It stays the current one";
+    const Dict gems{{"currencies", Dict{{"Gold", 0}, {"Gems", 300}}}};
+    Give(gems);
+    for (const char* command : {"bpPurchasePass", "bpPurchaseNextLevel"}) {
+        EXPECT_TRUE(Call(command, {{"pass", kSecond}}).Contains("error")) << command;
+    }
+    const Dict record = Player()["battlepass"][kSecond].AsDict();
+    EXPECT_EQ(Wallet::Amount(Player(), "Gems"), 300);
+    EXPECT_EQ(record.GetInt("level"), 1);
+    EXPECT_FALSE(record.GetBool("premium"));
+}
+
 }  // namespace
 }  // namespace vm

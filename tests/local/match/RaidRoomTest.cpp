@@ -216,6 +216,43 @@ TEST_F(RaidRoomTest, APlayerWhoIsAwayAtTheEndIsPaidOnceOnComingBack) {
     EXPECT_EQ(StoredPlayer(uid)["trophies"], kTrophies + 30);
 }
 
+TEST_F(RaidRoomTest, ACustomMatchPaysNothingAndCountsForNothingHoweverItEnds) {
+    const Dict before = StoredPlayer(uid).Clone();
+    const Dict lobby{{"teams", Dict{{"0", Dict{{"bots", 3}}}, {"1", Dict{{"uids", List{uid}}, {"bots", 2}}}}},
+                     {"leaderUid", uid}};
+    const struct {
+        const char* what;
+        const char* message;  // None leaves the match.
+        Dict payload;
+    } endings[] = {
+        {"the leader ends it", "conclude", {}},
+        {"a win", "fin", {{"win", true}}},
+        {"a loss", "fin", {{"win", false}}},
+        {"leaving it", nullptr, {}},
+    };
+    for (const auto& [what, message, payload] : endings) {
+        backend.Transact([&](Store& db) {
+            matchId = Matchmaking::Record(
+                db,
+                {.Map = map, .Type = "custom", .Options = {{"customMatch", lobby}}, .Teams = {{{}, {uid}}}});
+        });
+        const Ptr<Listener> player = Start();
+        if (!message) {
+            Await(player->Room->Leave());
+            continue;
+        }
+        player->Room->Send(message, payload);
+        WaitFor(*player, "reward");
+        const bool isConcluded = std::string_view(message) == "conclude";
+        EXPECT_EQ(player->First("complete")["reason"], isConcluded ? Value(1) : Value()) << what;
+        EXPECT_EQ(player->First("reward")["reward"]["noReward"], true) << what;
+        Await(player->Room->Leave());
+    }
+    const Dict after = StoredPlayer(uid);
+    for (const char* key : {"trophies", "tier", "rewardLists", "battlepass", "quests", "currencies", "bests"})
+        EXPECT_EQ(after[key], before[key]) << key;
+}
+
 TEST_F(RaidRoomTest, ANaNEndsOnlyItsSendersConnection) {
     const Ptr<Listener> rival = LoadRival();
     SignInAgain();

@@ -266,6 +266,7 @@ void BattlePassManager::MarkUpsellSeen() const {
 }
 
 void BattlePassManager::PurchasePremium(Action onComplete, CanNotAffordCallback onCanNotAfford) {
+    if (IsSeasonOver()) return;  // As the backend refuses it.
     const ShopCost cost = GetPurchasePremiumPassCost();
     if (!PlayerManager::inst->CanAffordAmount(cost.currency, cost.amount))
         return onCanNotAfford(cost.currency, cost.amount);
@@ -289,7 +290,7 @@ void BattlePassManager::PurchasePremium(Action onComplete, CanNotAffordCallback 
 }
 
 void BattlePassManager::PurchaseNextLevel(Action onComplete, CanNotAffordCallback onCanNotAfford) {
-    if (IsMaxLevel()) return;
+    if (IsMaxLevel() || IsSeasonOver()) return;
     const ShopCost cost = GetPurchaseNextLevelCost();
     if (!PlayerManager::inst->CanAffordAmount(cost.currency, cost.amount))
         return onCanNotAfford(cost.currency, cost.amount);

@@ -504,13 +504,19 @@ bool CustomMatchManager::SetInMatch(bool inMatch) {
 bool CustomMatchManager::SetTeam(const std::string& id, int team) {
     const auto found = customMatchState.players.find(id);
     if (!valueRef || found == customMatchState.players.end()) return false;
-    if (found->second.team == team) {
+    if (found->second.team == team || !KeepsTeamLimitWithTeam(id, team)) {
         ForceUpdate();
         return false;
     }
     found->second.team = team;
     UpdateLobby({"players", id}, {{"team", team}});
     return true;
+}
+
+bool CustomMatchManager::KeepsTeamLimitWithTeam(const std::string& id, int team) const {
+    CustomMatchState next = customMatchState;
+    if (const auto found = next.players.find(id); found != next.players.end()) found->second.team = team;
+    return CustomMatchRules::KeepsTeamLimit(next);
 }
 
 bool CustomMatchManager::SetSlot(const std::string& id, bool isBot, bool isEmpty, int team) {
@@ -520,7 +526,9 @@ bool CustomMatchManager::SetSlot(const std::string& id, bool isBot, bool isEmpty
     if (!valueRef || !isPosition || position < 0 || position >= std::ssize(customMatchState.slots))
         return false;
     CustomMatchPlayerState& seat = customMatchState.slots[position];
-    if (seat.isBot == isBot && seat.isEmpty == isEmpty && seat.team == team) {
+    const bool isSame = seat.isBot == isBot && seat.isEmpty == isEmpty && seat.team == team;
+    const CustomMatchPlayerState wanted = CustomMatchPlayerState::Seat(seat.Uid(), isBot, isEmpty, team);
+    if (isSame || !CustomMatchRules::KeepsTeamLimit(CustomMatchRules::WithSeat(customMatchState, wanted))) {
         ForceUpdate();
         return false;
     }

@@ -83,7 +83,9 @@ public:
     bool SetConnected(bool connected);
     bool SetMarkedForRemoveAt(double time);
     bool SetInMatch(bool inMatch);
+    /// A change that would put more than three in a team is refused, as the backend refuses it.
     bool SetTeam(const std::string& id, int team);
+    bool KeepsTeamLimitWithTeam(const std::string& id, int team) const;
     bool SetSlot(const std::string& id, bool isBot, bool isEmpty, int team);
     bool AddKickedPlayer(const std::string& id);
     void UpdateName();

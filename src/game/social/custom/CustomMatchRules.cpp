@@ -15,6 +15,30 @@ void NumberSeats(const List& seats) {
     }
 }
 
+/// People and bots by team.
+std::array<int, kNumTeams> TeamSizes(const CustomMatchState& state) {
+    std::array<int, kNumTeams> sizes{};
+    const auto count = [&](int team) {
+        if (team >= 0 && team < kNumTeams) ++sizes[team];
+    };
+    for (const auto& [uid, person] : state.players) count(person.team);
+    for (const CustomMatchPlayerState& seat : state.slots) {
+        if (seat.isBot) count(seat.team);
+    }
+    return sizes;
+}
+
+/// A person who joins takes the first seat and its team, in place of its bot; an empty seat's team may be
+/// full, and then they go to the other.
+int JoiningTeam(const Dict& lobby) {
+    const CustomMatchState state = CustomMatchState::FromDictionary(lobby);
+    if (state.slots.empty()) return 0;
+    const CustomMatchPlayerState& seat = state.slots.front();
+    const int team = std::clamp(seat.team, 0, kNumTeams - 1);
+    if (seat.isBot || TeamSizes(state)[team] < kMaxPlayersPerTeam) return seat.team;
+    return kNumTeams - 1 - team;
+}
+
 /// The seats without the numbers that the transactions write into them.
 List SeatsOf(const Dict& node) {
     List seats;
@@ -81,9 +105,8 @@ bool IsOwnSeating(const std::string& uid, const Dict& before, const Dict& after)
     if (isIn) {
         List expectedOrder = order.Clone();
         expectedOrder.Add(uid);
-        return peopleBefore.Count() < kMaxPlayers && !seats.IsEmpty() &&
-               seats[0].AsDict().GetInt("team") == team && SeatsOf(after) == Without(seats, 0) &&
-               after.GetList("playerOrder") == expectedOrder;
+        return peopleBefore.Count() < kMaxPlayers && !seats.IsEmpty() && JoiningTeam(before) == team &&
+               SeatsOf(after) == Without(seats, 0) && after.GetList("playerOrder") == expectedOrder;
     }
     const List seatsAfter = SeatsOf(after);
     if (seatsAfter.IsEmpty() || !seatsAfter[0].IsDict()) return false;
@@ -106,19 +129,13 @@ bool IsLobbyCode(std::string_view code) {
 }
 
 SetupValidation IsSetupValid(const CustomMatchState& state) {
-    std::array<int, kNumTeams> counts{};
-    const auto count = [&](int team) {
-        if (team < 0 || team >= kNumTeams) return false;
-        return ++counts[team] > kMaxPlayersPerTeam;
-    };
-    for (const auto& [uid, person] : state.players) {
-        if (count(person.team)) return SetupValidation::TooManyPlayersOnTeam;
-    }
-    for (const CustomMatchPlayerState& seat : state.slots) {
-        if (seat.isBot && count(seat.team)) return SetupValidation::TooManyPlayersOnTeam;
-    }
-    return counts[0] == 0 || counts[1] == 0 ? SetupValidation::NotEnoughPlayersOnTeam
-                                            : SetupValidation::Valid;
+    if (!KeepsTeamLimit(state)) return SetupValidation::TooManyPlayersOnTeam;
+    const std::array<int, kNumTeams> sizes = TeamSizes(state);
+    return sizes[0] == 0 || sizes[1] == 0 ? SetupValidation::NotEnoughPlayersOnTeam : SetupValidation::Valid;
+}
+
+bool KeepsTeamLimit(const CustomMatchState& state) {
+    return std::ranges::all_of(TeamSizes(state), [](int size) { return size <= kMaxPlayersPerTeam; });
 }
 
 bool CanMatchStart(const CustomMatchState& state) {
@@ -131,6 +148,21 @@ CustomMatchPlayerState NextSeat(const CustomMatchPlayerState& seat) {
     if (seat.isEmpty || !seat.isBot) return CustomMatchPlayerState::Seat(seat.Uid(), true, false, 0);
     if (seat.team != 0) return CustomMatchPlayerState::Seat(seat.Uid(), false, true, 0);
     return CustomMatchPlayerState::Seat(seat.Uid(), true, false, 1);
+}
+
+CustomMatchState WithSeat(CustomMatchState state, const CustomMatchPlayerState& seat) {
+    for (CustomMatchPlayerState& held : state.slots) {
+        if (held.Uid() == seat.Uid()) held = seat;
+    }
+    return state;
+}
+
+CustomMatchPlayerState NextSeatWithinLimit(const CustomMatchState& state,
+                                           const CustomMatchPlayerState& seat) {
+    CustomMatchPlayerState next = NextSeat(seat);
+    // An empty seat always keeps the limit, and it is at most two steps away.
+    while (!next.isEmpty && !KeepsTeamLimit(WithSeat(state, next))) next = NextSeat(next);
+    return next;
 }
 
 Dict MatchOptions(const CustomMatchState& state) {
@@ -168,7 +200,7 @@ JoinResult Join(Value& node, const std::string& uid, const Dict& record, const s
     const Dict joiner = record.Clone();
     const List seats = lobby.GetList("slots").Clone();
     if (!seats.IsEmpty()) {
-        joiner.Set("team", seats[0].IsDict() ? seats[0].AsDict().GetInt("team") : 0);
+        joiner.Set("team", JoiningTeam(lobby));
         seats.RemoveAt(0);
         NumberSeats(seats);
     }
@@ -202,8 +234,13 @@ bool MayWrite(const std::string& uid, const Value& before, const Value& after) {
         return lobby.GetString("leaderUid") == uid && lobby.GetDict("players").Keys() == std::vector{uid} &&
                lobby.GetList("playerOrder") == List{uid};
     }
-    if (before.AsDict().GetString("leaderUid") == uid)
-        return !after.IsDict() || SeatsNobodyNew(uid, before.AsDict(), after.AsDict());
+    if (before.AsDict().GetString("leaderUid") == uid) {
+        if (!after.IsDict()) return true;
+        // A lobby stored before the limit was kept can still be mended.
+        const bool keepsLimit = !KeepsTeamLimit(CustomMatchState::FromDictionary(before.AsDict())) ||
+                                KeepsTeamLimit(CustomMatchState::FromDictionary(after.AsDict()));
+        return SeatsNobodyNew(uid, before.AsDict(), after.AsDict()) && keepsLimit;
+    }
     return after.IsDict() && IsOwnSeating(uid, before.AsDict(), after.AsDict());
 }
 

@@ -19,10 +19,17 @@ constexpr int kNumTeams = 2;
 bool IsLobbyCode(std::string_view code);
 
 SetupValidation IsSetupValid(const CustomMatchState& state);
+/// No team has more than three, people and bots together: a change that would break that is refused, so that
+/// the lobby can always start.
+bool KeepsTeamLimit(const CustomMatchState& state);
 /// The setup is valid, the lobby is waiting, and every person is ready and connected.
 bool CanMatchStart(const CustomMatchState& state);
 /// A seat's tap cycles it: empty, a blue bot, a red bot, empty again.
 CustomMatchPlayerState NextSeat(const CustomMatchPlayerState& seat);
+/// The lobby with the seat of that position in its place; unchanged for a position that is no seat.
+CustomMatchState WithSeat(CustomMatchState state, const CustomMatchPlayerState& seat);
+/// The seat's next state that keeps the team limit: the cycle passes over a bot of a team that is full.
+CustomMatchPlayerState NextSeatWithinLimit(const CustomMatchState& state, const CustomMatchPlayerState& seat);
 /// The "customMatch" options of the leader's ticket: the teams with their people and bots, the caps, the
 /// leader and the modifiers.
 Dict MatchOptions(const CustomMatchState& state);
@@ -37,8 +44,9 @@ JoinResult Join(Value& node, const std::string& uid, const Dict& record, const s
 bool RemoveMember(Value& node, const std::string& uid);
 
 /// Whether uid may turn the stored node `before` into `after` (either absent when there is none). The leader
-/// may write anything but another person's arrival; anyone may create a lobby that they lead. Another person
-/// may change only their own record, but not its team, and may join or leave by the transactions above.
+/// may write anything but another person's arrival or a team of more than three; anyone may create a lobby
+/// that they lead. Another person may change only their own record, but not its team, and may join or leave
+/// by the transactions above.
 bool MayWrite(const std::string& uid, const Value& before, const Value& after);
 
 }  // namespace CustomMatchRules

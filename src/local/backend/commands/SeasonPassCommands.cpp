@@ -27,6 +27,11 @@ PassCall RequestedPass(CommandCall& call) {
     return {season, SeasonPass::CurrentRecord(call.Player())};
 }
 
+/// A season that has ended stays the current one until another begins, but sells nothing.
+void RequireOnSale(CommandCall& call, const PassCall& pass) {
+    Require(call.Db.NowOf(call.Player()).UnixSeconds() <= pass.Season.endEpochTime, "That season is over");
+}
+
 Dict WithRecord(Dict reply, const Dict& record) {
     reply.Set("battlepass", record.Clone());
     return reply;
@@ -60,6 +65,7 @@ void ShareWithGuild(CommandCall& call, const BattlePassConfigSO& season) {
 Dict PurchasePass(CommandCall& call) {
     const PassCall pass = RequestedPass(call);
     if (pass.Record.GetBool("premium")) return WithRecord({}, pass.Record);
+    RequireOnSale(call, pass);
     Spend(call.Player(), pass.Season.premiumCost);
     pass.Record.Set("premium", true);
     ShareWithGuild(call, pass.Season);
@@ -71,6 +77,7 @@ Dict PurchaseNextLevel(CommandCall& call) {
     const PassCall pass = RequestedPass(call);
     const int level = pass.Record.GetInt("level");
     Require(level < LastLevel(pass.Season), "The last level has been reached");
+    RequireOnSale(call, pass);
     Spend(call.Player(), pass.Season.levelCost);
     pass.Record.SetAll({{"level", level + 1}, {"levelSeen", level + 1}});
     return WithRecord({}, pass.Record);

@@ -242,7 +242,8 @@ void BattlePassUIController::OnWillShow() {
                                           TutorialStateManager::TutorialStep::FirstBattlePassNotCollected;
     if (Pass().HasSeenPass() || isFirstRewardStep) return;
     OnFirstOpenAction.Invoke();
-    if (!Pass().HasPremium()) OnShowUpsellAction.Invoke();
+    // An ended season has nothing left to sell.
+    if (!Pass().HasPremium() && !Pass().IsSeasonOver()) OnShowUpsellAction.Invoke();
     Pass().MarkPassSeen();
 }
 

@@ -191,4 +191,21 @@ void CustomMatchPlayerPopoverUIController::Kick() {
     CustomMatchManager::inst->KickPlayer(playerId);
 }
 
+VM_DESCRIBE(CustomMatchSeatedUIController, PCGBehaviour) {
+    VM_FIELDS(OnSeated, OnNotSeated);
+}
+
+void CustomMatchSeatedUIController::OnEnable() {
+    isSeatedShown.reset();
+    Update();
+}
+
+// The lobby is joined and left by replies and watches, so it is looked at each frame.
+void CustomMatchSeatedUIController::Update() {
+    const bool isSeated = CustomMatchManager::inst && CustomMatchManager::inst->IsInCustomMatch();
+    if (isSeatedShown == isSeated) return;
+    isSeatedShown = isSeated;
+    (isSeated ? OnSeated : OnNotSeated).Invoke();
+}
+
 }  // namespace vm

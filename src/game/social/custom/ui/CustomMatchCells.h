@@ -105,4 +105,17 @@ private:
     std::string playerId;
 };
 
+/// Tells on the way into custom matches that the player is still seated in a lobby, which leaving its screen
+/// keeps, so that the back key does not leave them there unawares.
+class CustomMatchSeatedUIController : public PCGBehaviour {
+public:
+    BetterEvent OnSeated, OnNotSeated;
+
+private:
+    void OnEnable() override;
+    void Update() override;
+
+    std::optional<bool> isSeatedShown;
+};
+
 }  // namespace vm

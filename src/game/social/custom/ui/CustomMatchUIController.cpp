@@ -569,6 +569,8 @@ void CustomMatchUIController::ToggleReady() {
 }
 
 void CustomMatchUIController::SetTeam(const std::string& id, int team) {
+    // The status tells why until the lobby next changes.
+    if (!Lobby().KeepsTeamLimitWithTeam(id, team)) return OnTooManyPlayersOnTeam.Invoke();
     if (const Ref<CustomMatchPlayerUIController> cell = GetPlayerCell(id)) cell->SetTeam(team);
     Lobby().SetTeam(id, team);
 }
@@ -585,8 +587,8 @@ void CustomMatchUIController::SetSlot(const std::string& id, bool isBot, bool is
 }
 
 void CustomMatchUIController::ToggleSlot(const std::string& id, bool isBot, bool isEmpty, int team) {
-    CustomMatchPlayerState seat = CustomMatchPlayerState::Seat(id, isBot, isEmpty, team);
-    const CustomMatchPlayerState next = CustomMatchRules::NextSeat(seat);
+    const CustomMatchPlayerState seat = CustomMatchPlayerState::Seat(id, isBot, isEmpty, team);
+    const CustomMatchPlayerState next = CustomMatchRules::NextSeatWithinLimit(Lobby().GetState(), seat);
     SetSlot(id, next.isBot, next.isEmpty, next.team);
 }
 
