@@ -154,7 +154,7 @@ TEST_P(NetworkTest, AHostileClientsNumbersInAMatchArePassedOverOrCloseItsSeat) {
     const auto heard = [this](const Ptr<Channel>& seat, const std::string& type) {
         return RunUntil([&] {
             while (const std::optional<std::string> frame = seat->Receive()) {
-                const Value message = MessagePack::Decode(*frame);
+                const Value message = MessagePack::Decode(*frame, kServerMessageLimits);
                 if (message.IsList() && !message.AsList().IsEmpty() && message[0] == Value(type)) return true;
             }
             return false;

@@ -243,7 +243,7 @@ void BackendSession::RunDisconnectWrites(Backend& backend, Database& database,
                           "WHERE session BETWEEN ? AND ? ORDER BY rowid",
                           {first, last})) {
             try {
-                PlayerAccess(store, row[0]).WriteNodes(row[1], {{row[2], MessagePack::Decode(row[3])}});
+                PlayerAccess(store, row[0]).WriteNodes(row[1], {{row[2], MessagePack::Decode(row[3], kTrustedLimits)}});
             } catch (const DatabaseError&) {
                 throw;
             } catch (const Error& refusal) {
