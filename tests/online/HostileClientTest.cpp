@@ -329,19 +329,27 @@ TEST_P(NetworkTest, OnePlayerKeepsNoMoreThanTheGameItselfWouldLeave) {
     const Peer other = SignInPeer();
     EXPECT_FALSE(leave(other.Line, 0, 1, other).HasValue()) << "Another player is not held back";
 
-    // Short links: the same one again costs nothing, and there are only so many others.
-    const auto shorten = [&](int index, std::size_t length = 60) {
-        return call(
-            "shortenLink",
-            {{"link", fmt::format("https://vaultmarch.example/{}/{}", index, std::string(length, 'x'))},
-             {"parameters", Dict{{"social", Dict{{"title", "Friend Request"}}}}}});
+    // Short links: the same one again costs nothing, and past 32 others the oldest gives way.
+    const auto link = [](int index) {
+        return fmt::format("https://vaultmarch.example/{}/{}", index, std::string(60, 'x'));
     };
-    const Value first = shorten(0)["code"];
-    EXPECT_EQ(shorten(0)["code"], first);
-    for (int index = 1; index < 32; ++index) ASSERT_TRUE(shorten(index)["code"].IsString()) << index;
-    EXPECT_EQ(shorten(32)["error"], Value("The player has made too many links"));
-    EXPECT_EQ(call("resolveShortLink", {{"code", first}})["link"],
-              Value("https://vaultmarch.example/0/" + std::string(60, 'x')));
+    const auto shorten = [&](int index) {
+        return call("shortenLink", {{"link", link(index)},
+                                    {"parameters", Dict{{"social", Dict{{"title", "Friend Request"}}}}}});
+    };
+    const auto resolve = [&](const Peer& as, const Value& code) {
+        return Ask(
+            as.Line,
+            {{"op", "call"}, {"name", "resolveShortLink"}, {"data", Dict{{"code", code}}}})["result"]["link"];
+    };
+    std::vector<Value> codes{shorten(0)["code"]};
+    EXPECT_EQ(shorten(0)["code"], codes[0]);
+    for (int index = 1; index < 34; ++index) {
+        codes.push_back(shorten(index)["code"]);
+        ASSERT_TRUE(codes.back().IsString()) << index;
+    }
+    for (int index = 0; index < 34; ++index)
+        EXPECT_EQ(resolve(hostile, codes[index]), Value(index < 2 ? "" : link(index))) << index;
     EXPECT_EQ(
         Ask(other.Line,
             {{"op", "call"},
@@ -368,6 +376,10 @@ TEST_P(NetworkTest, OnePlayerKeepsNoMoreThanTheGameItselfWouldLeave) {
     }
     EXPECT_GE(posted, 10);
     EXPECT_LE(posted, 12);
+
+    // A deleted account leaves no links behind.
+    Ask(hostile.Line, {{"op", "auth.delete"}});
+    for (int index = 2; index < 34; ++index) EXPECT_EQ(resolve(other, codes[index]), Value("")) << index;
 }
 
 /// A list of empty maps that fills so many bytes: the cheapest frame to send, and the dearest to decode.
