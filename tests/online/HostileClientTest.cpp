@@ -382,12 +382,16 @@ TEST_P(NetworkTest, OnePlayerKeepsNoMoreThanTheGameItselfWouldLeave) {
     for (int index = 2; index < 34; ++index) EXPECT_EQ(resolve(other, codes[index]), Value("")) << index;
 }
 
-/// A list of empty maps that fills so many bytes: the cheapest frame to send, and the dearest to decode.
-std::string EmptyMaps(std::size_t bytes) {
-    const auto count = static_cast<std::uint32_t>(bytes - 5);
-    std::string frame{'\xdd', static_cast<char>(count >> 24), static_cast<char>(count >> 16),
-                      static_cast<char>(count >> 8), static_cast<char>(count)};
-    return frame.append(count, '\x80');
+/// The frame, whose last entry is an empty list, with that list filled with empty maps up to so many bytes:
+/// the cheapest frame to send, and the dearest to decode. Within the limits of its length, it is refused
+/// only for the count of its values.
+std::string FilledWithEmptyMaps(const Value& frame, std::size_t bytes) {
+    std::string packed = MessagePack::Encode(frame);
+    packed.pop_back();  // The empty list.
+    const auto count = static_cast<std::uint32_t>(bytes - packed.size() - 5);
+    packed += {'\xdd', static_cast<char>(count >> 24), static_cast<char>(count >> 16),
+               static_cast<char>(count >> 8), static_cast<char>(count)};
+    return packed.append(count, '\x80');
 }
 
 /// How often the guests send their frames; a long run by hand sets more.
@@ -408,12 +412,15 @@ TEST_P(NetworkTest, GuestsThatSendWhatNoClientSendsDelayNobodyElse) {
                    {"token", guest.Token}});
         return line;
     };
-    // Frames longer than a request, and frames of a request's length but with too many values to build.
+    // Frames longer than a request, and frames of a request's length but with too many values to build. Each
+    // is a request or a message that would be answered: a greeting, and a message that the room echoes.
+    const Dict request{{"id", 1}, {"op", "call"}, {"name", "probeGreet"}, {"data", Dict()}, {"pad", List()}};
+    const List message{"echo", List()};
     const std::tuple<bool, std::string, int> floods[] = {
-        {false, EmptyMaps(kLongestMessage - 64), CloseCode::kTooBig},
-        {false, EmptyMaps(kRequestLimits.Bytes), CloseCode::kMalformed},
-        {true, EmptyMaps(kLongestMessage - 64), CloseCode::kTooBig},
-        {true, EmptyMaps(kRoomMessageLimits.Bytes), CloseCode::kMalformed},
+        {false, FilledWithEmptyMaps(request, kLongestMessage - 64), CloseCode::kTooBig},
+        {false, FilledWithEmptyMaps(request, kRequestLimits.Bytes), CloseCode::kMalformed},
+        {true, FilledWithEmptyMaps(message, kLongestMessage - 64), CloseCode::kTooBig},
+        {true, FilledWithEmptyMaps(message, kRoomMessageLimits.Bytes), CloseCode::kMalformed},
     };
     std::size_t mostMemory = 0;
     std::chrono::steady_clock::duration slowest{};
