@@ -80,7 +80,7 @@ struct Server {
         for (int frame = 0; frame < kMostFrames && !channel.ClosedWith(); ++frame) {
             Run(1);
             while (const std::optional<std::string> bytes = channel.Receive()) {
-                const Value message = MessagePack::Decode(*bytes);
+                const Value message = MessagePack::Decode(*bytes, kServerMessageLimits);
                 if (message.IsList() && !message.AsList().IsEmpty() && message[0] == Value(type)) return;
             }
         }

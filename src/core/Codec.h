@@ -14,15 +14,19 @@ public:
     using Error::Error;
 };
 
-/// The most that a decoder accepts.
+/// The most that a decoder accepts. The defaults are for what anyone may have sent; what this program wrote
+/// itself opts out of the count with kTrustedLimits.
 struct CodecLimits {
     std::size_t Bytes = 4 << 20;
     /// Containers inside one another.
     int Depth = 64;
     /// Of every kind, containers too, and the keys of dictionaries. Each one costs far more to build than the
     /// byte that can announce it.
-    std::size_t Values = std::numeric_limits<std::size_t>::max();
+    std::size_t Values = 2048;
 };
+
+/// For stored data, files and content that this program wrote itself: bounded by length and depth alone.
+constexpr CodecLimits kTrustedLimits{.Values = std::numeric_limits<std::size_t>::max()};
 
 namespace Json {
 

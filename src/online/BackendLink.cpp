@@ -159,7 +159,7 @@ void BackendLink::ReceiveAll() {
         secondsUnanswered = 0;
         failedAttempts = 0;
         try {
-            Dispatch(MessagePack::Decode(*message).AsDict());
+            Dispatch(MessagePack::Decode(*message, kServerMessageLimits).AsDict());
         } catch (const Error& failure) {
             Log::Warning("The backend sent a malformed frame: {}", failure.what());
             channel->Close(CloseCode::kMalformed);

@@ -36,6 +36,8 @@ constexpr std::size_t kLongestGreeting = 64 << 10;
 // unread, and one that holds more values is read no further.
 constexpr CodecLimits kRequestLimits{.Bytes = 128 << 10, .Values = 2048};
 constexpr CodecLimits kRoomMessageLimits{.Bytes = 16 << 10, .Values = 2048};
+/// What the game's own servers send the client: as long as any message, and of any count.
+constexpr CodecLimits kServerMessageLimits{.Bytes = kLongestMessage, .Values = kTrustedLimits.Values};
 
 /// One end of an ordered stream of messages. Dropping it is closing it with kAbnormal.
 class Channel {

@@ -65,7 +65,7 @@ void RoomConnection::AwaitJoin() {
     const TaskSource<Ptr<RoomConnection>> source = *std::exchange(joining, {});
     try {
         if (!message) throw OnlineError("The game server could not be reached");
-        const Dict answer = MessagePack::Decode(*message).AsDict();
+        const Dict answer = MessagePack::Decode(*message, kServerMessageLimits).AsDict();
         if (answer.Contains("error")) throw MatchmakeError(answer.GetString("error"));
         id = answer.At("roomId").AsString();
         sessionId = answer.At("sessionId").AsString();
@@ -80,7 +80,7 @@ void RoomConnection::AwaitJoin() {
 void RoomConnection::Dispatch(const std::string& bytes) {
     RoomMessage message;
     try {
-        message = DecodeRoomMessage(MessagePack::Decode(bytes).AsList());
+        message = DecodeRoomMessage(MessagePack::Decode(bytes, kServerMessageLimits).AsList());
     } catch (const Error& failure) {
         channel->Close(CloseCode::kMalformed);
         return Log::Guard("Room error", [&] { OnError.Invoke(CloseCode::kMalformed, failure.what()); });

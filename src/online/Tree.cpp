@@ -1,6 +1,7 @@
 #include "online/Tree.h"
 
 #include <charconv>
+#include <limits>
 
 #include "core/Text.h"
 
@@ -50,10 +51,19 @@ std::optional<int> ListLength(const Dict& node) {
     return 2 * node.Count() > length ? std::optional(length) : std::nullopt;
 }
 
+/// How many children a window keeps: absent keeps all, as 0 does.
+int CountOfWindow(const Dict& wire, std::string_view key) {
+    const Value& count = wire[key];
+    if (count.IsAbsent()) return 0;
+    if (!count.IsWholeIn(0, std::numeric_limits<int>::max())) throw ValueError("'{}' is no count", key);
+    return count.AsInt();
+}
+
 }  // namespace
 
 KeyRange KeyRange::FromWire(const Dict& wire) {
-    return {wire.GetString("startAt"), wire.GetString("endAt"), wire.GetInt("first"), wire.GetInt("last")};
+    return {wire.GetString("startAt"), wire.GetString("endAt"), CountOfWindow(wire, "first"),
+            CountOfWindow(wire, "last")};
 }
 
 Dict KeyRange::ToWire() const {

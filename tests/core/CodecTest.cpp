@@ -12,9 +12,9 @@ TEST(CodecTest, ValuesSurviveBothFormats) {
     const Dict value{{"z", numbers},
                      {"a", List{nullptr, true, "\"é\n\0"s, std::string(70000, 'x'), Dict(), List()}},
                      {"many", List::From(std::vector(70000, 1))}};
-    for (const Value& copy :
-         {MessagePack::Decode(MessagePack::Encode(value)), Json::Parse(Json::Write(value)),
-          Json::Parse(Json::Write(value, Json::Layout::Indented))}) {
+    for (const Value& copy : {MessagePack::Decode(MessagePack::Encode(value), kTrustedLimits),
+                              Json::Parse(Json::Write(value), kTrustedLimits),
+                              Json::Parse(Json::Write(value, Json::Layout::Indented), kTrustedLimits)}) {
         EXPECT_TRUE(copy == value);
         EXPECT_THAT(copy.AsDict().Keys(), testing::ElementsAre("z", "a", "many"));
         EXPECT_FALSE(copy["z"][9].IsInteger());
@@ -34,6 +34,29 @@ TEST(CodecTest, BadInputThrows) {
         EXPECT_THROW(MessagePack::Decode(bytes), CodecError) << bytes.size();
     }
     EXPECT_THROW(Json::Parse("[1,2]", {.Bytes = 4}), CodecError);
+}
+
+// Unless the caller trusts the data, a decoder builds 2,048 values, the list and its entries, and no more.
+TEST(CodecTest, UntrustedDataHoldsAtMost2048Values) {
+    for (const auto& [entries, isTaken] : {std::pair{2047, true}, std::pair{2048, false}}) {
+        const Value list = List::From(std::vector(entries, 0));
+        const std::string packed = MessagePack::Encode(list);
+        const std::string text = Json::Write(list);
+        if (isTaken) {
+            EXPECT_EQ(MessagePack::Decode(packed), list);
+            EXPECT_EQ(Json::Parse(text), list);
+        } else {
+            EXPECT_THROW(MessagePack::Decode(packed), CodecError);
+            EXPECT_THROW(Json::Parse(text), CodecError);
+            EXPECT_EQ(MessagePack::Decode(packed, kTrustedLimits), list);
+        }
+    }
+    // A dictionary's keys count too: one entry is two values.
+    Dict halves;
+    for (int entry = 0; entry < 1024; ++entry) halves.Set(std::to_string(entry), 0);
+    EXPECT_THROW(MessagePack::Decode(MessagePack::Encode(halves)), CodecError);
+    halves.Remove("0");
+    EXPECT_EQ(MessagePack::Decode(MessagePack::Encode(halves)), Value(halves));
 }
 
 }  // namespace

@@ -154,6 +154,13 @@ TEST_P(NetworkTest, ABadFrameClosesItsOwnConnectionOnly) {
             EXPECT_EQ(line->ClosedWith(), code) << path << " " << frame.size();
         }
     }
+    // A request's id is a whole number, which its answer repeats.
+    for (const Value& id : {Value(1.5), Value("1"), Value(nullptr)}) {
+        const Ptr<Channel> line = Connect("/backend");
+        line->Send(MessagePack::Encode(Dict{{"id", id}, {"op", "auth.guest"}, {"token", ""}}));
+        RunUntil([&] { return line->Receive().has_value() || line->ClosedWith().has_value(); });
+        EXPECT_EQ(line->ClosedWith(), CloseCode::kMalformed) << id.ToString();
+    }
     EXPECT_EQ(Await(Deposit(1))["player"], 1);
 }
 

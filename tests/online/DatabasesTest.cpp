@@ -154,6 +154,16 @@ TEST_P(NetworkTest, ChildListenersKeepToTheirWindow) {
     Await(Table().Set(Dict{{"a", 1}, {"b", Dict{{"x", 1}, {"y", 2}}}, {"c", 3}, {"d", 4}}));
     EXPECT_THAT(Await(Table().GetChildren({.First = 1})).Keys(), ElementsAre("a"));
     EXPECT_THAT(Await(Table().GetChildren({.EndAt = "c", .Last = 2})).Keys(), ElementsAre("b", "c"));
+    // A window's counts are whole numbers from 0.
+    const Peer hand = SignInPeer();
+    for (const char* count : {"first", "last"}) {
+        const Dict whole = TreeRequest("tree.children", {{"path", "tables/a"}, {count, 1}});
+        EXPECT_EQ(Ask(hand.Line, whole)["result"].AsDict().Count(), 1) << count;
+        for (const Value& sent : {Value(-1), Value(1.5), Value("1"), Value(nullptr)}) {
+            const Dict request = TreeRequest("tree.children", {{"path", "tables/a"}, {count, sent}});
+            EXPECT_TRUE(Ask(hand.Line, request).Contains("error")) << count << " " << sent.ToString();
+        }
+    }
 
     Ears ears;
     const Subscription added = Table().OnChildAdded({.StartAt = "b", .Last = 2}, ears.Keys("+"));

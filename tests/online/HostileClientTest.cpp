@@ -329,19 +329,27 @@ TEST_P(NetworkTest, OnePlayerKeepsNoMoreThanTheGameItselfWouldLeave) {
     const Peer other = SignInPeer();
     EXPECT_FALSE(leave(other.Line, 0, 1, other).HasValue()) << "Another player is not held back";
 
-    // Short links: the same one again costs nothing, and there are only so many others.
-    const auto shorten = [&](int index, std::size_t length = 60) {
-        return call(
-            "shortenLink",
-            {{"link", fmt::format("https://vaultmarch.example/{}/{}", index, std::string(length, 'x'))},
-             {"parameters", Dict{{"social", Dict{{"title", "Friend Request"}}}}}});
+    // Short links: the same one again costs nothing, and past 32 others the oldest gives way.
+    const auto link = [](int index) {
+        return fmt::format("https://vaultmarch.example/{}/{}", index, std::string(60, 'x'));
     };
-    const Value first = shorten(0)["code"];
-    EXPECT_EQ(shorten(0)["code"], first);
-    for (int index = 1; index < 32; ++index) ASSERT_TRUE(shorten(index)["code"].IsString()) << index;
-    EXPECT_EQ(shorten(32)["error"], Value("The player has made too many links"));
-    EXPECT_EQ(call("resolveShortLink", {{"code", first}})["link"],
-              Value("https://vaultmarch.example/0/" + std::string(60, 'x')));
+    const auto shorten = [&](int index) {
+        return call("shortenLink", {{"link", link(index)},
+                                    {"parameters", Dict{{"social", Dict{{"title", "Friend Request"}}}}}});
+    };
+    const auto resolve = [&](const Peer& as, const Value& code) {
+        return Ask(
+            as.Line,
+            {{"op", "call"}, {"name", "resolveShortLink"}, {"data", Dict{{"code", code}}}})["result"]["link"];
+    };
+    std::vector<Value> codes{shorten(0)["code"]};
+    EXPECT_EQ(shorten(0)["code"], codes[0]);
+    for (int index = 1; index < 34; ++index) {
+        codes.push_back(shorten(index)["code"]);
+        ASSERT_TRUE(codes.back().IsString()) << index;
+    }
+    for (int index = 0; index < 34; ++index)
+        EXPECT_EQ(resolve(hostile, codes[index]), Value(index < 2 ? "" : link(index))) << index;
     EXPECT_EQ(
         Ask(other.Line,
             {{"op", "call"},
@@ -368,14 +376,22 @@ TEST_P(NetworkTest, OnePlayerKeepsNoMoreThanTheGameItselfWouldLeave) {
     }
     EXPECT_GE(posted, 10);
     EXPECT_LE(posted, 12);
+
+    // A deleted account leaves no links behind.
+    Ask(hostile.Line, {{"op", "auth.delete"}});
+    for (int index = 2; index < 34; ++index) EXPECT_EQ(resolve(other, codes[index]), Value("")) << index;
 }
 
-/// A list of empty maps that fills so many bytes: the cheapest frame to send, and the dearest to decode.
-std::string EmptyMaps(std::size_t bytes) {
-    const auto count = static_cast<std::uint32_t>(bytes - 5);
-    std::string frame{'\xdd', static_cast<char>(count >> 24), static_cast<char>(count >> 16),
-                      static_cast<char>(count >> 8), static_cast<char>(count)};
-    return frame.append(count, '\x80');
+/// The frame, whose last entry is an empty list, with that list filled with empty maps up to so many bytes:
+/// the cheapest frame to send, and the dearest to decode. Within the limits of its length, it is refused
+/// only for the count of its values.
+std::string FilledWithEmptyMaps(const Value& frame, std::size_t bytes) {
+    std::string packed = MessagePack::Encode(frame);
+    packed.pop_back();  // The empty list.
+    const auto count = static_cast<std::uint32_t>(bytes - packed.size() - 5);
+    packed += {'\xdd', static_cast<char>(count >> 24), static_cast<char>(count >> 16),
+               static_cast<char>(count >> 8), static_cast<char>(count)};
+    return packed.append(count, '\x80');
 }
 
 /// How often the guests send their frames; a long run by hand sets more.
@@ -396,12 +412,15 @@ TEST_P(NetworkTest, GuestsThatSendWhatNoClientSendsDelayNobodyElse) {
                    {"token", guest.Token}});
         return line;
     };
-    // Frames longer than a request, and frames of a request's length but with too many values to build.
+    // Frames longer than a request, and frames of a request's length but with too many values to build. Each
+    // is a request or a message that would be answered: a greeting, and a message that the room echoes.
+    const Dict request{{"id", 1}, {"op", "call"}, {"name", "probeGreet"}, {"data", Dict()}, {"pad", List()}};
+    const List message{"echo", List()};
     const std::tuple<bool, std::string, int> floods[] = {
-        {false, EmptyMaps(kLongestMessage - 64), CloseCode::kTooBig},
-        {false, EmptyMaps(kRequestLimits.Bytes), CloseCode::kMalformed},
-        {true, EmptyMaps(kLongestMessage - 64), CloseCode::kTooBig},
-        {true, EmptyMaps(kRoomMessageLimits.Bytes), CloseCode::kMalformed},
+        {false, FilledWithEmptyMaps(request, kLongestMessage - 64), CloseCode::kTooBig},
+        {false, FilledWithEmptyMaps(request, kRequestLimits.Bytes), CloseCode::kMalformed},
+        {true, FilledWithEmptyMaps(message, kLongestMessage - 64), CloseCode::kTooBig},
+        {true, FilledWithEmptyMaps(message, kRoomMessageLimits.Bytes), CloseCode::kMalformed},
     };
     std::size_t mostMemory = 0;
     std::chrono::steady_clock::duration slowest{};

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/Codec.h"
+#include "game/combat/definitions/AbilitySO.h"
 #include "online/Network.h"
 #include "online/NetworkTest.h"
 #include "online/Rooms.h"
@@ -151,14 +152,31 @@ struct NumberInMessage {
 };
 
 TEST_P(NetworkTest, AHostileClientsNumbersInAMatchArePassedOverOrCloseItsSeat) {
+    // The payload of the next message of that type, or none when none came.
     const auto heard = [this](const Ptr<Channel>& seat, const std::string& type) {
-        return RunUntil([&] {
+        std::optional<Value> payload;
+        RunUntil([&] {
             while (const std::optional<std::string> frame = seat->Receive()) {
-                const Value message = MessagePack::Decode(*frame);
-                if (message.IsList() && !message.AsList().IsEmpty() && message[0] == Value(type)) return true;
+                const Value message = MessagePack::Decode(*frame, kServerMessageLimits);
+                if (message.IsList() && !message.AsList().IsEmpty() && message[0] == Value(type)) {
+                    payload = message.AsList().Count() > 1 ? message[1] : Value(nullptr);
+                    return true;
+                }
             }
             return false;
         });
+        return payload;
+    };
+    // What the messages that are passed over could change of the hero, from the next state of the match.
+    const auto standing = [&](const Ptr<Channel>& seat, const Value& heroId) {
+        const std::optional<Value> state = heard(seat, "s");
+        if (!state) return Value();
+        for (const Value& entity : (*state)["e"].AsList()) {
+            if (entity["id"] == heroId)
+                return Value(Dict{
+                    {"lv", entity["lv"]}, {"xp", entity["xp"]}, {"ac", entity["ac"]}, {"pc", entity["pc"]}});
+        }
+        return Value();
     };
     const auto closedWith = [this](const Ptr<Channel>& seat) {
         RunUntil([&] {
@@ -169,7 +187,8 @@ TEST_P(NetworkTest, AHostileClientsNumbersInAMatchArePassedOverOrCloseItsSeat) {
         return seat->ClosedWith();
     };
     const auto ability = [](const char* field, const Value& value) {
-        return WithAtPath(Dict{{"n", 0}, {"x", 0}, {"z", 0}, {"e", -1}}, field, value);
+        return WithAtPath(Dict{{"n", AbilityIndex::kFirstAttack}, {"x", 0}, {"z", 0}, {"e", -1}}, field,
+                          value);
     };
     const auto moving = [](const char* field, const Value& value) {
         return WithAtPath(Dict{{"x", 0}, {"z", 0}, {"h", 0}, {"v", 0}, {"s", 0}}, field, value);
@@ -216,24 +235,24 @@ TEST_P(NetworkTest, AHostileClientsNumbersInAMatchArePassedOverOrCloseItsSeat) {
         seat->Send(EncodeRoomMessage("loaded", {}));
         seated.push_back({player, seat});
     }
+    Value steadyHero;
     for (const Seated& each : seated) {
-        ASSERT_TRUE(heard(each.Seat, "i"));
+        const std::optional<Value> greeting = heard(each.Seat, "i");
+        ASSERT_TRUE(greeting.has_value());
+        steadyHero = (*greeting)["player"]["id"];
         each.Seat->Send(EncodeRoomMessage("ready", {}));
     }
-    for (const Seated& each : seated) ASSERT_TRUE(heard(each.Seat, "start"));
+    for (const Seated& each : seated) ASSERT_TRUE(heard(each.Seat, "start").has_value());
 
     const Peer bystander = SignInPeer();
-    List players;
-    for (const Seated& each : seated) players.Add(List{"players", each.Player.Uid});
-    const Dict stored{{"documents", players}};
-    const Value before = Ask(bystander.Line, {{"op", "call"}, {"name", "probeSnapshot"}, {"data", stored}});
-
     const Ptr<Channel> steady = seated.back().Seat;
+    const Value before = standing(steady, steadyHero);
+    ASSERT_TRUE(before["lv"].IsInteger()) << before.ToString();
     for (const auto& [type, payload] : passedOver) {
         const std::string what = fmt::format("{} {}", type, Value(payload).ToString());
         steady->Send(EncodeRoomMessage(type, payload));
         steady->Send(EncodeRoomMessage("p", {}));
-        EXPECT_TRUE(heard(steady, "p")) << "The seat did not go on after " << what;
+        EXPECT_TRUE(heard(steady, "p").has_value()) << "The seat did not go on after " << what;
     }
     for (std::size_t index = 0; index < std::size(malformed); ++index) {
         const auto& [type, payload] = malformed[index];
@@ -245,8 +264,7 @@ TEST_P(NetworkTest, AHostileClientsNumbersInAMatchArePassedOverOrCloseItsSeat) {
             << "Nobody answers after " << what;
     }
     EXPECT_FALSE(steady->ClosedWith().has_value());
-    const Value after = Ask(bystander.Line, {{"op", "call"}, {"name", "probeSnapshot"}, {"data", stored}});
-    EXPECT_EQ(after["result"], before["result"]);
+    EXPECT_EQ(standing(steady, steadyHero), before);
 }
 
 }  // namespace

@@ -163,7 +163,7 @@ NetworkTest::Peer NetworkTest::SignInPeer() {
 Value NetworkTest::NextFrame(const Ptr<Channel>& line) {
     std::optional<std::string> message;
     if (!RunUntil([&] { return (message = line->Receive()).has_value(); })) throw Error("No frame came");
-    return MessagePack::Decode(*message);
+    return MessagePack::Decode(*message, kServerMessageLimits);
 }
 
 Dict NetworkTest::Ask(const Ptr<Channel>& line, const Dict& request) {

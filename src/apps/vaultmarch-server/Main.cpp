@@ -41,8 +41,8 @@ void Serve(const Options& options) {
     const std::filesystem::path folder = DataFolderOf(options);
     Backend backend(folder, std::uint64_t{std::random_device()()} << 32 | std::random_device()());
     backend.Settings = options.Settings;
-    backend.Settings.RemoteConfig = Json::Parse(options.RemoteConfig).AsDict();
-    backend.Settings.Switches = Json::Parse(options.Switches).AsDict();
+    backend.Settings.RemoteConfig = Json::Parse(options.RemoteConfig, kTrustedLimits).AsDict();
+    backend.Settings.Switches = Json::Parse(options.Switches, kTrustedLimits).AsDict();
     // No client sends a longer message on any path.
     SocketServer server(backend, Endpoint::Parse(options.Address), {.LongestMessage = kRequestLimits.Bytes});
 

@@ -12,7 +12,8 @@ class Store {
 public:
     explicit Store(std::string name) : file(std::move(name)) {
         try {
-            if (const auto bytes = Profile::ReadFile(file)) values = Json::Parse(*bytes).AsDict();
+            if (const auto bytes = Profile::ReadFile(file))
+                values = Json::Parse(*bytes, kTrustedLimits).AsDict();
         } catch (const std::exception&) {
             // The parser's message may quote the file, which may hold secrets.
             Log::Error("The profile's {} is damaged. It was set aside as {}.", file, Profile::SetAside(file));

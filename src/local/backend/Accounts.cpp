@@ -8,6 +8,7 @@
 #include "core/Text.h"
 #include "local/backend/Commands.h"
 #include "local/backend/Database.h"
+#include "local/backend/ShortLinks.h"
 
 namespace vm {
 namespace {
@@ -72,6 +73,7 @@ void AccountBook::Delete(const std::string& uid) {
     database.Run("DELETE FROM accounts WHERE uid = ?", {uid});
     database.Run("DELETE FROM tokens WHERE uid = ?", {uid});
     store.Delete(Store::kPlayers, uid);
+    ShortLinks::Forget(store, uid);
 }
 
 std::string AccountBook::IssueToken(const std::string& uid, TokenKind kind) {

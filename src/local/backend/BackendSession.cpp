@@ -32,6 +32,13 @@ std::string DescribeFailure() {
     }
 }
 
+/// Any whole number, which the answer repeats.
+std::int64_t RequestId(const Dict& request) {
+    const Value& id = request.At("id");
+    if (!id.IsInteger()) throw ValueError("A request's id is no whole number");
+    return id.AsLong();
+}
+
 bool IsExpected(const Value& actual, const Value& expected) {
     return actual.HasValue() ? actual == expected : !expected.HasValue();
 }
@@ -45,7 +52,7 @@ void BackendSession::Step() {
             return channel->Close(CloseCode::kTooBig);
         try {
             const Dict request = MessagePack::Decode(*message, kRequestLimits).AsDict();
-            Answer(request.At("id").AsLong(), request.At("op").AsString(), request);
+            Answer(RequestId(request), request.At("op").AsString(), request);
         } catch (const Error&) {
             channel->Close(CloseCode::kMalformed);
         }
@@ -243,7 +250,8 @@ void BackendSession::RunDisconnectWrites(Backend& backend, Database& database,
                           "WHERE session BETWEEN ? AND ? ORDER BY rowid",
                           {first, last})) {
             try {
-                PlayerAccess(store, row[0]).WriteNodes(row[1], {{row[2], MessagePack::Decode(row[3])}});
+                PlayerAccess(store, row[0])
+                    .WriteNodes(row[1], {{row[2], MessagePack::Decode(row[3], kTrustedLimits)}});
             } catch (const DatabaseError&) {
                 throw;
             } catch (const Error& refusal) {

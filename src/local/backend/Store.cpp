@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kClockOffset = "clockOffset";
 
 /// Well inside the limits of a frame, so that nothing stored can close the connection of one who reads it.
-constexpr CodecLimits kDocumentLimits{.Bytes = 1 << 20, .Depth = 32};
+constexpr CodecLimits kDocumentLimits{.Bytes = 1 << 20, .Depth = 32, .Values = kTrustedLimits.Values};
 
 /// Asking for a player's document does not make a player.
 bool IsUnusedPlayer(const std::string& collection, const Dict& data) {
@@ -53,12 +53,12 @@ Value ReadStored(Database& database, const std::string& instance, const std::str
         {instance, prefix, EndOf(prefix)});
     Dict root;
     for (const Database::Row& leaf : leaves) {
-        if (leaf[0] == prefix) return MessagePack::Decode(leaf[1]);
+        if (leaf[0] == prefix) return MessagePack::Decode(leaf[1], kTrustedLimits);
         TreePath keys =
             Text::Split(leaf[0].substr(prefix.size(), leaf[0].size() - prefix.size() - 1), kKeyEnd);
         Dict parent = root;
         for (const std::string& key : std::span(keys).first(keys.size() - 1)) parent = parent.EnsureDict(key);
-        parent.Set(keys.back(), MessagePack::Decode(leaf[1]));
+        parent.Set(keys.back(), MessagePack::Decode(leaf[1], kTrustedLimits));
     }
     return root.IsEmpty() ? Value() : root;
 }
@@ -90,7 +90,7 @@ Store::OpenDocument& Store::Open(const std::string& collection, const std::strin
     OpenDocument document;
     if (auto bytes =
             database.One("SELECT data FROM documents WHERE collection = ? AND id = ?", {collection, id})) {
-        document = {*bytes, MessagePack::Decode(*bytes).AsDict()};
+        document = {*bytes, MessagePack::Decode(*bytes, kTrustedLimits).AsDict()};
     }
     return documents[{collection, id}] = std::move(document);
 }

@@ -59,6 +59,12 @@ TEST_F(EconomyCommandsTest, ALimitedOfferGetsDearerSellsOutAndReturnsWithTheNext
 TEST_F(EconomyCommandsTest, ABundleIsNewUntilSeenAndIsSoldOnce) {
     const Dict shop = Accepted("getShop");
     EXPECT_TRUE(shop.GetBool("bundles"));
+    // Only a shop that was shown is seen: not the next one, and nothing that is no whole number.
+    const std::int64_t shown = shop.GetLong("shopId");
+    for (const Value& shopId :
+         {Value(shown + 1), Value(-1), Value(shown + 0.25), Value(std::to_string(shown)), Value(nullptr)}) {
+        ExpectRefused("markShopSeen", {{"shopId", shopId}, {"bundleIds", List{"delvers_bundle"}}});
+    }
     Accepted("markShopSeen", {{"shopId", shop["shopId"]}, {"bundleIds", List{"delvers_bundle"}}});
     EXPECT_FALSE(Accepted("getShop").GetBool("bundles"));
 

@@ -244,7 +244,11 @@ TEST_F(GuildCommandsTest, EachRankCommandsOnlyThoseBelowIt) {
 
     Accepted(bo, "guilds-demoteMember", {{"id", cy}});
     EXPECT_EQ(RankOf(guild, cy), "member");
-    Accepted(bo, "guilds-kickMember", {{"id", dee}, {"reason", "Never plays"}});
+    // The reason goes into the member's mail as a chat line would: no longer, and without what chat removes.
+    EXPECT_EQ(Refused(bo, "guilds-kickMember", {{"id", dee}, {"reason", std::string(281, 'x')}}),
+              "invalid_message");
+    EXPECT_EQ(RankOf(guild, dee), "member");
+    Accepted(bo, "guilds-kickMember", {{"id", dee}, {"reason", " \u202eNever\a plays\r\n"}});
     EXPECT_EQ(RankOf(guild, dee), "");
     EXPECT_EQ(StoredPlayer(dee)["guild"]["guildID"], Value(""));
     EXPECT_EQ(Document(Guilds::kPresence, dee).value()["g"], Value(""));

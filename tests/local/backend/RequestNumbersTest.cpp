@@ -1,6 +1,6 @@
-// Every number that a command takes from a client, tried with what a hostile client sends instead: the ends
-// of the integers, a number that only a double holds, a fraction, text and null. Each is refused and changes
-// nothing, and the honest request beside it is still taken.
+// Every number that a command takes from a client, tried with what a hostile client sends instead: one beyond
+// each end of its range, integers beyond an int, a number that only a double holds, a fraction, text and
+// null. Each is refused and changes nothing, and the honest request beside it is still taken.
 #include <limits>
 
 #include "local/backend/Guilds.h"
@@ -18,8 +18,9 @@ constexpr const char* kSeason = "Season_Embers";
 
 class RequestNumbersTest;
 
-/// One number of one command: where it sits in the request, the integers that it may take, and how to make
-/// the honest request, which holds an integer there.
+/// One number of one command: where it sits in the request, the integers that it may take (one less than
+/// Least, and one more than Most, are refused), and how to make the honest request, which holds an integer
+/// there.
 struct NumberInRequest {
     const char* Name;
     const char* Command;
@@ -153,7 +154,7 @@ const NumberInRequest kNumbers[] = {
          test.Give(kMe, {{"tierHighest", 3}});
          return Dict{{"tier", 2}};
      }},
-    {"EmoteSlot", "equipEmote", "ndx", 0, 0,
+    {"EmoteSlot", "equipEmote", "ndx", 0, 1,
      [](RequestNumbersTest& test) {
          const List equipped = test.Player(kMe).GetList("currentEmotes");
          test.Give(kMe, {{"currentEmotes", List{equipped[1], equipped[0]}}});
@@ -247,16 +248,16 @@ TEST_P(RequestNumbersTest, WhatIsNoNumberInRangeIsRefusedAndChangesNothing) {
     const NumberInRequest& number = GetParam();
     const Dict honest = number.Prepare(*this);
     const Value valid = AtPath(honest, number.Path);
-    const Value sent[] = {0,
-                          -1,
-                          kMostInt,
-                          kLeastInt,
+    // All of them are refused.
+    const Value sent[] = {std::int64_t{number.Least} - 1,
+                          std::int64_t{number.Most} + 1,
+                          std::int64_t{kLeastInt} - 1,
+                          std::int64_t{kMostInt} + 1,
                           std::int64_t{1} << 53,
                           valid.AsDouble() + 0.25,  // Which would round to the honest number.
                           valid.ToString(),
                           nullptr};
     for (const Value& value : sent) {
-        if (value.IsWholeIn(number.Least, number.Most)) continue;
         const Dict before = Everything();
         const Dict reply = backend.Call(kMe, number.Command, WithAtPath(honest, number.Path, value));
         EXPECT_TRUE(IsRefusal(reply))

@@ -388,7 +388,8 @@ TEST_F(SteeredHeroTest, OnlyDroppedXpCountsAndOffersComeOneByOne) {
 /// How a room message takes an integer outside the field's range.
 enum class OutOfRange { ClosesTheConnection, IsPassedOver, MeansNone };
 
-/// One number of one room message: the integers that it may take and what it does with others.
+/// One number of one room message: the integers that it may take (one less than Least, and one more than
+/// Most, are not taken) and what it does with others.
 struct NumberInMessage {
     const char* Type;
     const char* Field;
@@ -441,19 +442,16 @@ TEST_F(SteeredHeroTest, WhatIsNoNumberInAMessageClosesItsConnectionOrIsPassedOve
     for (const NumberInMessage& number : numbers) {
         const Dict honest = number.Prepare(hero);
         const Value valid = honest[number.Field];
-        const Value sent[] = {0,
-                              -1,
-                              kMostInt,
-                              std::numeric_limits<int>::min(),
-                              std::int64_t{1} << 53,
-                              valid.AsDouble() + 0.25,
-                              valid.ToString(),
-                              nullptr};
-        for (const Value& value : sent) {
-            const bool isInteger = value.IsInteger();
-            if (isInteger ? value.IsWholeIn(number.Least, number.Most)
-                          : value.IsNumber() && number.TakesFractions)
-                continue;
+        // Each integer is beyond the range; what is no integer is a fraction, text or null.
+        const std::pair<Value, bool> sent[] = {{number.Least - 1, true},
+                                               {number.Most + 1, true},
+                                               {std::int64_t{kMostInt} + 1, true},
+                                               {std::int64_t{1} << 53, true},
+                                               {valid.AsDouble() + 0.25, false},
+                                               {valid.ToString(), false},
+                                               {nullptr, false}};
+        for (const auto& [value, isInteger] : sent) {
+            if (!isInteger && value.IsNumber() && number.TakesFractions) continue;
             const Dict message = honest.Clone();
             message.Set(number.Field, value);
             const Dict before = StateOf(hero);
@@ -467,7 +465,9 @@ TEST_F(SteeredHeroTest, WhatIsNoNumberInAMessageClosesItsConnectionOrIsPassedOve
             if (number.Beyond != OutOfRange::MeansNone || !isInteger) {
                 EXPECT_EQ(StateOf(hero), before) << what;
             } else {
-                RunTicks(60);  // It was taken as an ability at no target, whose next swing is due after this.
+                // It is taken as an ability at no target, whose next swing is due after this.
+                EXPECT_NE(StateOf(hero)["next"], before["next"]) << what;
+                RunTicks(60);
             }
         }
         const Dict before = StateOf(hero);

@@ -38,7 +38,7 @@ std::string SignedInUid() {
 /// Quoted text, or JSON without blanks.
 Value TakeValue(Arguments& arguments) {
     const Word word = arguments.Take("a value");
-    return word.IsQuoted ? word.Text : Json::Parse(word.Text);
+    return word.IsQuoted ? word.Text : Json::Parse(word.Text, kTrustedLimits);
 }
 
 Value ChildOf(const Value& parent, const std::string& key) {

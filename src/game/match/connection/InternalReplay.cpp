@@ -9,7 +9,7 @@ namespace vm {
 namespace {
 
 /// A whole match is far more than any one message.
-constexpr CodecLimits kReplayLimits{.Bytes = 256 << 20};
+constexpr CodecLimits kReplayLimits{.Bytes = 256 << 20, .Values = kTrustedLimits.Values};
 
 std::string FileOfSlot(int index) {
     return fmt::format("Replays/Replay_{}.json", index);

@@ -2,11 +2,11 @@
 // an invitation that leads nowhere as {"invalidCode": true}, and one between friends as
 // {"alreadyFriends": true}; these change nothing, and the client shows
 // its own message for each.
-#include "core/Codec.h"
 #include "local/backend/AccessRules.h"
 #include "local/backend/Commands.h"
 #include "local/backend/Friends.h"
 #include "local/backend/Guilds.h"
+#include "local/backend/ShortLinks.h"
 
 namespace vm {
 namespace {
@@ -14,13 +14,7 @@ namespace {
 using namespace Friends;
 
 constexpr const char* kInvites = "friend_invites";
-constexpr const char* kShortLinks = "short_links";
 constexpr int kInviteCodeLength = 8;
-constexpr int kShortCodeLength = 10;
-/// Of one player's links; the game asks for the same one again until the player is renamed.
-constexpr int kMostShortLinks = 32;
-/// Of a link with its parameters, as they are stored.
-constexpr std::size_t kLongestShortLink = 4 << 10;
 /// An answered request keeps its sender from asking again for this long.
 constexpr double kRejectionHours = 168;
 
@@ -133,28 +127,13 @@ Dict FriendRequestReject(CommandCall& call) {
     return {};
 }
 
-/// The link service: a short link stands for a long one. A player who asks again for a link that it has gets
-/// the same code.
 Dict ShortenLink(CommandCall& call) {
-    const std::string link = call.Request.GetString("link");
-    Require(!link.empty(), "There is no link to shorten");
-    const Dict stored{{"link", link}, {"parameters", call.Request.GetDict("parameters")}};
-    Require(MessagePack::Encode(stored).size() <= kLongestShortLink, "The link is too long");
-    const List mine = call.Db.Ensure("bookkeeping", call.Uid).EnsureList("shortLinks");
-    for (const Value& code : mine) {
-        const std::optional<Dict> found = call.Db.Find(kShortLinks, code.AsString());
-        if (found && Value(*found) == Value(stored)) return {{"code", code}};
-    }
-    Require(mine.Count() < kMostShortLinks, "The player has made too many links");
-    const std::string code = call.Db.NewId(kShortCodeLength);
-    call.Db.Put(kShortLinks, code, stored);
-    mine.Add(code);
-    return {{"code", code}};
+    return {{"code", ShortLinks::Shorten(call.Db, call.Uid, call.Request.GetString("link"),
+                                         call.Request.GetDict("parameters"))}};
 }
 
 Dict ResolveShortLink(CommandCall& call) {
-    const std::optional<Dict> found = call.Db.Find(kShortLinks, call.Request.GetString("code"));
-    return {{"link", found ? found->GetString("link") : ""}};
+    return {{"link", ShortLinks::Resolve(call.Db, call.Request.GetString("code"))}};
 }
 
 bool IsOwnRequest(const AccessRequest& request) {

@@ -346,11 +346,21 @@ Mail::Letter InboxLetter(int kind, const char* analyticsName, const char* title,
 
 constexpr int kNormalMail = 1;
 
+/// The kicking officer's words to the kicked member, held to what a chat line may be.
+std::string KickReason(const CommandCall& call) {
+    const Value& sent = call.Request["reason"];
+    const std::string reason = Text::Trim(
+        Tuning().RemoveChatPattern(Text::Encode(Text::Decode(sent.IsString() ? sent.AsString() : ""))));
+    Check(Text::Length(reason) <= Tuning().maxChatLength, "invalid_message");
+    return reason;
+}
+
 Dict Kick(CommandCall& call) {
     const OpenGuild guild = MyGuild(call);
     const std::string target = Target(call, guild);
     Check(guild.RankOf(call.Uid) != GuildRanks::kMember && guild.RankOf(target) == GuildRanks::kMember,
           "not_allowed");
+    const std::string reason = KickReason(call);
     Remove(call.Db, target, guild);
     Notify(call.Db, guild, "guild_kick",
            {{"kickedID", target},
@@ -359,8 +369,6 @@ Dict Kick(CommandCall& call) {
             {"kickerName", NameOf(call.Db, call.Uid)}});
     std::string body = fmt::format("{} removed you from {}.", call.Player().GetString("nickname"),
                                    guild.Data.GetString("name"));
-    const std::string reason =
-        Text::Trim(call.Request["reason"].IsString() ? call.Request["reason"].AsString() : "");
     if (!reason.empty()) body += fmt::format(" \"{}\"", reason);
     Mail::Send(call.Db, call.Db.Player(target),
                InboxLetter(kNormalMail, "guild_kicked", "Mail_GuildRemoved_Title", body));

@@ -13,8 +13,10 @@ Dict GetShop(CommandCall& call) {
 
 Dict MarkShopSeen(CommandCall& call) {
     Require(call.Db.HasPlayer(call.Uid), "Unknown player");
-    call.Player().EnsureDict("shop").SetAll(
-        {{"lastShopIdSeen", call.Request.At("shopId").AsLong()}, {"bundles", false}});
+    const Dict shop = call.Player().EnsureDict("shop");
+    const Value& shopId = call.Request["shopId"];
+    Require(shopId.IsWholeIn(0, shop.GetLong("lastShopId")), "That shop was never shown");
+    shop.SetAll({{"lastShopIdSeen", shopId}, {"bundles", false}});
 
     const Dict record = ShopRecord(call.Db, call.Uid);
     const List shown = call.Request.GetList("bundleIds");
