@@ -1,21 +1,25 @@
 // Measures the game as a player runs it, and prints one "name value" a line. `./run bench` runs each
 // measure in a process of its own, so that each peak of memory is its own.
 #include <chrono>
+#include <fstream>
+#include <thread>
 
 #include <CLI/CLI.hpp>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include "apps/common/Client.h"
 #include "apps/vaultmarch-drive/Driver.h"
-#include "apps/vaultmarch-drive/Targets.h"
 #include "bench/BusyRoom.h"
 #include "bench/Measures.h"
 #include "bench/MenuTour.h"
-#include "core/ProcessState.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/SoundDevice.h"
 #include "engine/device/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
-#include "game/player/PlayerManager.h"
 
 namespace vm {
 namespace {
@@ -34,47 +38,78 @@ void Print(std::string_view name, double value) {
     std::fflush(stdout);
 }
 
-/// As the game runs in its window: the real clock, and a frame as soon as the last is shown.
-class Session {
+/// Watches a log file for a line while it grows.
+class LogWatch {
 public:
-    explicit Session(ClientOptions options) : client(std::move(options)) {}
+    explicit LogWatch(std::filesystem::path file) : file(std::move(file)) {}
 
-    void Frame() {
-        const double seconds = SecondsSince(std::exchange(frameBegan, Clock::now()));
-        window.ReadEvents();
-        client.Step(seconds);
-        client.Draw(renderer);
-        window.Present();
+    bool HasLine(std::string_view line) {
+        std::ifstream log(file);
+        log.seekg(readUpTo);
+        // A line is counted once its end is written.
+        for (std::string text; std::getline(log, text) && !log.eof();) {
+            readUpTo += static_cast<std::streamoff>(text.size()) + 1;
+            if (text.ends_with(line)) return true;
+        }
+        return false;
     }
-    void Quit() { client.Quit(); }
 
 private:
-    Client client;
-    Window window{glm::ivec2(Screen::kReferenceSize)};
-    Renderer renderer;
-    SoundDevice sound;
-    Clock::time_point frameBegan = Clock::now();
+    std::filesystem::path file;
+    std::streamoff readUpTo = 0;
 };
 
-/// Whether every feature's manager has been built, the last of them once the player's document is in.
-bool HasEveryManager() {
-    const Ref<PlayerManager> player = PlayerManager::inst;
-    return PlayerManager::IsInitialized() && player->GetShopManager() && player->GetTalentsManager() &&
-           player->GetScheduleManager() && player->GetEventsManager() &&
-           player->GetWeeklyTournamentManager() && player->GetBattlePassManager() &&
-           player->GetTokenPoolManager() && player->GetQuestManager() && player->GetMailManager() &&
-           player->GetPromoCodeManager() && player->GetGuildManager() && player->GetLeaderboardManager() &&
-           player->GetDailyRewardManager();
-}
+/// The game's own program, on a copy of the profile so that each launch starts from the same one.
+class GameProcess {
+public:
+    GameProcess(const std::filesystem::path& program, const std::filesystem::path& profile)
+        : copy(Measures::TemporaryFolder()) {
+        std::filesystem::copy(profile, copy, std::filesystem::copy_options::recursive);
+        // The log is read from its start, so the lines of earlier runs go.
+        std::filesystem::remove(LogFile());
+        const std::string folder = copy.string();
+        std::vector<char*> arguments{const_cast<char*>(program.c_str()), const_cast<char*>("--profile"),
+                                     const_cast<char*>(folder.c_str()), nullptr};
+        startedAt = Clock::now();
+        if (posix_spawn(&id, program.c_str(), nullptr, nullptr, arguments.data(), environ) != 0)
+            throw Error("{} cannot be started", program.string());
+    }
+    GameProcess(const GameProcess&) = delete;
+    ~GameProcess() {
+        // The game takes the signal as the window's closing, and ends in good order.
+        if (!HasEnded()) kill(id, SIGTERM);
+        if (!hasEnded) waitpid(id, nullptr, 0);
+        std::filesystem::remove_all(copy);
+    }
 
-/// A returning player starts the game: from `startedAt`, when the process was started, to a menu whose
-/// Play button can be pressed, with every feature's manager built.
-void MeasureLaunch(const std::filesystem::path& profile, double startedAt) {
-    Assets::Mount(Assets::ShippedFolder());
-    Session session({.ProfileFolder = profile, .Seed = 1});
-    while (!HasEveryManager() || !IsShown(Word{"Play", true})) session.Frame();
-    Print("launch_to_menu_ms", (Measures::EpochSeconds() - startedAt) * 1000);
-    session.Quit();
+    std::filesystem::path LogFile() const { return copy / "vaultmarch.log"; }
+    /// Just before the process was made.
+    Clock::time_point StartedAt() const { return startedAt; }
+    bool HasEnded() {
+        if (!hasEnded) hasEnded = waitpid(id, nullptr, WNOHANG) == id;
+        return hasEnded;
+    }
+
+private:
+    std::filesystem::path copy;
+    Clock::time_point startedAt;
+    pid_t id = 0;
+    bool hasEnded = false;
+};
+
+/// A returning player starts the game: from the start of its process to the first frame shown in which Play
+/// can be pressed, as the game's log tells it.
+void MeasureLaunch(const std::filesystem::path& program, const std::filesystem::path& profile) {
+    constexpr double kLimitSeconds = 60;
+    GameProcess game(program, profile);
+    LogWatch log(game.LogFile());
+    while (!log.HasLine(kPlayableShownLine)) {
+        if (game.HasEnded()) throw Error("the game ended before Play could be pressed");
+        if (SecondsSince(game.StartedAt()) > kLimitSeconds)
+            throw Error("Play could not be pressed within a minute");
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    Print("launch_to_menu_ms", SecondsSince(game.StartedAt()) * 1000);
 }
 
 /// A returning player opens every tab and the Home tab's popups and screens, and scrolls the longest lists:
@@ -178,11 +213,10 @@ int main(int argc, char** argv) try {
     app.require_subcommand(1);
 
     std::filesystem::path profile;
-    double startedAt = 0;
-    CLI::App* launch = app.add_subcommand("launch", "A returning player's start, to a usable menu");
+    std::filesystem::path game;
+    CLI::App* launch = app.add_subcommand("launch", "A returning player starts the game, up to Play");
     launch->add_option("--profile", profile, "A profile that has been to the menu before")->required();
-    launch->add_option("--started-at", startedAt, "When the process was started, in seconds since 1970")
-        ->required();
+    launch->add_option("--game", game, "The game's program")->required()->check(CLI::ExistingFile);
 
     int scale = 1;
     int frameCount = 600;
@@ -199,7 +233,7 @@ int main(int argc, char** argv) try {
     CLI::App* headless = app.add_subcommand("headless", "A whole match with nothing drawn");
     CLI11_PARSE(app, argc, argv);
     vm::Log::SetConsoleLevel(vm::LogLevel::Warning);
-    if (*launch) vm::MeasureLaunch(profile, startedAt);
+    if (*launch) vm::MeasureLaunch(game, profile);
     if (*menu) vm::MeasureMenu(profile);
     if (*match) vm::MeasureMatch(scale, frameCount, shot);
     if (*headless) vm::MeasureHeadless();

@@ -1,6 +1,5 @@
 #include "bench/Measures.h"
 
-#include <chrono>
 #include <fstream>
 #include <string>
 
@@ -22,8 +21,10 @@ double ThreadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-double EpochSeconds() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+std::filesystem::path TemporaryFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vaultmarch-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw Error("no temporary folder can be made");
+    return pattern;
 }
 
 double Percentile(std::vector<double> samples, double share) {

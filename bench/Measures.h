@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <vector>
 
 namespace vm::Measures {
@@ -8,8 +9,8 @@ namespace vm::Measures {
 double PeakMegabytes();
 /// The seconds of processor time that this thread has used.
 double ThreadSeconds();
-/// Seconds since 1970 on the real clock, as the shell's EPOCHREALTIME gives them.
-double EpochSeconds();
+/// A new empty folder of the system's temporary files.
+std::filesystem::path TemporaryFolder();
 /// The value below which that share of the samples lie, from 0 to 1. There must be some.
 double Percentile(std::vector<double> samples, double share);
 

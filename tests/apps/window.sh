@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# window.sh GAME DRIVER: works the gallery screen in a real window under Xvfb, with real mouse and key events.
+# window.sh GAME DRIVER: works the gallery screen in a real window under Xvfb, with real mouse and key events,
+# and starts a returning player to the menu.
 set -euo pipefail
 game=$1 driver=$2
 content=$(cd "$(dirname "$0")/../content" && pwd)
@@ -108,3 +109,23 @@ kill -TERM "$player"
 wait "$player" || fail "the game did not end in good order"
 if grep -F '[error]' "$work/profile/vaultmarch.log"; then fail "errors were logged"; fi
 grep -qF 'Playing without sound' "$work/profile/vaultmarch.log" || fail "a sound device was found after all"
+
+# A returning player's start: once the menus are shown with Play to be pressed, and not on the loading screen
+# before them, the game's log says so, once.
+log=$work/returning/vaultmarch.log
+printf '%s\n' 'backend switch pastTutorial true' 'wait "Play" within 60' |
+    "$driver" --profile "$work/returning" - >/dev/null || fail "the driver did not reach the menu"
+count() { grep -cF "$1" "$log" || true; }
+menus_before=$(count 'Init - Scene Complete')
+"$game" --profile "$work/returning" &
+player=$!
+menus_up() { (($(count 'Init - Scene Complete') > menus_before)); }
+playable() { (($(count 'Shown: Play can be pressed') > 0)); }
+eventually "the game never came to the menus" menus_up
+eventually "the game never said that Play can be pressed" playable
+kill -TERM "$player"
+wait "$player" || fail "the game did not end in good order"
+(($(count 'Shown: Play can be pressed') == 1)) || fail "Play was said to be shown more than once"
+menus=$(grep -nF 'Init - Scene Complete' "$log" | tail -n 1 | cut -d: -f1)
+shown=$(grep -nF 'Shown: Play can be pressed' "$log" | cut -d: -f1)
+((shown > menus)) || fail "Play was said to be shown before the menus were up"

@@ -13,12 +13,38 @@
 #include "engine/render/PictureCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Ui.h"
+#include "game/foundation/ApplicationManager.h"
+#include "game/player/PlayerManager.h"
 #include "online/LocalNetwork.h"
 #include "online/Online.h"
 #include "online/Sinks.h"
 
 namespace vm {
+namespace {
+
+/// The last of them is built once the player's document is in.
+bool HasEveryManager() {
+    const Ref<PlayerManager> player = PlayerManager::inst;
+    return PlayerManager::IsInitialized() && player->GetShopManager() && player->GetTalentsManager() &&
+           player->GetScheduleManager() && player->GetEventsManager() &&
+           player->GetWeeklyTournamentManager() && player->GetBattlePassManager() &&
+           player->GetTokenPoolManager() && player->GetQuestManager() && player->GetMailManager() &&
+           player->GetPromoCodeManager() && player->GetGuildManager() && player->GetLeaderboardManager() &&
+           player->GetDailyRewardManager();
+}
+
+/// Found by its name, so that it is the same in every language.
+bool ReachesPlayButton() {
+    const Ref<GameObject> object = Scenes::Find("PlayButton");
+    const Ref<Button> button = object ? object->GetComponent<Button>() : nullptr;
+    if (!button || !button->IsInteractable()) return false;
+    const std::optional<Rect> rect = Ui::ScreenRectOf(object);
+    return rect && Ui::Reaches(object, rect->Center());
+}
+
+}  // namespace
 
 Client::Client(ClientOptions clientOptions)
     : options(std::move(clientOptions)), overlay(std::make_unique<DrawList>()) {
@@ -62,6 +88,10 @@ void Client::SetPaused(bool shouldPause) {
     Scenes::NotifyPause(shouldPause);
     // A program in the background may be ended without warning.
     if (shouldPause) Preferences::Save();
+}
+
+bool Client::CanPlay() const {
+    return Scenes::ActiveName() == SceneNames::kMain && HasEveryManager() && ReachesPlayButton();
 }
 
 void Client::OpenLink(const std::string& link) {

@@ -35,6 +35,9 @@ public:
     void Step(double seconds);
     void Draw(Renderer& renderer);
     void SetPaused(bool isPaused);
+    /// The menus are up with every feature's manager built, and a finger reaches the Play button: once such a
+    /// frame is shown, the player can start a match.
+    bool CanPlay() const;
     /// A dynamic link or a deep link, as if the player had opened it.
     void OpenLink(const std::string& link);
     /// Ends the game as if it were killed, and starts it afresh on the same profile.
@@ -53,6 +56,9 @@ private:
     int bootCount = 0;
     bool isPaused = false;
 };
+
+/// What the game's log says once it has shown the first frame of the run in which Play can be pressed.
+constexpr const char* kPlayableShownLine = "Shown: Play can be pressed";
 
 /// Reads "540x960". Throws for anything else.
 glm::ivec2 ParseScreenSize(std::string_view text);

@@ -59,6 +59,7 @@ void Play(Options options) {
     SoundDevice soundDevice;
     DesktopNotifier notifier("Vaultmarch");
 
+    bool hasShownPlayable = false;
     for (FramePacer pacer; !Application::IsQuitting();) {
         const double seconds = pacer.WaitForNextFrame();
         window.ReadEvents();
@@ -73,6 +74,11 @@ void Play(Options options) {
         }
         client.Draw(renderer);
         window.Present();
+        // The line tells how long the start took, as the player saw it.
+        if (!hasShownPlayable && client.CanPlay()) {
+            hasShownPlayable = true;
+            Log::Info(kPlayableShownLine);
+        }
     }
     client.Quit();
 }
