@@ -102,6 +102,7 @@ std::vector<Database::Row> Database::Run(Sql sql, Parameters parameters) {
     }
     std::vector<Row> rows;
     while (sqlite3_step(statement) == SQLITE_ROW) rows.push_back(ReadRow(statement));
+    stepsTaken += sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1);
     Check(sqlite3_reset(statement));  // It repeats the error of the last step.
     return rows;
 }

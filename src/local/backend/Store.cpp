@@ -63,6 +63,52 @@ Value ReadStored(Database& database, const std::string& instance, const std::str
     return root.IsEmpty() ? Value() : root;
 }
 
+/// Steps through a node's children in key order, from one end of a range of leaves, with one seek of the
+/// index a child: a window costs what it holds, however many children the node has.
+struct ChildWalk {
+    /// 0 takes every child.
+    std::vector<std::string> FromFirst(int most) {
+        std::vector<std::string> keys;
+        while (most == 0 || std::ssize(keys) < most) {
+            const std::optional<std::string> leaf = database.One(
+                "SELECT path FROM leaves WHERE instance = ? AND path >= ? AND path < ? ORDER BY path LIMIT 1",
+                {instance, from, to});
+            if (!leaf) break;
+            keys.push_back(KeyOf(*leaf));
+            from = prefix + keys.back() + kPastKeyEnd;
+        }
+        return keys;
+    }
+
+    /// In key order, as FromFirst.
+    std::vector<std::string> FromLast(int most) {
+        std::vector<std::string> keys;
+        while (std::ssize(keys) < most) {
+            const std::optional<std::string> leaf = database.One(
+                "SELECT path FROM leaves WHERE instance = ? AND path >= ? AND path < ? "
+                "ORDER BY path DESC LIMIT 1",
+                {instance, from, to});
+            if (!leaf) break;
+            keys.push_back(KeyOf(*leaf));
+            to = prefix + keys.back() + kKeyEnd;
+        }
+        std::ranges::reverse(keys);
+        return keys;
+    }
+
+    /// The key of the child that holds a leaf.
+    std::string KeyOf(const std::string& leaf) const {
+        return leaf.substr(prefix.size(), leaf.find(kKeyEnd, prefix.size()) - prefix.size());
+    }
+
+    Database& database;
+    const std::string& instance;
+    const std::string& prefix;
+    /// The range of leaves that is left, from inclusive, to exclusive.
+    std::string from;
+    std::string to;
+};
+
 }  // namespace
 
 Store::Store(Database& database, const ServerSettings& settings, Random& chance)
@@ -149,18 +195,21 @@ Value Store::ReadNode(const std::string& instance, std::string_view path) {
 std::vector<std::string> Store::ChildKeys(const std::string& instance, std::string_view path,
                                           const KeyRange& range) {
     const std::string prefix = PrefixOf(Tree::ParsePath(path));
-    const std::string from = prefix + range.StartAt + kKeyEnd;
-    const std::string to = range.EndAt.empty() ? EndOf(prefix) : prefix + range.EndAt + kPastKeyEnd;
-    std::vector<std::string> keys;
-    for (const Database::Row& leaf :
-         database.Run("SELECT path FROM leaves WHERE instance = ? AND path >= ? AND path < ? ORDER BY path",
-                      {instance, from, to})) {
-        std::string key = leaf[0].substr(prefix.size(), leaf[0].find(kKeyEnd, prefix.size()) - prefix.size());
-        if (keys.empty() || keys.back() != key) keys.push_back(std::move(key));
-    }
-    if (range.First > 0 && std::ssize(keys) > range.First) keys.resize(range.First);
+    ChildWalk walk{database, instance, prefix, prefix + range.StartAt + kKeyEnd,
+                   range.EndAt.empty() ? EndOf(prefix) : prefix + range.EndAt + kPastKeyEnd};
+    if (range.First == 0 && range.Last > 0) return walk.FromLast(range.Last);
+    std::vector<std::string> keys = walk.FromFirst(range.First);
     if (range.Last > 0 && std::ssize(keys) > range.Last) keys.erase(keys.begin(), keys.end() - range.Last);
     return keys;
+}
+
+void Store::RemoveChildrenUpTo(const std::string& instance, std::string_view pathText,
+                               const std::string& lastKey) {
+    const TreePath path = Tree::ParsePath(pathText);
+    const std::string prefix = PrefixOf(path);
+    database.Run("DELETE FROM leaves WHERE instance = ? AND path >= ? AND path < ?",
+                 {instance, prefix + kKeyEnd, prefix + lastKey + kPastKeyEnd});
+    nodeChanges.push_back({instance, path});
 }
 
 Dict Store::ReadChildren(const std::string& instance, std::string_view path, const KeyRange& range) {

@@ -57,8 +57,11 @@ public:
     /// A copy of a realtime node; absent when there is none.
     Value ReadNode(const std::string& instance, std::string_view path);
     Dict ReadChildren(const std::string& instance, std::string_view path, const KeyRange& range);
+    /// The keys of a window on the children, read from the end that the window counts from.
     std::vector<std::string> ChildKeys(const std::string& instance, std::string_view path,
                                        const KeyRange& range);
+    /// Removes the children whose keys come up to that one, and it too, at once however many they are.
+    void RemoveChildrenUpTo(const std::string& instance, std::string_view path, const std::string& lastKey);
     /// Null removes the node.
     void WriteNode(const std::string& instance, std::string_view path, const Value& value);
     /// The nodes just below a root, such as "parties/<code>", in every instance, whose child `key` holds
