@@ -461,6 +461,7 @@ const CommandSet kCommands{{"guilds-create", Create},
 
 /// Guild pages are public; only commands write them.
 const DocumentRule kGuildRule{kGuilds, AnyPlayer};
+const DocumentIndex kJoinRequestsBySender{kJoinRequests, "from"};
 
 // The development menu's actions on guilds.
 
