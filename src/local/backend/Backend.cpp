@@ -54,6 +54,7 @@ Backend::Backend(const std::filesystem::path& folder, std::uint64_t seed)
       database(std::make_unique<Database>(PrepareDatabaseFile(folder))),
       rooms(std::make_unique<RoomHost>(*this)) {
     Chance = Random(SeedOfThisStart(*database, seed));
+    DocumentIndex::Build(*database);
     BackendSession::RunDisconnectWrites(*this, *database, {});
 }
 
@@ -83,6 +84,10 @@ void Backend::RunJobs() {
         nextJobTimes[index] = Time::Real() + jobs[index].IntervalSeconds;
         Log::Guard("Backend job", [&] { jobs[index].Run(*this); });
     }
+}
+
+std::int64_t Backend::StepsTaken() const {
+    return database->StepsTaken();
 }
 
 void Backend::Transact(const std::function<void(Store&)>& work) {

@@ -30,6 +30,9 @@ public:
     void Step();
     /// Commits all of `work` and tells the listeners, or none of it if it throws. Does not nest.
     void Transact(const std::function<void(Store&)>& work);
+    /// The work that the database has done so far: what shows that a request costs the same however much is
+    /// stored.
+    std::int64_t StepsTaken() const;
     /// Runs a command as a client's call would, and gives the reply. Throws where the call would fail.
     Dict Call(const std::string& uid, const std::string& name, const Dict& request);
 

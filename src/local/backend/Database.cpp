@@ -19,6 +19,14 @@ constexpr std::array kMigrations{R"(
     CREATE TABLE disconnect_writes (session INTEGER, instance TEXT, path TEXT, uid TEXT NOT NULL,
                                     data BLOB NOT NULL, UNIQUE (session, instance, path));
     PRAGMA user_version = 1;
+)",
+                                 R"(
+    CREATE TABLE document_fields (collection TEXT NOT NULL, field TEXT NOT NULL, value NOT NULL,
+                                  id TEXT NOT NULL);
+    CREATE INDEX document_fields_by_value ON document_fields (collection, field, value);
+    CREATE INDEX document_fields_by_document ON document_fields (collection, id);
+    CREATE TABLE indexed_fields (collection TEXT, field TEXT, PRIMARY KEY (collection, field));
+    PRAGMA user_version = 2;
 )"};
 
 /// SQLite takes a null pointer for NULL.
@@ -102,6 +110,7 @@ std::vector<Database::Row> Database::Run(Sql sql, Parameters parameters) {
     }
     std::vector<Row> rows;
     while (sqlite3_step(statement) == SQLITE_ROW) rows.push_back(ReadRow(statement));
+    stepsTaken += sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1);
     Check(sqlite3_reset(statement));  // It repeats the error of the last step.
     return rows;
 }

@@ -43,6 +43,10 @@ public:
     /// The first column of the first row.
     std::optional<std::string> One(Sql sql, Parameters parameters = {});
 
+    /// The work that the statements have done so far, in steps of SQLite's machine: what shows that a request
+    /// costs the same however much is stored.
+    std::int64_t StepsTaken() const { return stepsTaken; }
+
     void Begin() { Run("BEGIN"); }
     void Commit() { Run("COMMIT"); }
     void RollBack();
@@ -61,6 +65,7 @@ private:
     std::filesystem::path file;
     std::unique_ptr<sqlite3, Release> connection;
     std::map<std::string_view, std::unique_ptr<sqlite3_stmt, Release>> statements;
+    std::int64_t stepsTaken = 0;
 };
 
 }  // namespace vm

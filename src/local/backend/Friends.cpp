@@ -13,6 +13,9 @@ using Guilds::kPresence;
 
 /// Suggestions are players who were here this recently.
 constexpr double kSuggestionDays = 7;
+/// Suggestions are the nearest in trophies among so many of the players seen latest, so that drawing them
+/// costs the same however many players there are.
+constexpr int kSuggestionPool = 100;
 
 void Link(Store& db, const std::string& uid, const std::string& other, bool isLinked) {
     const std::optional<Dict> card = db.Find(kPresence, uid);
@@ -74,11 +77,12 @@ void RefreshSuggestions(Store& db, const std::string& uid) {
     const int trophies = player.GetInt("trophies");
     const DateTime since = db.Now.AddSeconds(-kSuggestionDays * 86400);
     std::vector<std::pair<int, std::string>> byDistance;
-    for (const DocumentSnapshot& card : db.All(kPresence)) {
-        const bool isCandidate = card.Id != uid && db.HasPlayer(card.Id) && !recent.Contains(card.Id) &&
-                                 std::ranges::find(friends, card.Id) == friends.end() &&
-                                 card.Data.GetDateTime("lc") >= since;
-        if (isCandidate) byDistance.emplace_back(std::abs(card.Data.GetInt("t") - trophies), card.Id);
+    for (const std::string& id : db.LatestBy(kPresence, "lc", kSuggestionPool)) {
+        const std::optional<Dict> card = db.Find(kPresence, id);
+        const bool isCandidate = card && id != uid && db.HasPlayer(id) && !recent.Contains(id) &&
+                                 std::ranges::find(friends, id) == friends.end() &&
+                                 card->GetDateTime("lc") >= since;
+        if (isCandidate) byDistance.emplace_back(std::abs(card->GetInt("t") - trophies), id);
     }
     std::ranges::sort(byDistance);
     byDistance.resize(std::min<std::size_t>(byDistance.size(), kMostSuggestions));

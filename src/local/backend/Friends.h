@@ -26,8 +26,8 @@ void Befriend(Store& db, const std::string& uid, const std::string& other);
 void Unfriend(Store& db, const std::string& uid, const std::string& other);
 /// Follows the record of the device that has the account: the card is online while there is one.
 void SetOnline(Store& db, const std::string& uid, bool isOnline);
-/// Fills the player's "suggestUids": players of about the same trophies, seen lately, who are neither
-/// friends nor met in the last matches.
+/// Fills the player's "suggestUids": players of about the same trophies among those seen latest, who are
+/// neither friends nor met in the last matches.
 void RefreshSuggestions(Store& db, const std::string& uid);
 
 }  // namespace Friends

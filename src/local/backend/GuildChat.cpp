@@ -31,12 +31,33 @@ std::string NextKey(Store& db, const Room& room) {
     return fmt::format("{:0{}}", next, kKeyWidth);
 }
 
+/// Takes out what has fallen out of the window, which is at most one message after a post, or a whole
+/// stretch of a room that was kept before rooms had a window.
+void Prune(Store& db, const Room& room) {
+    const std::vector<std::string> kept =
+        db.ChildKeys(room.Instance, room.Path, KeyRange{.Last = kWindow + 1});
+    if (std::ssize(kept) > kWindow) db.RemoveChildrenUpTo(room.Instance, room.Path, kept.front());
+}
+
 /// Keys come from players too, and must not name any other node.
 bool IsMessageKey(const std::string& key) {
     return key.size() == kKeyWidth && std::ranges::all_of(key, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
+
+bool Spend(Store& db, const std::string& uid, const Pace& pace) {
+    if (db.Settings.AllowsDevelopmentCommands) return true;
+    const Dict bookkeeping = db.Ensure("bookkeeping", uid);
+    const std::string allowanceKey = fmt::format("{}Allowance", pace.Name);
+    const std::string countedKey = fmt::format("{}CountedAt", pace.Name);
+    const double rested = std::max(0.0, db.Now.SecondsSince(bookkeeping.GetDateTime(countedKey)));
+    const double allowance =
+        std::min(pace.MostAtOnce, bookkeeping.GetDouble(allowanceKey) + rested / pace.SecondsEach);
+    if (allowance < 1) return false;
+    bookkeeping.SetAll({{allowanceKey, allowance - 1}, {countedKey, db.Now}});
+    return true;
+}
 
 Dict RoomIdFor(const std::string& guildId) {
     return {{"shard", 0}, {"key", guildId}};
@@ -47,6 +68,7 @@ std::string Post(Store& db, const Dict& guild, const std::string& type, const Di
     const std::string key = NextKey(db, room);
     db.WriteNode(room.Instance, room.Path + "/" + key,
                  Dict{{"t", type}, {"ts", static_cast<std::int64_t>(db.Now.UnixSeconds())}, {"d", payload}});
+    Prune(db, room);
     return key;
 }
 

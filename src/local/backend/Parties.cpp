@@ -117,6 +117,10 @@ const DocumentRule kInviteSlots{PartyInvites::kCollection, MayReadInviteSlot<Par
 const DocumentRule kCustomMatchInviteSlots{CustomMatchInvites::kCollection,
                                            MayReadInviteSlot<CustomMatchInvites>,
                                            MayWriteInviteSlot<CustomMatchInvites>};
+// The client watches the slots that its player has filled.
+const DocumentIndex kInviteSlotsByInviter{PartyInvites::kCollection, PartyInvites::kInviter};
+const DocumentIndex kCustomMatchInviteSlotsByInviter{CustomMatchInvites::kCollection,
+                                                     CustomMatchInvites::kInviter};
 
 }  // namespace
 

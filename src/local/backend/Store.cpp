@@ -63,7 +63,111 @@ Value ReadStored(Database& database, const std::string& instance, const std::str
     return root.IsEmpty() ? Value() : root;
 }
 
+/// Steps through a node's children in key order, from one end of a range of leaves, with one seek of the
+/// index a child: a window costs what it holds, however many children the node has.
+struct ChildWalk {
+    /// 0 takes every child.
+    std::vector<std::string> FromFirst(int most) {
+        std::vector<std::string> keys;
+        while (most == 0 || std::ssize(keys) < most) {
+            const std::optional<std::string> leaf = database.One(
+                "SELECT path FROM leaves WHERE instance = ? AND path >= ? AND path < ? ORDER BY path LIMIT 1",
+                {instance, from, to});
+            if (!leaf) break;
+            keys.push_back(KeyOf(*leaf));
+            from = prefix + keys.back() + kPastKeyEnd;
+        }
+        return keys;
+    }
+
+    /// In key order, as FromFirst.
+    std::vector<std::string> FromLast(int most) {
+        std::vector<std::string> keys;
+        while (std::ssize(keys) < most) {
+            const std::optional<std::string> leaf = database.One(
+                "SELECT path FROM leaves WHERE instance = ? AND path >= ? AND path < ? "
+                "ORDER BY path DESC LIMIT 1",
+                {instance, from, to});
+            if (!leaf) break;
+            keys.push_back(KeyOf(*leaf));
+            to = prefix + keys.back() + kKeyEnd;
+        }
+        std::ranges::reverse(keys);
+        return keys;
+    }
+
+    /// The key of the child that holds a leaf.
+    std::string KeyOf(const std::string& leaf) const {
+        return leaf.substr(prefix.size(), leaf.find(kKeyEnd, prefix.size()) - prefix.size());
+    }
+
+    Database& database;
+    const std::string& instance;
+    const std::string& prefix;
+    /// The range of leaves that is left, from inclusive, to exclusive.
+    std::string from;
+    std::string to;
+};
+
+/// What an index holds of a value, or none for a kind that it does not hold.
+std::optional<std::variant<std::int64_t, std::string>> IndexedValue(const Value& value) {
+    if (value.IsInteger() || value.IsBool()) return value.IsBool() ? value.AsBool() : value.AsLong();
+    if (value.IsString()) return value.AsString();
+    if (value.IsTimestamp()) return value.AsDateTime().UnixMilliseconds;
+    return std::nullopt;
+}
+
+bool IsIndexed(const std::string& collection, const std::string& field) {
+    return std::ranges::any_of(DocumentIndex::All(), [&](const DocumentIndex* index) {
+        return index->Collection == collection && index->Field == field;
+    });
+}
+
+void InsertIndexRow(Database& database, const DocumentIndex& index, const std::string& id,
+                    const Value& value) {
+    const auto indexed = IndexedValue(value);
+    if (!indexed) return;
+    std::visit(
+        [&](const auto& each) {
+            database.Run("INSERT INTO document_fields VALUES (?, ?, ?, ?)",
+                         {index.Collection, index.Field, each, id});
+        },
+        *indexed);
+}
+
+/// The rows of one document in one index: its value, or each value of its list.
+void InsertIndexRows(Database& database, const DocumentIndex& index, const std::string& id,
+                     const Dict& data) {
+    const Value& value = data[index.Field];
+    if (!value.IsList()) return InsertIndexRow(database, index, id, value);
+    for (const Value& element : value.AsList()) InsertIndexRow(database, index, id, element);
+}
+
 }  // namespace
+
+DocumentIndex::DocumentIndex(std::string collection, std::string field)
+    : Collection(std::move(collection)), Field(std::move(field)) {
+    const_cast<std::vector<const DocumentIndex*>&>(All()).push_back(this);
+}
+
+const std::vector<const DocumentIndex*>& DocumentIndex::All() {
+    static std::vector<const DocumentIndex*> all;
+    return all;
+}
+
+void DocumentIndex::Build(Database& database) {
+    database.Begin();
+    for (const DocumentIndex* index : All()) {
+        if (database.One("SELECT 1 FROM indexed_fields WHERE collection = ? AND field = ?",
+                         {index->Collection, index->Field}))
+            continue;
+        for (const Database::Row& row :
+             database.Run("SELECT id, data FROM documents WHERE collection = ?", {index->Collection}))
+            InsertIndexRows(database, *index, row[0], MessagePack::Decode(row[1]).AsDict());
+        database.Run("INSERT INTO indexed_fields VALUES (?, ?)", {index->Collection, index->Field});
+    }
+    database.Commit();
+}
 
 Store::Store(Database& database, const ServerSettings& settings, Random& chance)
     : Now(Time::UtcNow()),
@@ -97,6 +201,13 @@ Store::OpenDocument& Store::Open(const std::string& collection, const std::strin
 
 Dict Store::Player(const std::string& uid) {
     return Ensure(kPlayers, uid);
+}
+
+bool Store::HasPlayer(const std::string& uid) {
+    if (const auto open = documents.find({kPlayers, uid}); open != documents.end())
+        return open->second.Data && !open->second.Data->IsEmpty();
+    return database.One("SELECT 1 FROM documents WHERE collection = ? AND id = ?", {kPlayers, uid})
+        .has_value();
 }
 
 std::optional<Dict> Store::Find(const std::string& collection, const std::string& id) {
@@ -136,10 +247,46 @@ std::vector<DocumentSnapshot> Store::All(const std::string& collection) {
     return found;
 }
 
+std::set<std::string> Store::CandidatesFor(const DocumentQuery& query) {
+    if (query.Kind == DocumentQuery::Test::IdIn) {
+        const std::vector<std::string> ids = query.Operand.AsList().ToStrings();
+        return {ids.begin(), ids.end()};
+    }
+    const auto indexed = IndexedValue(query.Operand);
+    if (!indexed || !IsIndexed(query.Collection, query.Field)) return IdsIn(query.Collection);
+    std::set<std::string> ids;
+    std::visit(
+        [&](const auto& each) {
+            for (const Database::Row& row : database.Run(
+                     "SELECT id FROM document_fields WHERE collection = ? AND field = ? AND value = ?",
+                     {query.Collection, query.Field, each}))
+                ids.insert(row[0]);
+        },
+        *indexed);
+    // What this transaction has written is not in the index until it commits.
+    for (const auto& [name, document] : documents) {
+        if (name.first == query.Collection) ids.insert(name.second);
+    }
+    return ids;
+}
+
 std::vector<DocumentSnapshot> Store::Query(const DocumentQuery& query) {
-    std::vector<DocumentSnapshot> found = All(query.Collection);
-    std::erase_if(found, [&](const DocumentSnapshot& other) { return !query.Matches(other.Id, other.Data); });
+    std::vector<DocumentSnapshot> found;
+    for (const std::string& id : CandidatesFor(query)) {
+        const std::optional<Dict> data = Find(query.Collection, id);
+        if (data && !IsUnusedPlayer(query.Collection, *data) && query.Matches(id, *data))
+            found.push_back({id, true, *data});
+    }
     return found;
+}
+
+std::vector<std::string> Store::LatestBy(const std::string& collection, const std::string& field, int most) {
+    std::vector<std::string> ids;
+    for (const Database::Row& row : database.Run("SELECT id FROM document_fields WHERE collection = ? AND "
+                                                 "field = ? ORDER BY value DESC LIMIT ?",
+                                                 {collection, field, std::int64_t{most}}))
+        ids.push_back(row[0]);
+    return ids;
 }
 
 Value Store::ReadNode(const std::string& instance, std::string_view path) {
@@ -149,18 +296,21 @@ Value Store::ReadNode(const std::string& instance, std::string_view path) {
 std::vector<std::string> Store::ChildKeys(const std::string& instance, std::string_view path,
                                           const KeyRange& range) {
     const std::string prefix = PrefixOf(Tree::ParsePath(path));
-    const std::string from = prefix + range.StartAt + kKeyEnd;
-    const std::string to = range.EndAt.empty() ? EndOf(prefix) : prefix + range.EndAt + kPastKeyEnd;
-    std::vector<std::string> keys;
-    for (const Database::Row& leaf :
-         database.Run("SELECT path FROM leaves WHERE instance = ? AND path >= ? AND path < ? ORDER BY path",
-                      {instance, from, to})) {
-        std::string key = leaf[0].substr(prefix.size(), leaf[0].find(kKeyEnd, prefix.size()) - prefix.size());
-        if (keys.empty() || keys.back() != key) keys.push_back(std::move(key));
-    }
-    if (range.First > 0 && std::ssize(keys) > range.First) keys.resize(range.First);
+    ChildWalk walk{database, instance, prefix, prefix + range.StartAt + kKeyEnd,
+                   range.EndAt.empty() ? EndOf(prefix) : prefix + range.EndAt + kPastKeyEnd};
+    if (range.First == 0 && range.Last > 0) return walk.FromLast(range.Last);
+    std::vector<std::string> keys = walk.FromFirst(range.First);
     if (range.Last > 0 && std::ssize(keys) > range.Last) keys.erase(keys.begin(), keys.end() - range.Last);
     return keys;
+}
+
+void Store::RemoveChildrenUpTo(const std::string& instance, std::string_view pathText,
+                               const std::string& lastKey) {
+    const TreePath path = Tree::ParsePath(pathText);
+    const std::string prefix = PrefixOf(path);
+    database.Run("DELETE FROM leaves WHERE instance = ? AND path >= ? AND path < ?",
+                 {instance, prefix + kKeyEnd, prefix + lastKey + kPastKeyEnd});
+    nodeChanges.push_back({instance, path});
 }
 
 Dict Store::ReadChildren(const std::string& instance, std::string_view path, const KeyRange& range) {
@@ -202,6 +352,17 @@ std::vector<Dict> Store::NodesWhere(const std::string& root, const std::string& 
     return nodes;
 }
 
+void Store::Reindex(const std::string& collection, const std::string& id, const std::optional<Dict>& data) {
+    if (std::ranges::none_of(DocumentIndex::All(),
+                             [&](const DocumentIndex* index) { return index->Collection == collection; }))
+        return;
+    database.Run("DELETE FROM document_fields WHERE collection = ? AND id = ?", {collection, id});
+    if (!data) return;
+    for (const DocumentIndex* index : DocumentIndex::All()) {
+        if (index->Collection == collection) InsertIndexRows(database, *index, id, *data);
+    }
+}
+
 std::string Store::NewId(int length) {
     return RandomId(Chance, length);
 }
@@ -226,6 +387,7 @@ StoreChanges Store::Flush() {
         } else {
             database.Run("DELETE FROM documents WHERE collection = ? AND id = ?", {collection, id});
         }
+        Reindex(collection, id, exists ? document.Data : std::nullopt);
         document.Bytes = std::move(bytes);
         changes.Documents.push_back({collection, id, document.Data});
     }

@@ -34,6 +34,20 @@ struct StoreChanges {
     std::vector<NodeChange> Nodes;
 };
 
+/// A field of one collection's documents that the backend keeps an index of, so that a query by it, or the
+/// documents latest by it, read only the documents that they give. A feature declares one beside its
+/// commands, and an index that a database lacks is built when the backend opens it. Integers, texts and
+/// timestamps are indexed, alone or in a list; a query for a value of any other kind reads the collection.
+struct DocumentIndex {
+    DocumentIndex(std::string collection, std::string field);
+    static const std::vector<const DocumentIndex*>& All();
+    /// Fills the indexes that the database does not have yet from the documents stored before.
+    static void Build(Database& database);
+
+    std::string Collection;
+    std::string Field;
+};
+
 /// The backend's state inside one transaction, free of access rules. The documents that it hands out are
 /// live: edit them in place, and they are saved when the transaction commits.
 class Store {
@@ -44,21 +58,28 @@ public:
 
     /// A player's private document, which no client can read. Empty until something is put into it.
     Dict Player(const std::string& uid);
-    bool HasPlayer(const std::string& uid) { return !Player(uid).IsEmpty(); }
+    /// Reads no document.
+    bool HasPlayer(const std::string& uid);
 
     std::optional<Dict> Find(const std::string& collection, const std::string& id);
     /// Makes an empty document when there is none.
     Dict Ensure(const std::string& collection, const std::string& id);
     void Put(const std::string& collection, const std::string& id, Dict data);
     void Delete(const std::string& collection, const std::string& id);
+    /// Reads only the documents that an index gives, where there is one.
     std::vector<DocumentSnapshot> Query(const DocumentQuery& query);
+    /// The ids of the stored documents with the latest values of an indexed field, latest first.
+    std::vector<std::string> LatestBy(const std::string& collection, const std::string& field, int most);
     std::vector<DocumentSnapshot> All(const std::string& collection);
 
     /// A copy of a realtime node; absent when there is none.
     Value ReadNode(const std::string& instance, std::string_view path);
     Dict ReadChildren(const std::string& instance, std::string_view path, const KeyRange& range);
+    /// The keys of a window on the children, read from the end that the window counts from.
     std::vector<std::string> ChildKeys(const std::string& instance, std::string_view path,
                                        const KeyRange& range);
+    /// Removes the children whose keys come up to that one, and it too, at once however many they are.
+    void RemoveChildrenUpTo(const std::string& instance, std::string_view path, const std::string& lastKey);
     /// Null removes the node.
     void WriteNode(const std::string& instance, std::string_view path, const Value& value);
     /// The nodes just below a root, such as "parties/<code>", in every instance, whose child `key` holds
@@ -94,6 +115,9 @@ private:
 
     OpenDocument& Open(const std::string& collection, const std::string& id);
     std::set<std::string> IdsIn(const std::string& collection);
+    /// The ids that may match: from an index when there is one, else every id of the collection.
+    std::set<std::string> CandidatesFor(const DocumentQuery& query);
+    void Reindex(const std::string& collection, const std::string& id, const std::optional<Dict>& data);
 
     Database& database;
     std::map<std::pair<std::string, std::string>, OpenDocument> documents;

@@ -47,6 +47,8 @@ void SweepMatches(Backend& backend) {
 }
 
 const BackendJob kSweep{kSweepSeconds, SweepMatches};
+/// A player's start looks for a match to rejoin.
+const DocumentIndex kMatchesByPlayer{kMatches, "uids"};
 
 }  // namespace
 

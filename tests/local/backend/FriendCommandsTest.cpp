@@ -202,5 +202,21 @@ TEST_F(FriendCommandsTest, SuggestionsAreRecentStrangersOfAboutTheSameTrophies) 
     EXPECT_THAT(StoredPlayer(ana).GetList("suggestUids").ToStrings(), ElementsAre(bo));
 }
 
+TEST_F(FriendCommandsTest, ANewPlayersStartCostsTheSameAmongAHundredAndFiftyPlayersOrSixHundred) {
+    const auto start = [&](const std::string& uid) {
+        const std::int64_t before = backend.StepsTaken();
+        backend.Call(uid, "getUserInitData", {});
+        return backend.StepsTaken() - before;
+    };
+    // Beyond the hundred players seen latest, whom suggestions are drawn from.
+    for (int player = 0; player < 150; ++player) start(fmt::format("p{}", player));
+    const std::int64_t few = start("early");
+    for (int player = 150; player < 600; ++player) start(fmt::format("p{}", player));
+    const std::int64_t many = start("late");
+    // Reading every player's card and document took some 2,000 steps a player.
+    EXPECT_LE(many, few + few / 10);
+    EXPECT_EQ(StoredPlayer("late").GetList("suggestUids").Count(), Friends::kMostSuggestions);
+}
+
 }  // namespace
 }  // namespace vm

@@ -144,6 +144,28 @@ TEST_F(GuildChatCommandsTest, AMemberPostsTenAtOnceAndThenOneEveryTwoSeconds) {
     EXPECT_EQ(std::ranges::count(Types(), "chat"), 10 + 1 + 1 + 1 + 10);
 }
 
+TEST_F(GuildChatCommandsTest, ARoomKeepsItsNewestFiveHundredMessagesHoweverItWasFilled) {
+    std::vector<std::string> posted = Room().Keys();
+    for (int line = 0; line < 520; ++line)
+        posted.push_back(
+            backend.Call(bo, "guilds-postChat", {{"message", fmt::format("line {}", line)}}).GetString("id"));
+    EXPECT_EQ(Room().Keys(), std::vector(posted.end() - 500, posted.end()));
+    EXPECT_EQ(Room().GetDict(posted.back())["d"]["m"], Value("line 519"));
+
+    // A room that was kept whole before rooms had a window loses all that lies beyond it at the next post.
+    backend.Transact([&](Store& db) {
+        Dict lines;
+        for (int line = 0; line < 3'000; ++line)
+            lines.Set(fmt::format("{:016}", line + 1),
+                      Dict{{"t", "chat"}, {"ts", 0}, {"d", Dict{{"m", "old"}}}});
+        db.WriteNode(ShardingManager::ChatInstanceName(0), RoomPath(), lines);
+    });
+    const std::string key = backend.Call(ana, "guilds-postChat", {{"message", "new"}}).GetString("id");
+    EXPECT_EQ(Room().Count(), 500);
+    EXPECT_EQ(Room().Keys().front(), fmt::format("{:016}", 2'502));
+    EXPECT_EQ(Room().Keys().back(), key);
+}
+
 TEST_F(GuildChatCommandsTest, ControlAndDirectionCharactersAreTakenOutAndALineOfNothingVisibleIsRefused) {
     const std::string marks = [] {
         std::string text = "Z";

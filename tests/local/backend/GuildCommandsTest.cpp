@@ -1,3 +1,4 @@
+#include "core/Time.h"
 #include "game/economy/CurrencySO.h"
 #include "game/match/connection/ShardingManager.h"
 #include "local/backend/AccessRules.h"
@@ -276,6 +277,33 @@ TEST_F(GuildCommandsTest, ALeaderWhoLeavesHandsOverAndTheLastOneClosesTheGuild) 
     Accepted(bo, "guilds-leave");
     EXPECT_FALSE(Document(Guilds::kGuilds, guild).has_value());
     EXPECT_EQ(Refused(bo, "guilds-leave"), "not_in_guild");
+}
+
+TEST_F(GuildCommandsTest, APlayerPostsFourNoticesAtOnceAndThenOneEveryHalfMinute) {
+    backend.Settings.AllowsDevelopmentCommands = false;
+    const std::string guild = Found(ana, "Revolving Door");
+    const auto notices = [&] {
+        return ChatKeys(guild, "guild_join").size() + ChatKeys(guild, "guild_leave").size();
+    };
+    for (int round = 0; round < 10; ++round) {
+        Accepted(bo, "guilds-join", {{"guildID", guild}});
+        EXPECT_EQ(RankOf(guild, bo), "member") << round;
+        Accepted(bo, "guilds-leave");
+        EXPECT_EQ(RankOf(guild, bo), "") << round;
+    }
+    EXPECT_EQ(notices(), 1u + 4u) << "The founding's and four of Bo's";
+    Time::AdvanceVirtualClock(30);
+    Accepted(bo, "guilds-join", {{"guildID", guild}});
+    Accepted(bo, "guilds-leave");
+    EXPECT_EQ(notices(), 1u + 5u);
+    // Another player's doings, and the founder's ranks, are counted apart from Bo's.
+    Accepted(cy, "guilds-join", {{"guildID", guild}});
+    Accepted(ana, "guilds-promoteMember", {{"id", cy}});
+    EXPECT_EQ(notices(), 1u + 6u);
+    EXPECT_EQ(ChatKeys(guild, "guild_promote").size(), 1u);
+    // Notices leave the chat's own allowance alone.
+    for (int line = 0; line < 10; ++line)
+        EXPECT_FALSE(backend.Call(cy, "guilds-postChat", {{"message", "hi"}}).Contains("validation_errors"));
 }
 
 TEST_F(GuildCommandsTest, AFullGuildTakesNobodyMore) {

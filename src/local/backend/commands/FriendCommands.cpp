@@ -155,5 +155,13 @@ const CommandSet kCommands{{"getFriendInvite", GetFriendInvite},
 const DocumentRule kPresenceRule{Guilds::kPresence, AnyPlayer};
 const DocumentRule kRequestRule{kRequests, IsOwnRequest};
 
+// A player's friends, and the players seen latest, whom suggestions are drawn from; the guild's members
+// whom its roster watches; a player's requests either way.
+const DocumentIndex kCardsByFriend{Guilds::kPresence, "f"};
+const DocumentIndex kCardsBySeen{Guilds::kPresence, "lc"};
+const DocumentIndex kCardsByGuild{Guilds::kPresence, "g"};
+const DocumentIndex kRequestsByReceiver{kRequests, "tp"};
+const DocumentIndex kRequestsBySender{kRequests, "rp"};
+
 }  // namespace
 }  // namespace vm

@@ -18,8 +18,7 @@ namespace {
 constexpr const char* kReports = "guild_chat_reports";
 /// A member may post so many lines and emotes at once, and one more for every so many seconds since: more
 /// than anyone types, far fewer than a script sends to every member.
-constexpr double kMostPostsAtOnce = 10;
-constexpr double kSecondsPerPost = 2;
+constexpr GuildChat::Pace kPostPace{"chat", 10, 2};
 
 void Check(bool condition, std::string_view key) {
     if (!condition) throw Refusal::With({{"validation_errors", Dict{{std::string(key), true}}}});
@@ -41,18 +40,6 @@ Dict Posted(Store& db, const std::string& key) {
     return {{"id", key}, {"ts", static_cast<std::int64_t>(db.Now.UnixSeconds())}};
 }
 
-/// Refuses a post beyond the member's allowance, and takes one post from it. A development backend takes
-/// posts as fast as a script sends them, so that a test can fill a room.
-void SpendPost(CommandCall& call) {
-    if (call.Db.Settings.AllowsDevelopmentCommands) return;
-    const Dict bookkeeping = call.Db.Ensure("bookkeeping", call.Uid);
-    const double rested = std::max(0.0, call.Db.Now.SecondsSince(bookkeeping.GetDateTime("chatCountedAt")));
-    const double allowance =
-        std::min(kMostPostsAtOnce, bookkeeping.GetDouble("chatAllowance") + rested / kSecondsPerPost);
-    Check(allowance >= 1, "chat_too_fast");
-    bookkeeping.SetAll({{"chatAllowance", allowance - 1}, {"chatCountedAt", call.Db.Now}});
-}
-
 Dict PostEmote(CommandCall& call, const Dict& guild) {
     const std::string emote = StringAt(call.Request, "emote");
     Check(call.Player().GetDict("cosmetics").GetList(CosmeticSO::kEmote).Contains(emote), "invalid_emote");
@@ -63,7 +50,7 @@ Dict PostEmote(CommandCall& call, const Dict& guild) {
 
 Dict PostChat(CommandCall& call) {
     const Dict guild = MyGuild(call.Db, call.Uid);
-    SpendPost(call);
+    Check(GuildChat::Spend(call.Db, call.Uid, kPostPace), "chat_too_fast");
     if (call.Request.Contains("emote")) return PostEmote(call, guild);
     const std::string line = ContentRoot().guilds->RemoveChatPattern(
         Text::Encode(Text::Decode(StringAt(call.Request, "message"))));

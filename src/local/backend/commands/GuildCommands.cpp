@@ -68,6 +68,16 @@ std::string Notify(Store& db, const OpenGuild& guild, const std::string& type, c
     return GuildChat::Post(db, guild.Data, type, payload);
 }
 
+/// The notices of what one player does (joining, leaving, ranks and kicks): enough for anyone who changes
+/// guilds or ranks by hand, and far too few to fill a room by joining and leaving over and over.
+constexpr GuildChat::Pace kNoticePace{"notice", 4, 30};
+
+/// Tells the guild's chat what the caller did, while the caller has notices left; beyond them the change is
+/// made all the same, and the roster shows it.
+void NotifyOfCaller(CommandCall& call, const OpenGuild& guild, const std::string& type, const Dict& payload) {
+    if (GuildChat::Spend(call.Db, call.Uid, kNoticePace)) Notify(call.Db, guild, type, payload);
+}
+
 std::optional<OpenGuild> FindGuild(Store& db, const std::string& id) {
     if (id.empty()) return std::nullopt;
     const std::optional<Dict> data = db.Find(kGuilds, id);
@@ -233,7 +243,7 @@ Dict Join(CommandCall& call) {
     Check(guild.Data["visibility"] == Value(kOpen), "guild_not_open");
     RequireRoomFor(call, guild);
     Enter(call.Db, call.Uid, guild, GuildRanks::kMember);
-    Notify(call.Db, guild, "guild_join", {{"id", call.Uid}, {"name", NameOf(call.Db, call.Uid)}});
+    NotifyOfCaller(call, guild, "guild_join", {{"id", call.Uid}, {"name", NameOf(call.Db, call.Uid)}});
     return guild.Reply();
 }
 
@@ -259,7 +269,7 @@ Dict RequestJoin(CommandCall& call) {
     RequireRoomFor(call, guild);
     if (guild.Data["visibility"] == Value(kOpen)) {
         Enter(call.Db, call.Uid, guild, GuildRanks::kMember);
-        Notify(call.Db, guild, "guild_join", {{"id", call.Uid}, {"name", NameOf(call.Db, call.Uid)}});
+        NotifyOfCaller(call, guild, "guild_join", {{"id", call.Uid}, {"name", NameOf(call.Db, call.Uid)}});
         return guild.Reply();
     }
     for (const DocumentSnapshot& request :
@@ -283,7 +293,7 @@ Dict Leave(CommandCall& call) {
     const OpenGuild guild = MyGuild(call);
     Remove(call.Db, call.Uid, guild);
     if (call.Db.Find(kGuilds, guild.Id))
-        Notify(call.Db, guild, "guild_leave", {{"id", call.Uid}, {"name", NameOf(call.Db, call.Uid)}});
+        NotifyOfCaller(call, guild, "guild_leave", {{"id", call.Uid}, {"name", NameOf(call.Db, call.Uid)}});
     return {};
 }
 
@@ -310,12 +320,12 @@ Dict Promote(CommandCall& call) {
     guild.Members().GetDict(target).Set("rank", next->second);
     if (next->second == std::string_view(GuildRanks::kLeader))
         guild.Members().GetDict(call.Uid).Set("rank", GuildRanks::kCoLeader);
-    Notify(call.Db, guild, "guild_promote",
-           {{"promotedID", target},
-            {"promotedName", NameOf(call.Db, target)},
-            {"rank", next->second},
-            {"promoterID", call.Uid},
-            {"promoterName", NameOf(call.Db, call.Uid)}});
+    NotifyOfCaller(call, guild, "guild_promote",
+                   {{"promotedID", target},
+                    {"promotedName", NameOf(call.Db, target)},
+                    {"rank", next->second},
+                    {"promoterID", call.Uid},
+                    {"promoterName", NameOf(call.Db, call.Uid)}});
     return {};
 }
 
@@ -328,12 +338,12 @@ Dict Demote(CommandCall& call) {
           "not_allowed");
     const char* rank = theirs == GuildRanks::kCoLeader ? GuildRanks::kOfficer : GuildRanks::kMember;
     guild.Members().GetDict(target).Set("rank", rank);
-    Notify(call.Db, guild, "guild_demote",
-           {{"demotedID", target},
-            {"demotedName", NameOf(call.Db, target)},
-            {"rank", rank},
-            {"demoterID", call.Uid},
-            {"demoterName", NameOf(call.Db, call.Uid)}});
+    NotifyOfCaller(call, guild, "guild_demote",
+                   {{"demotedID", target},
+                    {"demotedName", NameOf(call.Db, target)},
+                    {"rank", rank},
+                    {"demoterID", call.Uid},
+                    {"demoterName", NameOf(call.Db, call.Uid)}});
     return {};
 }
 
@@ -362,11 +372,11 @@ Dict Kick(CommandCall& call) {
           "not_allowed");
     const std::string reason = KickReason(call);
     Remove(call.Db, target, guild);
-    Notify(call.Db, guild, "guild_kick",
-           {{"kickedID", target},
-            {"kickedName", NameOf(call.Db, target)},
-            {"kickerID", call.Uid},
-            {"kickerName", NameOf(call.Db, call.Uid)}});
+    NotifyOfCaller(call, guild, "guild_kick",
+                   {{"kickedID", target},
+                    {"kickedName", NameOf(call.Db, target)},
+                    {"kickerID", call.Uid},
+                    {"kickerName", NameOf(call.Db, call.Uid)}});
     std::string body = fmt::format("{} removed you from {}.", call.Player().GetString("nickname"),
                                    guild.Data.GetString("name"));
     if (!reason.empty()) body += fmt::format(" \"{}\"", reason);
@@ -410,11 +420,11 @@ Dict RespondInvite(CommandCall& call) {
     if (!errors.IsEmpty()) return {{"validation_errors", errors}, {"resolved", true}};
     Enter(call.Db, call.Uid, *guild, GuildRanks::kMember);
     const std::string inviter = invite->GetString("inviterPlayerID");
-    Notify(call.Db, *guild, "guild_invite_response",
-           {{"invitedID", call.Uid},
-            {"invitedName", NameOf(call.Db, call.Uid)},
-            {"inviterID", inviter},
-            {"inviterName", NameOf(call.Db, inviter)}});
+    NotifyOfCaller(call, *guild, "guild_invite_response",
+                   {{"invitedID", call.Uid},
+                    {"invitedName", NameOf(call.Db, call.Uid)},
+                    {"inviterID", inviter},
+                    {"inviterName", NameOf(call.Db, inviter)}});
     return guild->Reply();
 }
 
@@ -459,6 +469,7 @@ const CommandSet kCommands{{"guilds-create", Create},
 
 /// Guild pages are public; only commands write them.
 const DocumentRule kGuildRule{kGuilds, AnyPlayer};
+const DocumentIndex kJoinRequestsBySender{kJoinRequests, "from"};
 
 // The development menu's actions on guilds.
 
