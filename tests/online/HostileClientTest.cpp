@@ -443,6 +443,8 @@ int FloodRounds() {
 
 TEST_P(NetworkTest, GuestsThatSendWhatNoClientSendsDelayNobodyElse) {
     constexpr int kGuests = 32;
+    // Of one address, a server that players reach would make only a few guests.
+    StartDevelopmentServer();
     const Peer victim = SignInPeer();
     const auto seat = [this](int table) {
         const Peer guest = SignInPeer();
