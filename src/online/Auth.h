@@ -16,6 +16,9 @@ struct AuthUser {
 /// Who is signed in. Every task fails with OnlineError.
 namespace Auth {
 
+/// The backend's refusal of a new guest to an address or a connection that has made many just now.
+constexpr std::string_view kTooManyNewGuests = "Too many new players from here";
+
 /// None until a sign-in of this process has ended.
 Ptr<AuthUser> CurrentUser();
 /// Raised when the current user has become another, or none.

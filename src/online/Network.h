@@ -52,6 +52,9 @@ public:
     virtual void Close(int code) = 0;
     /// The close code, once the channel is closed and all its messages have been received.
     virtual std::optional<int> ClosedWith() = 0;
+    /// Where the other end connected from, as a server sees it: an IP address over sockets, and empty in
+    /// one process.
+    virtual std::string PeerAddress() const { return {}; }
 };
 
 /// What a web server answered.

@@ -299,18 +299,20 @@ private:
 /// alive, and so may outlive the network or the server that made it.
 class ChannelHandle final : public Channel {
 public:
-    ChannelHandle(std::shared_ptr<void> context, std::shared_ptr<Channel> socket)
-        : context(std::move(context)), socket(std::move(socket)) {}
+    ChannelHandle(std::shared_ptr<void> context, std::shared_ptr<Channel> socket, std::string peer = {})
+        : context(std::move(context)), socket(std::move(socket)), peer(std::move(peer)) {}
     ~ChannelHandle() override { socket->Close(CloseCode::kAbnormal); }
 
     void Send(std::string message) override { socket->Send(std::move(message)); }
     std::optional<std::string> Receive() override { return socket->Receive(); }
     void Close(int code) override { socket->Close(code); }
     std::optional<int> ClosedWith() override { return socket->ClosedWith(); }
+    std::string PeerAddress() const override { return peer; }
 
 private:
     std::shared_ptr<void> context;
     std::shared_ptr<Channel> socket;
+    std::string peer;
 };
 
 /// One GET, on a connection of its own.
@@ -427,9 +429,11 @@ private:
     void Answer(const VisitRequest& request) {
         const std::string path(request.target());
         if (websocket::is_upgrade(request)) {
+            Failure ignored;
+            std::string peer = socket.remote_endpoint(ignored).address().to_string();
             const auto webSocket = std::make_shared<WebSocket<PlainStream>>(std::move(socket));
             webSocket->Accept(request, std::move(place), limits);
-            return service.Accept(path, New<ChannelHandle>(context.lock(), webSocket));
+            return service.Accept(path, New<ChannelHandle>(context.lock(), webSocket, std::move(peer)));
         }
         Respond(request.method() == http::verb::get ? service.Get(path) : HttpResponse{405});
     }

@@ -114,9 +114,9 @@ def _map(data, at, count):
 
 
 class Backend:
-    """One connection to /backend, signed in with a token or as a new guest."""
+    """One connection to /backend, signed in with a token or as a new guest, or not at all."""
 
-    def __init__(self, address, token=""):
+    def __init__(self, address, token="", signs_in=True):
         host, port = address.rsplit(":", 1)
         self.socket = socket.create_connection((host, int(port)), timeout=30)
         key = "AAAAAAAAAAAAAAAAAAAAAA=="
@@ -130,8 +130,9 @@ class Backend:
         if not head.startswith(b"HTTP/1.1 101"):
             raise Lost(head.decode(errors="replace"))
         self.last_id = 0
-        user = self.ask({"op": "auth.guest", "token": token})["result"]
-        self.uid, self.token = user["uid"], user["token"]
+        if signs_in:
+            user = self.ask({"op": "auth.guest", "token": token})["result"]
+            self.uid, self.token = user["uid"], user["token"]
 
     def _receive(self):
         try:

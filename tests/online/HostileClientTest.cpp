@@ -382,6 +382,47 @@ TEST_P(NetworkTest, OnePlayerKeepsNoMoreThanTheGameItselfWouldLeave) {
     for (int index = 2; index < 34; ++index) EXPECT_EQ(resolve(other, codes[index]), Value("")) << index;
 }
 
+TEST_P(NetworkTest, APlayerLeadsOnePartyAndOneLobbyWhereverItMakesThem) {
+    const Peer hostile = SignInPeer();
+    const Peer other = SignInPeer();
+    const auto write = [&](const Peer& peer, const std::string& instance, const std::string& path,
+                           const Value& value) {
+        const Dict request{{"op", "tree.write"}, {"instance", instance}, {"values", Dict{{path, value}}}};
+        return Ask(peer.Line, request).GetString("error");
+    };
+    const auto exists = [&](const std::string& instance, const std::string& path) {
+        return Ask(other.Line, {{"op", "tree.get"}, {"instance", instance}, {"path", path}})["result"]
+            .IsDict();
+    };
+    const auto partyOf = [](const std::string& uid) {
+        return Dict{
+            {"leaderUid", uid}, {"version", "1"}, {"size", 1}, {"players", Dict{{uid, Dict{{"name", "L"}}}}}};
+    };
+    const auto lobbyOf = [](const std::string& uid) {
+        return Dict{{"leaderUid", uid},
+                    {"version", "1"},
+                    {"size", 1},
+                    {"players", Dict{{uid, Dict{{"team", 0}}}}},
+                    {"playerOrder", List{uid}}};
+    };
+    for (const auto& [root, nodeOf] : {std::pair{"parties/", +partyOf}, std::pair{"matches/", +lobbyOf}}) {
+        const std::string others = root + std::string("OTHER234"), first = root + std::string("FIRST234"),
+                          second = root + std::string("SECND234"), third = root + std::string("THIRD234");
+        ASSERT_EQ(write(other, kPartyInstance, others, nodeOf(other.Uid)), "") << root;
+        ASSERT_EQ(write(hostile, kPartyInstance, first, nodeOf(hostile.Uid)), "") << root;
+        ASSERT_EQ(write(hostile, kPartyInstance, second, nodeOf(hostile.Uid)), "") << root;
+        EXPECT_FALSE(exists(kPartyInstance, first)) << "The first ends when the second is made: " << root;
+        EXPECT_TRUE(exists(kPartyInstance, second)) << root;
+        ASSERT_EQ(write(hostile, kPartyInstance, second + "/state", 1), "") << root;
+        EXPECT_TRUE(exists(kPartyInstance, second)) << "A leader's own write ends nothing: " << root;
+        ASSERT_EQ(write(hostile, kLobbyInstance, third, nodeOf(hostile.Uid)), "") << root;
+        EXPECT_FALSE(exists(kPartyInstance, second)) << "Nor does another instance keep one: " << root;
+        EXPECT_TRUE(exists(kLobbyInstance, third)) << root;
+        EXPECT_TRUE(exists(kPartyInstance, others)) << "Another player's stands: " << root;
+    }
+    EXPECT_TRUE(exists(kLobbyInstance, "parties/THIRD234")) << "A lobby leaves the party alone";
+}
+
 /// The frame, whose last entry is an empty list, with that list filled with empty maps up to so many bytes:
 /// the cheapest frame to send, and the dearest to decode. Within the limits of its length, it is refused
 /// only for the count of its values.
@@ -402,6 +443,8 @@ int FloodRounds() {
 
 TEST_P(NetworkTest, GuestsThatSendWhatNoClientSendsDelayNobodyElse) {
     constexpr int kGuests = 32;
+    // Of one address, a server that players reach would make only a few guests.
+    StartDevelopmentServer();
     const Peer victim = SignInPeer();
     const auto seat = [this](int table) {
         const Peer guest = SignInPeer();

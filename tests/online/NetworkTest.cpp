@@ -26,7 +26,7 @@ constexpr const char* kServerLog = "server.log";
 /// A running server, which ends by kill -9.
 class ServerProcess {
 public:
-    ServerProcess(const fs::path& data, const std::string& address) {
+    ServerProcess(const fs::path& data, const std::string& address, bool isDevelopment) {
         const fs::path program = fs::canonical("/proc/self/exe").parent_path() / "vaultmarch-probe-server";
         int output[2];
         if (pipe(output) != 0) throw Error("Cannot start {}", program.string());
@@ -39,7 +39,8 @@ public:
                 open((data.parent_path() / kServerLog).c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
             if (log >= 0) dup2(log, STDERR_FILENO);
             closefrom(STDERR_FILENO + 1);
-            execl(program.c_str(), "server", "--data", data.c_str(), "--listen", address.c_str(), nullptr);
+            execl(program.c_str(), "server", "--data", data.c_str(), "--listen", address.c_str(),
+                  isDevelopment ? "--development" : nullptr, nullptr);
             _exit(1);
         }
         close(output[1]);
@@ -101,8 +102,9 @@ NetworkTest::~NetworkTest() {
 void NetworkTest::StartServer() {
     if (GetParam() == NetworkForm::InProcess) {
         backend = std::make_unique<Backend>(folder / "data", 1);
+        backend->Settings.AllowsDevelopmentCommands = isDevelopment;
     } else {
-        server = std::make_unique<ServerProcess>(folder / "data", address.Authority());
+        server = std::make_unique<ServerProcess>(folder / "data", address.Authority(), isDevelopment);
         address = server->Address;
     }
 }
@@ -127,6 +129,11 @@ void NetworkTest::KillServer() {
     server.reset();
     backend.reset();
     StartServer();
+}
+
+void NetworkTest::StartDevelopmentServer() {
+    isDevelopment = true;
+    KillServer();
 }
 
 std::string NetworkTest::ServerLog() const {

@@ -29,6 +29,8 @@ protected:
     void KillClient();
     /// Ends the backend without warning, and starts another on the same data.
     void KillServer();
+    /// Starts the backend again as a development one, which makes new guests as fast as they are asked for.
+    void StartDevelopmentServer();
     /// Lets everything that the backend has been told so far come back.
     void Settle();
     /// What the server processes have written to standard error; empty for an embedded backend.
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<Backend> backend;
     std::unique_ptr<Relay> relay;
     std::unique_ptr<ServerProcess> server;
+    bool isDevelopment = false;
 };
 
 }  // namespace vm

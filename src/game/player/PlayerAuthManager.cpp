@@ -1,6 +1,7 @@
 #include "game/player/PlayerAuthManager.h"
 
 #include "core/Codec.h"
+#include "core/Text.h"
 #include "engine/device/Device.h"
 #include "engine/device/Preferences.h"
 #include "game/foundation/ApplicationConstants.h"
@@ -39,8 +40,18 @@ void StoreCredentials(const std::string& email, const std::string& persistentTok
     Preferences::Save();
 }
 
+/// The term of the backend's refusal of a new guest.
+constexpr const char* kTooManyGuests = "Auth_Error_TooManyGuests";
+
 std::string ConnectionError(std::string_view code) {
     return GameUtils::ErrorWithCode(ApplicationConstants::ErrorGenericConnection, code);
+}
+
+/// Why a sign-in failed, for the player: the backend may have refused a new guest for now.
+std::string SignInError(const std::string& failure, std::string_view code) {
+    if (Text::Contains(failure, Auth::kTooManyNewGuests))
+        return GameUtils::ErrorWithCode(kTooManyGuests, code);
+    return ConnectionError(code);
 }
 
 /// The backend's own words, or the generic ones for a reply that has none, and a code.
@@ -85,8 +96,10 @@ void PlayerAuthManager::AwaitStartupSignIn(const Task<Ptr<AuthUser>>& signIn, st
                                            MessageCallback onAbort) {
     const auto onEnded = [=, this](const Task<Ptr<AuthUser>>& ended) {
         if (!ended.IsSucceeded()) {
-            GameUtils::LogProduction("Sign-in failed: " + MessageOf(ended.Failure()));
-            return onAbort(ConnectionError(ended.IsCanceled() ? canceledCode : failedCode));
+            const std::string failure = MessageOf(ended.Failure());
+            GameUtils::LogProduction("Sign-in failed: " + failure);
+            return onAbort(ended.IsCanceled() ? ConnectionError(canceledCode)
+                                              : SignInError(failure, failedCode));
         }
         PlayerManager::inst->SetAuthAndUser(ended.Result());
         verifyNotOnline(onInitialized, onAbort);

@@ -17,6 +17,8 @@ struct AccessRequest {
     Value Before;
     /// What a write would make of it; absent for a deletion.
     Value After;
+    /// The realtime instance of a node; empty for a document and for a read.
+    std::string Instance;
 };
 
 /// Null allows nobody.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "local/backend/GuestAllowance.h"
 #include "local/backend/Store.h"
 #include "online/Network.h"
 
@@ -46,6 +47,8 @@ public:
 
     ServerSettings Settings;
     Random Chance;
+    /// Of every address that has connected.
+    GuestAllowance NewGuests;
 
 private:
     std::optional<Dict> ReplyInsteadOf(const BackendCommand& command, const std::string& uid,

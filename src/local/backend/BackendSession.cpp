@@ -6,6 +6,7 @@
 #include "local/backend/Backend.h"
 #include "local/backend/Commands.h"
 #include "local/backend/Database.h"
+#include "online/Auth.h"
 
 namespace vm {
 namespace {
@@ -143,6 +144,7 @@ Value BackendSession::SignIn(const std::string& operation, const std::string& cr
         } else {
             account = accounts.Redeem(credential, TokenKind::Session);
             if (account || operation == "auth.resume") return;
+            Require(MayMakeGuest(store), std::string(Auth::kTooManyNewGuests));
             account = accounts.CreateGuest();
         }
         newToken = accounts.IssueToken(account->Uid, TokenKind::Session);
@@ -152,6 +154,14 @@ Value BackendSession::SignIn(const std::string& operation, const std::string& cr
     signedInUid = account ? account->Uid : "";
     if (!account) return {};
     return Dict{{"uid", account->Uid}, {"email", account->Email}, {"token", token}};
+}
+
+// A development backend makes guests as fast as a script asks, and so does one in the player's own process,
+// whose one client is the player's game.
+bool BackendSession::MayMakeGuest(const Store& store) {
+    const std::string address = channel->PeerAddress();
+    if (store.Settings.AllowsDevelopmentCommands || address.empty()) return true;
+    return backend.NewGuests.TryTake(address, newGuests, store.Now.UnixSeconds());
 }
 
 Value BackendSession::SignOut(const PlayerAccess& access, const Dict&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "local/backend/GuestAllowance.h"
 #include "local/backend/Watches.h"
 #include "online/Network.h"
 
@@ -30,6 +31,7 @@ private:
     Value Perform(const std::string& operation, const Dict& request);
     void LogRefusal(const std::string& operation, const Dict& request, std::string_view reason) const;
     Value SignIn(const std::string& operation, const std::string& credential);
+    bool MayMakeGuest(const Store& store);
     void Watch(std::int64_t watchId, const Dict& request);
     /// Why the watch has been refused; empty while it stands.
     std::string CatchUp(std::int64_t watchId, HostedWatch& watch, Store& store);
@@ -61,6 +63,7 @@ private:
     /// Whom the log names; the token may have been revoked since.
     std::string signedInUid;
     std::map<std::int64_t, Ptr<HostedWatch>> watches;
+    Allowance newGuests = GuestAllowance::ForAConnection();
 };
 
 }  // namespace vm

@@ -2,7 +2,7 @@
 // read one under a well-formed code, since joining reads it first. The creator writes it as its leader and
 // only member; afterwards each member writes only its own record, and only the leader the party's own fields
 // or the whole node. A join adds the joiner's whole record and may raise "size" to the new count; no party
-// holds more than three.
+// holds more than three. A leader's new party ends the one that it led before.
 //
 // An invite slot, "invites/<invitee>" for parties and "custommatch_invites/<invitee>" for custom matches, is
 // created free by the backend. Another player may fill a free slot with an invite from themself, and its
@@ -20,6 +20,9 @@ namespace {
 
 constexpr const char* kPlayers = "players";
 constexpr const char* kSize = "size";
+constexpr const char* kParties = "parties";
+/// The bookkeeping's note of where the player last made a lobby under each root: {instance, code}.
+constexpr const char* kLedLobbies = "ledLobbies";
 
 Dict AsDict(const Value& node) {
     return node.IsDict() ? node.AsDict() : Dict();
@@ -111,7 +114,11 @@ void EnsureInviteSlot(Store& db, const std::string& uid) {
     }
 }
 
-const TreeRule kParties{"parties", MayReadParty, MayWriteParty};
+void EndEarlierParty(const AccessRequest& request) {
+    Parties::EndEarlierLobby(request, kParties);
+}
+
+const TreeRule kPartyRule{kParties, MayReadParty, MayWriteParty, EndEarlierParty};
 const DocumentRule kInviteSlots{PartyInvites::kCollection, MayReadInviteSlot<PartyInvites>,
                                 MayWriteInviteSlot<PartyInvites>};
 const DocumentRule kCustomMatchInviteSlots{CustomMatchInvites::kCollection,
@@ -131,10 +138,26 @@ void Parties::EnsureInviteSlots(Store& db, const std::string& uid) {
 
 bool Parties::IsLedBy(Store& db, const std::string& leader, const std::vector<std::string>& members) {
     if (members.empty()) return true;
-    return std::ranges::any_of(db.NodesWhere("parties", "leaderUid", leader), [&](const Dict& party) {
+    return std::ranges::any_of(db.NodesWhere(kParties, "leaderUid", leader), [&](const Dict& party) {
         const Dict players = party.GetDict(kPlayers);
         return std::ranges::all_of(members, [&](const std::string& uid) { return players.Contains(uid); });
     });
+}
+
+// The game makes a new lobby only once it has left the last, so the earlier one is what a client that was
+// cut off left behind, or what a stranger piles up. Its members hear it go as when its leader leaves. The
+// note makes this cost the same however many lobbies there are.
+void Parties::EndEarlierLobby(const AccessRequest& request, const std::string& root) {
+    if (AsDict(request.After).GetString("leaderUid") != request.Uid) return;
+    const Dict led = request.Db.Ensure("bookkeeping", request.Uid).EnsureDict(kLedLobbies);
+    const Dict earlier = led.GetDict(root);
+    const std::string instance = earlier.GetString("instance");
+    const std::string code = earlier.GetString("code");
+    if (instance == request.Instance && code == request.Id) return;
+    const std::string path = root + "/" + code;
+    if (!code.empty() && AsDict(request.Db.ReadNode(instance, path)).GetString("leaderUid") == request.Uid)
+        request.Db.WriteNode(instance, path, nullptr);
+    led.Set(root, Dict{{"instance", request.Instance}, {"code", request.Id}});
 }
 
 }  // namespace vm

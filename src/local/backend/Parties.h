@@ -1,8 +1,12 @@
 // The backend's side of parties and lobby invites: the rules that guard the party nodes and the invite slots,
-// and the slots themselves, which every account has.
+// and the slots themselves, which every account has. A player leads at most one party and one custom match.
 #pragma once
 
 #include "local/backend/Store.h"
+
+namespace vm {
+struct AccessRequest;
+}
 
 namespace vm::Parties {
 
@@ -10,5 +14,8 @@ namespace vm::Parties {
 void EnsureInviteSlots(Store& db, const std::string& uid);
 /// Whether the leader leads a party that lists each of the members; true for none.
 bool IsLedBy(Store& db, const std::string& leader, const std::vector<std::string>& members);
+/// Once a write has left its writer leading the node under `root`, ends the one that the writer led there
+/// before, in any instance.
+void EndEarlierLobby(const AccessRequest& request, const std::string& root);
 
 }  // namespace vm::Parties

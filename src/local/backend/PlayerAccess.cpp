@@ -85,9 +85,9 @@ void PlayerAccess::RequireWritable(const std::string& instance, const Dict& valu
                                   Tree::ToStored(FillServerTimestamps(value, Db.Now.UnixMilliseconds)));
     }
     for (const auto& [node, after] : nodesAfter) {
-        Require(
-            Allows(TreeRule::For(node[0]).MayWrite, {Db, Uid, node[1], read(node), Tree::FromStored(after)}),
-            kDenied);
+        Require(Allows(TreeRule::For(node[0]).MayWrite,
+                       {Db, Uid, node[1], read(node), Tree::FromStored(after), instance}),
+                kDenied);
         RequireSmall(after);
     }
 }
@@ -102,7 +102,8 @@ void PlayerAccess::WriteNodes(const std::string& instance, const Dict& valuesByP
     }
     for (const TreePath& node : nodes) {
         const WriteHook afterWrite = TreeRule::For(node[0]).AfterWrite;
-        if (afterWrite) afterWrite({Db, Uid, node[1], {}, Db.ReadNode(instance, node[0] + "/" + node[1])});
+        if (afterWrite)
+            afterWrite({Db, Uid, node[1], {}, Db.ReadNode(instance, node[0] + "/" + node[1]), instance});
     }
 }
 

@@ -94,6 +94,8 @@ TEST_P(Lobbies, OnlyTheLeaderWritesSettingsSeatsAndTheMatch) {
         {"a record of their own, unseated", &outsider, kNode + "/players/" + outsider.Uid + "/isReady", false,
          false},
         {"the whole lobby", &member, kNode, nullptr, false},
+        {"another leader, as leader", &leader, kNode + "/leaderUid", member.Uid, false},
+        {"a text for the whole lobby, as leader", &leader, kNode, "gone", false},
         {"the tier, as leader", &leader, kNode + "/tierNum", 5, true},
         {"another into a team of four, as leader", &leader, own + "/team", 1, false},
         {"a red bot out, as leader", &leader, kNode + "/slots/3/isBot", false, true},

@@ -234,8 +234,10 @@ bool MayWrite(const std::string& uid, const Value& before, const Value& after) {
         return lobby.GetString("leaderUid") == uid && lobby.GetDict("players").Keys() == std::vector{uid} &&
                lobby.GetList("playerOrder") == List{uid};
     }
+    // The leader stays the leader: a lobby handed to nobody would be one that nobody ends.
     if (before.AsDict().GetString("leaderUid") == uid) {
-        if (!after.IsDict()) return true;
+        if (!after.HasValue()) return true;
+        if (!after.IsDict() || after.AsDict().GetString("leaderUid") != uid) return false;
         // A lobby stored before the limit was kept can still be mended.
         const bool keepsLimit = !KeepsTeamLimit(CustomMatchState::FromDictionary(before.AsDict())) ||
                                 KeepsTeamLimit(CustomMatchState::FromDictionary(after.AsDict()));

@@ -44,9 +44,9 @@ JoinResult Join(Value& node, const std::string& uid, const Dict& record, const s
 bool RemoveMember(Value& node, const std::string& uid);
 
 /// Whether uid may turn the stored node `before` into `after` (either absent when there is none). The leader
-/// may write anything but another person's arrival or a team of more than three; anyone may create a lobby
-/// that they lead. Another person may change only their own record, but not its team, and may join or leave
-/// by the transactions above.
+/// may delete it or write anything but another person's arrival, another leader or a team of more than three;
+/// anyone may create a lobby that they lead. Another person may change only their own record, but not its
+/// team, and may join or leave by the transactions above.
 bool MayWrite(const std::string& uid, const Value& before, const Value& after);
 
 }  // namespace CustomMatchRules
