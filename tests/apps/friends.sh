@@ -15,7 +15,7 @@ start_server '{"pastTutorial":true,"maxFriends":1,"friendRequestsIncomingMax":1}
 
 # online NAME: the texts of the friends who are online now, as NAME's friends screen shows them
 online_section() {
-    awk '/"Online now" at/ { on = 1; next } /"All friends" at/ { on = 0 } on' "$work/$1.out"
+    awk '/"Online now" at/ { on = 1; next } /"You and your friends" at/ { on = 0 } on' "$work/$1.out"
 }
 
 for name in "${players[@]}"; do

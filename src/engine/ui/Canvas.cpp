@@ -2,8 +2,10 @@
 
 #include "core/Describe.h"
 #include "core/ProcessState.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/UiTree.h"
 
 namespace vm {
@@ -18,6 +20,9 @@ VM_DESCRIBE(CanvasGroup, UiComponent) {
 }
 VM_DESCRIBE(Mask, UiComponent) {}
 VM_DESCRIBE(KeepOnScreen, UiComponent) {}
+VM_DESCRIBE(KeepApart, UiComponent) {
+    VM_FIELDS(Name);
+}
 
 /// Hands a canvas in the world to the cameras. The canvas adds it to its own object.
 class WorldCanvasRenderer final : public CanvasRenderable {
@@ -80,6 +85,65 @@ void KeepOnScreen::LateUpdate() {
     const Rect box = rectangle.ScreenRect();
     const Vec2 shift = glm::max(room.Min - box.Min, 0.f) + glm::min(room.Max - box.Max, 0.f);
     rectangle.SetOffset(shift / Canvas::ScaleFactor());
+}
+
+namespace {
+
+/// One object that keeps apart from the others: where it stands on the screen, and its units to a pixel.
+struct Apart {
+    RectTransform* Rectangle;
+    Rect OnScreen;
+    float UnitsPerPixel;
+};
+
+std::optional<Apart> PlaceOnScreen(const UiNode& node, const Camera& camera) {
+    const Ref<Label> label = node.GetObject()->GetComponent<Label>();
+    const Rect bounds = label ? label->TextBounds() : node.Area;
+    const Vec3 min = camera.WorldToScreenPoint(node.Transform * Vec4(bounds.Min, 0, 1));
+    const Vec3 max = camera.WorldToScreenPoint(node.Transform * Vec4(bounds.Max, 0, 1));
+    const Rect onScreen{glm::min(Vec2(min), Vec2(max)), glm::max(Vec2(min), Vec2(max))};
+    if (min.z <= 0 || onScreen.IsEmpty()) return std::nullopt;
+    return Apart{node.Rectangle, onScreen, bounds.Height() / onScreen.Height()};
+}
+
+/// How far it must rise to overlap none of those below it, which stay, and to keep a little above each.
+float LiftOverAll(const Rect& mine, std::span<const Apart> below) {
+    constexpr float kGapPixels = 2;
+    float lift = 0;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const Apart& other : below) {
+            const Rect lifted = mine.Moved({0, lift});
+            const Rect taken{other.OnScreen.Min, other.OnScreen.Max + Vec2(0, kGapPixels)};
+            if (lifted.Intersection(taken).IsEmpty()) continue;
+            lift += taken.Max.y - lifted.Min.y;
+            moved = true;
+        }
+    }
+    return lift;
+}
+
+}  // namespace
+
+void KeepApart::LateUpdate() {
+    const Ref<Canvas> canvas = GetComponent<Canvas>();
+    const Ref<Camera> camera = Camera::Main();
+    if (!canvas || !canvas->InWorld || !camera) return;
+    for (const Ref<RectTransform>& each : GetObject()->GetComponentsInChildren<RectTransform>()) {
+        if (each->GetObject()->Name() == Name) each->SetOffset(Vec2(0));
+    }
+    std::vector<Apart> placed;
+    for (const UiNode& node : UiTree::WorldNodes(*canvas, *camera)) {
+        if (node.GetObject()->Name() != Name) continue;
+        if (const std::optional<Apart> apart = PlaceOnScreen(node, *camera)) placed.push_back(*apart);
+    }
+    std::ranges::sort(placed, {}, [](const Apart& each) { return each.OnScreen.Min.y; });
+    for (std::size_t index = 0; index < placed.size(); ++index) {
+        Apart& mine = placed[index];
+        const float lift = LiftOverAll(mine.OnScreen, std::span(placed).first(index));
+        mine.OnScreen = mine.OnScreen.Moved({0, lift});
+        mine.Rectangle->SetOffset({0, lift * mine.UnitsPerPixel});
+    }
 }
 
 bool CanvasGroup::AllowInteraction(Ref<GameObject> object) {

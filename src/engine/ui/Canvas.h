@@ -59,4 +59,15 @@ class KeepOnScreen final : public UiComponent {
     void LateUpdate() override;
 };
 
+/// On a canvas in the world, lifts the objects of one name inside its children off one another on the screen,
+/// as the names over heroes in a crowd need: the lowest stays, and each other rises until it overlaps none
+/// below it. A label counts by its text, so that short names side by side stay where they are.
+class KeepApart final : public UiComponent {
+public:
+    std::string Name;
+
+private:
+    void LateUpdate() override;
+};
+
 }  // namespace vm

@@ -377,6 +377,41 @@ TEST_F(UiTest, TextInTheWorldFacesTheCameraWhereItStands) {
     EXPECT_LT(glm::distance(texts[0].ScreenRect.Center(), expected), 1);
 }
 
+TEST_F(UiTest, NamesInTheWorldKeepApartOnTheScreenAndTheLowestStays) {
+    Build("{Camera: {}, position: [0, 10, -10], rotation: [45, 0, 0]}");
+    const auto bar = [](const char* name, const char* text, const char* place) {
+        return fmt::format(
+            "{{position: {}, RectTransform: {{Size: [200, 30]}}, children: [{{name: {}, "
+            "RectTransform: {{}}, Label: {{Text: {}}}}}]}}",
+            place, name, text);
+    };
+    // As over the heroes, each name is inside a bar that stands where its hero is.
+    Build(fmt::format(
+        "{{Canvas: {{InWorld: true}}, KeepApart: {{Name: Name}}, children: [{}, {}, {}, {}, {}]}}",
+        bar("Name", "Alder", "[0, 0, 0]"), bar("Name", "Briar", "[0.3, 0, 0.1]"),
+        bar("Name", "Carrow", "[-0.3, 0, 0.2]"), bar("Name", "Far", "[2, 0, 0]"),
+        bar("Other", "Tag", "[0, 0, 0]")));
+    Step();
+    Step();
+    std::map<std::string, Rect> shown;
+    for (const VisibleText& text : Ui::VisibleTexts()) shown[text.Text] = text.ScreenRect;
+    ASSERT_EQ(shown.size(), 5u);
+    const std::vector<std::string> crowd{"Alder", "Briar", "Carrow"};
+    for (const std::string& one : crowd) {
+        for (const std::string& other : crowd) {
+            if (one < other)
+                EXPECT_TRUE(shown[one].Intersection(shown[other]).IsEmpty()) << one << " " << other;
+        }
+    }
+    const Camera& camera = *Camera::Main();
+    const auto standsAt = [&](const std::string& text, Vec3 place) {
+        return glm::distance(shown[text].Center(), Vec2(camera.WorldToScreenPoint(place))) < 1;
+    };
+    EXPECT_TRUE(standsAt("Alder", {0, 0, 0})) << "the lowest on the screen stays";
+    EXPECT_TRUE(standsAt("Far", {2, 0, 0})) << "a name clear of the others stays";
+    EXPECT_TRUE(standsAt("Tag", {0, 0, 0})) << "another name is left alone";
+}
+
 TEST_F(UiTest, QueuedPopupsTakeTurnsAndTheBackKeyDismissesThem) {
     Show("{name: A, use: ui/kit/Dialog}, {name: B, use: ui/kit/Dialog, with: {dismissable: false}}");
     const Ref<Popup> first = Get<Popup>("A"), second = Get<Popup>("B");

@@ -176,5 +176,18 @@ children:
     EXPECT_FALSE(hud->ProgressTicks[6]->IsActiveSelf());
 }
 
+// The first tier counts matches: its bar must not pass for one of trophies.
+TEST_F(ChampionsRoad, TheMenuWidgetSaysWhetherItCountsTrophiesOrTheTiersSteps) {
+    const Ptr<std::vector<std::string>> heard = New<std::vector<std::string>>();
+    for (const int tier : {1, 3}) {
+        EditPlayer([tier](const Dict& player) { player.SetAll({{"tier", tier}, {"tierHighest", tier}}); });
+        const auto hud = Build("{active: false}")->AddComponent<ChampionsHUDUIController>();
+        hud->OnCountsTrophies.Add(Unowned([heard] { heard->emplace_back("trophies"); }));
+        hud->OnCountsSteps.Add(Unowned([heard] { heard->emplace_back("steps"); }));
+        hud->Rebuild();
+    }
+    EXPECT_EQ(*heard, (std::vector<std::string>{"steps", "trophies"}));
+}
+
 }  // namespace
 }  // namespace vm

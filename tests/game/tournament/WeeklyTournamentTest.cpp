@@ -1,9 +1,11 @@
+#include "engine/ui/Label.h"
 #include "game/economy/RewardSO.h"
 #include "game/foundation/EventManager.h"
 #include "game/foundation/content/VaultmarchConfigRootSO.h"
 #include "game/tournament/TournamentConfigSO.h"
 #include "game/tournament/WeeklyTournamentManager.h"
 #include "game/tournament/ui/TournamentMatchUIController.h"
+#include "game/tournament/ui/WeeklyTournamentLeaderboardUIController.h"
 #include "support/PlayerTest.h"
 
 namespace vm {
@@ -227,6 +229,20 @@ TEST_F(WeeklyTournamentTest, ATournamentsOwnRewardsAreAtTheirDefaultOnlyWhileNon
         own.*reward = chest;
         EXPECT_FALSE(own.IsDefault());
     }
+}
+
+TEST_F(WeeklyTournamentTest, ABandOfOneRankNamesThatRankAlone) {
+    const auto header =
+        Instantiate(Assets::Get<WeeklyTournamentLeaderboardHeaderUIController>("ui/tournament/BandHeader"));
+    const auto caption = header->GetObject()->Find("Range/Caption")->GetComponent<Label>();
+    const Ref<GameObject> to = header->GetObject()->Find("Range/To");
+    header->Initialize(1, 1, {}, {}, 1);
+    EXPECT_EQ(caption->GetText(), "Rank");
+    EXPECT_FALSE(to->IsActiveSelf() || header->rangeEndLabel->GetObject()->IsActiveSelf());
+    header->Initialize(2, 5, {}, {}, 1);
+    EXPECT_EQ(caption->GetText(), "Ranks");
+    EXPECT_TRUE(to->IsActiveSelf() && header->rangeEndLabel->GetObject()->IsActiveSelf());
+    EXPECT_EQ(header->rangeEndLabel->GetText(), "5");
 }
 
 }  // namespace

@@ -459,7 +459,7 @@ void ChampionsUIController::HandleScroll() {
 VM_DESCRIBE(PlayerDataUpdatedListener, ClientEventListener) {}
 
 VM_DESCRIBE(ChampionsHUDUIController, PCGBehaviour) {
-    VM_FIELDS(CurrentProgress, SeasonHighest, ProgressTicks);
+    VM_FIELDS(CurrentProgress, SeasonHighest, ProgressTicks, OnCountsTrophies, OnCountsSteps);
     VM_ACTIONS(Rebuild);
 }
 
@@ -495,6 +495,7 @@ void ChampionsHUDUIController::Rebuild() {
         bar->SetValue(static_cast<float>(highest));
     }
     for (int i = 0; i < std::ssize(ProgressTicks); ++i) ShowIf(ProgressTicks[i], i + 1 <= ticks);
+    (tier->ignoreTrophies ? OnCountsSteps : OnCountsTrophies).Invoke();
 }
 
 }  // namespace vm

@@ -187,6 +187,9 @@ class ChampionsHUDUIController : public PCGBehaviour {
 public:
     std::vector<Ref<ProgressBar>> CurrentProgress, SeasonHighest;
     std::vector<Ref<GameObject>> ProgressTicks;
+    /// Which the bars count: the tier's trophies, or the steps of a tier that ignores trophies, so that a bar
+    /// beside a count of trophies does not read as trophies when it is not.
+    BetterEvent OnCountsTrophies, OnCountsSteps;
 
     void Rebuild();
 

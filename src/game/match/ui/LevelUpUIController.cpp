@@ -11,6 +11,9 @@ void ShowGain(const Ref<Label>& oldText, const Ref<Label>& newText, const Ref<La
     ShowNumber(oldText, before);
     ShowNumber(newText, after);
     ShowNumber(deltaText, after - before);
+    // The gain stands on a badge of its own, which a stat that stays as it was leaves out, where it read
+    // "+0".
+    if (deltaText) ShowIf(deltaText->GetObject()->Parent(), after != before);
 }
 
 }  // namespace

@@ -33,13 +33,15 @@ constexpr float kScrollCloseDistance = 1;
 /// Lets the card bar fill and the cost leave before the popup shows the new level.
 constexpr float kUpgradeRebuildDelay = 0.5f;
 constexpr float kTooltipLayoutDelay = 0.01f;
+constexpr float kActionsGap = 10;  // units, the spacing of the weapons' grids
 constexpr const char* kXpDooberType = "PlayerXp";
 
 }  // namespace
 
 VM_DESCRIBE(GearItemTooltipUIController, PCGBehaviour) {
     VM_FIELDS(parentView, infoButton, infoButtonRoot, levelButton, levelButtonRoot, uptierButton,
-              uptierButtonRoot, equipButton, equipButtonRoot, gearItemContainerTransform, gearItemController);
+              uptierButtonRoot, equipButton, equipButtonRoot, gearItemContainerTransform, gearItemController,
+              actionsPanel);
     VM_ACTIONS(ForceHideView);
 }
 
@@ -70,6 +72,16 @@ void GearItemTooltipUIController::Initialize(const Ref<GearItemUIController>& ce
     GameOperationsDirector::inst->DelayedAction(
         GetObject(), kTooltipLayoutDelay,
         {this, [this] { RectTransform::Of(parentView)->InvalidateLayout(); }});
+}
+
+void GearItemTooltipUIController::PlaceActions(bool onTheRight) {
+    if (!actionsPanel) return;
+    // The gap is the grid's own, so that the panel lies over the neighbouring card and no heading or card of
+    // another row.
+    const float side = onTheRight ? 1.f : 0.f;
+    actionsPanel->SetAnchors(Vec2(side, 0.5f), Vec2(side, 0.5f));
+    actionsPanel->SetPivot(Vec2(1 - side, 0.5f));
+    actionsPanel->SetAnchoredPosition(Vec2(onTheRight ? kActionsGap : -kActionsGap, 0));
 }
 
 void GearItemTooltipUIController::ForceHideView() {
@@ -244,9 +256,15 @@ void GearMenuUIController::OpenTooltip(const Ref<GearItemUIController>& cell,
     gearTooltipUIController->Initialize(cell, uiConfig, weapon,
                                         {this, [this, weapon] { EquipGear(weapon, false); }},
                                         {this, [this, weapon] { ShowGearInfo(weapon); }});
+    gearTooltipUIController->PlaceActions(IsLeftOfMiddle(place));
     if (!gearTooltipView) return;
     gearTooltipView->SetActive(true);
     gearTooltipView->SetPosition(place);
+}
+
+bool GearMenuUIController::IsLeftOfMiddle(Vec3 place) const {
+    const Ref<RectTransform> area = gearScrollSafeArea;
+    return place.x < area->GetObject()->TransformPoint(Vec3(area->GetRect().Center(), 0)).x;
 }
 
 void GearMenuUIController::CloseTooltipOnScroll() {

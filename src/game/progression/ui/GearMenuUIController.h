@@ -29,9 +29,13 @@ public:
     Ref<GameObject> infoButtonRoot, levelButtonRoot, uptierButtonRoot, equipButtonRoot;
     Ref<RectTransform> gearItemContainerTransform;
     Ref<GearItemUIController> gearItemController;
+    /// The panel of the buttons, which stands beside the weapon in the place of its neighbour.
+    Ref<RectTransform> actionsPanel;
 
     void Initialize(const Ref<GearItemUIController>& cell, const Asset<UIConfigSO>& uiConfig,
                     Ptr<LoadedWeapon> weapon, Action equip, Action info);
+    /// Right of the weapon, or left of it for a weapon nearer the right edge.
+    void PlaceActions(bool onTheRight);
     void ForceHideView();
 
 private:
@@ -96,6 +100,7 @@ private:
     Ref<GearPopupUIController> Popup() const;
     Rect RectOf(const RectTransform& rect) const;
     void OpenTooltip(const Ref<GearItemUIController>& cell, const Ptr<LoadedWeapon>& weapon);
+    bool IsLeftOfMiddle(Vec3 place) const;
     void CloseTooltipOnScroll();
     void ScrollContentTo(float y, float seconds);
     void RebuildAfterUpgrade(bool levelRose);

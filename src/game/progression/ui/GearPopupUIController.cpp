@@ -184,16 +184,21 @@ void GearPopupUIController::ShowStats(int level, int maxLevel) {
     ShowNumber(ArmorText, now.newArmor);
 
     const bool showGain = level < maxLevel && PlayerManager::inst->CanUpgradeWeapon(weapon->Config);
-    for (const Ref<GameObject>& gain :
-         {DamageUpgradeBackgroundObj, DamageUpgradeAmountObj, HealthUpgradeBackgroundObj,
-          HealthUpgradeAmountObj, ArmorUpgradeBackgroundObj, ArmorUpgradeAmountObj}) {
-        ShowIf(gain, showGain);
-    }
-    if (!showGain) return;
-    const WeaponMatchLevelConfig& next = StatsAt(level + 1);
-    ShowText(DamageUpgradeAmountText, Gain(next.newDamage - now.newDamage));
-    ShowText(HealthUpgradeAmountText, Gain(next.newHealth - now.newHealth));
-    ShowText(ArmorUpgradeAmountText, Gain(next.newArmor - now.newArmor));
+    const WeaponMatchLevelConfig& next = showGain ? StatsAt(level + 1) : now;
+    ShowGain(DamageUpgradeBackgroundObj, DamageUpgradeAmountObj, DamageUpgradeAmountText,
+             next.newDamage - now.newDamage);
+    ShowGain(HealthUpgradeBackgroundObj, HealthUpgradeAmountObj, HealthUpgradeAmountText,
+             next.newHealth - now.newHealth);
+    ShowGain(ArmorUpgradeBackgroundObj, ArmorUpgradeAmountObj, ArmorUpgradeAmountText,
+             next.newArmor - now.newArmor);
+}
+
+void GearPopupUIController::ShowGain(const Ref<GameObject>& arrow, const Ref<GameObject>& amount,
+                                     const Ref<Label>& amountText, int gain) {
+    // A stat that the next level leaves as it is shows no rise, where "+0" under an arrow would promise one.
+    ShowIf(arrow, gain > 0);
+    ShowIf(amount, gain > 0);
+    if (gain > 0) ShowText(amountText, Gain(gain));
 }
 
 void GearPopupUIController::RebuildButtonCost() {

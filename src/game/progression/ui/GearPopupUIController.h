@@ -146,6 +146,8 @@ private:
     void Bind(const Asset<UIConfigSO>& config, Ptr<LoadedWeapon> newWeapon);
     void ShowIdentity();
     void ShowStats(int level, int maxLevel);
+    static void ShowGain(const Ref<GameObject>& arrow, const Ref<GameObject>& amount,
+                         const Ref<Label>& amountText, int gain);
     bool ShowPerks(int level, int rarity);
     bool AddPerkChoiceTokens(int level);
     bool AddPerkUnlocks(int level);

@@ -30,7 +30,7 @@ std::int64_t MinuteOf(double seconds) {
 // A band's header.
 
 VM_DESCRIBE(WeeklyTournamentLeaderboardHeaderUIController, PCGBehaviour) {
-    VM_FIELDS(rangeStartLabel, rangeEndLabel, rewardIcon);
+    VM_FIELDS(rangeStartLabel, rangeEndLabel, rewardIcon, onOneRank, onSeveralRanks);
     VM_ACTIONS(ShowChestInfo);
 }
 
@@ -40,6 +40,7 @@ void WeeklyTournamentLeaderboardHeaderUIController::Initialize(int rangeStart, i
                                                                int tier) {
     ShowNumber(rangeStartLabel, rangeStart);
     ShowNumber(rangeEndLabel, rangeEnd);
+    (rangeStart == rangeEnd ? onOneRank : onSeveralRanks).Invoke();
     chestInfoUIController = chestInfo;
     tournamentTier = tier;
     loadedReward = {};

@@ -25,6 +25,9 @@ public:
     Ref<Label> rangeStartLabel;
     Ref<Label> rangeEndLabel;
     Ref<Image> rewardIcon;
+    /// A band of one rank names that rank alone, where a range would read "1 to 1".
+    BetterEvent onOneRank;
+    BetterEvent onSeveralRanks;
 
     void Initialize(int rangeStart, int rangeEnd, const Asset<RewardSO>& reward,
                     const Ref<ChestInfoUIController>& chestInfo, int tier);

@@ -1,5 +1,6 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
+#include "engine/ui/Ui.h"
 #include "game/combat/definitions/StatusEffectSO.h"
 #include "game/combat/presentation/PlayerPawn.h"
 #include "game/foundation/EventManager.h"
@@ -234,6 +235,20 @@ TEST_F(MatchHud, StatusesTakeThePlacesInOrderOnceLoaded) {
     }
     EXPECT_EQ(TakeHeard(), (Names{"above one", "to one"}));
     EXPECT_FALSE(first.Root->IsActiveSelf());
+}
+
+TEST_F(MatchHud, TheNewsOfATeamPowerNamesItsFinderRightAfterItsWords) {
+    Play("ui", Dict{{"t", "teampower"}, {"p", "Tamsin"}});
+    RunSeconds(0.5);
+    std::optional<Rect> words, name;
+    for (const VisibleText& shown : Ui::VisibleTexts()) {
+        if (shown.Text == "Team power from") words = shown.ScreenRect;
+        if (shown.Text == "Tamsin") name = shown.ScreenRect;
+    }
+    ASSERT_TRUE(words && name);
+    const float gap = name->Min.x - words->Max.x;
+    EXPECT_GT(gap, 0);
+    EXPECT_LT(gap, 20) << "pixels between the words and the name";
 }
 
 }  // namespace

@@ -145,5 +145,23 @@ TEST_F(GearPopup, ALoadoutPickedFromThePopupGoesOnTheWeapon) {
     EXPECT_FALSE(list->GetComponent<Popup>()->IsShown());
 }
 
+TEST_F(GearPopup, AStatThatTheNextLevelLeavesAloneShowsNoRise) {
+    SetGold(100000);
+    const auto& rows = sword->Config->matchLevels;
+    for (const int level : {1, 2}) {
+        SetSword(level, 1, Player().GetWeaponCardCost(level));
+        Open();
+        const int armorGain = rows[level].newArmor - rows[level - 1].newArmor;
+        EXPECT_EQ(popup->ArmorUpgradeAmountObj->IsActiveSelf(), armorGain > 0) << level;
+        EXPECT_EQ(popup->ArmorUpgradeBackgroundObj->IsActiveSelf(), armorGain > 0) << level;
+        EXPECT_TRUE(popup->DamageUpgradeAmountObj->IsActiveSelf()) << level;
+        EXPECT_EQ(popup->DamageUpgradeAmountText->GetText(),
+                  "+" + Text::FormatNumber(rows[level].newDamage - rows[level - 1].newDamage, "n0"));
+        if (armorGain > 0) EXPECT_EQ(popup->ArmorUpgradeAmountText->GetText(), "+1") << level;
+    }
+    EXPECT_EQ(rows[1].newArmor, rows[0].newArmor) << "the sword's armor stays at its second level";
+    EXPECT_EQ(rows[2].newArmor, rows[1].newArmor + 1) << "and rises by one at its third";
+}
+
 }  // namespace
 }  // namespace vm

@@ -1,6 +1,7 @@
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/View.h"
 #include "game/economy/ui/DisplayableUIController.h"
 #include "game/foundation/content/UIConfigSO.h"
@@ -8,6 +9,7 @@
 #include "game/match/connection/GameController.h"
 #include "game/progression/WeaponSO.h"
 #include "game/progression/ui/GearItemUIController.h"
+#include "game/progression/ui/GearMenuUIController.h"
 #include "game/progression/ui/GearWidgets.h"
 #include "support/BootedTest.h"
 #include "support/PlayerTest.h"
@@ -91,6 +93,48 @@ TEST_F(GearWidgets, TheWildcardPopupLeadsToTheShopAndToTheSeasonPass) {
     popup->BattlePassButton->Click();
     EXPECT_EQ(toSeasonPass, 1);
     EXPECT_FALSE(window->IsShown());
+}
+
+// The actions of a weapon's tooltip stand where they cut into no heading and no other weapon's card.
+TEST_F(GearWidgets, TheTooltipsActionsCoverNoHeadingAndNoOtherCard) {
+    EditPlayer([](const Dict& player) {
+        const Dict weapons = player.EnsureDict("weapons");
+        for (const char* name :
+             {"Sword_Neutral", "Bow_Ice", "Axe_Fire", "Daggers_Dark", "Glaive_Lightning", "Staff_Holy"})
+            weapons.Set(name, Dict{{"level", 5}, {"rarity", 1}, {"cards", 100}, {"seen", true}});
+    });
+    Player().GetRawData().GetDict("currencies").Set("Gold", 100000);
+    Scenes::Find("GearTabButton")->GetComponentInChildren<Button>()->Click();
+    RunSeconds(1);
+    const auto menu = Scenes::FindComponent<GearMenuUIController>();
+    ASSERT_TRUE(menu);
+    const auto actions = menu->gearTooltipUIController->actionsPanel;
+    std::vector<Ref<GameObject>> headings;
+    for (const auto& label : menu->gearContentTransform->GetComponentsInChildren<Label>()) {
+        if (label->GetObject()->Name().ends_with("Heading")) headings.push_back(label->GetObject());
+    }
+    const auto cells = menu->gearContentTransform->GetComponentsInChildren<GearItemUIController>();
+    ASSERT_GE(cells.size(), 7u);
+    ASSERT_EQ(headings.size(), 7u);
+    const auto meets = [](const Ref<GameObject>& object, const Rect& rect) {
+        return !RectTransform::Of(object)->ScreenRect().Intersection(rect).IsEmpty();
+    };
+    for (const auto& cell : cells) {
+        menu->OnScreenEnter();
+        RunSeconds(0.5);
+        cell->button->Click();
+        RunSeconds(1);
+        const std::string name = cell->WeaponConfig()->Name();
+        ASSERT_TRUE(actions->GetObject()->IsActiveInHierarchy()) << name;
+        const Rect placed = actions->ScreenRect();
+        for (const auto& heading : headings)
+            EXPECT_FALSE(meets(heading, placed)) << name << " over " << heading->Name();
+        for (const auto& other : cells) {
+            if (other != cell)
+                EXPECT_FALSE(meets(other->GetObject(), placed)) << name << " over another card";
+        }
+        menu->gearTooltipUIController->ForceHideView();
+    }
 }
 
 }  // namespace
