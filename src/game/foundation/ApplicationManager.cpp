@@ -1,5 +1,6 @@
 #include "game/foundation/ApplicationManager.h"
 
+#include "engine/assets/Localization.h"
 #include "engine/device/Device.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
@@ -291,7 +292,11 @@ void ApplicationManager::ReportPopup(const std::string& title, const std::string
 }
 
 void ApplicationManager::LaunchAppStore() {
-    OpenStore(updateUrl.empty() ? ApplicationConstants::StoreUrl : updateUrl, "launchStoreUpdate");
+    const std::string address = updateUrl.empty() ? ApplicationConstants::StoreUrl : updateUrl;
+    if (OpenStore(address, "launchStoreUpdate")) return;
+    // The update popup stays up, since the game cannot go on; the shell's message goes over it.
+    Device::SetClipboard(address);
+    ShowSimpleMessage(Text::Format(Localization::Translate("Shell_No_Store_Message"), address));
 }
 
 bool ApplicationManager::LaunchAppStoreDirect() {
