@@ -92,6 +92,8 @@ constexpr std::string_view kNetworkFailures[] = {
 constexpr std::string_view kNetworkFailureTerms[] = {ApplicationConstants::ErrorGenericConnection};
 /// What a client that is too old reports while the backend requires a newer one.
 constexpr std::string_view kUpdateRequired = "Update Required";
+/// What the game logs as it offers a guest the account that owns the address typed to register.
+constexpr std::string_view kAddressTaken = "The address belongs to another player";
 
 bool IsNetworkFailure(std::string_view message) {
     const auto says = [&](std::string_view failure) { return Text::Contains(message, failure); };
@@ -157,6 +159,18 @@ std::vector<std::string> LoggingIn() {
     return lines;
 }
 
+/// A guest who signed out of the linked account, and has typed its address to register it anew: the
+/// monkey has only to send it, which finds the address taken and offers to switch to its account.
+std::vector<std::string> RegisteringATakenAddress() {
+    std::vector<std::string> lines = Linked();
+    for (const char* line : {"tap LinkedAccount", "tap LinkedPanel/SignOut", "tap SignOutWarning/Proceed",
+                             "wait PlayButton within 120", "tap GuestAccount", "tap GuestPanel/Register",
+                             "tap RegisterPanel/EmailField", R"(type "rowan@example.com")", "key Tab",
+                             R"(type "rowan@example.com")"})
+        lines.emplace_back(line);
+    return lines;
+}
+
 /// A won match away from the last tier, which then tells that there is no deeper vault to open.
 std::vector<std::string> NearTheEnd() {
     return PastTheLessons({"backend development true", DevelopmentAction("playtesttier2"),
@@ -193,6 +207,7 @@ const std::vector<Beginning>& Beginnings() {
         {"at the last tier", Returning({}, "playtesttier28")},
         {"with a linked address", Linked()},
         {"logging in to an address", LoggingIn()},
+        {"registering a taken address", RegisteringATakenAddress()},
         {"a win from the last tier", NearTheEnd()},
         {"gaining a star", AStarGained()},
         {"banned", PastTheLessons({"backend ban", "restart"}), true},
@@ -298,7 +313,8 @@ size_t PickWeighted(Random& chance, std::span<const float> weights) {
 
 Monkey::Monkey(Driver& driver, std::uint64_t seed) : driver(driver), chance(seed), hash(Mix(kHashStart, "")) {
     driver.IsErrorExplained = [this](std::string_view message) {
-        return IsNetworkFailure(message) || (turnedAwayUntil && Text::Contains(message, kUpdateRequired));
+        return IsNetworkFailure(message) || Text::Contains(message, kAddressTaken) ||
+               (turnedAwayUntil && Text::Contains(message, kUpdateRequired));
     };
 }
 

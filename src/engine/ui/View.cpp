@@ -24,10 +24,17 @@ VM_DESCRIBE(Popup, View) {
 
 namespace {
 
+/// A popup that waits its turn, and what fills it then, if anything does.
+struct Turn {
+    Ref<Popup> Waiting;
+    Action Fill;
+    bool IsFilled = false;
+};
+
 /// The popups that have been shown, the latest last, and those that wait their turn.
 struct Popups {
     std::vector<Ref<Popup>> Shown;
-    std::deque<Ref<Popup>> Waiting;
+    std::deque<Turn> Waiting;
     Ref<Popup> HasTurn;
     /// The frame whose back key a popup took, which the screen under it then leaves alone.
     std::int64_t BackKeyFrame = -1;
@@ -163,7 +170,13 @@ void Popup::Submit() {
 
 void Popup::Enqueue() {
     const Ref<Popup> self = this;
-    if (std::ranges::find(popups->Waiting, self) == popups->Waiting.end()) popups->Waiting.push_back(self);
+    const auto isThis = [&](const Turn& turn) { return turn.Waiting == self && !turn.IsFilled; };
+    if (std::ranges::none_of(popups->Waiting, isThis)) popups->Waiting.push_back({self});
+    AdvanceQueue();
+}
+
+void Popup::EnqueueWith(Action fill) {
+    popups->Waiting.push_back({this, std::move(fill), true});
     AdvanceQueue();
 }
 
@@ -175,8 +188,13 @@ void Popup::AdvanceQueue() {
         return popup && (popup->IsShown() || popup->IsVisible());
     };
     while (!popups->Waiting.empty() && !isUp(popups->HasTurn)) {
-        popups->HasTurn = popups->Waiting.front();
+        const Turn next = popups->Waiting.front();
+        // Filling a popup that is up would change what the player is reading.
+        if (next.IsFilled && isUp(next.Waiting)) return;
         popups->Waiting.pop_front();
+        if (!next.Waiting || (next.IsFilled && !next.Fill)) continue;
+        popups->HasTurn = next.Waiting;
+        next.Fill();
         if (popups->HasTurn) popups->HasTurn->Show();
     }
 }

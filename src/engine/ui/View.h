@@ -77,6 +77,11 @@ public:
 
     /// Shows it once the popups queued before it have been hidden. Does nothing if it is waiting already.
     void Enqueue();
+    /// The same for one popup that shows many notices: each call waits its own turn, when `fill` puts its
+    /// content into the popup just before it shows. Where the popup is up already, as the answer to a tap,
+    /// the turn waits until it has been hidden, and one whose `fill` has been dropped with its owner is
+    /// skipped.
+    void EnqueueWith(Action fill);
     /// What the back key does: hides it, or raises OnBack when it may not be dismissed.
     void Dismiss();
     /// Dismisses it for the back key of this frame, which nothing else then takes.

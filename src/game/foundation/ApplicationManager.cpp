@@ -1,5 +1,6 @@
 #include "game/foundation/ApplicationManager.h"
 
+#include "engine/assets/Localization.h"
 #include "engine/device/Device.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Button.h"
@@ -39,9 +40,18 @@ void ShowPopup(const Ref<View>& popup, std::string_view name, std::string_view k
     Log::Error("The {} is empty. Please hookup an {} popup to GameOperationsDirector!", name, kind);
 }
 
-void ShowErrorPopup(const std::string& message) {
+void FillErrorPopup(const std::string& message) {
     if (Director().ErrorText) Director().ErrorText->SetText(TryGetTranslation(message));
+}
+
+void ShowErrorPopup(const std::string& message) {
+    FillErrorPopup(message);
     ShowPopup(Director().ErrorPopup, "ErrorPopup");
+}
+
+void EnqueuePopup(const Ref<View>& view, std::string_view name, Action fill) {
+    if (const Ref<Popup> popup = view.As<Popup>()) return popup->EnqueueWith(std::move(fill));
+    Log::Error("The {} is empty. Please hookup a popup to GameOperationsDirector!", name);
 }
 
 bool OpenStore(const std::string& url, const char* action) {
@@ -275,15 +285,34 @@ void ApplicationManager::ShowError(const std::string& message) {
 }
 
 void ApplicationManager::ShowSimpleError(const std::string& message, bool reloadAfterClose) {
-    reloadAfterError = reloadAfterClose;
-    ReportPopup("Error", message);
-    ShowErrorPopup(message);
+    FillSimpleError(message, reloadAfterClose);
+    ShowPopup(Director().ErrorPopup, "ErrorPopup");
 }
 
 void ApplicationManager::ShowSimpleMessage(const std::string& message) {
+    FillSimpleMessage(message);
+    ShowPopup(Director().MessagePopup, "MessagePopup", "message");
+}
+
+void ApplicationManager::QueueSimpleError(const std::string& message, bool reloadAfterClose) {
+    EnqueuePopup(Director().ErrorPopup, "ErrorPopup",
+                 {this, [this, message, reloadAfterClose] { FillSimpleError(message, reloadAfterClose); }});
+}
+
+void ApplicationManager::QueueSimpleMessage(const std::string& message) {
+    EnqueuePopup(Director().MessagePopup, "MessagePopup",
+                 {this, [this, message] { FillSimpleMessage(message); }});
+}
+
+void ApplicationManager::FillSimpleError(const std::string& message, bool reloadAfterClose) {
+    reloadAfterError = reloadAfterClose;
+    ReportPopup("Error", message);
+    FillErrorPopup(message);
+}
+
+void ApplicationManager::FillSimpleMessage(const std::string& message) {
     ReportPopup("Message", message);
     if (Director().MessageText) Director().MessageText->SetText(TryGetTranslation(message));
-    ShowPopup(Director().MessagePopup, "MessagePopup", "message");
 }
 
 void ApplicationManager::ReportPopup(const std::string& title, const std::string& message) {
@@ -291,7 +320,11 @@ void ApplicationManager::ReportPopup(const std::string& title, const std::string
 }
 
 void ApplicationManager::LaunchAppStore() {
-    OpenStore(updateUrl.empty() ? ApplicationConstants::StoreUrl : updateUrl, "launchStoreUpdate");
+    const std::string address = updateUrl.empty() ? ApplicationConstants::StoreUrl : updateUrl;
+    if (OpenStore(address, "launchStoreUpdate")) return;
+    // The update popup stays up, since the game cannot go on; the shell's message goes over it.
+    Device::SetClipboard(address);
+    ShowSimpleMessage(Text::Format(Localization::Translate("Shell_No_Store_Message"), address));
 }
 
 bool ApplicationManager::LaunchAppStoreDirect() {

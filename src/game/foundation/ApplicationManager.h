@@ -62,8 +62,13 @@ public:
     void HandlePlayerBanned();
     /// The message is translated and carries its code.
     void HandleCatastrophicFailure(const std::string& message);
+    /// At once: the answer to what the player did.
     void ShowSimpleError(const std::string& message, bool reloadAfterClose = false);
     void ShowSimpleMessage(const std::string& message);
+    /// In turn after the popups queued before: a notice that comes by itself, such as a lobby closed by its
+    /// leader or a popup that the backend sends.
+    void QueueSimpleError(const std::string& message, bool reloadAfterClose = false);
+    void QueueSimpleMessage(const std::string& message);
     /// Tells analytics that a popup was shown.
     static void ReportPopup(const std::string& title, const std::string& message);
 
@@ -76,6 +81,10 @@ public:
     void PopNetworkWait();
 
 private:
+    /// Puts the message into the shell's popup, as it shows.
+    void FillSimpleError(const std::string& message, bool reloadAfterClose);
+    void FillSimpleMessage(const std::string& message);
+
     /// The ways out of the game. Of several, the earliest listed wins.
     struct Exits {
         bool UpdateRequired = false;

@@ -24,9 +24,9 @@ void ShowPopup(const PopupsManager::Popup& popup) {
     const std::string text = LocalizationUtilities::TryGetTranslation(popup.Id.value_or(""));
     switch (popup.Type) {
         case PopupType::Rate: return EventManager::TriggerEvent("ShowPromptToRate");
-        case PopupType::Message: return ApplicationManager::inst->ShowSimpleMessage(text);
+        case PopupType::Message: return ApplicationManager::inst->QueueSimpleMessage(text);
         case PopupType::AccountReminder: return EventManager::TriggerEvent("EVENT_SHOW_ACCOUNT_REMINDER");
-        case PopupType::Error: return ApplicationManager::inst->ShowSimpleError(text, true);
+        case PopupType::Error: return ApplicationManager::inst->QueueSimpleError(text, true);
         case PopupType::Unrecognized: return;
     }
 }

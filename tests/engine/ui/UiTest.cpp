@@ -445,6 +445,42 @@ TEST_F(UiTest, QueuedPopupsTakeTurnsAlsoWhenTheyAreQueuedUnderACanvasThatIsOff) 
     EXPECT_TRUE(second->IsShown());
 }
 
+TEST_F(UiTest, NoticesThatShareOnePopupEachTakeATurnWithTheirOwnContent) {
+    Show("{name: A, use: ui/kit/Dialog}, {name: N, use: ui/kit/Dialog}, {name: Owner}");
+    const Ref<Popup> queued = Get<Popup>("A"), notice = Get<Popup>("N");
+    const auto shown = std::make_shared<std::vector<std::string>>();
+    const auto fill = [&](const Owner& owner, std::string content) {
+        return Action(owner, [shown, content] { shown->push_back(content); });
+    };
+    const auto hide = [&](const Ref<Popup>& popup) {
+        popup->Hide();
+        RunSeconds(0.5);
+    };
+
+    // Shown at once for a tap, it keeps what it shows until it is hidden.
+    notice->Show();
+    notice->EnqueueWith(fill(notice, "tapped"));
+    RunFrames(2);
+    EXPECT_TRUE(shown->empty());
+    hide(notice);
+    EXPECT_TRUE(notice->IsShown());
+    EXPECT_EQ(*shown, (std::vector<std::string>{"tapped"}));
+    hide(notice);
+
+    queued->Enqueue();
+    notice->EnqueueWith(fill(notice, "one"));
+    notice->EnqueueWith(fill(canvas->Find("Owner"), "dropped"));
+    notice->EnqueueWith(fill(notice, "two"));
+    EXPECT_FALSE(notice->IsShown()) << "it waits for the popup queued before it";
+    Destroy(canvas->Find("Owner"));
+    hide(queued);
+    EXPECT_TRUE(notice->IsShown());
+    EXPECT_EQ(shown->back(), "one");
+    hide(notice);
+    EXPECT_TRUE(notice->IsShown());
+    EXPECT_EQ(*shown, (std::vector<std::string>{"tapped", "one", "two"})) << "the dropped one is skipped";
+}
+
 TEST_F(UiTest, APopupOnItsWayOutLeavesTheBackKeyToWhatIsUnderIt) {
     Show("{name: A, use: ui/kit/Dialog}");
     const Ref<Popup> popup = Get<Popup>("A");

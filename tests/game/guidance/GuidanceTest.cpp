@@ -233,20 +233,32 @@ public:
     bool canOpen;
 };
 
-TEST_F(GuidanceTest, SupportWithoutAMailProgramTellsTheAddressAndPutsItOnTheClipboard) {
+TEST_F(GuidanceTest, SupportWithoutAMailProgramOrABrowserTellsTheAddressAndPutsItOnTheClipboard) {
     const Ref<SupportUIController> support =
         Scenes::FindComponents<SupportUIController>(Search::IncludeInactive).at(0);
-    for (const bool canOpen : {true, false}) {
-        SCOPED_TRACE(canOpen ? "a mail program" : "none");
-        StandInDesktop desktop(canOpen);
-        support->SendFeedbackEmail();
-        RunFrames(2);
-        EXPECT_EQ(desktop.clipboard, canOpen ? "" : "support@vaultmarch.example");
-        const Ref<Popup> shown = Popup::Topmost();
-        ASSERT_EQ(static_cast<bool>(shown), !canOpen);
-        if (shown) {
-            EXPECT_THAT(shown->GetObject()->Find("Message")->GetComponent<Label>()->GetText(),
-                        testing::HasSubstr("support@vaultmarch.example"));
+    const std::string page = "https://www.vaultmarch.example/web/news.html";
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::string address;
+    } cases[] = {
+        {"mail", [&] { support->SendFeedbackEmail(); }, "support@vaultmarch.example"},
+        {"link", [&] { support->OpenURL(page); }, page},
+    };
+    for (const auto& [name, open, address] : cases) {
+        for (const bool canOpen : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (canOpen ? " with an opener" : " with none"));
+            StandInDesktop desktop(canOpen);
+            open();
+            RunFrames(2);
+            EXPECT_EQ(desktop.clipboard, canOpen ? "" : address);
+            const Ref<Popup> shown = Popup::Topmost();
+            ASSERT_EQ(static_cast<bool>(shown), !canOpen);
+            if (shown) {
+                EXPECT_THAT(shown->GetObject()->Find("Message")->GetComponent<Label>()->GetText(),
+                            testing::HasSubstr(address));
+                shown->HideInstantly();
+            }
         }
     }
 }

@@ -95,7 +95,8 @@ void SupportUIController::SendFeedbackEmail() {
 }
 
 void SupportUIController::OpenURL(const std::string& url) {
-    Application::OpenUrl(url);
+    if (!Application::OpenUrl(url) && GameController::inst)
+        GameController::inst->OfferAddress(url, "Web_No_Browser_Title", "Web_No_Browser_Message");
 }
 
 std::string SupportUIController::MailToAddress(const std::string& address, const std::string& subject,

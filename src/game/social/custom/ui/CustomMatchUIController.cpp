@@ -39,6 +39,11 @@ void ShowError(std::string_view term) {
     ApplicationManager::inst->ShowSimpleError(Localization::Translate(term));
 }
 
+/// What happens to the lobby by itself waits for the popups that came before it.
+void QueueError(std::string_view term) {
+    ApplicationManager::inst->QueueSimpleError(Localization::Translate(term));
+}
+
 /// Raises the first list when the condition holds, else the second.
 void Raise(bool condition, const BetterEvent& yes, const BetterEvent& no) {
     (condition ? yes : no).Invoke();
@@ -404,23 +409,25 @@ void CustomMatchUIController::HandleDisconnect(const std::string& reason) {
         }
         Log::Info("Custom Match Closed: {}", reason);
         const char* message = MessageFor(reason);
-        ShowError(message                 ? message
-                  : establishedConnection ? "friendly_battle_error_generic_label"
-                                          : "friendly_battle_error_connect_label");
+        if (!establishedConnection) {
+            ShowError(message ? message : "friendly_battle_error_connect_label");
+        } else {
+            QueueError(message ? message : "friendly_battle_error_generic_label");
+        }
         if (screen) screen->ClearLobbyInfo();
     }));
 }
 
 void CustomMatchUIController::HandleDisband() {
     OnDisbandEvent.Invoke();
-    ShowError("friendly_battle_error_disbanded_label");
+    QueueError("friendly_battle_error_disbanded_label");
     ClearLobbyInfo();
     ShowOutside();
 }
 
 void CustomMatchUIController::HandleKicked() {
     OnKickedEvent.Invoke();
-    ShowError("friendly_battle_error_kicked_label");
+    QueueError("friendly_battle_error_kicked_label");
     ClearLobbyInfo();
     ShowOutside();
 }
