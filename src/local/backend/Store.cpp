@@ -117,30 +117,24 @@ std::optional<std::variant<std::int64_t, std::string>> IndexedValue(const Value&
     return std::nullopt;
 }
 
-bool IsIndexed(const std::string& collection, const std::string& field) {
-    return std::ranges::any_of(DocumentIndex::All(), [&](const DocumentIndex* index) {
-        return index->Collection == collection && index->Field == field;
-    });
-}
-
-void InsertIndexRow(Database& database, const DocumentIndex& index, const std::string& id,
-                    const Value& value) {
-    const auto indexed = IndexedValue(value);
-    if (!indexed) return;
-    std::visit(
-        [&](const auto& each) {
-            database.Run("INSERT INTO document_fields VALUES (?, ?, ?, ?)",
-                         {index.Collection, index.Field, each, id});
-        },
-        *indexed);
-}
-
-/// The rows of one document in one index: its value, or each value of its list.
 void InsertIndexRows(Database& database, const DocumentIndex& index, const std::string& id,
                      const Dict& data) {
-    const Value& value = data[index.Field];
-    if (!value.IsList()) return InsertIndexRow(database, index, id, value);
-    for (const Value& element : value.AsList()) InsertIndexRow(database, index, id, element);
+    for (const Value& key : index.Keys(data)) {
+        const auto indexed = IndexedValue(key);
+        if (!indexed) continue;
+        std::visit(
+            [&](const auto& each) {
+                database.Run("INSERT INTO document_fields VALUES (?, ?, ?, ?)",
+                             {index.Collection, index.Field, each, id});
+            },
+            *indexed);
+    }
+}
+
+std::vector<std::string> FirstColumn(const std::vector<Database::Row>& rows) {
+    std::vector<std::string> values;
+    for (const Database::Row& row : rows) values.push_back(row[0]);
+    return values;
 }
 
 }  // namespace
@@ -148,6 +142,21 @@ void InsertIndexRows(Database& database, const DocumentIndex& index, const std::
 DocumentIndex::DocumentIndex(std::string collection, std::string field)
     : Collection(std::move(collection)), Field(std::move(field)) {
     const_cast<std::vector<const DocumentIndex*>&>(All()).push_back(this);
+}
+
+DocumentIndex::DocumentIndex(std::string collection, std::string name, KeysOf keys)
+    : DocumentIndex(std::move(collection), std::move(name)) {
+    MakeKeys = keys;
+}
+
+List DocumentIndex::Keys(const Dict& data) const {
+    if (MakeKeys) return MakeKeys(data);
+    const Value& value = data[Field];
+    return value.IsList() ? value.AsList() : List{value};
+}
+
+bool DocumentIndex::Serves(const std::string& collection, const std::string& field) const {
+    return !MakeKeys && Collection == collection && Field == field;
 }
 
 const std::vector<const DocumentIndex*>& DocumentIndex::All() {
@@ -252,17 +261,12 @@ std::set<std::string> Store::CandidatesFor(const DocumentQuery& query) {
         const std::vector<std::string> ids = query.Operand.AsList().ToStrings();
         return {ids.begin(), ids.end()};
     }
-    const auto indexed = IndexedValue(query.Operand);
-    if (!indexed || !IsIndexed(query.Collection, query.Field)) return IdsIn(query.Collection);
-    std::set<std::string> ids;
-    std::visit(
-        [&](const auto& each) {
-            for (const Database::Row& row : database.Run(
-                     "SELECT id FROM document_fields WHERE collection = ? AND field = ? AND value = ?",
-                     {query.Collection, query.Field, each}))
-                ids.insert(row[0]);
-        },
-        *indexed);
+    const auto index = std::ranges::find_if(DocumentIndex::All(), [&](const DocumentIndex* each) {
+        return each->Serves(query.Collection, query.Field);
+    });
+    if (!IndexedValue(query.Operand) || index == DocumentIndex::All().end()) return IdsIn(query.Collection);
+    const std::vector<std::string> indexed = IdsWith(**index, query.Operand);
+    std::set<std::string> ids(indexed.begin(), indexed.end());
     // What this transaction has written is not in the index until it commits.
     for (const auto& [name, document] : documents) {
         if (name.first == query.Collection) ids.insert(name.second);
@@ -281,12 +285,43 @@ std::vector<DocumentSnapshot> Store::Query(const DocumentQuery& query) {
 }
 
 std::vector<std::string> Store::LatestBy(const std::string& collection, const std::string& field, int most) {
+    return FirstColumn(
+        database.Run("SELECT id FROM document_fields WHERE collection = ? AND field = ? "
+                     "ORDER BY value DESC LIMIT ?",
+                     {collection, field, std::int64_t{most}}));
+}
+
+std::vector<std::string> Store::IdsWith(const DocumentIndex& index, const Value& key) {
+    const auto indexed = IndexedValue(key);
+    if (!indexed) return {};
+    return std::visit(
+        [&](const auto& each) {
+            return FirstColumn(database.Run(
+                "SELECT id FROM document_fields WHERE collection = ? AND field = ? AND value = ? ORDER BY id",
+                {index.Collection, index.Field, each}));
+        },
+        *indexed);
+}
+
+std::vector<std::string> Store::FirstIn(const IndexSpan& span, int most) {
     std::vector<std::string> ids;
-    for (const Database::Row& row : database.Run("SELECT id FROM document_fields WHERE collection = ? AND "
-                                                 "field = ? ORDER BY value DESC LIMIT ?",
-                                                 {collection, field, std::int64_t{most}}))
-        ids.push_back(row[0]);
+    for (const std::string& id : FirstColumn(database.Run(
+             "SELECT id FROM document_fields WHERE collection = ? AND field = ? AND value >= ? AND value < ? "
+             "ORDER BY value, id LIMIT ?",
+             {span.Index.Collection, span.Index.Field, span.From, span.To, std::int64_t{most}}))) {
+        if (std::ranges::find(ids, id) == ids.end()) ids.push_back(id);
+    }
     return ids;
+}
+
+std::int64_t Store::CountBefore(const IndexSpan& span, const std::string& key, const std::string& id) {
+    const auto count = [&](const std::optional<std::string>& found) { return std::stoll(found.value()); };
+    return count(database.One("SELECT count(*) FROM document_fields WHERE collection = ? AND field = ? AND "
+                              "value >= ? AND value < ?",
+                              {span.Index.Collection, span.Index.Field, span.From, key})) +
+           count(database.One("SELECT count(*) FROM document_fields WHERE collection = ? AND field = ? AND "
+                              "value = ? AND id < ?",
+                              {span.Index.Collection, span.Index.Field, key, id}));
 }
 
 Value Store::ReadNode(const std::string& instance, std::string_view path) {
