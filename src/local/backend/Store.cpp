@@ -131,6 +131,11 @@ void InsertIndexRows(Database& database, const DocumentIndex& index, const std::
     }
 }
 
+/// The keys that a document of the transaction has now: none once it is deleted.
+List KeysNow(const DocumentIndex& index, const std::optional<Dict>& data) {
+    return data && !IsUnusedPlayer(index.Collection, *data) ? index.Keys(*data) : List();
+}
+
 std::vector<std::string> FirstColumn(const std::vector<Database::Row>& rows) {
     std::vector<std::string> values;
     for (const Database::Row& row : rows) values.push_back(row[0]);
@@ -265,13 +270,8 @@ std::set<std::string> Store::CandidatesFor(const DocumentQuery& query) {
         return each->Serves(query.Collection, query.Field);
     });
     if (!IndexedValue(query.Operand) || index == DocumentIndex::All().end()) return IdsIn(query.Collection);
-    const std::vector<std::string> indexed = IdsWith(**index, query.Operand);
-    std::set<std::string> ids(indexed.begin(), indexed.end());
-    // What this transaction has written is not in the index until it commits.
-    for (const auto& [name, document] : documents) {
-        if (name.first == query.Collection) ids.insert(name.second);
-    }
-    return ids;
+    const std::vector<std::string> ids = IdsWith(**index, query.Operand);
+    return {ids.begin(), ids.end()};
 }
 
 std::vector<DocumentSnapshot> Store::Query(const DocumentQuery& query) {
@@ -294,21 +294,54 @@ std::vector<std::string> Store::LatestBy(const std::string& collection, const st
 std::vector<std::string> Store::IdsWith(const DocumentIndex& index, const Value& key) {
     const auto indexed = IndexedValue(key);
     if (!indexed) return {};
-    return std::visit(
+    std::set<std::string> ids;
+    std::visit(
         [&](const auto& each) {
-            return FirstColumn(database.Run(
-                "SELECT id FROM document_fields WHERE collection = ? AND field = ? AND value = ? ORDER BY id",
-                {index.Collection, index.Field, each}));
+            for (const Database::Row& row : database.Run(
+                     "SELECT id FROM document_fields WHERE collection = ? AND field = ? AND value = ?",
+                     {index.Collection, index.Field, each}))
+                ids.insert(row[0]);
         },
         *indexed);
+    // What this transaction has written is not in the index until it commits.
+    for (const auto& [name, document] : documents) {
+        if (name.first != index.Collection) continue;
+        ids.erase(name.second);
+        for (const Value& each : KeysNow(index, document.Data)) {
+            if (IndexedValue(each) == indexed) ids.insert(name.second);
+        }
+    }
+    return {ids.begin(), ids.end()};
 }
 
 std::vector<std::string> Store::FirstIn(const IndexSpan& span, int most) {
+    const auto isInSpan = [&](const Value& key) {
+        return key.IsString() && key.AsString() >= span.From && key.AsString() < span.To;
+    };
+    // Key and id: what this transaction has written, and what is stored of the rest.
+    std::vector<std::pair<std::string, std::string>> keyed;
+    std::set<std::string> open;
+    std::int64_t openRowsStored = 0;
+    for (const auto& [name, document] : documents) {
+        if (name.first != span.Index.Collection) continue;
+        open.insert(name.second);
+        for (const Value& key : KeysNow(span.Index, document.Data)) {
+            if (isInSpan(key)) keyed.emplace_back(key.AsString(), name.second);
+        }
+        if (!document.Bytes.empty())
+            openRowsStored += std::ranges::count_if(
+                span.Index.Keys(MessagePack::Decode(document.Bytes, kTrustedLimits).AsDict()), isInSpan);
+    }
+    for (const Database::Row& row : database.Run(
+             "SELECT value, id FROM document_fields WHERE collection = ? AND field = ? AND value >= ? "
+             "AND value < ? ORDER BY value, id LIMIT ?",
+             {span.Index.Collection, span.Index.Field, span.From, span.To, most + openRowsStored})) {
+        if (!open.contains(row[1])) keyed.emplace_back(row[0], row[1]);
+    }
+    std::ranges::sort(keyed);
+    keyed.resize(std::min<std::size_t>(keyed.size(), most));
     std::vector<std::string> ids;
-    for (const std::string& id : FirstColumn(database.Run(
-             "SELECT id FROM document_fields WHERE collection = ? AND field = ? AND value >= ? AND value < ? "
-             "ORDER BY value, id LIMIT ?",
-             {span.Index.Collection, span.Index.Field, span.From, span.To, std::int64_t{most}}))) {
+    for (const auto& [key, id] : keyed) {
         if (std::ranges::find(ids, id) == ids.end()) ids.push_back(id);
     }
     return ids;

@@ -39,7 +39,7 @@ struct StoreChanges {
 /// commands, and an index that a database lacks is built when the backend opens it. Integers, texts and
 /// timestamps are indexed, alone or in a list; a query for a value of any other kind reads the collection.
 /// An index may instead hold the keys that a function makes of each document, under a name that no query
-/// asks by: a ranking, or a text folded for lookup. What reads such keys sees what has been committed.
+/// asks by: a ranking, or a text folded for lookup.
 struct DocumentIndex {
     /// The keys of one document, in any order; a document may have none.
     using KeysOf = List (*)(const Dict& data);
@@ -89,13 +89,13 @@ public:
     std::vector<DocumentSnapshot> Query(const DocumentQuery& query);
     /// The ids of the stored documents with the latest values of an indexed field, latest first.
     std::vector<std::string> LatestBy(const std::string& collection, const std::string& field, int most);
-    /// The ids of the stored documents that have that key in the index.
+    /// The ids of the documents that have that key in the index.
     std::vector<std::string> IdsWith(const DocumentIndex& index, const Value& key);
-    /// The ids of the stored documents with keys in the span, in the order of the keys and then of the ids,
+    /// The ids of the documents with keys in the span, in the order of the keys and then of the ids,
     /// without repeats; at most `most` keys are read.
     std::vector<std::string> FirstIn(const IndexSpan& span, int most);
     /// How many keys of the span come before that key of that document, in the order of FirstIn. Counts
-    /// the index alone: a few steps a key, and no document is read.
+    /// the index alone, a few steps a key, and so sees only what has been committed.
     std::int64_t CountBefore(const IndexSpan& span, const std::string& key, const std::string& id);
     std::vector<DocumentSnapshot> All(const std::string& collection);
 
