@@ -378,7 +378,7 @@ void Store::RemoveChildrenUpTo(const std::string& instance, std::string_view pat
     const std::string prefix = PrefixOf(path);
     database.Run("DELETE FROM leaves WHERE instance = ? AND path >= ? AND path < ?",
                  {instance, prefix + kKeyEnd, prefix + lastKey + kPastKeyEnd});
-    nodeChanges.push_back({instance, path});
+    nodeChanges.push_back({instance, path, false, lastKey});
 }
 
 Dict Store::ReadChildren(const std::string& instance, std::string_view path, const KeyRange& range) {
@@ -401,7 +401,7 @@ void Store::WriteNode(const std::string& instance, std::string_view pathText, co
                      {instance, PrefixOf(std::span(path).first(length))});
     }
     InsertLeaves(database, instance, prefix, stored, path.size());
-    nodeChanges.push_back({instance, path});
+    nodeChanges.push_back({instance, path, stored.HasValue()});
 }
 
 std::vector<Dict> Store::NodesWhere(const std::string& root, const std::string& key, const Value& value) {

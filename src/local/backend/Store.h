@@ -19,6 +19,10 @@ std::string RandomId(Random& chance, int length);
 struct NodeChange {
     std::string Instance;
     TreePath Path;
+    /// A value was put at the path, so that the node there stands, and nothing else is gone.
+    bool IsPut = false;
+    /// When a node's first children were removed: the key of the last of them.
+    std::string RemovedUpTo;
 };
 
 /// A document that was written or deleted.
