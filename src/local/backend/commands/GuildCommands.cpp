@@ -180,7 +180,14 @@ List FoldedShortId(const Dict& guild) {
     return {Text::ToLower(guild.GetString("shortID"))};
 }
 
+/// Every guild under one key, so that a search without a text walks them in the order of their ids, as the
+/// search has always listed them.
+List OneKeyForAll(const Dict&) {
+    return {""};
+}
+
 const DocumentIndex kGuildsByName{kGuilds, "foldedName", FoldedName};
+const DocumentIndex kAllGuilds{kGuilds, "all", OneKeyForAll};
 const DocumentIndex kGuildsByWord{kGuilds, "nameWords", NameFromEachWord};
 const DocumentIndex kGuildsByShortId{kGuilds, "foldedShortID", FoldedShortId};
 
@@ -236,12 +243,12 @@ bool PassesFilters(const Dict& guild, const CommandCall& call) {
 }
 
 /// The guilds that a search looks at: the one whose id or short id it is, then those with a word of the name
-/// that starts with it, or every guild for no text, in the order of the names; kSearchSample at most.
+/// that starts with it in the order of the names, or every guild for no text; kSearchSample at most.
 std::vector<std::string> SearchedGuilds(CommandCall& call) {
     const std::string sent = Text::Trim(call.Request["nameOrID"].AsString());
     const std::string text = Text::ToLower(sent);
     // No character of a text is the byte 0xFF, so a span to it holds every text that starts with the search.
-    const IndexSpan named{text.empty() ? kGuildsByName : kGuildsByWord, text, text + '\xff'};
+    const IndexSpan named{text.empty() ? kAllGuilds : kGuildsByWord, text, text + '\xff'};
     std::vector<std::string> ids = call.Db.FirstIn(named, kSearchSample);
     const std::vector<std::string> byShortId = call.Db.IdsWith(kGuildsByShortId, text);
     ids.insert(ids.begin(), byShortId.begin(), byShortId.end());
