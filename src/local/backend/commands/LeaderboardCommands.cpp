@@ -130,8 +130,8 @@ Dict ReadBoard(CommandCall& call, const Board& board, const BotRule& bots) {
     }
     FillWithBots(call.Db, standings, bots);
     Dict reply = Reply(std::move(standings), call.Uid);
-    const std::optional<Standing> own = standingOf(call.Uid);
-    if (own && !reply.Contains("rank")) {
+    if (reply.Contains("rank")) return reply;
+    if (const std::optional<Standing> own = standingOf(call.Uid)) {
         reply.Set("rank", call.Db.CountBefore(span, BoardKey(board.Name, own->Score, own->TimeMS), call.Uid));
         reply.Set("player", own->Record);
     }
