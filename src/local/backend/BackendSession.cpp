@@ -286,9 +286,11 @@ void BackendSession::Watch(std::int64_t watchId, const Dict& request) {
     }
 }
 
-std::string BackendSession::CatchUp(std::int64_t watchId, HostedWatch& watch, Store& store) {
+std::string BackendSession::CatchUp(std::int64_t watchId, HostedWatch& watch, Store& store,
+                                    const StoreChanges* changes) {
     try {
-        for (const Value& event : watch.CatchUp(Caller(store))) {
+        const PlayerAccess access = Caller(store);
+        for (const Value& event : changes ? watch.Follow(access, *changes) : watch.CatchUp(access)) {
             channel->Send(MessagePack::Encode(Dict{{"id", watchId}, {"event", event}}));
         }
         return "";
@@ -302,7 +304,7 @@ std::string BackendSession::CatchUp(std::int64_t watchId, HostedWatch& watch, St
 void BackendSession::Publish(const StoreChanges& changes, Store& store) {
     std::erase_if(watches, [&](const auto& entry) {
         const auto& [watchId, watch] = entry;
-        return watch->IsAffectedBy(changes) && !CatchUp(watchId, *watch, store).empty();
+        return watch->IsAffectedBy(changes) && !CatchUp(watchId, *watch, store, &changes).empty();
     });
 }
 

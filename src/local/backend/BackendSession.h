@@ -33,8 +33,9 @@ private:
     Value SignIn(const std::string& operation, const std::string& credential);
     bool MayMakeGuest(const Store& store);
     void Watch(std::int64_t watchId, const Dict& request);
-    /// Why the watch has been refused; empty while it stands.
-    std::string CatchUp(std::int64_t watchId, HostedWatch& watch, Store& store);
+    /// Why the watch has been refused; empty while it stands. Follows the changes where there are some.
+    std::string CatchUp(std::int64_t watchId, HostedWatch& watch, Store& store,
+                        const StoreChanges* changes = nullptr);
     /// Empty without a valid token.
     std::string CallerUid(Store& store) const;
     PlayerAccess Caller(Store& store) const;

@@ -27,6 +27,11 @@ constexpr std::array kMigrations{R"(
     CREATE INDEX document_fields_by_document ON document_fields (collection, id);
     CREATE TABLE indexed_fields (collection TEXT, field TEXT, PRIMARY KEY (collection, field));
     PRAGMA user_version = 2;
+)",
+                                 R"(
+    DROP INDEX document_fields_by_value;
+    CREATE INDEX document_fields_by_value ON document_fields (collection, field, value, id);
+    PRAGMA user_version = 3;
 )"};
 
 /// SQLite takes a null pointer for NULL.

@@ -117,30 +117,29 @@ std::optional<std::variant<std::int64_t, std::string>> IndexedValue(const Value&
     return std::nullopt;
 }
 
-bool IsIndexed(const std::string& collection, const std::string& field) {
-    return std::ranges::any_of(DocumentIndex::All(), [&](const DocumentIndex* index) {
-        return index->Collection == collection && index->Field == field;
-    });
-}
-
-void InsertIndexRow(Database& database, const DocumentIndex& index, const std::string& id,
-                    const Value& value) {
-    const auto indexed = IndexedValue(value);
-    if (!indexed) return;
-    std::visit(
-        [&](const auto& each) {
-            database.Run("INSERT INTO document_fields VALUES (?, ?, ?, ?)",
-                         {index.Collection, index.Field, each, id});
-        },
-        *indexed);
-}
-
-/// The rows of one document in one index: its value, or each value of its list.
 void InsertIndexRows(Database& database, const DocumentIndex& index, const std::string& id,
                      const Dict& data) {
-    const Value& value = data[index.Field];
-    if (!value.IsList()) return InsertIndexRow(database, index, id, value);
-    for (const Value& element : value.AsList()) InsertIndexRow(database, index, id, element);
+    for (const Value& key : index.Keys(data)) {
+        const auto indexed = IndexedValue(key);
+        if (!indexed) continue;
+        std::visit(
+            [&](const auto& each) {
+                database.Run("INSERT INTO document_fields VALUES (?, ?, ?, ?)",
+                             {index.Collection, index.Field, each, id});
+            },
+            *indexed);
+    }
+}
+
+/// The keys that a document of the transaction has now: none once it is deleted.
+List KeysNow(const DocumentIndex& index, const std::optional<Dict>& data) {
+    return data && !IsUnusedPlayer(index.Collection, *data) ? index.Keys(*data) : List();
+}
+
+std::vector<std::string> FirstColumn(const std::vector<Database::Row>& rows) {
+    std::vector<std::string> values;
+    for (const Database::Row& row : rows) values.push_back(row[0]);
+    return values;
 }
 
 }  // namespace
@@ -148,6 +147,21 @@ void InsertIndexRows(Database& database, const DocumentIndex& index, const std::
 DocumentIndex::DocumentIndex(std::string collection, std::string field)
     : Collection(std::move(collection)), Field(std::move(field)) {
     const_cast<std::vector<const DocumentIndex*>&>(All()).push_back(this);
+}
+
+DocumentIndex::DocumentIndex(std::string collection, std::string name, KeysOf keys)
+    : DocumentIndex(std::move(collection), std::move(name)) {
+    MakeKeys = keys;
+}
+
+List DocumentIndex::Keys(const Dict& data) const {
+    if (MakeKeys) return MakeKeys(data);
+    const Value& value = data[Field];
+    return value.IsList() ? value.AsList() : List{value};
+}
+
+bool DocumentIndex::Serves(const std::string& collection, const std::string& field) const {
+    return !MakeKeys && Collection == collection && Field == field;
 }
 
 const std::vector<const DocumentIndex*>& DocumentIndex::All() {
@@ -252,22 +266,12 @@ std::set<std::string> Store::CandidatesFor(const DocumentQuery& query) {
         const std::vector<std::string> ids = query.Operand.AsList().ToStrings();
         return {ids.begin(), ids.end()};
     }
-    const auto indexed = IndexedValue(query.Operand);
-    if (!indexed || !IsIndexed(query.Collection, query.Field)) return IdsIn(query.Collection);
-    std::set<std::string> ids;
-    std::visit(
-        [&](const auto& each) {
-            for (const Database::Row& row : database.Run(
-                     "SELECT id FROM document_fields WHERE collection = ? AND field = ? AND value = ?",
-                     {query.Collection, query.Field, each}))
-                ids.insert(row[0]);
-        },
-        *indexed);
-    // What this transaction has written is not in the index until it commits.
-    for (const auto& [name, document] : documents) {
-        if (name.first == query.Collection) ids.insert(name.second);
-    }
-    return ids;
+    const auto index = std::ranges::find_if(DocumentIndex::All(), [&](const DocumentIndex* each) {
+        return each->Serves(query.Collection, query.Field);
+    });
+    if (!IndexedValue(query.Operand) || index == DocumentIndex::All().end()) return IdsIn(query.Collection);
+    const std::vector<std::string> ids = IdsWith(**index, query.Operand);
+    return {ids.begin(), ids.end()};
 }
 
 std::vector<DocumentSnapshot> Store::Query(const DocumentQuery& query) {
@@ -281,12 +285,76 @@ std::vector<DocumentSnapshot> Store::Query(const DocumentQuery& query) {
 }
 
 std::vector<std::string> Store::LatestBy(const std::string& collection, const std::string& field, int most) {
+    return FirstColumn(
+        database.Run("SELECT id FROM document_fields WHERE collection = ? AND field = ? "
+                     "ORDER BY value DESC LIMIT ?",
+                     {collection, field, std::int64_t{most}}));
+}
+
+std::vector<std::string> Store::IdsWith(const DocumentIndex& index, const Value& key) {
+    const auto indexed = IndexedValue(key);
+    if (!indexed) return {};
+    std::set<std::string> ids;
+    std::visit(
+        [&](const auto& each) {
+            for (const Database::Row& row : database.Run(
+                     "SELECT id FROM document_fields WHERE collection = ? AND field = ? AND value = ?",
+                     {index.Collection, index.Field, each}))
+                ids.insert(row[0]);
+        },
+        *indexed);
+    // What this transaction has written is not in the index until it commits.
+    for (const auto& [name, document] : documents) {
+        if (name.first != index.Collection) continue;
+        ids.erase(name.second);
+        for (const Value& each : KeysNow(index, document.Data)) {
+            if (IndexedValue(each) == indexed) ids.insert(name.second);
+        }
+    }
+    return {ids.begin(), ids.end()};
+}
+
+std::vector<std::string> Store::FirstIn(const IndexSpan& span, int most) {
+    const auto isInSpan = [&](const Value& key) {
+        return key.IsString() && key.AsString() >= span.From && key.AsString() < span.To;
+    };
+    // Key and id: what this transaction has written, and what is stored of the rest.
+    std::vector<std::pair<std::string, std::string>> keyed;
+    std::set<std::string> open;
+    std::int64_t openRowsStored = 0;
+    for (const auto& [name, document] : documents) {
+        if (name.first != span.Index.Collection) continue;
+        open.insert(name.second);
+        for (const Value& key : KeysNow(span.Index, document.Data)) {
+            if (isInSpan(key)) keyed.emplace_back(key.AsString(), name.second);
+        }
+        if (!document.Bytes.empty())
+            openRowsStored += std::ranges::count_if(
+                span.Index.Keys(MessagePack::Decode(document.Bytes, kTrustedLimits).AsDict()), isInSpan);
+    }
+    for (const Database::Row& row : database.Run(
+             "SELECT value, id FROM document_fields WHERE collection = ? AND field = ? AND value >= ? "
+             "AND value < ? ORDER BY value, id LIMIT ?",
+             {span.Index.Collection, span.Index.Field, span.From, span.To, most + openRowsStored})) {
+        if (!open.contains(row[1])) keyed.emplace_back(row[0], row[1]);
+    }
+    std::ranges::sort(keyed);
+    keyed.resize(std::min<std::size_t>(keyed.size(), most));
     std::vector<std::string> ids;
-    for (const Database::Row& row : database.Run("SELECT id FROM document_fields WHERE collection = ? AND "
-                                                 "field = ? ORDER BY value DESC LIMIT ?",
-                                                 {collection, field, std::int64_t{most}}))
-        ids.push_back(row[0]);
+    for (const auto& [key, id] : keyed) {
+        if (std::ranges::find(ids, id) == ids.end()) ids.push_back(id);
+    }
     return ids;
+}
+
+std::int64_t Store::CountBefore(const IndexSpan& span, const std::string& key, const std::string& id) {
+    const auto count = [&](const std::optional<std::string>& found) { return std::stoll(found.value()); };
+    return count(database.One("SELECT count(*) FROM document_fields WHERE collection = ? AND field = ? AND "
+                              "value >= ? AND value < ?",
+                              {span.Index.Collection, span.Index.Field, span.From, key})) +
+           count(database.One("SELECT count(*) FROM document_fields WHERE collection = ? AND field = ? AND "
+                              "value = ? AND id < ?",
+                              {span.Index.Collection, span.Index.Field, key, id}));
 }
 
 Value Store::ReadNode(const std::string& instance, std::string_view path) {
@@ -310,7 +378,7 @@ void Store::RemoveChildrenUpTo(const std::string& instance, std::string_view pat
     const std::string prefix = PrefixOf(path);
     database.Run("DELETE FROM leaves WHERE instance = ? AND path >= ? AND path < ?",
                  {instance, prefix + kKeyEnd, prefix + lastKey + kPastKeyEnd});
-    nodeChanges.push_back({instance, path});
+    nodeChanges.push_back({instance, path, false, lastKey});
 }
 
 Dict Store::ReadChildren(const std::string& instance, std::string_view path, const KeyRange& range) {
@@ -333,21 +401,28 @@ void Store::WriteNode(const std::string& instance, std::string_view pathText, co
                      {instance, PrefixOf(std::span(path).first(length))});
     }
     InsertLeaves(database, instance, prefix, stored, path.size());
-    nodeChanges.push_back({instance, path});
+    nodeChanges.push_back({instance, path, stored.HasValue()});
 }
 
 std::vector<Dict> Store::NodesWhere(const std::string& root, const std::string& key, const Value& value) {
     const std::string prefix = PrefixOf(std::span(&root, 1));
     const std::string bytes = MessagePack::Encode(Tree::ToStored(value));
     std::vector<Dict> nodes;
-    for (const Database::Row& leaf :
-         database.Run("SELECT instance, path FROM leaves WHERE path >= ? AND path < ? AND data = ?",
-                      {prefix, EndOf(prefix), Blob{bytes}})) {
-        const TreePath keys =
-            Text::Split(leaf[1].substr(prefix.size(), leaf[1].size() - prefix.size() - 1), kKeyEnd);
-        if (keys.size() != 2 || keys[1] != key) continue;
-        const Value node = ReadNode(leaf[0], root + "/" + keys[0]);
-        if (node.IsDict()) nodes.push_back(node.AsDict());
+    // The instances are few, and one seek each finds the next: the leaves of other trees are not read.
+    for (std::optional<std::string> instance =
+             database.One("SELECT instance FROM leaves ORDER BY instance LIMIT 1");
+         instance;
+         instance = database.One("SELECT instance FROM leaves WHERE instance > ? ORDER BY instance LIMIT 1",
+                                 {*instance})) {
+        for (const Database::Row& leaf : database.Run(
+                 "SELECT path FROM leaves WHERE instance = ? AND path >= ? AND path < ? AND data = ?",
+                 {*instance, prefix, EndOf(prefix), Blob{bytes}})) {
+            const TreePath keys =
+                Text::Split(leaf[0].substr(prefix.size(), leaf[0].size() - prefix.size() - 1), kKeyEnd);
+            if (keys.size() != 2 || keys[1] != key) continue;
+            const Value node = ReadNode(*instance, root + "/" + keys[0]);
+            if (node.IsDict()) nodes.push_back(node.AsDict());
+        }
     }
     return nodes;
 }

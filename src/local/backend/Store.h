@@ -19,6 +19,10 @@ std::string RandomId(Random& chance, int length);
 struct NodeChange {
     std::string Instance;
     TreePath Path;
+    /// A value was put at the path, so that the node there stands, and nothing else is gone.
+    bool IsPut = false;
+    /// When a node's first children were removed: the key of the last of them.
+    std::string RemovedUpTo;
 };
 
 /// A document that was written or deleted.
@@ -38,14 +42,33 @@ struct StoreChanges {
 /// documents latest by it, read only the documents that they give. A feature declares one beside its
 /// commands, and an index that a database lacks is built when the backend opens it. Integers, texts and
 /// timestamps are indexed, alone or in a list; a query for a value of any other kind reads the collection.
+/// An index may instead hold the keys that a function makes of each document, under a name that no query
+/// asks by: a ranking, or a text folded for lookup.
 struct DocumentIndex {
+    /// The keys of one document, in any order; a document may have none.
+    using KeysOf = List (*)(const Dict& data);
+
     DocumentIndex(std::string collection, std::string field);
+    DocumentIndex(std::string collection, std::string name, KeysOf keys);
     static const std::vector<const DocumentIndex*>& All();
     /// Fills the indexes that the database does not have yet from the documents stored before.
     static void Build(Database& database);
 
+    List Keys(const Dict& data) const;
+    /// Whether a query by the document field of that name may read this index.
+    bool Serves(const std::string& collection, const std::string& field) const;
+
     std::string Collection;
+    /// The document field, or the name of the keys.
     std::string Field;
+    KeysOf MakeKeys = nullptr;
+};
+
+/// The keys of one index from `From` up to, not including, `To`, which are texts.
+struct IndexSpan {
+    const DocumentIndex& Index;
+    std::string From;
+    std::string To;
 };
 
 /// The backend's state inside one transaction, free of access rules. The documents that it hands out are
@@ -70,6 +93,14 @@ public:
     std::vector<DocumentSnapshot> Query(const DocumentQuery& query);
     /// The ids of the stored documents with the latest values of an indexed field, latest first.
     std::vector<std::string> LatestBy(const std::string& collection, const std::string& field, int most);
+    /// The ids of the documents that have that key in the index.
+    std::vector<std::string> IdsWith(const DocumentIndex& index, const Value& key);
+    /// The ids of the documents with keys in the span, in the order of the keys and then of the ids,
+    /// without repeats; at most `most` keys are read.
+    std::vector<std::string> FirstIn(const IndexSpan& span, int most);
+    /// How many keys of the span come before that key of that document, in the order of FirstIn. Counts
+    /// the index alone, a few steps a key, and so sees only what has been committed.
+    std::int64_t CountBefore(const IndexSpan& span, const std::string& key, const std::string& id);
     std::vector<DocumentSnapshot> All(const std::string& collection);
 
     /// A copy of a realtime node; absent when there is none.

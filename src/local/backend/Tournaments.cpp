@@ -131,16 +131,29 @@ void Seat(Store& db, const std::string& uid, const std::string& id, int tier) {
     participants.Set(uid, Dict{{"points", List()}});
 }
 
+std::string GroupKey(std::int64_t start, int tier) {
+    return fmt::format("{}/{}", start, tier);
+}
+
+/// A group has room while a bot holds a seat, which a player takes: it is found by its week and tier.
+List KeysOfGroupWithRoom(const Dict& instance) {
+    const std::vector<std::string> uids = instance.GetDict("participants").Keys();
+    if (std::ranges::none_of(uids, [](const std::string& uid) { return Tournaments::IsBot(uid); })) return {};
+    return {GroupKey(instance.GetLong("start"), instance.GetInt("tier"))};
+}
+
+const DocumentIndex kGroupsWithRoom{Tournaments::kInstances, "groupWithRoom", KeysOfGroupWithRoom};
+
 /// A group of the week and tier that is still on and has room for one more player, or a new one.
 std::string JoinGroup(Store& db, const std::string& uid, DateTime now, int tier) {
     const double start = WeekStart(now);
     const int size = Settings().GetTierSOByTier(tier)->idealParticipantCount;
     std::string id;
-    for (const DocumentSnapshot& instance : db.All(Tournaments::kInstances)) {
-        const bool fits = instance.Data.GetLong("start") == static_cast<std::int64_t>(start) &&
-                          static_cast<double>(instance.Data.GetLong("end")) > now.UnixSeconds() &&
-                          instance.Data.GetInt("tier") == tier && HumansIn(instance.Data) < size;
-        if (fits) id = instance.Id;
+    for (const std::string& candidate :
+         db.IdsWith(kGroupsWithRoom, GroupKey(static_cast<std::int64_t>(start), tier))) {
+        const Dict instance = *db.Find(Tournaments::kInstances, candidate);
+        if (static_cast<double>(instance.GetLong("end")) > now.UnixSeconds() && HumansIn(instance) < size)
+            id = candidate;
     }
     if (id.empty()) id = NewInstance(db, start, tier, TournamentOfWeek(start));
     Seat(db, uid, id, tier);

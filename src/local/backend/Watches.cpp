@@ -82,8 +82,6 @@ protected:
 
     std::string instance;
     std::string path;
-
-private:
     TreePath keys;
 };
 
@@ -118,10 +116,28 @@ private:
     std::vector<std::string> window;
 };
 
-/// Hears the children that are deleted.
+/// Hears the children that are deleted. It follows what the writes below the node did, so that a post into a
+/// long room, or its trimming, reads no key; only a write to the node itself or above it reads them all
+/// again.
 class RemovedWatch : public NodeWatch {
 public:
     using NodeWatch::NodeWatch;
+
+    Events Follow(const PlayerAccess& access, const StoreChanges& changes) override {
+        access.RequireReadable(path);
+        Events events;
+        for (const NodeChange& change : changes.Nodes) {
+            if (change.Instance != instance) continue;
+            if (change.Path.size() > keys.size() && Tree::StartsWith(change.Path, keys)) {
+                FollowBelow(access.Db, change, events);
+            } else if (change.Path == keys && !change.RemovedUpTo.empty()) {
+                ForgetUpTo(change.RemovedUpTo, events);
+            } else if (Tree::StartsWith(keys, change.Path)) {
+                std::ranges::move(Compare(access.Db), std::back_inserter(events));
+            }
+        }
+        return events;
+    }
 
 private:
     Events Compare(Store& store) override {
@@ -132,6 +148,26 @@ private:
         return events;
     }
 
+    /// A put makes the child stand; a removal below it may have taken its last value.
+    void FollowBelow(Store& store, const NodeChange& change, Events& events) {
+        const std::string& key = change.Path[keys.size()];
+        const auto known = std::ranges::lower_bound(children, key);
+        const bool isKnown = known != children.end() && *known == key;
+        if (change.IsPut) {
+            if (!isKnown) children.insert(known, key);
+        } else if (isKnown && store.ChildKeys(instance, path, {.StartAt = key, .EndAt = key}).empty()) {
+            children.erase(known);
+            events.push_back(Dict{{"key", key}});
+        }
+    }
+
+    void ForgetUpTo(const std::string& lastKey, Events& events) {
+        const auto end = std::ranges::upper_bound(children, lastKey);
+        for (auto key = children.begin(); key != end; ++key) events.push_back(Dict{{"key", *key}});
+        children.erase(children.begin(), end);
+    }
+
+    /// In key order.
     std::vector<std::string> children;
 };
 

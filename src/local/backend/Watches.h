@@ -15,6 +15,11 @@ public:
     virtual bool IsAffectedBy(const StoreChanges& changes) const = 0;
     /// The events that bring the listener up to date. Throws Refusal when it may not, or no longer, read.
     virtual std::vector<Value> CatchUp(const PlayerAccess& access) = 0;
+    /// As CatchUp, after the changes that affect it; a listener that can tell its events from them reads
+    /// less.
+    virtual std::vector<Value> Follow(const PlayerAccess& access, const StoreChanges&) {
+        return CatchUp(access);
+    }
 };
 
 }  // namespace vm

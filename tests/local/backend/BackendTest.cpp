@@ -181,6 +181,22 @@ TEST_F(BackendTest, AFolderHasOneUserNoPlainTokensAndAKnownSchema) {
     EXPECT_THAT([&] { Backend later(folder, 1); }, testing::ThrowsMessage<Error>(HasSubstr("newer version")));
 }
 
+TEST_F(BackendTest, ADatabaseFromBeforeAnIndexGetsItWhenItOpens) {
+    {
+        Backend first(folder, 1);
+        first.Transact(
+            [](Store& db) { db.Player("someone").SetAll({{"nickname", "Someone"}, {"trophies", 50}}); });
+    }
+    {
+        Database older(folder / "backend.sqlite");
+        older.Run("DELETE FROM document_fields");
+        older.Run("DELETE FROM indexed_fields");
+    }
+    Backend later(folder, 1);
+    // Behind the 19 bots that make up the numbers, who hold 640 trophies down to 82.
+    EXPECT_EQ(later.Call("someone", "getSeasonLeaderboard", {}).GetInt("rank", -1), 19);
+}
+
 TEST_F(BackendTest, AFullDiskFailsTheCommandAndLosesNothing) {
     Backend onDisk(folder, 1);
     onDisk.Call("someone", "probeDeposit", {{"amount", 5}});

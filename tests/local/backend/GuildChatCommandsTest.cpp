@@ -166,6 +166,44 @@ TEST_F(GuildChatCommandsTest, ARoomKeepsItsNewestFiveHundredMessagesHoweverItWas
     EXPECT_EQ(Room().Keys().back(), key);
 }
 
+TEST_F(GuildChatCommandsTest, AMembersWatchForRemovedLinesReadsNoKeyWhenALineIsPostedAndTheOldestTrimmed) {
+    const std::string me = SignIn();
+    backend.Call(me, "guilds-requestJoin", {{"guildID", guild}});
+    backend.Call(ana, "guilds-respondJoinRequest",
+                 {{"messageID", KeyOf("guild_join_request")}, {"accept", true}});
+    backend.Transact([&](Store& db) {
+        Dict lines;
+        for (int line = 0; line < 500; ++line)
+            lines.Set(fmt::format("{:016}", line + 1),
+                      Dict{{"t", "chat"}, {"ts", 0}, {"d", Dict{{"m", "old"}}}});
+        db.WriteNode(ShardingManager::ChatInstanceName(0), RoomPath(), lines);
+    });
+    const auto stepsOfPost = [&] {
+        const std::int64_t before = backend.StepsTaken();
+        backend.Call(bo, "guilds-postChat", {{"message", "hi"}});
+        return backend.StepsTaken() - before;
+    };
+    const std::int64_t unwatched = stepsOfPost();
+
+    struct Ears : Object {
+        std::vector<std::string> Keys;
+    };
+    const Ptr<Ears> ears = New<Ears>();
+    const Subscription removed =
+        RealtimeRef(ShardingManager::ChatInstanceName(0))
+            .Child(RoomPath())
+            .OnChildRemoved({ears.Get(), [ears = ears.Get()](const RealtimeEvent& event) {
+                                 ears->Keys.push_back(event.Key);
+                             }});
+    for (int frame = 0; frame < 10; ++frame) Step();
+    const std::int64_t watched = stepsOfPost();
+    // The watch checks that the reader is still a member; reading the room's keys again took some 20 steps
+    // a line.
+    EXPECT_LE(watched, unwatched + 100);
+    ASSERT_TRUE(RunUntil([&] { return !ears->Keys.empty(); }));
+    EXPECT_EQ(ears->Keys, std::vector<std::string>{fmt::format("{:016}", 2)});
+}
+
 TEST_F(GuildChatCommandsTest, ControlAndDirectionCharactersAreTakenOutAndALineOfNothingVisibleIsRefused) {
     const std::string marks = [] {
         std::string text = "Z";

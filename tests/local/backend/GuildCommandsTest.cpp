@@ -340,6 +340,42 @@ TEST_F(GuildCommandsTest, ASearchFindsTheBotsGuildsByNameAndFilters) {
     EXPECT_FALSE(own.Contains("results"));
 }
 
+TEST_F(GuildCommandsTest, ASearchAndANameCheckCostTheSameAmongThreeHundredGuildsOrNineHundred) {
+    const auto addGuilds = [&](int from, int to) {
+        backend.Transact([&](Store& db) {
+            for (int guild = from; guild < to; ++guild) {
+                Dict data = Options(fmt::format("Hall {:04}", guild));
+                data.SetAll({{"shortID", fmt::format("H{:04}", guild)}, {"members", Dict()}});
+                db.Put(Guilds::kGuilds, fmt::format("hall-{:04}", guild), data);
+            }
+        });
+    };
+    const auto stepsOf = [&](const std::string& command, const Dict& request) {
+        const std::int64_t before = backend.StepsTaken();
+        backend.Call(dee, command, request);
+        return backend.StepsTaken() - before;
+    };
+    const auto measure = [&] {
+        return std::vector{stepsOf("guilds-find", {{"nameOrID", "vault"}}),
+                           stepsOf("guilds-find", {{"nameOrID", "h0050"}}),
+                           stepsOf("guilds-find", {{"nameOrID", ""}, {"visibility", "private"}}),
+                           stepsOf("guilds-create", {{"options", Options("hall 0003")}})};
+    };
+    addGuilds(0, 300);
+    const std::vector<std::int64_t> few = measure();
+    addGuilds(300, 900);
+    const std::vector<std::int64_t> many = measure();
+    // Reading every guild took some 18 steps a guild.
+    for (std::size_t each = 0; each < few.size(); ++each)
+        EXPECT_LE(many[each], few[each] + few[each] / 10) << each;
+
+    // A word of the name is found from its start, a short id whatever its case, and a taken name so too.
+    EXPECT_EQ(NamesFound(dee, {{"nameOrID", "vau"}}), std::vector<std::string>{"Frost Vault"});
+    EXPECT_EQ(NamesFound(dee, {{"nameOrID", "h0050"}}), std::vector<std::string>{"Hall 0050"});
+    EXPECT_EQ(NamesFound(dee, {{"nameOrID", "hall 059"}}).size(), 10u);
+    EXPECT_EQ(Refused(dee, "guilds-create", {{"options", Options("hall 0003")}}), "invalid_name");
+}
+
 TEST_F(GuildCommandsTest, PlayersReadGuildsAndCardsButOnlyCommandsWriteThem) {
     const std::string guild = Found(ana, "Read Only");
     backend.Transact([&](Store& db) {

@@ -94,5 +94,50 @@ TEST_F(LeaderboardCommandsTest, AnEventBoardHoldsOnlyThatInstanceAndAStageBoardT
                     .Contains("error"));
 }
 
+TEST_F(LeaderboardCommandsTest, ABoardReadsItsTopAndCountsTheCallersRankWithoutReadingEveryPlayer) {
+    Give(uid, {{"nickname", "Me"}, {"trophies", 0}, {"events", TowerRecord("week-2", 1, 900'000)}});
+    const auto addRivals = [&](int from, int to) {
+        backend.Transact([&](Store& db) {
+            for (int rival = from; rival < to; ++rival) {
+                db.Player(fmt::format("p{:04}", rival))
+                    .SetAll({{"nickname", "Rival"},
+                             {"trophies", 10 + rival},
+                             {"events", TowerRecord("week-2", 1, 100'000 + rival)}});
+            }
+        });
+    };
+    const auto read = [&](const std::string& command, const Dict& request) {
+        const std::int64_t before = backend.StepsTaken();
+        const Dict reply = Call(command, request);
+        return std::pair{reply, backend.StepsTaken() - before};
+    };
+    const std::pair<std::string, Dict> boards[]{
+        {"getSeasonLeaderboard", {}},
+        {"getEventLeaderboard", {{"name", "Tower"}, {"instanceId", "week-2"}}},
+        {"getEventStageLeaderboard", {{"name", "Tower"}, {"stage", 0}, {"instanceId", "week-2"}}}};
+    const auto readAll = [&](int rivals) {
+        std::vector<std::int64_t> steps;
+        for (const auto& [command, request] : boards) {
+            const auto [reply, taken] = read(command, request);
+            const std::vector<std::string> ids = Ids(reply);
+            EXPECT_EQ(ids.size(), 100u) << command;
+            // The best are the last rivals, and the caller is behind them all.
+            EXPECT_EQ(ids.front(), fmt::format("p{:04}", command == "getSeasonLeaderboard" ? rivals - 1 : 0))
+                << command;
+            EXPECT_EQ(reply.GetInt("rank", -1), rivals) << command;
+            steps.push_back(taken);
+        }
+        return steps;
+    };
+    addRivals(0, 150);
+    const std::vector<std::int64_t> few = readAll(150);
+    addRivals(150, 600);
+    const std::vector<std::int64_t> many = readAll(600);
+    // Counting the index rows ahead of the caller takes some 3 steps a player; reading every player's
+    // document took some 19.
+    for (std::size_t board = 0; board < std::size(boards); ++board)
+        EXPECT_LT(many[board] - few[board], 5 * 450) << boards[board].first;
+}
+
 }  // namespace
 }  // namespace vm

@@ -128,5 +128,35 @@ TEST_F(TournamentCommandsTest, TheStandingsCarryEveryMembersCardAndPoints) {
     EXPECT_TRUE(Call("getTournamentLeaderboard", {{"id", "elsewhere"}}).Contains("error"));
 }
 
+TEST_F(TournamentCommandsTest, JoiningAGroupCostsTheSameAmongTwentyFullGroupsOrAHundredAndTwenty) {
+    const std::string joined = ActiveId();
+    const auto addFullGroups = [&](int from, int to) {
+        backend.Transact([&](Store& db) {
+            const Dict group = db.Find(Tournaments::kInstances, joined)->Clone();
+            for (int copy = from; copy < to; ++copy) {
+                Dict participants;
+                for (int seat = 0; seat < 30; ++seat)
+                    participants.Set(fmt::format("h{}-{}", copy, seat), Dict{{"points", List()}});
+                Dict full = group.Clone();
+                full.Set("participants", participants);
+                db.Put(Tournaments::kInstances, fmt::format("full-{:03}", copy), full);
+            }
+        });
+    };
+    const auto join = [&](const std::string& newcomer) {
+        const std::int64_t before = backend.StepsTaken();
+        backend.Transact([&](Store& db) { Tournaments::Refresh(db, newcomer); });
+        return backend.StepsTaken() - before;
+    };
+    addFullGroups(0, 20);
+    const std::int64_t few = join("early");
+    addFullGroups(20, 120);
+    const std::int64_t many = join("late");
+    EXPECT_LE(many, few + few / 10);
+    // Both take seats from the bots of the first player's group.
+    EXPECT_EQ(Tournaments::ActiveId(StoredPlayer("early")), joined);
+    EXPECT_EQ(Tournaments::ActiveId(StoredPlayer("late")), joined);
+}
+
 }  // namespace
 }  // namespace vm

@@ -20,6 +20,8 @@ using namespace Guilds;
 
 constexpr const char* kJoinRequests = "guild_requests";
 constexpr int kMostResults = 30;
+/// A search looks at so many guilds at most, however few of them pass its filters.
+constexpr int kSearchSample = 200;
 constexpr int kShortIdLength = 6;
 
 const GuildsSO& Tuning() {
@@ -159,15 +161,43 @@ void ApplyOptions(const Dict& options, const Dict& guild) {
                   {"filters", Dict{{"location", location}}}});
 }
 
+List FoldedName(const Dict& guild) {
+    return {Text::ToLower(guild.GetString("name"))};
+}
+
+/// A name is searched for from the start of each of its words.
+List NameFromEachWord(const Dict& guild) {
+    const std::string name = Text::ToLower(guild.GetString("name"));
+    List keys;
+    for (std::size_t word = name.find_first_not_of(' '); word != std::string::npos;
+         word = name.find_first_not_of(' ', name.find(' ', word))) {
+        keys.Add(name.substr(word));
+    }
+    return keys;
+}
+
+List FoldedShortId(const Dict& guild) {
+    return {Text::ToLower(guild.GetString("shortID"))};
+}
+
+/// Every guild under one key, so that a search without a text walks them in the order of their ids, as the
+/// search has always listed them.
+List OneKeyForAll(const Dict&) {
+    return {""};
+}
+
+const DocumentIndex kGuildsByName{kGuilds, "foldedName", FoldedName};
+const DocumentIndex kAllGuilds{kGuilds, "all", OneKeyForAll};
+const DocumentIndex kGuildsByWord{kGuilds, "nameWords", NameFromEachWord};
+const DocumentIndex kGuildsByShortId{kGuilds, "foldedShortID", FoldedShortId};
+
 /// A name is refused when it breaks the pattern, holds a rude word, or is taken.
 std::string ValidName(Store& db, const Value& requested) {
     const std::string name = requested.IsString() ? Text::Trim(requested.AsString()) : "";
     const Ptr<ProfanityFilterSO::ProfanityFilter> filter =
         Tuning().profanityFilter ? Tuning().profanityFilter->CreateFilter() : nullptr;
     Check(Tuning().IsNameShapeValid(name) && (!filter || filter->Filter(name) == name), "invalid_name");
-    const std::string folded = Text::ToLower(name);
-    for (const DocumentSnapshot& guild : db.All(kGuilds))
-        Check(Text::ToLower(guild.Data.GetString("name")) != folded, "invalid_name");
+    Check(db.IdsWith(kGuildsByName, Text::ToLower(name)).empty(), "invalid_name");
     return name;
 }
 
@@ -203,18 +233,27 @@ Dict Modify(CommandCall& call) {
     return guild.Reply();
 }
 
-bool MatchesSearch(const DocumentSnapshot& guild, const CommandCall& call) {
-    const std::string text = Text::ToLower(Text::Trim(call.Request["nameOrID"].AsString()));
-    const Dict& data = guild.Data;
-    const bool named = text.empty() ||
-                       Text::ToLower(data.GetString("name")).find(text) != std::string::npos ||
-                       text == Text::ToLower(guild.Id) || text == Text::ToLower(data.GetString("shortID"));
+bool PassesFilters(const Dict& guild, const CommandCall& call) {
     const Value& trophies = call.Request["requirements"]["trophy"];
     const Value& location = call.Request["filters"]["location"];
     const Value& visibility = call.Request["visibility"];
-    return named && (!trophies.HasValue() || data["requirements"]["trophy"].AsInt() >= trophies.AsInt()) &&
-           (!location.HasValue() || data["filters"]["location"] == location) &&
-           (!visibility.HasValue() || data["visibility"] == visibility);
+    return (!trophies.HasValue() || guild["requirements"]["trophy"].AsInt() >= trophies.AsInt()) &&
+           (!location.HasValue() || guild["filters"]["location"] == location) &&
+           (!visibility.HasValue() || guild["visibility"] == visibility);
+}
+
+/// The guilds that a search looks at: the one whose id or short id it is, then those with a word of the name
+/// that starts with it in the order of the names, or every guild for no text; kSearchSample at most.
+std::vector<std::string> SearchedGuilds(CommandCall& call) {
+    const std::string sent = Text::Trim(call.Request["nameOrID"].AsString());
+    const std::string text = Text::ToLower(sent);
+    // No character of a text is the byte 0xFF, so a span to it holds every text that starts with the search.
+    const IndexSpan named{text.empty() ? kAllGuilds : kGuildsByWord, text, text + '\xff'};
+    std::vector<std::string> ids = call.Db.FirstIn(named, kSearchSample);
+    const std::vector<std::string> byShortId = call.Db.IdsWith(kGuildsByShortId, text);
+    ids.insert(ids.begin(), byShortId.begin(), byShortId.end());
+    if (!sent.empty() && call.Db.Find(kGuilds, sent)) ids.insert(ids.begin(), sent);
+    return ids;
 }
 
 Dict Find(CommandCall& call) {
@@ -224,8 +263,10 @@ Dict Find(CommandCall& call) {
     if (const std::optional<OpenGuild> mine = GuildOf(call); mine && mine->Members().Contains(call.Uid))
         return mine->Reply();
     Dict results;
-    for (const DocumentSnapshot& guild : call.Db.All(kGuilds)) {
-        if (results.Count() < kMostResults && MatchesSearch(guild, call)) results.Set(guild.Id, guild.Data);
+    for (const std::string& id : SearchedGuilds(call)) {
+        if (results.Count() == kMostResults) break;
+        const std::optional<Dict> guild = call.Db.Find(kGuilds, id);
+        if (guild && PassesFilters(*guild, call)) results.Set(id, *guild);
     }
     return {{"results", results}};
 }
@@ -476,11 +517,13 @@ const DocumentIndex kJoinRequestsBySender{kJoinRequests, "from"};
 /// The leader of the seeded guild that the parameter names invites the player.
 void InviteFromSeededGuild(CommandCall& call) {
     EnsureSeeded(call.Db);
-    for (const DocumentSnapshot& guild : call.Db.All(kGuilds)) {
-        if (guild.Data["name"] != call.Request["param"]) continue;
-        for (const auto& [member, record] : guild.Data.GetDict("members")) {
+    const std::string name = call.Request["param"].IsString() ? call.Request["param"].AsString() : "";
+    for (const std::string& id : call.Db.IdsWith(kGuildsByName, Text::ToLower(name))) {
+        const Dict guild = *call.Db.Find(kGuilds, id);
+        if (guild["name"] != Value(name)) continue;
+        for (const auto& [member, record] : guild.GetDict("members")) {
             if (record["rank"] == Value(GuildRanks::kLeader))
-                return Invite(call.Db, guild.Id, guild.Data, member, call.Uid);
+                return Invite(call.Db, id, guild, member, call.Uid);
         }
     }
     throw Refusal("No such guild");

@@ -1,5 +1,7 @@
 // The season's and the events' leaderboards. They rank every account that the backend knows, and bots make up
 // the numbers while there are few; a bot's standing follows from its place alone, so that every call agrees.
+// Each player's places are kept in an index of the boards, so that a board reads its top and counts the
+// caller's rank without reading every player.
 #include "game/player/PlayerConfigSO.h"
 #include "game/progression/Levelling.h"
 #include "game/progression/WeaponSO.h"
@@ -56,13 +58,23 @@ Dict BotRecord(int place) {
             {"weaponLevel", std::max(1, 45 - place * 2)}};
 }
 
-/// Adds bots until the board holds enough, each placed by `score` and `timeMS` of its place.
-void FillWithBots(const Store& db, std::vector<Standing>& board, int (*score)(int place),
-                  int (*timeMS)(int place)) {
+int FewestRanked(const Store& db) {
+    return static_cast<int>(db.Settings.Switches.GetLong("leaderboardBots", std::int64_t{kFewestRanked}));
+}
+
+/// How bots stand on a board while the players are few: by their place alone, with the board's own columns.
+struct BotRule {
+    int (*Score)(int place);
+    int (*TimeMS)(int place);
+    std::function<Dict(const Standing& bot)> Columns;
+};
+
+/// Adds bots until the board holds enough.
+void FillWithBots(const Store& db, std::vector<Standing>& board, const BotRule& rule) {
     if (ContentRoot().botProfiles.empty()) return;
-    const std::int64_t fewest = db.Settings.Switches.GetLong("leaderboardBots", std::int64_t{kFewestRanked});
-    for (int place = 0; std::ssize(board) < fewest; ++place) {
-        Standing bot{BotRecord(place), score(place), timeMS(place), fmt::format("bot-{}", place)};
+    for (int place = 0; std::ssize(board) < FewestRanked(db); ++place) {
+        Standing bot{BotRecord(place), rule.Score(place), rule.TimeMS(place), fmt::format("bot-{}", place)};
+        bot.Record.SetAll(rule.Columns(bot));
         board.push_back(std::move(bot));
     }
 }
@@ -86,23 +98,69 @@ Dict Reply(std::vector<Standing> board, const std::string& uid) {
     return reply;
 }
 
-/// Everyone who has played, by trophies.
+/// A player's key on one board: the board's name, then its order written as text, so that a board is one
+/// span of the index and sorts as Reply does (the score highest first, then the time shortest first).
+std::string BoardKey(const std::string& board, int score, int timeMS) {
+    // Offsets turn any int into a count from 0 that ten digits hold, so that the texts sort as the numbers.
+    constexpr std::int64_t kOffset = std::int64_t{1} << 31;
+    return fmt::format("{}\1{:010}\1{:010}", board, kOffset - 1 - score, kOffset + timeMS);
+}
+
+/// Where a player stands on a board, and the row that shows it; none for one who is not on the board.
+using StandingOf = std::function<std::optional<Standing>(const std::string& id, const Dict& player)>;
+
+/// One board in an index of boards.
+struct Board {
+    const DocumentIndex& Index;
+    std::string Name;
+    StandingOf Of;
+};
+
+/// The board's leaders from its index, and the caller's row with its rank counted there. While the players
+/// are fewer than the bots make up to, all of them are read, and the bots join them.
+Dict ReadBoard(CommandCall& call, const Board& board, const BotRule& bots) {
+    const IndexSpan span{board.Index, board.Name + '\1', board.Name + '\2'};
+    const auto standingOf = [&](const std::string& id) -> std::optional<Standing> {
+        const std::optional<Dict> player = call.Db.Find(Store::kPlayers, id);
+        return player ? board.Of(id, *player) : std::nullopt;
+    };
+    std::vector<Standing> standings;
+    for (const std::string& id : call.Db.FirstIn(span, std::max(kLeaderCount, FewestRanked(call.Db)))) {
+        if (std::optional<Standing> standing = standingOf(id)) standings.push_back(std::move(*standing));
+    }
+    FillWithBots(call.Db, standings, bots);
+    Dict reply = Reply(std::move(standings), call.Uid);
+    if (reply.Contains("rank")) return reply;
+    if (const std::optional<Standing> own = standingOf(call.Uid)) {
+        reply.Set("rank", call.Db.CountBefore(span, BoardKey(board.Name, own->Score, own->TimeMS), call.Uid));
+        reply.Set("player", own->Record);
+    }
+    return reply;
+}
+
+/// Every player who has a name, by trophies, on the board without a name.
+std::optional<Standing> SeasonStanding(Store& db, const std::string& id, const Dict& player) {
+    if (player.GetString("nickname").empty()) return std::nullopt;
+    const int trophies = player.GetInt("trophies");
+    Dict record = PublicRecord(db, id, player);
+    record.Set("score", trophies);
+    return Standing{record, trophies, 0, id};
+}
+
+List SeasonKeys(const Dict& player) {
+    if (player.GetString("nickname").empty()) return {};
+    return {BoardKey("", player.GetInt("trophies"), 0)};
+}
+
+const DocumentIndex kSeasonBoard{Store::kPlayers, "seasonBoard", SeasonKeys};
+
 Dict SeasonLeaderboard(CommandCall& call) {
-    std::vector<Standing> board;
-    for (const DocumentSnapshot& player : call.Db.All(Store::kPlayers)) {
-        if (player.Data.GetString("nickname").empty()) continue;
-        Dict record = PublicRecord(call.Db, player.Id, player.Data);
-        const int trophies = player.Data.GetInt("trophies");
-        record.Set("score", trophies);
-        board.push_back({record, trophies, 0, player.Id});
-    }
-    FillWithBots(
-        call.Db, board, [](int place) { return std::max(0, kBotTopTrophies - place * kBotTrophyStep); },
-        [](int) { return 0; });
-    for (Standing& bot : board) {
-        if (!bot.Record.Contains("score")) bot.Record.Set("score", bot.Score);
-    }
-    Dict reply = Reply(std::move(board), call.Uid);
+    const Board board{kSeasonBoard, "", [&](const std::string& id, const Dict& player) {
+                          return SeasonStanding(call.Db, id, player);
+                      }};
+    const BotRule bots{[](int place) { return std::max(0, kBotTopTrophies - place * kBotTrophyStep); },
+                       [](int) { return 0; }, [](const Standing& bot) { return Dict{{"score", bot.Score}}; }};
+    Dict reply = ReadBoard(call, board, bots);
     reply.Remove("player");
     return reply;
 }
@@ -120,29 +178,63 @@ std::optional<Dict> EventRecord(const Dict& player, const std::string& name, con
 }
 
 /// `stage` is a tower's 0-based stage, or -1 for the whole event. A stage's board holds those who beat it.
-Dict EventLeaderboard(CommandCall& call, int stage) {
-    const std::string name = call.Request.At("name").AsString();
-    const std::string instanceId = call.Request.At("instanceId").AsString();
-    std::vector<Standing> board;
-    for (const DocumentSnapshot& player : call.Db.All(Store::kPlayers)) {
-        const std::optional<Dict> record = EventRecord(player.Data, name, instanceId);
-        if (!record) continue;
+struct EventBoard {
+    std::string Name;
+    std::string InstanceId;
+    int Stage = -1;
+
+    std::string BoardName() const { return fmt::format("{}\1{}\1{}", Name, InstanceId, Stage); }
+
+    /// The score and the time of a player on the board, or none.
+    std::optional<std::pair<int, int>> PlaceOf(const Dict& player) const {
+        const std::optional<Dict> record = EventRecord(player, Name, InstanceId);
+        if (!record) return std::nullopt;
         const int progress = record->GetInt("progress");
-        if (progress <= std::max(stage, 0)) continue;
-        const int timeMS = stage < 0 ? record->GetInt("timeMS")
-                                     : record->GetDict("stageTimesMS").GetInt(std::to_string(stage));
-        Dict row = PublicRecord(call.Db, player.Id, player.Data);
-        row.SetAll({{"stage", stage < 0 ? progress : stage + 1}, {"timeMS", timeMS}});
-        board.push_back({row, stage < 0 ? progress : 1, timeMS, player.Id});
+        if (progress <= std::max(Stage, 0)) return std::nullopt;
+        if (Stage < 0) return std::pair{progress, record->GetInt("timeMS")};
+        return std::pair{1, record->GetDict("stageTimesMS").GetInt(std::to_string(Stage))};
     }
-    FillWithBots(
-        call.Db, board, [](int) { return 1; },
-        [](int place) { return kBotBestTimeMS + place * kBotTimeStepMS; });
-    for (Standing& bot : board) {
-        if (!bot.Record.Contains("stage"))
-            bot.Record.SetAll({{"stage", stage < 0 ? 1 : stage + 1}, {"timeMS", bot.TimeMS}});
+
+    std::optional<Standing> StandingOf(Store& db, const std::string& id, const Dict& player) const {
+        const auto place = PlaceOf(player);
+        if (!place) return std::nullopt;
+        Dict row = PublicRecord(db, id, player);
+        row.SetAll({{"stage", Stage < 0 ? place->first : Stage + 1}, {"timeMS", place->second}});
+        return Standing{row, place->first, place->second, id};
     }
-    return Reply(std::move(board), call.Uid);
+};
+
+/// A player's keys on the boards of every event instance in the player's record: the whole event's and each
+/// stage's.
+List EventKeys(const Dict& player) {
+    List keys;
+    const Value& events = player["events"];
+    if (!events.IsDict()) return keys;
+    for (const auto& [name, record] : events.AsDict()) {
+        if (!record.IsDict()) continue;
+        EventBoard board{name, record.AsDict().GetString("instanceId")};
+        for (; board.Stage < record.AsDict().GetInt("progress"); ++board.Stage) {
+            if (const auto place = board.PlaceOf(player))
+                keys.Add(BoardKey(board.BoardName(), place->first, place->second));
+        }
+    }
+    return keys;
+}
+
+const DocumentIndex kEventBoards{Store::kPlayers, "eventBoards", EventKeys};
+
+Dict EventLeaderboard(CommandCall& call, int stage) {
+    const EventBoard event{call.Request.At("name").AsString(), call.Request.At("instanceId").AsString(),
+                           stage};
+    const Board board{kEventBoards, event.BoardName(), [&](const std::string& id, const Dict& player) {
+                          return event.StandingOf(call.Db, id, player);
+                      }};
+    const BotRule bots{[](int) { return 1; },
+                       [](int place) { return kBotBestTimeMS + place * kBotTimeStepMS; },
+                       [&](const Standing& bot) {
+                           return Dict{{"stage", stage < 0 ? 1 : stage + 1}, {"timeMS", bot.TimeMS}};
+                       }};
+    return ReadBoard(call, board, bots);
 }
 
 Dict WholeEventLeaderboard(CommandCall& call) {
