@@ -1,4 +1,5 @@
 #include <chrono>
+#include <future>
 #include <random>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "engine/device/DesktopNotifier.h"
 #include "engine/device/Profile.h"
 #include "engine/device/Window.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "online/Sinks.h"
@@ -44,24 +46,71 @@ private:
     Clock::time_point due = began;
 };
 
+/// The window's surface, opened on a thread of its own. Loading the graphics driver is the longest part of
+/// the start, and the start-up steps need no window, so the game steps meanwhile. Nothing of the game's state
+/// is touched there: the surface is all that thread makes, and it lets the context go for the main thread to
+/// take.
+class SurfaceOpening {
+public:
+    explicit SurfaceOpening(glm::ivec2 size) : opened(std::async(std::launch::async, Open, size)) {}
+
+    /// Once the surface is open. Throws what opening it threw.
+    std::unique_ptr<GlSurface> TakeIfOpen() {
+        if (!opened.valid() || opened.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return {};
+        return opened.get();
+    }
+
+private:
+    static std::unique_ptr<GlSurface> Open(glm::ivec2 size) {
+        auto surface = std::make_unique<GlSurface>(GlSurface::Kind::Window, size.x, size.y);
+        surface->LetGo();
+        return surface;
+    }
+
+    std::future<std::unique_ptr<GlSurface>> opened;
+};
+
+/// The window and what draws into it, once its surface is open.
+struct Screenside {
+    Window View;
+    Renderer Drawing;
+
+    explicit Screenside(std::unique_ptr<GlSurface> surface) : View(std::move(surface)) {}
+};
+
 void Play(Options options) {
     const glm::ivec2 size =
         options.Size.empty() ? glm::ivec2(Screen::kReferenceSize) : ParseScreenSize(options.Size);
     if (options.Game.ProfileFolder.empty()) options.Game.ProfileFolder = Profile::DefaultFolder();
     options.Game.Seed = std::uint64_t{std::random_device()()} << 32 | std::random_device()();
+    // A missing font stops the start before the game steps, as the renderer would once the window is up.
+    Font::Get(FontWeight::Regular);
     Assets::Mount(Assets::ShippedFolder());
     for (const std::filesystem::path& folder : options.Mounts) Assets::Mount(folder);
 
     Client client(options.Game);
-    Window window(size);
-    if (options.Size.empty()) window.FitToDisplay();
-    Renderer renderer;
+    // The sound device starts before the window's thread, so that the two never start at once, and after the
+    // client, whose log tells when there is none.
     SoundDevice soundDevice;
+    SurfaceOpening opening(size);
     DesktopNotifier notifier("Vaultmarch");
+    std::unique_ptr<Screenside> screen;
 
     bool hasShownPlayable = false;
     for (FramePacer pacer; !Application::IsQuitting();) {
         const double seconds = pacer.WaitForNextFrame();
+        if (!screen) {
+            if (std::unique_ptr<GlSurface> surface = opening.TakeIfOpen()) {
+                screen = std::make_unique<Screenside>(std::move(surface));
+                if (options.Size.empty()) screen->View.FitToDisplay();
+            } else {
+                // Until the window is up, the frames are stepped and not drawn.
+                client.Step(seconds);
+                continue;
+            }
+        }
+        Window& window = screen->View;
         window.ReadEvents();
         client.SetPaused(window.IsHidden());
         soundDevice.SetPaused(window.IsHidden());
@@ -72,7 +121,7 @@ void Play(Options options) {
                 notifier.Show(due.Title, due.Text);
             continue;
         }
-        client.Draw(renderer);
+        client.Draw(screen->Drawing);
         window.Present();
         // The line tells how long the start took, as the player saw it.
         if (!hasShownPlayable && client.CanPlay()) {
