@@ -26,12 +26,18 @@ struct Options {
     std::vector<std::filesystem::path> Mounts;
 };
 
+/// While the game starts up, the steps go a frame at a time, and waiting for the display between them would
+/// make the start last as many displayed frames as it has steps. So this many frames are stepped for each one
+/// drawn, and the screen still shows no more frames than the target rate.
+constexpr int kStartUpFramesPerDrawn = 4;
+
 /// Holds the frames to the target rate, where the display does not do so already.
 class FramePacer {
 public:
-    /// Gives the seconds since the last frame began.
-    double WaitForNextFrame() {
-        const std::chrono::microseconds period(1'000'000 / Application::TargetFrameRate());
+    /// Gives the seconds since the last frame began. `framesPerDrawn` frames come in the time of one drawn
+    /// frame.
+    double WaitForNextFrame(int framesPerDrawn) {
+        const std::chrono::microseconds period(1'000'000 / (Application::TargetFrameRate() * framesPerDrawn));
         std::this_thread::sleep_until(due);
         const Clock::time_point now = Clock::now();
         // Counting from when the frame was due keeps oversleeping from adding up.
@@ -39,11 +45,21 @@ public:
         return std::chrono::duration<double>(now - std::exchange(began, now)).count();
     }
 
+    /// Of frames that come faster than the target rate: whether a whole period has gone since the last drawn
+    /// frame began. Counts this one as drawn if so.
+    bool TakeDrawnFrame() {
+        const std::chrono::microseconds period(1'000'000 / Application::TargetFrameRate());
+        if (began < lastDrawn + period) return false;
+        lastDrawn = began;
+        return true;
+    }
+
 private:
     using Clock = std::chrono::steady_clock;
 
     Clock::time_point began = Clock::now();
     Clock::time_point due = began;
+    Clock::time_point lastDrawn;
 };
 
 /// The window's surface, opened on a thread of its own. Loading the graphics driver is the longest part of
@@ -99,7 +115,8 @@ void Play(Options options) {
 
     bool hasShownPlayable = false;
     for (FramePacer pacer; !Application::IsQuitting();) {
-        const double seconds = pacer.WaitForNextFrame();
+        const bool isStartingUp = client.IsStartingUp();
+        const double seconds = pacer.WaitForNextFrame(isStartingUp ? kStartUpFramesPerDrawn : 1);
         if (!screen) {
             if (std::unique_ptr<GlSurface> surface = opening.TakeIfOpen()) {
                 screen = std::make_unique<Screenside>(std::move(surface));
@@ -121,6 +138,7 @@ void Play(Options options) {
                 notifier.Show(due.Title, due.Text);
             continue;
         }
+        if (isStartingUp && !pacer.TakeDrawnFrame()) continue;
         client.Draw(screen->Drawing);
         window.Present();
         // The line tells how long the start took, as the player saw it.
