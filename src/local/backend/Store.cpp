@@ -336,22 +336,6 @@ void Store::WriteNode(const std::string& instance, std::string_view pathText, co
     nodeChanges.push_back({instance, path});
 }
 
-std::vector<Dict> Store::NodesWhere(const std::string& root, const std::string& key, const Value& value) {
-    const std::string prefix = PrefixOf(std::span(&root, 1));
-    const std::string bytes = MessagePack::Encode(Tree::ToStored(value));
-    std::vector<Dict> nodes;
-    for (const Database::Row& leaf :
-         database.Run("SELECT instance, path FROM leaves WHERE path >= ? AND path < ? AND data = ?",
-                      {prefix, EndOf(prefix), Blob{bytes}})) {
-        const TreePath keys =
-            Text::Split(leaf[1].substr(prefix.size(), leaf[1].size() - prefix.size() - 1), kKeyEnd);
-        if (keys.size() != 2 || keys[1] != key) continue;
-        const Value node = ReadNode(leaf[0], root + "/" + keys[0]);
-        if (node.IsDict()) nodes.push_back(node.AsDict());
-    }
-    return nodes;
-}
-
 void Store::Reindex(const std::string& collection, const std::string& id, const std::optional<Dict>& data) {
     if (std::ranges::none_of(DocumentIndex::All(),
                              [&](const DocumentIndex* index) { return index->Collection == collection; }))
