@@ -99,7 +99,7 @@ TEST_P(NetworkTest, CommandsAreAtomicAndTakeAShardSuffix) {
 }
 
 TEST_P(NetworkTest, NobodyGetsAtAnotherPlayersData) {
-    const RealtimeRef root("main");
+    const RealtimeRef root("vaultmarch-prod");
     EXPECT_EQ(FailureOf(Functions::Call("probeGreet", {})), "");
     EXPECT_EQ(FailureOf(Documents::Get("notes", "a")), "Not signed in");
     EXPECT_EQ(FailureOf(root.Child("tables/a").Set(1)), "Not signed in");
@@ -168,7 +168,8 @@ TEST_P(NetworkTest, ARequestBeyondWhatTheBackendReadsFailsAtOnceAndClosesNothing
     SignIn();
     List numbers;
     for (int number = 0; number < 3000; ++number) numbers.Add(number);
-    EXPECT_EQ(FailureOf(RealtimeRef("main").Child("tables/a").Set(numbers)), "The request is too large");
+    EXPECT_EQ(FailureOf(RealtimeRef("vaultmarch-prod").Child("tables/a").Set(numbers)),
+              "The request is too large");
     EXPECT_EQ(FailureOf(Functions::Call("probeEcho", {{"text", std::string(200'000, 'x')}})),
               "The request is too large");
     EXPECT_EQ(Await(Deposit(1))["player"], 1);

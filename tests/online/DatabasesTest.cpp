@@ -12,11 +12,11 @@ namespace {
 using testing::ElementsAre;
 
 RealtimeRef Table() {
-    return RealtimeRef("main").Child("tables/a");
+    return RealtimeRef("vaultmarch-prod").Child("tables/a");
 }
 
 Dict TreeRequest(const char* operation, const Dict& arguments) {
-    arguments.SetAll({{"op", operation}, {"instance", "main"}});
+    arguments.SetAll({{"op", operation}, {"instance", "vaultmarch-prod"}});
     return arguments;
 }
 
@@ -96,7 +96,7 @@ TEST_P(NetworkTest, TreesDropEmptyThingsAndKeepKeyOrder) {
     Await(Table().Update({{"slots/1/x", 3}, {"b/d", ""}, {"n/deeper", true}}));
     EXPECT_EQ(Json::Write(Await(Table().Get())),
               R"({"b":{"d":""},"b-":1,"n":{"deeper":true},"slots":[{"x":1},{"x":3}]})");
-    EXPECT_TRUE(Await(RealtimeRef("other").Child("tables/a").Get()).IsAbsent());
+    EXPECT_TRUE(Await(RealtimeRef("vaultmarch-party-prod").Child("tables/a").Get()).IsAbsent());
     EXPECT_NE(FailureOf(Table().Child("a.b").Set(1)), "");
 
     Await(Table().Set(ServerTimestamp()));
@@ -144,7 +144,7 @@ TEST_P(NetworkTest, AValueListenerHearsEveryChangeAndNothingOlderThanItsOwnWrite
     Settle();
     EXPECT_THAT(ears.Heard, ElementsAre("null", "1", "2", "4", "5"));
 
-    EXPECT_NE(FailureOf(RealtimeRef("main").Child("tables").Set(Dict{{"a", Dict{{"x", 6}}}})), "");
+    EXPECT_NE(FailureOf(RealtimeRef("vaultmarch-prod").Child("tables").Set(Dict{{"a", Dict{{"x", 6}}}})), "");
     Settle();
     EXPECT_EQ(ears.Heard.back(), "5") << "A refused write is taken back";
 }

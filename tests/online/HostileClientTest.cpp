@@ -13,14 +13,16 @@
 namespace vm {
 namespace {
 
+using testing::AllOf;
+using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
 
 constexpr const char* kParty = "PARTYABC";
 constexpr const char* kLobby = "MATCHDEF";
 constexpr const char* kOwnLobby = "HSTLBBY2";
-constexpr const char* kPartyInstance = "vaultmarch-party";
-constexpr const char* kLobbyInstance = "vaultmarch-custommatch";
+constexpr const char* kPartyInstance = "vaultmarch-party-prod";
+constexpr const char* kLobbyInstance = "vaultmarch-custommatch-prod";
 
 /// What the hostile player tries, and what is said of it in the log.
 struct Attempt {
@@ -316,7 +318,9 @@ TEST_P(NetworkTest, OnePlayerKeepsNoMoreThanTheGameItselfWouldLeave) {
         Dict values;
         for (int row = first; row < first + count; ++row)
             values.Set(fmt::format("diaries/{}/{}", as.Uid, row), std::string(1000, 'x'));
-        return Ask(line, {{"op", "tree.onDisconnect"}, {"instance", "main"}, {"values", values}})["error"];
+        return Ask(
+            line,
+            {{"op", "tree.onDisconnect"}, {"instance", "vaultmarch-prod"}, {"values", values}})["error"];
     };
 
     // Rows left for a disconnect, counted over all of the player's connections; one more refuses the lot.
@@ -421,6 +425,63 @@ TEST_P(NetworkTest, APlayerLeadsOnePartyAndOneLobbyWhereverItMakesThem) {
         EXPECT_TRUE(exists(kPartyInstance, others)) << "Another player's stands: " << root;
     }
     EXPECT_TRUE(exists(kLobbyInstance, "parties/THIRD234")) << "A lobby leaves the party alone";
+}
+
+// Else one guest could keep its presence, up to a node's limit, under as many instance names as it makes up.
+TEST_P(NetworkTest, APlayerStoresAndReadsOnlyInTheInstancesThatTheServerAnnounces) {
+    std::vector<std::string> logged;
+    const Ptr<Object> listener = New<Object>();
+    Log::MessageLogged().Add({listener, [&](LogLevel, std::string_view line) { logged.emplace_back(line); }});
+    const Peer hostile = SignInPeer();
+    const std::string presence = "users/" + hostile.Uid;
+    const Dict online{{"status", "online"}, {"pad", std::string(60'000, 'x')}};
+    const auto on = [](const std::string& instance, const char* op, const Dict& more) {
+        Dict request{{"op", op}, {"instance", instance}};
+        request.SetAll(more);
+        return request;
+    };
+    // Made up, one shard or one character beyond what is announced, or of another case.
+    const std::string unannounced[] = {"vaultmarch-heap-7",
+                                       "",
+                                       "vaultmarch-prod-1",
+                                       "vaultmarch-party-prod-1",
+                                       "vaultmarch-custommatch-prod-1",
+                                       "vaultmarch-prod-chat-1",
+                                       "Vaultmarch-prod",
+                                       "vaultmarch-prod "};
+    const Dict stored{{"documents", List()}, {"nodes", List()}};
+    for (const std::string& instance : unannounced) {
+        stored.GetList("nodes").Add(List{instance, presence});
+        for (const Dict& request : {on(instance, "tree.write", {{"values", Dict{{presence, online}}}}),
+                                    on(instance, "tree.swap", {{"path", presence}, {"value", online}}),
+                                    on(instance, "tree.onDisconnect", {{"values", Dict{{presence, online}}}}),
+                                    on(instance, "tree.get", {{"path", presence}}),
+                                    on(instance, "tree.children", {{"path", presence}}),
+                                    on(instance, "watch.value", {{"path", presence}}),
+                                    on(instance, "watch.added", {{"path", presence}}),
+                                    on(instance, "watch.removed", {{"path", presence}})}) {
+            logged.clear();
+            const Dict reply = Ask(hostile.Line, request);
+            EXPECT_EQ(reply["error"], Value("Permission denied")) << Value(request).ToString();
+            EXPECT_FALSE(reply.Contains("event")) << Value(request).ToString();
+            if (GetParam() == NetworkForm::InProcess) {
+                EXPECT_THAT(logged,
+                            ElementsAre(AllOf(HasSubstr(fmt::format("refused {} on {} ",
+                                                                    request.GetString("op"), instance)),
+                                              HasSubstr(": Permission denied"))));
+            }
+        }
+    }
+    // The same write is taken where the server announces it, so that what refuses the rest is the instance.
+    const std::string announced = "vaultmarch-prod";
+    stored.GetList("nodes").Add(List{announced, presence});
+    EXPECT_FALSE(Ask(hostile.Line, on(announced, "tree.write", {{"values", Dict{{presence, online}}}}))
+                     .Contains("error"));
+    const Dict snapshot{{"op", "call"}, {"name", "probeSnapshot"}, {"data", stored}};
+    const Value nodes = Ask(hostile.Line, snapshot)["result"]["nodes"];
+    for (const std::string& instance : unannounced)
+        EXPECT_EQ(nodes[instance + " " + presence], Value(nullptr)) << "Stored in \"" << instance << "\"";
+    EXPECT_EQ(nodes[announced + " " + presence]["status"], Value("online"));
 }
 
 /// The frame, whose last entry is an empty list, with that list filled with empty maps up to so many bytes:

@@ -17,7 +17,7 @@ namespace {
 constexpr int kMostInt = std::numeric_limits<int>::max();
 constexpr int kLeastInt = std::numeric_limits<int>::min();
 constexpr std::int64_t kBeyondDouble = std::int64_t{1} << 53;
-constexpr const char* kLobbyInstance = "vaultmarch-custommatch";
+constexpr const char* kLobbyInstance = "vaultmarch-custommatch-prod";
 constexpr const char* kLobby = "matches/NUMBERLB";
 
 /// One number of one command: where it sits in the honest request, which is taken after the others.

@@ -1,5 +1,6 @@
 #include "support/OnlineTest.h"
 
+#include "local/backend/PlayerAccess.h"
 #include "online/Auth.h"
 #include "online/Functions.h"
 #include "online/LocalNetwork.h"
@@ -34,6 +35,18 @@ Dict OnlineTest::StoredPlayer(const std::string& uid) {
     Dict player;
     backend.Transact([&](Store& store) { player = store.Player(uid).Clone(); });
     return player;
+}
+
+void OnlineTest::LeadLobby(const std::string& leader, const std::string& path, const Dict& node) {
+    const std::string instance =
+        path.starts_with("parties/") ? "vaultmarch-party-prod" : "vaultmarch-custommatch-prod";
+    const Dict made{{"leaderUid", leader},
+                    {"players", Dict{{leader, Dict{{"name", leader}}}}},
+                    {"playerOrder", List{leader}}};
+    backend.Transact([&](Store& db) {
+        PlayerAccess(db, leader).WriteNodes(instance, {{path, made}});
+        db.WriteNode(instance, path, node);
+    });
 }
 
 }  // namespace vm

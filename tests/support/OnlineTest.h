@@ -21,6 +21,9 @@ protected:
     Dict Call(const std::string& name, const Dict& request = {});
     /// A copy of a player's document as the backend has it.
     Dict StoredPlayer(const std::string& uid);
+    /// Stores a party's or a custom match's node, "parties/<code>" or "matches/<code>", as the leader's
+    /// client made it and others have changed it since.
+    void LeadLobby(const std::string& leader, const std::string& path, const Dict& node);
 
     Backend backend;
     Ptr<UnreliableNetwork> network;

@@ -94,6 +94,10 @@ bool Client::CanPlay() const {
     return Scenes::ActiveName() == SceneNames::kMain && HasEveryManager() && ReachesPlayButton();
 }
 
+bool Client::IsStartingUp() const {
+    return ApplicationManager::inst && ApplicationManager::inst->IsStartingUp();
+}
+
 void Client::OpenLink(const std::string& link) {
     if (!DynamicLinks::Open(link)) Application::ActivateDeepLink(link);
 }

@@ -38,6 +38,8 @@ public:
     /// The menus are up with every feature's manager built, and a finger reaches the Play button: once such a
     /// frame is shown, the player can start a match.
     bool CanPlay() const;
+    /// The start-up steps are running, on the title screen.
+    bool IsStartingUp() const;
     /// A dynamic link or a deep link, as if the player had opened it.
     void OpenLink(const std::string& link);
     /// Ends the game as if it were killed, and starts it afresh on the same profile.

@@ -1,5 +1,7 @@
 #include "engine/assets/TemplateBuilder.h"
 
+#include <map>
+
 #include "core/Describe.h"
 #include "engine/assets/Catalogue.h"
 #include "engine/assets/Localization.h"
@@ -13,25 +15,6 @@ constexpr std::string_view kPaletteAddress = "ui/Palette";
 struct Palette : Definition {
     std::map<std::string, Color> Colors;
 };
-
-/// Whether the names before the last of a path are those of the object's ancestors, in order.
-bool IsOnPath(const GameObject& object, const std::vector<std::string>& path) {
-    int wanted = static_cast<int>(path.size()) - 2;
-    for (Ref<GameObject> above = object.Parent(); above && wanted >= 0; above = above->Parent()) {
-        if (above->Name() == path[wanted]) --wanted;
-    }
-    return wanted < 0;
-}
-
-/// The steps up from `from` to the nearest common ancestor, and the steps from there down to `to`.
-std::pair<int, int> Distance(GameObject& from, GameObject& to) {
-    int up = 0;
-    Ref<GameObject> common = &from;
-    for (; !to.IsUnder(common); common = common->Parent()) ++up;
-    int down = 0;
-    for (Ref<GameObject> step = &to; step != common; step = step->Parent()) ++down;
-    return {up, down};
-}
 
 }  // namespace
 
@@ -148,15 +131,50 @@ Object* TemplateBuilder::FindNearby(const std::string& path, bool (*fits)(Object
     if (path == "parent") return current->parent ? FirstThatFits(*current->parent, fits) : nullptr;
 
     const std::vector<std::string> names = Text::Split(path, '/');
-    std::multimap<std::pair<int, int>, Object*> byDistance;
+    Object* nearest = nullptr;
+    std::pair<int, int> nearestDistance;
+    bool isTied = false;
     for (auto [entry, end] = objectsByName.equal_range(names.back()); entry != end; ++entry) {
         Object* fitting = IsOnPath(*entry->second, names) ? FirstThatFits(*entry->second, fits) : nullptr;
-        if (fitting) byDistance.emplace(Distance(*current, *entry->second), fitting);
+        if (!fitting) continue;
+        const std::pair<int, int> distance = Distance(*current, *entry->second);
+        if (nearest && distance == nearestDistance) isTied = true;
+        if (nearest && distance >= nearestDistance) continue;
+        nearest = fitting;
+        nearestDistance = distance;
+        isTied = false;
     }
-    if (byDistance.empty()) return nullptr;
-    if (byDistance.count(byDistance.begin()->first) > 1)
-        throw Error("two objects \"{}\" are equally near", path);
-    return byDistance.begin()->second;
+    if (isTied) throw Error("two objects \"{}\" are equally near", path);
+    return nearest;
+}
+
+bool TemplateBuilder::IsOnPath(const GameObject& object, const std::vector<std::string>& path) {
+    int wanted = static_cast<int>(path.size()) - 2;
+    for (const GameObject* above = object.parent; above && wanted >= 0; above = above->parent) {
+        if (above->name == path[wanted]) --wanted;
+    }
+    return wanted < 0;
+}
+
+std::pair<int, int> TemplateBuilder::Distance(const GameObject& from, const GameObject& to) {
+    const auto depthOf = [](const GameObject* object) {
+        int depth = 0;
+        for (; object->parent; object = object->parent) ++depth;
+        return depth;
+    };
+    const GameObject* up = &from;
+    const GameObject* down = &to;
+    int upDepth = depthOf(up);
+    int downDepth = depthOf(down);
+    std::pair<int, int> steps{0, 0};
+    // Level the two, then climb both to where they meet.
+    for (; upDepth > downDepth; --upDepth, ++steps.first) up = up->parent;
+    for (; downDepth > upDepth; --downDepth, ++steps.second) down = down->parent;
+    for (; up != down; ++steps.first, ++steps.second) {
+        up = up->parent;
+        down = down->parent;
+    }
+    return steps;
 }
 
 }  // namespace vm

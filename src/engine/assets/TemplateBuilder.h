@@ -1,6 +1,6 @@
 #pragma once
 
-#include <map>
+#include <unordered_map>
 
 #include "core/TypeInfo.h"
 #include "engine/scene/Component.h"
@@ -51,9 +51,13 @@ private:
     void ReadKey(GameObject& object, const std::string& key, const Value& value);
     void AddComponent(GameObject& object, const std::string& key, const Value& fields);
     Object* FindNearby(const std::string& path, bool (*fits)(Object&)) override;
+    /// Whether the names before the last of a path are those of the object's ancestors, in order.
+    static bool IsOnPath(const GameObject& object, const std::vector<std::string>& path);
+    /// The steps up from `from` to the nearest common ancestor, and the steps from there down to `to`.
+    static std::pair<int, int> Distance(const GameObject& from, const GameObject& to);
 
     std::vector<Unread> unread;
-    std::multimap<std::string, GameObject*> objectsByName;
+    std::unordered_multimap<std::string, GameObject*> objectsByName;
     /// The object whose component is being read.
     GameObject* current = nullptr;
 };

@@ -85,6 +85,15 @@ bool GlSurface::TryOpen(int width, int height, int sampleCount) {
     return context != nullptr;
 }
 
+void GlSurface::LetGo() {
+    SDL_GL_MakeCurrent(window, nullptr);
+}
+
+void GlSurface::TakeOver() {
+    if (SDL_GL_MakeCurrent(window, context) != 0)
+        throw Error("The graphics driver cannot hand the window over ({}).", SDL_GetError());
+}
+
 GlSurface::~GlSurface() {
     Release();
 }

@@ -4,7 +4,8 @@ struct SDL_Window;
 
 namespace vm {
 
-/// Something to draw on, with an OpenGL ES 3.0 context that is current for as long as it lives.
+/// Something to draw on, with an OpenGL ES 3.0 context that is current for as long as it lives, on the thread
+/// that opened it or on the one that took it over.
 class GlSurface {
 public:
     /// An offscreen one needs no display.
@@ -16,6 +17,10 @@ public:
     ~GlSurface();
 
     SDL_Window* Handle() const { return window; }
+    /// A context is current on one thread at a time: the thread that opened it lets it go before another
+    /// takes it.
+    void LetGo();
+    void TakeOver();
 
 private:
     bool TryOpen(int width, int height, int sampleCount);

@@ -72,7 +72,11 @@ Vec2 PositionOf(const SDL_TouchFingerEvent& finger) {
 
 }  // namespace
 
-Window::Window(glm::ivec2 size) : surface(GlSurface::Kind::Window, size.x, size.y) {
+Window::Window(glm::ivec2 size)
+    : Window(std::make_unique<GlSurface>(GlSurface::Kind::Window, size.x, size.y)) {}
+
+Window::Window(std::unique_ptr<GlSurface> openedSurface) : surface(std::move(openedSurface)) {
+    surface->TakeOver();
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -85,7 +89,7 @@ Window::~Window() {
 }
 
 void Window::FitToDisplay() {
-    SDL_Window* window = surface.Handle();
+    SDL_Window* window = surface->Handle();
     SDL_Rect display;
     if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &display) != 0) return;
     int width, height;
@@ -99,7 +103,7 @@ void Window::FitToDisplay() {
 void Window::ReadEvents() {
     SDL_PumpEvents();
     int width, height;
-    SDL_GL_GetDrawableSize(surface.Handle(), &width, &height);
+    SDL_GL_GetDrawableSize(surface->Handle(), &width, &height);
     Screen::SetSize(width, height);
 
     for (SDL_Event event; SDL_PollEvent(&event);) {
@@ -192,12 +196,12 @@ void Window::ReadControllerEvent(const SDL_Event& event) {
 Vec2 Window::ToScreen(int x, int y) const {
     // On a dense display the window's own units are larger than pixels.
     int width, height;
-    SDL_GetWindowSize(surface.Handle(), &width, &height);
+    SDL_GetWindowSize(surface->Handle(), &width, &height);
     return Vec2(x, height - y) * Screen::Size() / Vec2(width, height);
 }
 
 void Window::Present() {
-    SDL_GL_SwapWindow(surface.Handle());
+    SDL_GL_SwapWindow(surface->Handle());
 }
 
 std::string Window::Clipboard() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "core/Math.h"
 #include "engine/device/Device.h"
@@ -15,6 +16,8 @@ class Window : public Desktop {
 public:
     /// Throws a message for the player when there is no display or no GL.
     explicit Window(glm::ivec2 size);
+    /// Takes over a surface that another thread opened and let go.
+    explicit Window(std::unique_ptr<GlSurface> openedSurface);
     ~Window() override;
 
     /// Makes the window smaller, in proportion, if the display cannot hold it.
@@ -37,7 +40,7 @@ private:
     void ReadControllerEvent(const SDL_Event& event);
     Vec2 ToScreen(int x, int y) const;
 
-    GlSurface surface;
+    std::unique_ptr<GlSurface> surface;
     /// The controller that was last used.
     int controllerId = -1;
     std::array<bool, 2> isTriggerPulled{};

@@ -46,6 +46,8 @@ public:
 
     /// Runs the start-up steps from the first.
     void InitializeSystems();
+    /// From the first start-up step until the last is done or one fails.
+    bool IsStartingUp() const { return static_cast<bool>(currentInitializer); }
 
     /// False while "Game" is still loading. When it is up already, calls back at once.
     bool LoadGameScene(Action onLoaded = {});

@@ -11,6 +11,7 @@
 #include "local/backend/BackendSession.h"
 #include "local/backend/Commands.h"
 #include "local/backend/Database.h"
+#include "local/backend/Instances.h"
 #include "local/backend/RoomHost.h"
 
 namespace vm {
@@ -204,10 +205,11 @@ HttpResponse Backend::Get(std::string_view path) {
 }
 
 Dict Backend::StartupDocument() const {
+    const ConfigResponse& copies = Instances::Announced();
     const Dict document{{"regions", Dict{{"local", fmt::format("https://{}/ping", kMatchHost)}}},
-                        {"otherShards", 1},
-                        {"partyShards", 1},
-                        {"customMatchShards", 1},
+                        {"otherShards", copies.otherShards},
+                        {"partyShards", copies.partyShards},
+                        {"customMatchShards", copies.customMatchShards},
                         {"functionShards", Dict()}};
     if (!Settings.MaintenanceMessage.empty()) document.Set("message", Settings.MaintenanceMessage);
     return document;

@@ -205,12 +205,12 @@ Value BackendSession::WriteDocument(const PlayerAccess& access, const Dict& requ
 }
 
 Value BackendSession::GetNode(const PlayerAccess& access, const Dict& request) {
-    access.RequireReadable(request.GetString("path"));
+    access.RequireReadable(request.GetString("instance"), request.GetString("path"));
     return access.Db.ReadNode(request.GetString("instance"), request.GetString("path"));
 }
 
 Value BackendSession::GetChildren(const PlayerAccess& access, const Dict& request) {
-    access.RequireReadable(request.GetString("path"));
+    access.RequireReadable(request.GetString("instance"), request.GetString("path"));
     return access.Db.ReadChildren(request.GetString("instance"), request.GetString("path"),
                                   KeyRange::FromWire(request));
 }

@@ -60,7 +60,7 @@ bool Spend(Store& db, const std::string& uid, const Pace& pace) {
 }
 
 Dict RoomIdFor(const std::string& guildId) {
-    return {{"shard", 0}, {"key", guildId}};
+    return {{"shard", kShard}, {"key", guildId}};
 }
 
 std::string Post(Store& db, const Dict& guild, const std::string& type, const Dict& payload) {

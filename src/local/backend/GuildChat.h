@@ -15,6 +15,8 @@ namespace GuildChat {
 
 constexpr const char* kRooms = "chatrooms";
 constexpr std::size_t kKeyWidth = 16;
+/// The shard of every room that this backend makes, and so of the one chat instance that it keeps.
+constexpr int kShard = 0;
 /// Messages that a room keeps: more than a member pages back through, and a few hundred KB at most.
 constexpr int kWindow = 500;
 

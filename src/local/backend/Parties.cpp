@@ -83,6 +83,14 @@ bool MayWriteParty(const AccessRequest& request) {
     return IsMembersOwnChange(request, before, after, isLeader);
 }
 
+/// The lobby under `root` that a note {instance, code} names, while the leader still leads it; else empty.
+Dict StillLed(Store& db, const Dict& note, const std::string& root, const std::string& leader) {
+    const std::string code = note.GetString("code");
+    if (code.empty()) return {};
+    const Dict lobby = AsDict(db.ReadNode(note.GetString("instance"), root + "/" + code));
+    return lobby.GetString("leaderUid") == leader ? lobby : Dict();
+}
+
 template <class Kind>
 bool MayReadInviteSlot(const AccessRequest& request) {
     const std::string inviter = AsDict(request.Before).GetString(Kind::kInviter);
@@ -138,10 +146,15 @@ void Parties::EnsureInviteSlots(Store& db, const std::string& uid) {
 
 bool Parties::IsLedBy(Store& db, const std::string& leader, const std::vector<std::string>& members) {
     if (members.empty()) return true;
-    return std::ranges::any_of(db.NodesWhere(kParties, "leaderUid", leader), [&](const Dict& party) {
-        const Dict players = party.GetDict(kPlayers);
-        return std::ranges::all_of(members, [&](const std::string& uid) { return players.Contains(uid); });
-    });
+    const Dict players = LedLobby(db, leader, kParties).GetDict(kPlayers);
+    return std::ranges::all_of(members, [&](const std::string& uid) { return players.Contains(uid); });
+}
+
+// A leader leads at most one lobby under each root, the one that its note names.
+Dict Parties::LedLobby(Store& db, const std::string& leader, const std::string& root) {
+    const std::optional<Dict> bookkeeping = db.Find("bookkeeping", leader);
+    if (!bookkeeping) return {};
+    return StillLed(db, bookkeeping->GetDict(kLedLobbies).GetDict(root), root, leader);
 }
 
 // The game makes a new lobby only once it has left the last, so the earlier one is what a client that was
@@ -154,9 +167,8 @@ void Parties::EndEarlierLobby(const AccessRequest& request, const std::string& r
     const std::string instance = earlier.GetString("instance");
     const std::string code = earlier.GetString("code");
     if (instance == request.Instance && code == request.Id) return;
-    const std::string path = root + "/" + code;
-    if (!code.empty() && AsDict(request.Db.ReadNode(instance, path)).GetString("leaderUid") == request.Uid)
-        request.Db.WriteNode(instance, path, nullptr);
+    if (!StillLed(request.Db, earlier, root, request.Uid).IsEmpty())
+        request.Db.WriteNode(instance, root + "/" + code, nullptr);
     led.Set(root, Dict{{"instance", request.Instance}, {"code", request.Id}});
 }
 

@@ -3,6 +3,7 @@
 #include "core/Codec.h"
 #include "local/backend/AccessRules.h"
 #include "local/backend/Commands.h"
+#include "local/backend/Instances.h"
 
 namespace vm {
 namespace {
@@ -21,7 +22,9 @@ void RequireSmall(const Value& value) {
     Require(MessagePack::Encode(value).size() <= kMostWrittenBytes, "The data is too large");
 }
 
-TreePath ParseRuledPath(std::string_view text) {
+/// In an instance that clients may name.
+TreePath ParseRuledPath(const std::string& instance, std::string_view text) {
+    Require(Instances::IsNamed(instance), kDenied);
     TreePath path = Tree::ParsePath(text);
     Require(path.size() >= kRuledDepth, kDenied);
     return path;
@@ -69,8 +72,8 @@ void PlayerAccess::UpdateDocument(const std::string& collection, const std::stri
     Require(before.HasValue(), "There is no document to update");
 }
 
-void PlayerAccess::RequireReadable(std::string_view text) const {
-    const TreePath path = ParseRuledPath(text);
+void PlayerAccess::RequireReadable(const std::string& instance, std::string_view text) const {
+    const TreePath path = ParseRuledPath(instance, text);
     Require(Allows(TreeRule::For(path[0]).MayRead, {Db, Uid, path[1]}), kDenied);
 }
 
@@ -78,7 +81,7 @@ void PlayerAccess::RequireWritable(const std::string& instance, const Dict& valu
     const auto read = [&](const TreePath& node) { return Db.ReadNode(instance, node[0] + "/" + node[1]); };
     std::map<TreePath, Value> nodesAfter;
     for (const auto& [text, value] : valuesByPath) {
-        const TreePath path = ParseRuledPath(text);
+        const TreePath path = ParseRuledPath(instance, text);
         const auto [node, isNew] = nodesAfter.try_emplace({path[0], path[1]});
         if (isNew) node->second = Tree::ToStored(read(path));
         node->second = Tree::With(node->second, std::span(path).subspan(kRuledDepth),

@@ -17,7 +17,7 @@ public:
     void SetDocument(const std::string& collection, const std::string& id, const Value& data) const;
     void UpdateDocument(const std::string& collection, const std::string& id, const Dict& fields) const;
 
-    void RequireReadable(std::string_view path) const;
+    void RequireReadable(const std::string& instance, std::string_view path) const;
     void RequireWritable(const std::string& instance, const Dict& valuesByPath) const;
     void WriteNodes(const std::string& instance, const Dict& valuesByPath) const;
 

@@ -404,29 +404,6 @@ void Store::WriteNode(const std::string& instance, std::string_view pathText, co
     nodeChanges.push_back({instance, path, stored.HasValue()});
 }
 
-std::vector<Dict> Store::NodesWhere(const std::string& root, const std::string& key, const Value& value) {
-    const std::string prefix = PrefixOf(std::span(&root, 1));
-    const std::string bytes = MessagePack::Encode(Tree::ToStored(value));
-    std::vector<Dict> nodes;
-    // The instances are few, and one seek each finds the next: the leaves of other trees are not read.
-    for (std::optional<std::string> instance =
-             database.One("SELECT instance FROM leaves ORDER BY instance LIMIT 1");
-         instance;
-         instance = database.One("SELECT instance FROM leaves WHERE instance > ? ORDER BY instance LIMIT 1",
-                                 {*instance})) {
-        for (const Database::Row& leaf : database.Run(
-                 "SELECT path FROM leaves WHERE instance = ? AND path >= ? AND path < ? AND data = ?",
-                 {*instance, prefix, EndOf(prefix), Blob{bytes}})) {
-            const TreePath keys =
-                Text::Split(leaf[0].substr(prefix.size(), leaf[0].size() - prefix.size() - 1), kKeyEnd);
-            if (keys.size() != 2 || keys[1] != key) continue;
-            const Value node = ReadNode(*instance, root + "/" + keys[0]);
-            if (node.IsDict()) nodes.push_back(node.AsDict());
-        }
-    }
-    return nodes;
-}
-
 void Store::Reindex(const std::string& collection, const std::string& id, const std::optional<Dict>& data) {
     if (std::ranges::none_of(DocumentIndex::All(),
                              [&](const DocumentIndex* index) { return index->Collection == collection; }))

@@ -113,9 +113,6 @@ public:
     void RemoveChildrenUpTo(const std::string& instance, std::string_view path, const std::string& lastKey);
     /// Null removes the node.
     void WriteNode(const std::string& instance, std::string_view path, const Value& value);
-    /// The nodes just below a root, such as "parties/<code>", in every instance, whose child `key` holds
-    /// `value`.
-    std::vector<Dict> NodesWhere(const std::string& root, const std::string& key, const Value& value);
 
     /// A RandomId.
     std::string NewId(int length = 20);

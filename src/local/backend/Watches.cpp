@@ -73,7 +73,7 @@ public:
         });
     }
     Events CatchUp(const PlayerAccess& access) final {
-        access.RequireReadable(path);
+        access.RequireReadable(instance, path);
         return Compare(access.Db);
     }
 

@@ -8,6 +8,7 @@
 #include "game/social/custom/CustomMatchesSO.h"
 #include "game/tournament/TournamentConfigSO.h"
 #include "local/backend/Commands.h"
+#include "local/backend/Parties.h"
 #include "local/backend/Rewards.h"
 #include "local/backend/Store.h"
 
@@ -59,15 +60,12 @@ MatchRecord RecordOf(Store& db, const std::string& leader, const Asset<TierMapSO
     }
     std::set<std::string> expected{leader};
     for (const std::string& uid : ticket.GetList("uids").ToStrings()) expected.insert(uid);
-    const auto isTheLobby = [&](const Dict& lobby) {
-        const std::vector<std::string> people = lobby.GetDict("players").Keys();
-        return std::set(people.begin(), people.end()) == expected;
-    };
     Require(seated == expected, "The teams are not the ticket's people");
     // The leader's screen may be a moment behind its lobby: someone left or came just now, or the lobby
     // closed when the leader's connection dropped. The start then fails as a matchmaking failure does.
-    if (std::ranges::none_of(db.NodesWhere("matches", "leaderUid", leader), isTheLobby))
-        throw Refusal::With({{"success", false}});
+    const std::vector<std::string> people =
+        Parties::LedLobby(db, leader, "matches").GetDict("players").Keys();
+    if (std::set(people.begin(), people.end()) != expected) throw Refusal::With({{"success", false}});
     const CustomMatchesSO& bounds = Settings();
     RequireWhole(setup["playerLevelMax"], bounds.playerLevelMin, bounds.playerLevelMax,
                  "A level cap is missing or out of bounds");

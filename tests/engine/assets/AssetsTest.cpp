@@ -92,6 +92,19 @@ TEST_F(AssetsTest, ATemplateIsUsedWithParametersOverridesAndFolders) {
     EXPECT_TRUE(early->Target->GetComponent<SampleWidget>());
 }
 
+TEST_F(AssetsTest, ANameStandsForTheNearestObjectOfThatName) {
+    // Two equally near ones, and farther ones on either side, do not hide the nearest.
+    const Ref<GameObject> screen = Build(R"(
+        children:
+          - {name: A, children: [{name: T}]}
+          - name: Near
+            SampleWidget: {Target: T}
+            children: [{name: B, children: [{name: T}]}, {name: T}, {name: C, children: [{name: T}]}]
+          - {name: D, children: [{name: T}]})");
+    const Ref<GameObject> near = screen->Child(1);
+    EXPECT_EQ(near->GetComponent<SampleWidget>()->Target, near->Child(1));
+}
+
 TEST_F(AssetsTest, TheCheckNamesFileLineAndFault) {
     const std::pair<const char*, const char*> kCases[] = {
         {"Widgit:", "Widgit: there is no such component"},

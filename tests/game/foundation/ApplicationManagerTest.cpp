@@ -79,6 +79,7 @@ protected:
 TEST_F(ApplicationManagerTest, StepsRunInTurnAndShowTheirProgress) {
     const auto bar = Scenes::Find("PercentBar")->GetComponent<ProgressBar>();
     EXPECT_TRUE(IsTextShown("Lighting the torches"));
+    EXPECT_TRUE(Shell().IsStartingUp());
     StepNamed("First").Complete();
     EXPECT_EQ(StepNamed("Second").Runs, 0) << "The next step waits for the next frame";
 
@@ -91,6 +92,7 @@ TEST_F(ApplicationManagerTest, StepsRunInTurnAndShowTheirProgress) {
     RunFrames(1);
     EXPECT_EQ(bar->GetValue(), 1);
     EXPECT_TRUE(IsTextShown("Finalizing..."));
+    EXPECT_FALSE(Shell().IsStartingUp());
 
     Shell().ShowSimpleError("Error_Generic");
     Press("ErrorPopup/Action");
@@ -104,8 +106,10 @@ TEST_F(ApplicationManagerTest, AnAbortedStepShowsItsMessageAndTheButtonStartsOve
     Settle();
     EXPECT_TRUE(IsTextShown("No luck. Code Test01."));
     EXPECT_THAT(TakeErrors(), ElementsAre("Initialization Failed:\nNo luck. Code Test01."));
+    EXPECT_FALSE(Shell().IsStartingUp()) << "The steps wait for the player";
 
     Press("ErrorPopup/Action");
+    EXPECT_TRUE(Shell().IsStartingUp());
     EXPECT_FALSE(IsTextShown("No luck"));
     EXPECT_EQ(StepNamed("First").Runs, 2);
     EXPECT_EQ(StepNamed("Second").Runs, 1);

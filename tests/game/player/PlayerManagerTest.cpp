@@ -326,5 +326,29 @@ TEST(ShardingManagerTest, AnIdKeepsItsShard) {
     EXPECT_EQ(shards.GetCommandShardedName("unlisted"), "unlisted");
 }
 
+// The backend lets clients name these instances and no others.
+TEST(ShardingManagerTest, TheInstancesOfADocumentAreAllThatItsClientsPick) {
+    const ConfigResponse config{.partyShards = 3,
+                                .rtdbPartyPostfix = "eu-",
+                                .customMatchShards = 2,
+                                .otherShards = 0,
+                                .rtdbPostfix = "eu-"};
+    const std::vector<std::string> names = ShardingManager::InstanceNames(config);
+    EXPECT_THAT(names,
+                testing::ElementsAre("vaultmarch-eu-prod", "vaultmarch-eu-party-prod",
+                                     "vaultmarch-eu-party-prod-1", "vaultmarch-eu-party-prod-2",
+                                     "vaultmarch-eu-custommatch-prod", "vaultmarch-eu-custommatch-prod-1"));
+    std::set<std::string> picked;
+    for (int index = 0; index < 200; ++index) {
+        const std::string id = fmt::format("id{}", index);
+        const ShardingManager shards(config, id);
+        for (const RealtimeRef& instance :
+             {shards.GetRealtimeDBInstance(), shards.GetRealtimeDBInstanceForPartyGuid(id),
+              shards.GetRealtimeDBInstanceForCustomMatchGuid(id)})
+            picked.insert(instance.Instance());
+    }
+    EXPECT_EQ(picked, std::set<std::string>(names.begin(), names.end()));
+}
+
 }  // namespace
 }  // namespace vm

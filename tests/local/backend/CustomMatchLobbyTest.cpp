@@ -36,11 +36,14 @@ class Lobbies : public NetworkTest {
 protected:
     /// Empty when the write was allowed, else the refusal.
     std::string Write(const Peer& peer, const Dict& valuesByPath) {
-        const Dict request{{"op", "tree.write"}, {"instance", "main"}, {"values", valuesByPath}};
+        const Dict request{
+            {"op", "tree.write"}, {"instance", "vaultmarch-custommatch-prod"}, {"values", valuesByPath}};
         return Ask(peer.Line, request).GetString("error");
     }
     Value Read(const Peer& peer, const std::string& path = kNode) {
-        return Ask(peer.Line, {{"op", "tree.get"}, {"instance", "main"}, {"path", path}})["result"];
+        return Ask(
+            peer.Line,
+            {{"op", "tree.get"}, {"instance", "vaultmarch-custommatch-prod"}, {"path", path}})["result"];
     }
     /// Runs a transaction's edit on the stored node, as the client's transactions do.
     std::string Transact(const Peer& peer, const Callback<void(Value&)>& edit) {
@@ -48,7 +51,7 @@ protected:
         Value after = before.Clone();
         edit(after);
         const Dict swap{{"op", "tree.swap"},
-                        {"instance", "main"},
+                        {"instance", "vaultmarch-custommatch-prod"},
                         {"path", kNode},
                         {"expect", before},
                         {"value", after.HasValue() ? after : Value(nullptr)}};
@@ -175,7 +178,8 @@ TEST_P(Lobbies, AMemberWhoseConnectionEndsIsMarkedAndLeavesNoStrayRecord) {
     for (const Peer* joiner : {&member, &gone}) {
         const std::string own = kNode + "/players/" + joiner->Uid;
         const Dict marks{{own + "/isReady", false}, {own + "/isMarkedForRemoveAt", 42.5}};
-        const Dict request{{"op", "tree.onDisconnect"}, {"instance", "main"}, {"values", marks}};
+        const Dict request{
+            {"op", "tree.onDisconnect"}, {"instance", "vaultmarch-custommatch-prod"}, {"values", marks}};
         ASSERT_EQ(Ask(joiner->Line, request).GetString("error"), "");
     }
     // The member leaves first, so the write that was left for its end would only make a stray record.

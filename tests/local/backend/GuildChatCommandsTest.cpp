@@ -282,15 +282,16 @@ TEST_F(GuildChatCommandsTest, AReportStandsOnlyForAnothersLineOrEmote) {
 TEST_F(GuildChatCommandsTest, OnlyMembersReadTheRoomAndNoClientWritesIt) {
     const std::string instance = ShardingManager::ChatInstanceName(0);
     backend.Transact([&](Store& db) {
-        EXPECT_NO_THROW(PlayerAccess(db, ana).RequireReadable(RoomPath()));
-        EXPECT_NO_THROW(PlayerAccess(db, bo).RequireReadable(RoomPath()));
-        EXPECT_THROW(PlayerAccess(db, cy).RequireReadable(RoomPath()), Refusal);
+        EXPECT_NO_THROW(PlayerAccess(db, ana).RequireReadable(instance, RoomPath()));
+        EXPECT_NO_THROW(PlayerAccess(db, bo).RequireReadable(instance, RoomPath()));
+        EXPECT_THROW(PlayerAccess(db, cy).RequireReadable(instance, RoomPath()), Refusal);
         EXPECT_THROW(PlayerAccess(db, ana).WriteNodes(instance, {{RoomPath() + "/1", Dict{{"t", "chat"}}}}),
                      Refusal);
     });
     backend.Call(ana, "guilds-kickMember", {{"id", bo}, {"reason", ""}});
-    backend.Transact(
-        [&](Store& db) { EXPECT_THROW(PlayerAccess(db, bo).RequireReadable(RoomPath()), Refusal); });
+    backend.Transact([&](Store& db) {
+        EXPECT_THROW(PlayerAccess(db, bo).RequireReadable(instance, RoomPath()), Refusal);
+    });
 }
 
 TEST_F(GuildChatCommandsTest, EveryGuildOfTheBotsHasARoomToRead) {

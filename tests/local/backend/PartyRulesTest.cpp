@@ -5,7 +5,7 @@
 namespace vm {
 namespace {
 
-constexpr const char* kInstance = "party-0";
+constexpr const char* kInstance = "vaultmarch-party-prod";
 constexpr const char* kCode = "ABCD2345";
 
 Dict Member(bool ready = false) {

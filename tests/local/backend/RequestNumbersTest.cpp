@@ -89,10 +89,8 @@ public:
     }
     /// Ann leads a custom match's lobby with Bob in it.
     void SeatCustomLobby() {
-        backend.Transact([&](Store& db) {
-            const Dict players{{kMe, Dict{{"isReady", true}}}, {"bob", Dict{{"isReady", true}}}};
-            db.WriteNode("custommatch", "matches/ANNXLBBY", Dict{{"leaderUid", kMe}, {"players", players}});
-        });
+        const Dict players{{kMe, Dict{{"isReady", true}}}, {"bob", Dict{{"isReady", true}}}};
+        LeadLobby(kMe, "matches/ANNXLBBY", Dict{{"leaderUid", kMe}, {"players", players}});
     }
     static Dict CustomTicket() {
         const Dict teams{{"0", Dict{{"uids", List{kMe}}, {"bots", 2}}},

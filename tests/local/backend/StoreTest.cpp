@@ -70,22 +70,5 @@ TEST_F(StoreTest, ChildrenUpToAKeyGoAtOnceAndTheRestStay) {
     EXPECT_EQ(store.Flush().Nodes.back().Path, (TreePath{"rooms", "r"}));
 }
 
-TEST_F(StoreTest, FindingANodeByAChildsValueReadsNoOtherTree) {
-    store.WriteNode("party-0", "parties/AB12", Dict{{"leaderUid", "ana"}, {"players", Dict{{"ana", true}}}});
-    store.WriteNode("party-1", "parties/CD34", Dict{{"leaderUid", "bo"}});
-    const auto find = [&] {
-        const std::int64_t before = database.StepsTaken();
-        const std::vector<Dict> found = store.NodesWhere("parties", "leaderUid", Value("ana"));
-        EXPECT_EQ(found.size(), 1u);
-        return database.StepsTaken() - before;
-    };
-    Fill(100);
-    const std::int64_t few = find();
-    Fill(5'000);
-    const std::int64_t many = find();
-    // Every leaf of every tree was read: some 15 steps a chat line.
-    EXPECT_LE(many, few + 20);
-}
-
 }  // namespace
 }  // namespace vm

@@ -14,6 +14,9 @@ namespace {
 
 using testing::ElementsAre;
 
+constexpr const char* kLobbyInstance = "vaultmarch-custommatch-prod";
+constexpr const char* kLobby = "matches/ANNXLBBY";
+
 Dict Team(const List& uids, int bots) {
     return {{"uids", uids}, {"bots", bots}};
 }
@@ -35,15 +38,16 @@ class CustomMatchTest : public OnlineTest {
 protected:
     CustomMatchTest() {
         for (const char* uid : {"ann", "bob", "cy"}) backend.Call(uid, "getUserInitData", {});
-        Seat({"ann", "bob"});
+        LeadLobby("ann", kLobby, LobbyOf({"ann", "bob"}));
     }
-    /// Ann's lobby, with these people, as their clients write it.
+    static Dict LobbyOf(const std::vector<std::string>& people) {
+        const Dict players;
+        for (const std::string& uid : people) players.Set(uid, Dict{{"isReady", true}});
+        return {{"leaderUid", people.front()}, {"players", players}};
+    }
+    /// Ann's lobby, with these people, as their clients have changed it since ann made it.
     void Seat(const std::vector<std::string>& people) {
-        backend.Transact([&](Store& db) {
-            const Dict players;
-            for (const std::string& uid : people) players.Set(uid, Dict{{"isReady", true}});
-            db.WriteNode("custommatch", "matches/ANNXLBBY", Dict{{"leaderUid", "ann"}, {"players", players}});
-        });
+        backend.Transact([&](Store& db) { db.WriteNode(kLobbyInstance, kLobby, LobbyOf(people)); });
     }
     /// The match that the ticket names, or none when the ticket is refused.
     std::optional<MatchRecord> Enter(const Dict& ticket, const std::string& uid = "ann") {
@@ -108,8 +112,34 @@ TEST_F(CustomMatchTest, ALeaderWhoseLobbyChangedOrClosedFailsToStartWithoutAnErr
     expectFailedStart("cy came just now");
     Seat({"ann"});
     expectFailedStart("bob left just now");
-    backend.Transact([](Store& db) { db.WriteNode("custommatch", "matches/ANNXLBBY", Value()); });
+    backend.Transact([](Store& db) { db.WriteNode(kLobbyInstance, kLobby, Value()); });
     expectFailedStart("the lobby closed when ann's connection dropped");
+}
+
+// Each was found by reading the nodes of every lobby or every party that there was.
+TEST_F(CustomMatchTest, ALeadersStartCostsTheSameAmongTenLobbiesAndPartiesOrAThousand) {
+    LeadLobby("ann", "parties/ANNPARTY", LobbyOf({"ann", "bob"}));
+    const Dict custom = Ticket(LobbySetup({{"0", Team({"ann"}, 2)}, {"1", Team({"bob"}, 2)}}));
+    const Dict party{{"map", "MossyCrypt"}, {"type", "trophy"}, {"uids", List{"bob"}}};
+    const auto stepsOf = [&](const Dict& ticket) {
+        const std::int64_t before = backend.StepsTaken();
+        EXPECT_TRUE(backend.Call("ann", "createMatchTicket", ticket).GetBool("success"));
+        return backend.StepsTaken() - before;
+    };
+    const auto othersLead = [&](int first, int last) {
+        for (int other = first; other < last; ++other) {
+            const std::string uid = fmt::format("leader{}", other);
+            LeadLobby(uid, fmt::format("parties/P{:07}", other), LobbyOf({uid, "bob"}));
+            LeadLobby(uid, fmt::format("matches/M{:07}", other), LobbyOf({uid, "bob"}));
+        }
+    };
+    othersLead(0, 10);
+    // The first of each makes the ticket that the later ones replace.
+    for (const Dict& ticket : {custom, party}) stepsOf(ticket);
+    const std::int64_t customAmongFew = stepsOf(custom), partyAmongFew = stepsOf(party);
+    othersLead(10, 1000);
+    EXPECT_LE(stepsOf(custom), customAmongFew + customAmongFew / 10);
+    EXPECT_LE(stepsOf(party), partyAmongFew + partyAmongFew / 10);
 }
 
 TEST_F(CustomMatchTest, TheMatchHasTheLobbysSeatsCapsLeaderAndModifiers) {

@@ -23,14 +23,10 @@ protected:
             [&](Store& db) { id = db.Find("tickets", uid).value_or(Dict()).GetString("matchId"); });
         return id;
     }
-    /// A party node, as its members' clients write it.
     void LeadParty(const std::string& leader, const std::string& member) {
-        backend.Transact([&](Store& db) {
-            db.WriteNode(
-                "party", "parties/PARTYABC",
-                Dict{{"leaderUid", leader},
-                     {"players", Dict{{leader, Dict{{"ready", true}}}, {member, Dict{{"ready", true}}}}}});
-        });
+        LeadLobby(leader, "parties/PARTYABC",
+                  Dict{{"leaderUid", leader},
+                       {"players", Dict{{leader, Dict{{"ready", true}}}, {member, Dict{{"ready", true}}}}}});
     }
     MatchRecord Join(const std::string& uid, const std::string& matchId) {
         MatchRecord match;

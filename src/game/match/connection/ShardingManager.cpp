@@ -17,10 +17,18 @@ std::int32_t HashOf(std::string_view id) {
     return static_cast<std::int32_t>(lanes[0] + lanes[1] * 1566083941u);
 }
 
-RealtimeRef Instance(const std::string& postfix, int shard) {
+std::string InstanceName(const std::string& postfix, int shard) {
     const std::string name =
         ApplicationConstants::RealtimeDatabasePrefix + postfix + ApplicationConstants::Environment;
-    return RealtimeRef(shard == 0 ? name : fmt::format("{}-{}", name, shard));
+    return shard == 0 ? name : fmt::format("{}-{}", name, shard);
+}
+
+std::string PartyPostfix(const ConfigResponse& config) {
+    return config.rtdbPartyPostfix + "party-";
+}
+
+std::string CustomMatchPostfix(const ConfigResponse& config) {
+    return config.rtdbPartyPostfix + "custommatch-";
 }
 
 }  // namespace
@@ -35,17 +43,28 @@ std::string ShardingManager::GetCommandShardedName(const std::string& functionNa
     return shard == 0 ? functionName : fmt::format("{}_{}", functionName, shard);
 }
 
+std::vector<std::string> ShardingManager::InstanceNames(const ConfigResponse& config) {
+    std::vector<std::string> names;
+    for (const auto& [postfix, count] : {std::pair{config.rtdbPostfix, config.otherShards},
+                                         std::pair{PartyPostfix(config), config.partyShards},
+                                         std::pair{CustomMatchPostfix(config), config.customMatchShards}}) {
+        for (int shard = 0; shard < std::max(1, count); ++shard)
+            names.push_back(InstanceName(postfix, shard));
+    }
+    return names;
+}
+
 RealtimeRef ShardingManager::GetRealtimeDBInstance() const {
-    return Instance(config.rtdbPostfix, ShardOf(uid, config.otherShards));
+    return RealtimeRef(InstanceName(config.rtdbPostfix, ShardOf(uid, config.otherShards)));
 }
 
 RealtimeRef ShardingManager::GetRealtimeDBInstanceForPartyGuid(std::string_view partyId) const {
-    return Instance(config.rtdbPartyPostfix + "party-", ShardOf(partyId, config.partyShards));
+    return RealtimeRef(InstanceName(PartyPostfix(config), ShardOf(partyId, config.partyShards)));
 }
 
 RealtimeRef ShardingManager::GetRealtimeDBInstanceForCustomMatchGuid(std::string_view customMatchId) const {
-    return Instance(config.rtdbPartyPostfix + "custommatch-",
-                    ShardOf(customMatchId, config.customMatchShards));
+    return RealtimeRef(
+        InstanceName(CustomMatchPostfix(config), ShardOf(customMatchId, config.customMatchShards)));
 }
 
 std::string ShardingManager::ChatInstanceName(int shard) {

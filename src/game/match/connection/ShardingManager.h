@@ -15,6 +15,9 @@ public:
     static int ShardOf(std::string_view id, int count);
     /// The database instance that holds the guild chat rooms of one shard.
     static std::string ChatInstanceName(int shard);
+    /// Every database instance that a client given this start-up document may pick, but for the chat's,
+    /// whose shard a guild names.
+    static std::vector<std::string> InstanceNames(const ConfigResponse& config);
 
     std::string GetCommandShardedName(const std::string& functionName) const;
     // The roots of the database instances.
