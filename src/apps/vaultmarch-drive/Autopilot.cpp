@@ -6,6 +6,7 @@
 #include "game/combat/definitions/AbilitySO.h"
 #include "game/combat/presentation/ForecastFx.h"
 #include "game/combat/presentation/PlayerPawn.h"
+#include "game/combat/presentation/dungeon/MapObjects.h"
 #include "game/combat/presentation/dungeon/MatchEventListeners.h"
 #include "game/combat/presentation/dungeon/Pickups.h"
 #include "game/match/DungeonRules.h"
@@ -109,6 +110,9 @@ void Autopilot::Decide() {
 }
 
 Vec2 Autopilot::ChooseHeading() {
+    // A portal stays open for a short while only, so the raider leaves the fight for it.
+    if (const Ref<Portal> portal = isRaider ? NearestOpenPortal() : nullptr)
+        return HeadingTo(PlaceOf(portal));
     if (CanAttackFromHere()) return Vec2(0);
     const Ref<DynamicPawn> enemy = NearestEnemy();
     const bool isThreatened = enemy && distance(PlaceOf(enemy), position) < kThreatening;
@@ -126,6 +130,16 @@ bool Autopilot::CanAttackFromHere() const {
 Vec2 Autopilot::HeadingTo(Vec2 goal) {
     const Vec2 way = paths.NextWaypoint(position, goal) - position;
     return length(way) < kArrived ? Vec2(0) : Normalized(way);
+}
+
+Ref<Portal> Autopilot::NearestOpenPortal() const {
+    const Ref<MatchController>& match = MatchController::inst;
+    if (!match->IsPlayerInHomeRoom()) return nullptr;
+    std::vector<Ref<Portal>> open = Scenes::FindComponents<Portal>();
+    std::erase_if(open, [&](const Ref<Portal>& portal) {
+        return !portal->IsActive || !match->InSameRoomAsPlayer(portal->roomId);
+    });
+    return Nearest(open, position, Physics::kUnlimited);
 }
 
 Ref<DynamicPawn> Autopilot::NearestEnemy() const {

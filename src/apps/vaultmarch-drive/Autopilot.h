@@ -10,11 +10,14 @@ namespace vm {
 class Doober;
 class DynamicPawn;
 class PlayerPawn;
+class Portal;
 
 /// Plays the local player's hero. It lets go of the controller when it ends.
 class Autopilot {
 public:
-    Autopilot() = default;
+    /// A raider also takes the portals that open on its side, into the rivals' dungeon, where the rivals'
+    /// heroes are the only enemies.
+    explicit Autopilot(bool isRaider = false) : isRaider(isRaider) {}
     Autopilot(const Autopilot&) = delete;
     ~Autopilot() { LetGo(); }
 
@@ -27,6 +30,8 @@ private:
     /// Zero to stand and fight.
     Vec2 ChooseHeading();
     Vec2 HeadingTo(Vec2 goal);
+    /// None while the hero is in the rivals' dungeon.
+    Ref<Portal> NearestOpenPortal() const;
     Ref<DynamicPawn> NearestEnemy() const;
     Ref<Doober> ChooseLoot();
     std::optional<Vec2> ChooseDodge(Vec2 heading) const;
@@ -34,6 +39,7 @@ private:
     std::optional<Vec2> ChooseAim() const;
     bool CanAttackFromHere() const;
 
+    bool isRaider;
     Ref<PlayerPawn> hero;
     Vec2 position{0};
     PathFinder paths;

@@ -134,6 +134,7 @@ void Driver::Step() {
     } else {
         Game().Step(seconds);
     }
+    if (Stepped) Stepped();
     ThrowIfErrorLogged();
 }
 

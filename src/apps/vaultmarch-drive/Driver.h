@@ -65,6 +65,8 @@ public:
     /// Steps the client by so many seconds in place of a plain step: a window draws and shows the frame
     /// there.
     std::function<void(double seconds)> StepFrame;
+    /// Runs after each frame, so that what shows only for a moment inside a long command is seen.
+    std::function<void()> Stepped;
 
 private:
     struct Darkroom;

@@ -57,6 +57,13 @@ constexpr float kMostOffline = 30;
 constexpr int kLongestPause = 8;
 /// How often the monkey types the code that was mailed last, once there is one.
 constexpr float kMailedCodeChance = 0.3f;
+/// In game seconds, of the tournament match's four minutes: its clock warns when ten seconds are left.
+constexpr int kTournamentIdleSeconds = 215;
+/// How often its hero takes the portals that open while it plays.
+constexpr float kRaidChance = 0.4f;
+/// News in a match shows for two seconds or so, which a long command would pass over; a few looks a second
+/// see it.
+constexpr int kFramesBetweenLooks = 6;
 
 enum class Move { Explore, Tap, Drag, Press, Type, Disturb, Autoplay, Pause, Visit };
 /// The odds of each move, in its order.
@@ -188,6 +195,14 @@ std::vector<std::string> AStarGained() {
          "tap Upgrade within 5"});
 }
 
+/// Today's match of the weekly tournament, which the hero has idled through until its clock is nearly out:
+/// the clock's warning is seconds away.
+std::vector<std::string> LateInATournamentMatch() {
+    return PastTheLessons({"tap EventsTabButton", "tap TournamentTile within 10",
+                           "tap WeeklyTournament/PlayFree within 10", "wait TournamentPanel/Clock within 90",
+                           fmt::format("run {}", kTournamentIdleSeconds)});
+}
+
 /// JSON without blanks, as a script line holds it.
 constexpr const char* kGuildOptions =
     R"({"options":{"name":"Barrelhouse","description":"Anyone","badgeID":"art/guilds/Moon","visibility":"open",)"
@@ -210,6 +225,7 @@ const std::vector<Beginning>& Beginnings() {
         {"registering a taken address", RegisteringATakenAddress()},
         {"a win from the last tier", NearTheEnd()},
         {"gaining a star", AStarGained()},
+        {"late in a tournament's match", LateInATournamentMatch()},
         {"banned", PastTheLessons({"backend ban", "restart"}), true},
         {"too old", PastTheLessons({"backend minimum-version 99.0.0", "restart"}), true},
     };
@@ -316,6 +332,14 @@ Monkey::Monkey(Driver& driver, std::uint64_t seed) : driver(driver), chance(seed
         return IsNetworkFailure(message) || Text::Contains(message, kAddressTaken) ||
                (turnedAwayUntil && Text::Contains(message, kUpdateRequired));
     };
+    driver.Stepped = [this] {
+        if (++framesSinceLook % kFramesBetweenLooks == 0) NoteShownViews();
+    };
+}
+
+Monkey::~Monkey() {
+    driver.IsErrorExplained = nullptr;
+    driver.Stepped = nullptr;
 }
 
 std::uint64_t Monkey::Play(double seconds) {
@@ -366,7 +390,7 @@ void Monkey::Act() {
         case Move::Press: return Press();
         case Move::Type: return Type();
         case Move::Disturb: return Disturb();
-        case Move::Autoplay: return Do(fmt::format("autoplay {}", chance.Range(1, 15)));
+        case Move::Autoplay: return Autoplay();
         case Move::Visit: return Visit();
         case Move::Pause: break;
     }
@@ -502,6 +526,14 @@ void Monkey::Visit() {
     Do(fmt::format("friend {}", chance.Pick(kVisits)));
 }
 
+void Monkey::Autoplay() {
+    Do(fmt::format("autoplay {}{}", RaidingOrNot(), chance.Range(1, 15)));
+}
+
+std::string_view Monkey::RaidingOrNot() {
+    return chance.Chance(kRaidChance) ? "raiding " : "";
+}
+
 void Monkey::Heal() {
     if (turnedAwayUntil) LetIn();
     if (isOffline) Do("online");
@@ -566,7 +598,7 @@ void Monkey::FinishMatch() {
         const std::string uid = CurrentUid();
         const int goldBefore = StoredGold(driver, uid);
         BeginMatchmaking();
-        Do("autoplay until Results/Outcome");
+        Do(fmt::format("autoplay {}until Results/Outcome", RaidingOrNot()));
         ReachMenu();
         if (CurrentUid() == uid) return CheckPaid(uid, goldBefore);
     }
@@ -603,15 +635,18 @@ void Monkey::Do(const std::string& line) {
     if (recent.size() > kRecentLines) recent.pop_front();
     driver.RunLine(line);
     hash = Mix(Mix(hash, line), TextsWithoutCodes());
-    NoteViews();
+    NoteKnownViews();
+    NoteShownViews();
 }
 
 // The menus' views that outlive their scene, such as the notice of a ban, also show while the game starts.
 // The match scene's views, such as its results and the perk offer, are known once a match has been entered.
-void Monkey::NoteViews() {
-    if (Scenes::ActiveName() == SceneNames::kGame) {
-        for (std::string& view : AllViews()) knownViews.insert(std::move(view));
-    }
+void Monkey::NoteKnownViews() {
+    if (Scenes::ActiveName() != SceneNames::kGame) return;
+    for (std::string& view : AllViews()) knownViews.insert(std::move(view));
+}
+
+void Monkey::NoteShownViews() {
     for (std::string& view : ShownViews()) {
         if (!openedViews.insert(std::move(view)).second) continue;
         actionsSinceNews = 0;

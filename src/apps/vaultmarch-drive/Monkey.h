@@ -21,6 +21,9 @@ struct Reachable;
 class Monkey {
 public:
     Monkey(Driver& driver, std::uint64_t seed);
+    Monkey(const Monkey&) = delete;
+    /// The driver, which outlives it, no longer calls it.
+    ~Monkey();
 
     /// For so many seconds of game time at random, then the way home. It gives the hash of the run.
     std::uint64_t Play(double seconds);
@@ -51,6 +54,10 @@ private:
     void Type();
     void Disturb();
     void Visit();
+    /// Plays the match for a few seconds, now and then through the portals into the rivals' dungeon.
+    void Autoplay();
+    /// The option of `autoplay` that takes the portals, or nothing.
+    std::string_view RaidingOrNot();
     void Heal();
     void ReachMenu();
     /// In the menu, and still there a moment later.
@@ -66,7 +73,8 @@ private:
     void CheckPaid(const std::string& uid, int goldBefore);
     /// Runs one line, and counts it and what the screen then shows into the hash.
     void Do(const std::string& line);
-    void NoteViews();
+    void NoteKnownViews();
+    void NoteShownViews();
     std::string TextsWithoutCodes() const;
     std::string RandomPoint();
 
@@ -93,6 +101,7 @@ private:
     std::set<std::string> openedViews;
     /// Explorations since a view first opened.
     int actionsSinceNews = 0;
+    int framesSinceLook = 0;
     std::set<std::string> knownViews;
 };
 

@@ -124,7 +124,7 @@ public:
     using NodeWatch::NodeWatch;
 
     Events Follow(const PlayerAccess& access, const StoreChanges& changes) override {
-        access.RequireReadable(path);
+        access.RequireReadable(instance, path);
         Events events;
         for (const NodeChange& change : changes.Nodes) {
             if (change.Instance != instance) continue;

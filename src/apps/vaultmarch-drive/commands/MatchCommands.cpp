@@ -11,8 +11,8 @@ constexpr double kLongestMatchSeconds = 420;
 constexpr int kFramesBetweenLooks = 6;
 
 /// False if it is still not done after the limit.
-bool PlayUntil(Driver& driver, const std::function<bool()>& isDone, double limitSeconds) {
-    Autopilot autopilot;
+bool PlayUntil(Driver& driver, bool isRaider, const std::function<bool()>& isDone, double limitSeconds) {
+    Autopilot autopilot(isRaider);
     int frame = 0;
     return driver.RunUntil(
         [&] {
@@ -24,13 +24,16 @@ bool PlayUntil(Driver& driver, const std::function<bool()>& isDone, double limit
 }
 
 void Autoplay(Driver& driver, Arguments& arguments) {
+    const bool isRaider = arguments.TakeKeyword("raiding");
     if (!arguments.TakeKeyword("until")) {
-        PlayUntil(driver, [] { return false; }, arguments.TakeNumber("seconds, or \"until\" and a target"));
+        PlayUntil(
+            driver, isRaider, [] { return false; },
+            arguments.TakeNumber("seconds, or \"until\" and a target"));
         return;
     }
     const double limit = arguments.TakeOption("within", kLongestMatchSeconds);
     const std::vector<Word> targets = arguments.TakeAll("a text or an object");
-    if (!PlayUntil(driver, [&] { return IsAnyShown(targets); }, limit)) {
+    if (!PlayUntil(driver, isRaider, [&] { return IsAnyShown(targets); }, limit)) {
         throw Error("not shown within {} s", limit);
     }
 }
