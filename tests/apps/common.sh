@@ -15,3 +15,13 @@ await() {
     done
     fail "\"$2\" never came in: $(<"$1")"
 }
+
+# serve ADDRESS FOLDER [OPTION...]: starts $server on that address with its data in the work folder's FOLDER, and
+# sets `address` to where it listens and `server_id` to its process
+serve() {
+    rm -f "$work/listening"
+    "$server" --listen "$1" --data "$work/$2" "${@:3}" >"$work/listening" &
+    server_id=$!
+    await "$work/listening" 'Listening on'
+    address=$(cut -d' ' -f3 "$work/listening")
+}

@@ -7,14 +7,6 @@ server=$1
 driver=$2
 source "$(dirname "$0")/common.sh"
 
-# serve FOLDER OPTION...
-serve() {
-    rm -f "$work/listening"
-    "$server" --listen 127.0.0.1:0 --data "$work/$1" "${@:2}" >"$work/listening" &
-    await "$work/listening" 'Listening on'
-    address=$(cut -d' ' -f3 "$work/listening")
-}
-
 # guests COUNT...: on a new connection for each COUNT, asks for so many new guests, and prints for each "made"
 # or the refusal
 guests() {
@@ -29,7 +21,7 @@ for count in sys.argv[2:]:
 ' "$address" "$@"
 }
 
-serve data --switches '{"pastTutorial":true}'
+serve 127.0.0.1:0 data --switches '{"pastTutorial":true}'
 # The player's own game makes the address's first guest, and plays in German.
 printf '%s\n' 'wait "Play"' 'tap SettingsButton/Button' 'tap Languages/German' 'wait "Spielen" within 30' |
     "$driver" --server "$address" --profile "$work/player" -
@@ -48,6 +40,6 @@ printf '%s\n' 'expect-error "zu viele neue Spieler"' 'wait "*zu viele neue Spiel
     "$driver" --server "$address" --profile "$work/player" - >"$work/refused.out" ||
     fail "the refusal was not shown: $(<"$work/refused.out")"
 
-serve development --development
+serve 127.0.0.1:0 development --development
 made=$(guests 20 20 | sort | uniq -c | tr -s ' ')
 [[ $made == ' 40 made' ]] || fail "a development server made $made"

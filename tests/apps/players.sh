@@ -23,9 +23,7 @@ expect() {
 
 # start_server SWITCHES: the server, with the features' switches, on a loopback port that `address` gives
 start_server() {
-    "$server" --listen 127.0.0.1:0 --data "$work/data" --development --switches "$1" >"$work/listening" &
-    await "$work/listening" 'Listening on'
-    address=$(cut -d' ' -f3 "$work/listening")
+    serve 127.0.0.1:0 data --development --switches "$1"
 }
 
 # Each client reads its script line by line, as the test writes it.

@@ -5,21 +5,12 @@ server=$1
 driver=$2
 source "$(dirname "$0")/common.sh"
 
-# serve ADDRESS
-serve() {
-    rm -f "$work/listening"
-    "$server" --listen "$1" --data "$work/data" --switches '{"pastTutorial":true}' >"$work/listening" &
-    server_id=$!
-    await "$work/listening" 'Listening on'
-    address=$(cut -d' ' -f3 "$work/listening")
-}
-
 # play PROFILE LINE...
 play() {
     printf '%s\n' "${@:2}" | "$driver" --server "$address" --profile "$work/$1" -
 }
 
-serve 127.0.0.1:0
+serve 127.0.0.1:0 data --switches '{"pastTutorial":true}'
 "$server" --listen 127.0.0.1:0 --data "$work/data" 2>"$work/second" && fail 'two servers share one folder'
 await "$work/second" 'Another process is using'
 
@@ -45,6 +36,6 @@ play tablet 'wait NavBar'
 # The account outlasts the server: its token is still good, so the device makes no new guest.
 kill -9 "$server_id"
 wait "$server_id" 2>/dev/null || true
-serve "$address"
+serve "$address" data --switches '{"pastTutorial":true}'
 play tablet 'wait NavBar'
 cmp -s "$work/phone/secrets.json" "$work/tablet/secrets.json" || fail 'the guest was lost'

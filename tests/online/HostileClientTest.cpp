@@ -104,7 +104,7 @@ TEST_P(NetworkTest, AHostileClientIsRefusedEverythingThatIsNotItsOwn) {
         request.SetAll(more);
         return request;
     };
-    const std::string moonlitRoom = "rooms/" + moonlit + "/ms";
+    const std::string moonlitRoom = "chatrooms/" + moonlit + "/ms";
     const std::string chat = ShardingManager::ChatInstanceName(0);
     const char* kChatInstance = chat.c_str();
     constexpr const char* kDenied = "Permission denied";
@@ -150,7 +150,7 @@ TEST_P(NetworkTest, AHostileClientIsRefusedEverythingThatIsNotItsOwn) {
         {"listens to a guild's chat that it is not in",
          with(node("watch.added", kChatInstance, moonlitRoom), {{"last", 10}}), kDenied, "watch.added on "},
         {"writes a line into its own guild's room by hand",
-         write(kChatInstance, "rooms/" + ember + "/ms/9999999999999999",
+         write(kChatInstance, "chatrooms/" + ember + "/ms/9999999999999999",
                Dict{{"t", "chat"}, {"d", Dict{{"i", officer}, {"m", "hi"}}}}),
          kDenied, "tree.write on "},
         {"reads another player's device record", node("tree.get", "vaultmarch-prod", "users/" + v), kDenied,
@@ -246,8 +246,8 @@ TEST_P(NetworkTest, AHostileClientIsRefusedEverythingThatIsNotItsOwn) {
                            List{"tickets", hostile.Uid}, List{"friends", v}, List{"friends", hostile.Uid},
                            List{"guilds", ember}, List{"guilds", moonlit}, List{"invites", v}}},
         {"nodes", List{List{kPartyInstance, partyPath}, List{kLobbyInstance, lobbyPath},
-                       List{kLobbyInstance, ownLobbyPath}, List{kChatInstance, "rooms/" + ember},
-                       List{kChatInstance, "rooms/" + moonlit}, List{"vaultmarch-prod", "users/" + v}}}};
+                       List{kLobbyInstance, ownLobbyPath}, List{kChatInstance, "chatrooms/" + ember},
+                       List{kChatInstance, "chatrooms/" + moonlit}, List{"vaultmarch-prod", "users/" + v}}}};
     const Value before = callAs(victim, "probeSnapshot", stored);
     ASSERT_TRUE(before["documents"]["guilds/" + moonlit].IsDict());
     ASSERT_TRUE(before["nodes"][std::string(kPartyInstance) + " " + partyPath].IsDict());
