@@ -66,8 +66,8 @@ private:
 /// the start, and the start-up steps need no window, so the game steps meanwhile. Nothing of the game's state
 /// is touched there: the surface is all that thread makes, and it lets the context go for the main thread to
 /// take. SDL's video is used by one thread at a time, that one until the surface is taken and the main thread
-/// after, which reads no window events before then. That suits X11 and Wayland; a system whose window events go
-/// to the thread that made the window would need the window made on the main thread.
+/// after, which reads no window events before then. That suits X11 and Wayland; a system whose window events
+/// go to the thread that made the window would need the window made on the main thread.
 class SurfaceOpening {
 public:
     explicit SurfaceOpening(glm::ivec2 size) : opened(std::async(std::launch::async, Open, size)) {}

@@ -177,7 +177,9 @@ TEST_F(FriendCommandsTest, ACardIsOnlineWhileADeviceHoldsTheAccount) {
         return online;
     };
     for (const auto& [status, online] : {std::pair("device-1", true), std::pair("", false)}) {
-        Edit([&](Store& db) { PlayerAccess(db, ana).WriteNodes("", {{"users/ana/status", status}}); });
+        Edit([&](Store& db) {
+            PlayerAccess(db, ana).WriteNodes("vaultmarch-prod", {{"users/ana/status", status}});
+        });
         EXPECT_EQ(isOnline(), online) << status;
     }
 }
