@@ -51,8 +51,12 @@ void MatchController::HandleStartRoomSet(int layer) {
 }
 
 void MatchController::HandleRoomSwitch(float delay) {
-    uiController->HandleRoomSwitch();
-    After(delay, {this, [this] { HandleStartRoomSet(OtherSide(roomId)); }});
+    // The HUD hears of the switch once the room has changed, so that its banners and trip timer tell where
+    // the hero now is, not where it has just left.
+    After(delay, {this, [this] {
+                      HandleStartRoomSet(OtherSide(roomId));
+                      uiController->HandleRoomSwitch();
+                  }});
 }
 
 void MatchController::EnsureEntitiesInRightRoom() {

@@ -133,6 +133,25 @@ TEST_F(MatchDungeonTest, APortalIsNewsWhenItOpensAndNotAgainWhileItStaysOpen) {
     EXPECT_EQ(news, 2);
 }
 
+TEST_F(MatchDungeonTest, ATripsTimerShowsWhileTheHeroIsAwayAndGoesWhenItIsHome) {
+    StartMatch();
+    const Ref<GameObject> timer = Scenes::Find("TripTimer", Search::IncludeInactive);
+    const Ref<InvasionBannerUIController> banner = Scenes::FindComponent<InvasionBannerUIController>();
+    std::vector<std::string> heard;
+    const auto note = [&heard](const char* what) {
+        heard.push_back(fmt::format("{} {}", what, Match().IsPlayerInHomeRoom() ? "at home" : "away"));
+    };
+    banner->onGoInvade.Add({this, [note] { note("invade"); }});
+    banner->OnReturnHome.Add({this, [note] { note("return"); }});
+
+    for (const bool isAway : {true, false}) {
+        Match().HandleRoomSwitch(0.1f);
+        RunSeconds(0.2);
+        EXPECT_EQ(timer->IsActiveSelf(), isAway);
+    }
+    EXPECT_THAT(heard, ElementsAre("invade away", "return at home"));
+}
+
 TEST_F(MatchDungeonTest, ASpawnerShowsItsEnd) {
     StartMatch();
     const Dict data{{"id", 5}, {"p", "CryptSpawner"}, {"x", 0}, {"z", 0}, {"a", true}, {"r", 0}};
