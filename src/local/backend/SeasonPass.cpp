@@ -52,6 +52,13 @@ void SendRolloverSummary(Store& db, const Dict& player) {
                          {"quantity", tier * kRolloverGoldPerTier}}});
 }
 
+/// The "pass" of a match's reward: where the record stands after the match.
+Dict PassOf(const Dict& record) {
+    return {{"tokens", record.GetInt("tokens")},
+            {"level", record.GetInt("level")},
+            {"endRewards", record.GetInt("endEarned") - record.GetInt("endCollected")}};
+}
+
 int TakeFromPool(Store& db, const Dict& player, int wanted) {
     const TokenPoolConfigSO& config = *ContentRoot().tokenPool;
     const Dict pool = TokenPool(db, player);
@@ -71,6 +78,11 @@ const BattlePassConfigSO& SeasonAt(double epochSeconds) {
         if (season->endEpochTime > epochSeconds) return *season;
     }
     return *seasons.back();
+}
+
+bool HasEnded(const Store& db, const Dict& player) {
+    const double now = db.NowOf(player).UnixSeconds();
+    return now > SeasonAt(now).endEpochTime;
 }
 
 void Refresh(Store& db, const Dict& player) {
@@ -115,13 +127,12 @@ Dict PayMatch(Store& db, const Dict& player, int tokens, int questTokens) {
     Refresh(db, player);
     const BattlePassConfigSO& season = SeasonAt(db.NowOf(player).UnixSeconds());
     const Dict record = CurrentRecord(player);
+    if (HasEnded(db, player)) return PassOf(record);
     const int awarded = TakeFromPool(db, player, tokens);
     const int doubled = std::min(awarded, Wallet::Amount(player, kDoublers));
     Wallet::Add(player, kDoublers, -doubled);
     AddTokens(season, record, awarded + doubled + questTokens);
-    const Dict pass{{"tokens", record.GetInt("tokens")},
-                    {"level", record.GetInt("level")},
-                    {"endRewards", record.GetInt("endEarned") - record.GetInt("endCollected")}};
+    const Dict pass = PassOf(record);
     if (tokens <= 0) return pass;
     pass.Set("tokenProgress", Dict{{"tokens", awarded},
                                    {"tokenPool", player.GetDict("tokenPool").GetInt("pool")},

@@ -72,10 +72,12 @@ MatchFeats FeatsOf(const Hero& hero, bool isWin) {
 }
 
 /// Counts the match toward the quests, and pays the match's and the quests' tokens into the pass. Gives the
-/// "pass" part of the reward.
+/// "pass" part of the reward. A season that has ended takes no tokens, so its quests, which pay only tokens,
+/// stay where they are rather than be completed for nothing.
 Dict SettleQuestsAndPass(Store& db, const Dict& player, const MatchFeats& feats, int matchTokens) {
     SeasonPass::Refresh(db, player);  // Premium quests count for the pass of the season that is on.
-    const auto [moved, questTokens] = Quests::CountMatch(player, feats);
+    const auto [moved, questTokens] =
+        SeasonPass::HasEnded(db, player) ? std::pair{List(), 0} : Quests::CountMatch(player, feats);
     const Dict pass = SeasonPass::PayMatch(db, player, matchTokens, questTokens);
     pass.Set("quests", moved);
     return pass;

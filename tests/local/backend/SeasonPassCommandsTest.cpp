@@ -167,5 +167,20 @@ TEST_F(SeasonPassCommandsTest, TheLastSeasonSellsNothingOnceItHasEnded) {
     EXPECT_FALSE(record.GetBool("premium"));
 }
 
+TEST_F(SeasonPassCommandsTest, TheLastSeasonTakesNoTokensOnceItHasEnded) {
+    Time::AdvanceVirtualClock(Season(kSecond).endEpochTime - Time::UtcNow().UnixSeconds() + 1);
+    Call("getUserInitData");
+    const double refillAt = Time::UtcNow().UnixSeconds() + 600;
+    Give({{"tokenPool", Dict{{"pool", 100}, {"nextAt", refillAt}}},
+          {"currencies", Dict{{"TokenDoublers", 20}}}});
+    Dict pass;
+    backend.Transact([&](Store& db) { pass = SeasonPass::PayMatch(db, db.Player(uid), 50, 40); });
+    EXPECT_EQ(pass, Value(Dict{{"tokens", 0}, {"level", 1}, {"endRewards", 0}}));
+    const Dict player = Player();
+    EXPECT_EQ(player["battlepass"][kSecond]["tokens"], Value(0));
+    EXPECT_EQ(player["tokenPool"]["pool"], Value(100));
+    EXPECT_EQ(Wallet::Amount(player, "TokenDoublers"), 20);
+}
+
 }  // namespace
 }  // namespace vm

@@ -1,5 +1,6 @@
 #include "game/economy/CurrencySO.h"
 #include "game/foundation/content/VaultmarchConfigRootSO.h"
+#include "game/liveops/season/BattlePassConfigSO.h"
 #include "game/match/TierMapSO.h"
 #include "game/progression/Ladder.h"
 #include "game/progression/TierSO.h"
@@ -139,6 +140,33 @@ TEST_F(RaidRoomTest, ARewardIsPaidOnceThoughItIsToldAgainAfterAReconnect) {
     EXPECT_EQ(pass["level"], Value(2));
     EXPECT_EQ(pass["tokens"], Value(10));
     EXPECT_EQ(first->First("reward")["reward"]["pass"]["tokens"], Value(10));
+}
+
+TEST_F(RaidRoomTest, AMatchAfterTheLastSeasonHasEndedPaysNoTokensAndMovesNoQuests) {
+    constexpr double kSixHours = 6 * 3600;
+    const double lastEnd = ContentRoot().seasonPasses->seasonList.back()->endEpochTime;
+    backend.Transact([&](Store& db) {
+        const Dict player = db.Player(uid);
+        db.SetNowOf(player, DateTime::FromUnixSeconds(lastEnd + kSixHours));
+        player.Set("tokenPool", Dict{{"pool", 100}, {"nextAt", lastEnd + 2 * kSixHours}});
+        Wallet::Add(player, "TokenDoublers", 5);
+        player.GetDict("quests").Set("dailyQuests", List{Dict{{"name", "Daily_Win"}, {"progress", 0}}});
+    });
+    const Ptr<Listener> player = Start();
+    player->Room->Send("fin", Dict{{"win", true}});
+    WaitFor(*player, "reward");
+    const Value& pass = player->First("reward")["reward"]["pass"];
+    EXPECT_FALSE(pass.AsDict().Contains("tokenProgress"));
+    EXPECT_EQ(pass["quests"], Value(List{}));
+    EXPECT_EQ(pass["level"], Value(1));
+    EXPECT_EQ(pass["tokens"], Value(0));
+
+    const Dict stored = StoredPlayer(uid);
+    EXPECT_EQ(stored["battlepass"][stored.GetString("cSeason")]["tokens"], Value(0));
+    EXPECT_EQ(stored["tokenPool"]["pool"], Value(100));
+    EXPECT_EQ(Wallet::Amount(stored, "TokenDoublers"), 5);
+    EXPECT_EQ(stored["quests"]["dailyQuests"][0]["progress"], Value(0));
+    EXPECT_EQ(stored["trophies"], kTrophies + 30) << "The match counts for all but the pass";
 }
 
 TEST_F(RaidRoomTest, TheWinThatFirstReachesTheLastTierTellsOfTheEndOfTheVaultsAndTheNextDoesNot) {

@@ -28,8 +28,8 @@ PassCall RequestedPass(CommandCall& call) {
 }
 
 /// A season that has ended stays the current one until another begins, but sells nothing.
-void RequireOnSale(CommandCall& call, const PassCall& pass) {
-    Require(call.Db.NowOf(call.Player()).UnixSeconds() <= pass.Season.endEpochTime, "That season is over");
+void RequireOnSale(CommandCall& call) {
+    Require(!SeasonPass::HasEnded(call.Db, call.Player()), "That season is over");
 }
 
 Dict WithRecord(Dict reply, const Dict& record) {
@@ -65,7 +65,7 @@ void ShareWithGuild(CommandCall& call, const BattlePassConfigSO& season) {
 Dict PurchasePass(CommandCall& call) {
     const PassCall pass = RequestedPass(call);
     if (pass.Record.GetBool("premium")) return WithRecord({}, pass.Record);
-    RequireOnSale(call, pass);
+    RequireOnSale(call);
     Spend(call.Player(), pass.Season.premiumCost);
     pass.Record.Set("premium", true);
     ShareWithGuild(call, pass.Season);
@@ -77,7 +77,7 @@ Dict PurchaseNextLevel(CommandCall& call) {
     const PassCall pass = RequestedPass(call);
     const int level = pass.Record.GetInt("level");
     Require(level < LastLevel(pass.Season), "The last level has been reached");
-    RequireOnSale(call, pass);
+    RequireOnSale(call);
     Spend(call.Player(), pass.Season.levelCost);
     pass.Record.SetAll({{"level", level + 1}, {"levelSeen", level + 1}});
     return WithRecord({}, pass.Record);
