@@ -195,13 +195,23 @@ struct Touching : btCollisionWorld::ContactResultCallback {
                              const btCollisionObjectWrapper* second, int, int) override {
         const btCollisionObject* other =
             (first->getCollisionObject() == Probe ? second : first)->getCollisionObject();
-        if (point.getDistance() < 0) Found.insert(ColliderProxy::Of(other).Source);
+        if (point.getDistance() < 0) Found.push_back(ColliderProxy::Of(other).Source);
         return 0;
     }
 
     const btCollisionObject* Probe;
-    std::set<Ref<Collider>> Found;
+    /// Once for each point of contact: a collider may come more than once.
+    std::vector<Ref<Collider>> Found;
 };
+
+/// Sorted, and each once. A sorted vector, since a crowd's trigger step makes many thousand a frame.
+template <class T>
+std::vector<T> SortedOnce(std::vector<T> items) {
+    std::ranges::sort(items);
+    const auto [end, last] = std::ranges::unique(items);
+    items.erase(end, last);
+    return items;
+}
 
 ProxyFilter SolidOn(const LayerMask& layers) {
     return [&layers](const ColliderProxy& proxy) { return proxy.IsSolidOn(layers); };
@@ -254,10 +264,11 @@ struct PhysicsWorld::Simulation {
         World.getPairCache()->setOverlapFilterCallback(&Filter);
     }
 
-    std::set<Ref<Collider>> FindTouching(btCollisionObject& probe, ProxyFilter filter) {
+    /// Sorted.
+    std::vector<Ref<Collider>> FindTouching(btCollisionObject& probe, ProxyFilter filter) {
         Filtered<Touching> touching(std::move(filter), &probe);
         World.contactTest(&probe, touching);
-        return std::move(touching.Found);
+        return SortedOnce(std::move(touching.Found));
     }
 
     ContactFilter Filter;
@@ -314,8 +325,8 @@ void PhysicsWorld::Step() {
     TellTriggerListeners();
 }
 
-std::set<PhysicsWorld::Pair> PhysicsWorld::FindTriggerOverlaps() {
-    std::set<Pair> found;
+std::vector<PhysicsWorld::Pair> PhysicsWorld::FindTriggerOverlaps() {
+    std::vector<Pair> found;
     for (const auto& [trigger, proxy] : proxies) {
         if (!trigger->IsTrigger) continue;
         // A pair of triggers that the library answers alike from both sides is tested from the older one.
@@ -325,21 +336,24 @@ std::set<PhysicsWorld::Pair> PhysicsWorld::FindTriggerOverlaps() {
                    !(collider.IsTrigger && other.Source < trigger && proxy->IsTestedOnceWith(other));
         };
         for (const Ref<Collider>& other : simulation->FindTouching(*proxy->Body, isUntested)) {
-            found.insert(std::minmax(trigger, other));
+            found.emplace_back(std::minmax(trigger, other));
         }
     }
-    return found;
+    return SortedOnce(std::move(found));
 }
 
 void PhysicsWorld::TellTriggerListeners() {
-    const std::set<Pair> before = std::exchange(overlaps, FindTriggerOverlaps());
+    const std::vector<Pair> before = std::exchange(overlaps, FindTriggerOverlaps());
+    std::vector<Pair> ended;
+    std::ranges::set_difference(before, overlaps, std::back_inserter(ended));
     ListenersByObject listeners;
-    for (const Pair& pair : before) {
-        if (!overlaps.contains(pair)) TellBoth(pair, &TriggerListener::OnTriggerExit, listeners);
-    }
+    for (const Pair& pair : ended) TellBoth(pair, &TriggerListener::OnTriggerExit, listeners);
+    // Both lists are sorted, so one walk along the earlier one tells which pairs go on.
+    auto earlier = before.begin();
     for (const Pair& pair : overlaps) {
-        TellBoth(pair,
-                 before.contains(pair) ? &TriggerListener::OnTriggerStay : &TriggerListener::OnTriggerEnter,
+        while (earlier != before.end() && *earlier < pair) ++earlier;
+        const bool goesOn = earlier != before.end() && *earlier == pair;
+        TellBoth(pair, goesOn ? &TriggerListener::OnTriggerStay : &TriggerListener::OnTriggerEnter,
                  listeners);
     }
 }
@@ -351,8 +365,7 @@ std::vector<Ref<Collider>> PhysicsWorld::Overlap(Vec3 center, float radius, cons
     btCollisionObject probe;
     probe.setCollisionShape(&ball);
     probe.setWorldTransform(ToBullet(center, Quat()));
-    const std::set<Ref<Collider>> found = simulation->FindTouching(probe, SolidOn(layers));
-    return {found.begin(), found.end()};
+    return simulation->FindTouching(probe, SolidOn(layers));
 }
 
 std::optional<RaycastHit> PhysicsWorld::Cast(Vec3 from, Vec3 to, float radius, const LayerMask& layers) {

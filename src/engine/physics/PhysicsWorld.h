@@ -3,7 +3,7 @@
 
 #include <map>
 #include <memory>
-#include <set>
+#include <vector>
 
 #include "engine/physics/Collider.h"
 
@@ -33,13 +33,15 @@ private:
     using Pair = std::pair<Ref<Collider>, Ref<Collider>>;
 
     void SyncForQuery();
-    std::set<Pair> FindTriggerOverlaps();
+    /// Sorted.
+    std::vector<Pair> FindTriggerOverlaps();
     void TellTriggerListeners();
 
     std::unique_ptr<Simulation> simulation;
     std::map<Ref<Collider>, std::unique_ptr<ColliderProxy>> proxies;
     std::vector<Ref<Collider>> enabledThisFrame;
-    std::set<Pair> overlaps;
+    /// Sorted.
+    std::vector<Pair> overlaps;
     std::int64_t syncedFrame = -1;
 };
 

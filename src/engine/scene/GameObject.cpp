@@ -25,6 +25,51 @@ Ptr<GameObject> CloneOf(const Ref<GameObject>& original) {
 
 }  // namespace
 
+int SiblingList::IndexOf(const GameObject& object) const {
+    Items();
+    return static_cast<int>(Find(object));
+}
+
+void SiblingList::Add(const Ptr<GameObject>& object) {
+    object->addedAt = items.size();
+    items.push_back(object);
+}
+
+void SiblingList::Remove(GameObject& object) {
+    items[Find(object)] = nullptr;
+    ++gaps;
+}
+
+void SiblingList::Move(int from, int to) {
+    Items();
+    const Ptr<GameObject> moved = items.at(from);
+    items.erase(items.begin() + from);
+    items.insert(items.begin() + to, moved);
+    moved->addedAt = static_cast<std::size_t>(to);
+}
+
+std::vector<Ptr<GameObject>> SiblingList::TakeAll() {
+    Items();
+    return std::exchange(items, {});
+}
+
+std::size_t SiblingList::Find(const GameObject& object) const {
+    // Looking back from where it was put finds it soon, and touches none of the siblings themselves.
+    const auto isIt = [&object](const Ptr<GameObject>& each) { return each.Get() == &object; };
+    const auto guess =
+        items.begin() + static_cast<std::ptrdiff_t>(std::min(object.addedAt + 1, items.size()));
+    const auto before = std::find_if(std::make_reverse_iterator(guess), items.rend(), isIt);
+    if (before != items.rend()) return static_cast<std::size_t>(items.rend() - before - 1);
+    const auto after = std::find_if(guess, items.end(), isIt);
+    if (after == items.end()) throw Error("{} is not in the list", object.name);
+    return static_cast<std::size_t>(after - items.begin());
+}
+
+void SiblingList::CloseGaps() const {
+    std::erase(items, nullptr);
+    gaps = 0;
+}
+
 VM_DESCRIBE(GameObject, Object) {
     VM_ACTIONS(SetActive, SetAsFirstSibling, SetAsLastSibling);
 }
@@ -40,7 +85,7 @@ GameObject::~GameObject() {
     CutLifeline();
     // A coroutine may keep either in memory for a while longer.
     for (const Ptr<Component>& component : components) component->CutLifeline();
-    for (const Ptr<GameObject>& child : children) child->parent = nullptr;
+    for (const Ptr<GameObject>& child : children.Items()) child->parent = nullptr;
 }
 
 std::string GameObject::Path() const {
@@ -66,7 +111,7 @@ void GameObject::SpreadActivity(bool isActiveAbove, std::vector<Ptr<Component>>&
     const bool isActive = isActiveAbove && isActiveSelf;
     if (std::exchange(isActiveInHierarchy, isActive) == isActive) return;
     affected.insert(affected.end(), components.begin(), components.end());
-    for (const Ptr<GameObject>& child : children) child->SpreadActivity(isActive, affected);
+    for (const Ptr<GameObject>& child : children.Items()) child->SpreadActivity(isActive, affected);
 }
 
 void GameObject::Attach(const Ptr<Component>& component) {
@@ -79,12 +124,12 @@ void GameObject::Attach(const Ptr<Component>& component) {
 void GameObject::Link(const Ptr<GameObject>& child) {
     child->parent = this;
     child->MarkMoved();
-    children.push_back(child);
+    children.Add(child);
 }
 
 void GameObject::Unlink() {
     GameObject* former = std::exchange(parent, nullptr);
-    std::erase(former ? former->children : Stage::Current().roots, Share(this));
+    (former ? former->children : Stage::Current().roots).Remove(*this);
     MarkMoved();
     if (former) former->NotifyChildrenChanged();
 }
@@ -112,7 +157,7 @@ void GameObject::SetParent(const Ref<GameObject>& newParent, Keep keep) {
     if (newParent) {
         newParent->Link(self);
     } else {
-        Stage::Current().roots.push_back(self);
+        Stage::Current().roots.Add(self);
     }
     if (keep == Keep::World) {
         SetPosition(position);
@@ -133,8 +178,7 @@ bool GameObject::IsUnder(const Ref<GameObject>& ancestor) const {
 
 int GameObject::SiblingIndex() const {
     if (!parent) return 0;
-    return static_cast<int>(std::ranges::find(parent->children, this, &Ptr<GameObject>::Get) -
-                            parent->children.begin());
+    return parent->children.IndexOf(*this);
 }
 
 void GameObject::SetSiblingIndex(int index) {
@@ -142,9 +186,7 @@ void GameObject::SetSiblingIndex(int index) {
     const int from = SiblingIndex();
     const int to = std::clamp(index, 0, parent->ChildCount() - 1);
     if (from == to) return;
-    const Ptr<GameObject> self = Share(this);
-    parent->children.erase(parent->children.begin() + from);
-    parent->children.insert(parent->children.begin() + to, self);
+    parent->children.Move(from, to);
     parent->NotifyChildrenChanged();
 }
 
@@ -155,7 +197,7 @@ void GameObject::SetAsLastSibling() {
 Ref<GameObject> GameObject::Find(std::string_view path) const {
     const std::size_t slash = path.find('/');
     for (std::deque<const GameObject*> open{this}; !open.empty(); open.pop_front()) {
-        for (const Ptr<GameObject>& child : open.front()->children) {
+        for (const Ptr<GameObject>& child : open.front()->ChildList()) {
             open.push_back(child.Get());
             if (child->name != path.substr(0, slash)) continue;
             if (slash == std::string_view::npos) return child;
@@ -190,7 +232,7 @@ void GameObject::SetLocalScale(Vec3 scale) {
 void GameObject::MarkMoved() {
     // Everything under a moved object is marked already.
     if (std::exchange(isMoved, true)) return;
-    for (const Ptr<GameObject>& child : children) child->MarkMoved();
+    for (const Ptr<GameObject>& child : children.Items()) child->MarkMoved();
 }
 
 Quat GameObject::Rotation() const {
@@ -233,7 +275,7 @@ void* GameObject::FindOwn(Caster cast) const {
 
 void* GameObject::FindBelow(Caster cast, Search search) const {
     if (void* found = FindOwn(cast)) return found;
-    for (const Ptr<GameObject>& child : children) {
+    for (const Ptr<GameObject>& child : children.Items()) {
         if (search == Search::ActiveOnly && !child->isActiveSelf) continue;
         if (void* found = child->FindBelow(cast, search)) return found;
     }
@@ -256,7 +298,7 @@ void GameObject::Collect(Caster cast, std::optional<Search> descend, std::vector
         if (void* each = cast(component.Get())) found.push_back(each);
     }
     if (!descend) return;
-    for (const Ptr<GameObject>& child : children) {
+    for (const Ptr<GameObject>& child : children.Items()) {
         if (child->isActiveSelf || descend == Search::IncludeInactive) child->Collect(cast, descend, found);
     }
 }

@@ -13,6 +13,7 @@
 namespace vm {
 
 class Component;
+class GameObject;
 namespace detail {
 template <class>
 struct Description;
@@ -22,6 +23,33 @@ struct Description;
 enum class Search { ActiveOnly, IncludeInactive };
 /// Which placement an object keeps when it gets another parent.
 enum class Keep { World, Local };
+
+/// An object's children, or the stage's roots, in sibling order. Taking one out leaves a gap that the next
+/// look at the list closes, so that a crowd's many removals from a parent of a thousand children cost one
+/// pass, not one each.
+class SiblingList {
+public:
+    /// Without gaps. Inline, since every walk down the scene asks for it.
+    const std::vector<Ptr<GameObject>>& Items() const {
+        if (gaps > 0) CloseGaps();
+        return items;
+    }
+    int Count() const { return static_cast<int>(items.size()) - gaps; }
+    int IndexOf(const GameObject& object) const;
+    void Add(const Ptr<GameObject>& object);
+    /// Throws for an object that is not in the list.
+    void Remove(GameObject& object);
+    /// Between indices of the list without gaps.
+    void Move(int from, int to);
+    std::vector<Ptr<GameObject>> TakeAll();
+
+private:
+    std::size_t Find(const GameObject& object) const;
+    void CloseGaps() const;
+
+    mutable std::vector<Ptr<GameObject>> items;
+    mutable int gaps = 0;
+};
 
 /// A named, placed node of a scene that carries components.
 class GameObject final : public Object {
@@ -50,12 +78,12 @@ public:
     void SetParent(const Ref<GameObject>& newParent, Keep keep = Keep::World);
     /// True for the object itself too.
     bool IsUnder(const Ref<GameObject>& ancestor) const;
-    int ChildCount() const { return static_cast<int>(children.size()); }
-    Ref<GameObject> Child(int index) const { return children.at(index); }
+    int ChildCount() const { return children.Count(); }
+    Ref<GameObject> Child(int index) const { return ChildList().at(index); }
     /// A copy of the list, so the loop may change the hierarchy.
-    std::vector<Ref<GameObject>> Children() const { return {children.begin(), children.end()}; }
+    std::vector<Ref<GameObject>> Children() const { return {ChildList().begin(), ChildList().end()}; }
     /// The list itself, for walks that change nothing.
-    const std::vector<Ptr<GameObject>>& ChildList() const { return children; }
+    const std::vector<Ptr<GameObject>>& ChildList() const { return children.Items(); }
     int SiblingIndex() const;
     /// Clamped into range.
     void SetSiblingIndex(int index);
@@ -124,6 +152,7 @@ public:
 
 private:
     friend class Component;
+    friend class SiblingList;
     friend class Stage;
     friend class SubtreeCopy;
     friend class TemplateBuilder;
@@ -155,7 +184,10 @@ private:
 
     std::string name;
     GameObject* parent = nullptr;
-    std::vector<Ptr<GameObject>> children;
+    SiblingList children;
+    /// Where it was put into its parent's children, or into the roots. Gaps that close in front of it bring
+    /// it nearer the front since, and only a move of a sibling puts it further back.
+    std::size_t addedAt = 0;
     std::vector<Ptr<Component>> components;
     Vec3 localPosition{0};
     Quat localRotation;

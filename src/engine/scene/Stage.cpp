@@ -15,18 +15,18 @@ Stage& Stage::Current() {
 }
 
 Stage::~Stage() {
-    for (const Ptr<GameObject>& root : roots) EndHandles(*root);
+    for (const Ptr<GameObject>& root : roots.Items()) EndHandles(*root);
     for (const Ptr<GameObject>& object : doomedObjects) EndHandles(*object);
 }
 
 void Stage::MarkOnStage(GameObject& object) {
     object.isOnStage = true;
-    for (const Ptr<GameObject>& child : object.children) MarkOnStage(*child);
+    for (const Ptr<GameObject>& child : object.children.Items()) MarkOnStage(*child);
 }
 
 void Stage::MarkDoomed(GameObject& object) {
     object.isDoomed = true;
-    for (const Ptr<GameObject>& child : object.children) MarkDoomed(*child);
+    for (const Ptr<GameObject>& child : object.children.Items()) MarkDoomed(*child);
 }
 
 void Stage::EndHandles(GameObject& object) {
@@ -35,7 +35,7 @@ void Stage::EndHandles(GameObject& object) {
         component->CutLifeline();
         component->StopAllRoutines();
     }
-    for (const Ptr<GameObject>& child : object.children) EndHandles(*child);
+    for (const Ptr<GameObject>& child : object.children.Items()) EndHandles(*child);
 }
 
 void Stage::Enter(const Ptr<GameObject>& object, const Ref<GameObject>& parent) {
@@ -46,13 +46,13 @@ void Stage::Enter(const Ptr<GameObject>& object, const Ref<GameObject>& parent) 
         parent->Link(object);
         parent->NotifyChildrenChanged();
     } else {
-        roots.push_back(object);
+        roots.Add(object);
     }
     object->RefreshActivity();
 }
 
 void Stage::ReplaceScene(const GameObject& scene) {
-    for (const Ptr<GameObject>& root : std::vector(roots)) {
+    for (const Ptr<GameObject>& root : std::vector(roots.Items())) {
         if (!root->survivesSceneLoads) Doom(*root);
     }
     Sweep();
@@ -61,9 +61,9 @@ void Stage::ReplaceScene(const GameObject& scene) {
     const Ptr<GameObject> copy = SubtreeCopy::Of(scene);
     MarkOnStage(*copy);
     std::vector<Ptr<Component>> affected;
-    for (const Ptr<GameObject>& root : std::exchange(copy->children, {})) {
+    for (const Ptr<GameObject>& root : copy->children.TakeAll()) {
         root->parent = nullptr;
-        roots.push_back(root);
+        roots.Add(root);
         root->SpreadActivity(true, affected);
     }
     for (const Ptr<Component>& component : affected) component->CreateIfDue();
@@ -117,7 +117,7 @@ void Stage::Sweep() {
 
 std::vector<Ref<Component>> Stage::ActiveComponents() const {
     std::vector<Ref<Component>> active;
-    for (const Ptr<GameObject>& root : roots) {
+    for (const Ptr<GameObject>& root : roots.Items()) {
         if (!root->IsActiveSelf()) continue;
         std::ranges::move(root->GetComponentsInChildren<Component>(), std::back_inserter(active));
     }
@@ -135,7 +135,7 @@ void Stage::Quit() {
     for (const Ref<Component>& component : ActiveComponents()) {
         component->RunHook("OnApplicationQuit", &Component::OnApplicationQuit);
     }
-    for (const Ptr<GameObject>& root : std::vector(roots)) Doom(*root);
+    for (const Ptr<GameObject>& root : std::vector(roots.Items())) Doom(*root);
     Sweep();
 }
 
@@ -220,7 +220,7 @@ Ptr<GameObject> SubtreeCopy::CopyStructure(const GameObject& original) {
         components.emplace_back(from.Get(), to.Get());
         object->Attach(to);
     }
-    for (const Ptr<GameObject>& child : original.children) object->Link(CopyStructure(*child));
+    for (const Ptr<GameObject>& child : original.children.Items()) object->Link(CopyStructure(*child));
     return object;
 }
 

@@ -14,7 +14,7 @@ public:
     /// Lets go of every object without a hook, as the end of a killed process would.
     ~Stage();
 
-    const std::vector<Ptr<GameObject>>& Roots() const { return roots; }
+    const std::vector<Ptr<GameObject>>& Roots() const { return roots.Items(); }
     /// Makes a template's copy, or a new object, part of the scene and runs its first hooks.
     void Enter(const Ptr<GameObject>& object, const Ref<GameObject>& parent);
     /// Puts a copy of each child of `scene` in place of the roots that do not survive loads.
@@ -45,7 +45,7 @@ private:
     void StartNewComponents();
     void RunPhase(Component::Phase phase, const char* hookName, void (Component::*hook)());
 
-    std::vector<Ptr<GameObject>> roots;
+    SiblingList roots;
     std::vector<Ptr<GameObject>> doomedObjects;
     std::vector<Ptr<Component>> doomedComponents;
     std::vector<Ref<Component>> starting;

@@ -144,6 +144,37 @@ TEST_F(SceneTest, AnotherParentKeepsTheWorldOrTheLocalPlacement) {
     EXPECT_LT(glm::distance(local->Position(), Vec3(3, 5, 0)), 1e-5f);
 }
 
+TEST_F(SceneTest, SiblingsKeepTheirOrderAsOthersLeaveMoveAndComeBack) {
+    const Ref<GameObject> parent = GameObject::Create("Parent");
+    std::vector<Ref<GameObject>> made;
+    for (const char* name : {"A", "B", "C", "D", "E"}) made.push_back(GameObject::Create(name, parent));
+    const auto namesIn = [](const std::vector<Ref<GameObject>>& objects) {
+        std::vector<std::string> names;
+        for (const Ref<GameObject>& object : objects) names.push_back(object->Name());
+        return names;
+    };
+
+    Destroy(made[1]);
+    made[3]->SetParent({});
+    EXPECT_EQ(parent->ChildCount(), 3);
+    EXPECT_EQ(made[4]->SiblingIndex(), 2);
+    made[4]->SetAsFirstSibling();
+    made[3]->SetParent(parent);
+    Destroy(made[0]);
+    EXPECT_THAT(namesIn(parent->Children()), ElementsAre("E", "C", "D"));
+    EXPECT_EQ(made[3]->SiblingIndex(), 2);
+    EXPECT_EQ(parent->Child(1), made[2]);
+
+    // The roots keep theirs too, and one that comes back stands last.
+    made[2]->SetParent({});
+    const Ref<GameObject> last = GameObject::Create("Last");
+    parent->SetParent(made[2]);
+    made[2]->SetParent(last);
+    made[2]->SetParent({});
+    const std::vector<std::string> roots = namesIn(Scenes::Roots());
+    EXPECT_THAT(std::vector(roots.end() - 2, roots.end()), ElementsAre("Last", "C"));
+}
+
 TEST_F(SceneTest, ASceneReplacesItselfAndTellsAfterItsCreationHooks) {
     Assets::Add("scenes/Room", "children: [{name: A, Narrator: }]");
     Scenes::LoadAsync("Room");
