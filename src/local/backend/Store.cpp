@@ -142,11 +142,17 @@ std::vector<std::string> FirstColumn(const std::vector<Database::Row>& rows) {
     return values;
 }
 
+/// Every index that the features declare, as their files are loaded.
+std::vector<const DocumentIndex*>& Registered() {
+    static std::vector<const DocumentIndex*> all;
+    return all;
+}
+
 }  // namespace
 
 DocumentIndex::DocumentIndex(std::string collection, std::string field)
     : Collection(std::move(collection)), Field(std::move(field)) {
-    const_cast<std::vector<const DocumentIndex*>&>(All()).push_back(this);
+    Registered().push_back(this);
 }
 
 DocumentIndex::DocumentIndex(std::string collection, std::string name, KeysOf keys)
@@ -165,8 +171,7 @@ bool DocumentIndex::Serves(const std::string& collection, const std::string& fie
 }
 
 const std::vector<const DocumentIndex*>& DocumentIndex::All() {
-    static std::vector<const DocumentIndex*> all;
-    return all;
+    return Registered();
 }
 
 void DocumentIndex::Build(Database& database) {
