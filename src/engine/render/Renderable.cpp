@@ -7,7 +7,9 @@
 namespace vm {
 namespace {
 
-/// The enabled drawables. One that leaves makes a gap, so that the others keep their drawing order.
+/// The enabled drawables. One that leaves makes a gap, so that the others keep their drawing order. The gaps
+/// close only once they are half the list: a crowd's comings and goings would otherwise renumber every
+/// drawable in every frame.
 struct Roster {
     std::vector<Drawable*> Slots;
     size_t GapCount = 0;
@@ -20,12 +22,16 @@ ProcessState<Roster> roster;
 VM_DESCRIBE(Drawable, Component) {}
 
 const std::vector<Drawable*>& Drawable::All() {
+    CloseGapsIfMany();
+    return roster->Slots;
+}
+
+void Drawable::CloseGapsIfMany() {
     std::vector<Drawable*>& slots = roster->Slots;
-    if (std::exchange(roster->GapCount, 0) > 0) {
-        std::erase(slots, nullptr);
-        for (size_t index = 0; index < slots.size(); ++index) slots[index]->slot = index;
-    }
-    return slots;
+    if (roster->GapCount <= slots.size() / 2) return;
+    roster->GapCount = 0;
+    std::erase(slots, nullptr);
+    for (size_t index = 0; index < slots.size(); ++index) slots[index]->slot = index;
 }
 
 Drawable::~Drawable() {
@@ -34,7 +40,7 @@ Drawable::~Drawable() {
 
 void Drawable::OnEnable() {
     // Where nothing is drawn, nothing else would close the gaps.
-    if (roster->GapCount > roster->Slots.size() / 2) All();
+    CloseGapsIfMany();
     slot = roster->Slots.size();
     roster->Slots.push_back(this);
 }

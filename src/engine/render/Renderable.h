@@ -17,7 +17,7 @@ public:
     /// Adds what the queue's camera would see of it. Changes nothing that the game can observe.
     virtual void Submit(WorldQueue& queue) const = 0;
 
-    /// Those that are enabled, in an order that repeats from run to run.
+    /// Those that are enabled, in an order that repeats from run to run, with nulls where some have left.
     static const std::vector<Drawable*>& All();
 
 protected:
@@ -25,6 +25,7 @@ protected:
     void OnDisable() override;
 
 private:
+    static void CloseGapsIfMany();
     void Leave();
 
     std::optional<size_t> slot;
@@ -33,13 +34,15 @@ private:
 /// A renderer of meshes, sprites, particles, lines or trails. Each has one material, with values of its own.
 class Renderable : public Drawable {
 public:
+    // First, so that the common values at its end share cache lines with the fields below and the drawing
+    // subclass's own, which are all read in every frame.
+    ShaderValues Values;
     vm::Material Material = Material::Lit;
     // These two multiply all its colours; they are what clips and tweens change.
     Color Tint = kWhite;
     float Opacity = 1;
     /// Off for one that keeps its own colours whatever "_TintColor" says, as fire does.
     bool Tintable = true;
-    ShaderValues Values;
 
     void SetColor(std::string_view name, Color color) { Values.SetColor(name, color); }
     void SetFloat(std::string_view name, float number) { Values.SetFloat(name, number); }

@@ -66,7 +66,7 @@ void WorldQueue::Collect(const Camera& camera, Vec2 pixels) {
     canvases.clear();
 
     for (const Drawable* drawable : Drawable::All()) {
-        if (camera.Shows(drawable->GetObject()->Layer)) drawable->Submit(*this);
+        if (drawable && camera.Shows(drawable->GetObject()->Layer)) drawable->Submit(*this);
     }
     SortDecals();
     DrawCanvases(camera);

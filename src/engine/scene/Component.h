@@ -80,15 +80,23 @@ private:
     void DisableIfDue();
     void RunDestroyHooks();
 
+    /// Whether the stage runs its updates. Only this component's own flags, so that the stage need not read
+    /// its object.
+    bool IsDue() const { return isRunning && isStarted && !isOnDoomedObject; }
+
+    // First, beside the pointer to the virtual table: every drawing reads the object, and the stage the
+    // flags, of every component in every frame.
     Ref<GameObject> object;
-    std::vector<RoutineHandle> routines;
     bool enabled = true;
     bool isCreated = false;
     bool isRunning = false;
     bool isStarted = false;
     bool isDoomed = false;
+    /// Its object is destroyed at the end of the frame.
+    bool isOnDoomedObject = false;
     bool skipsPhase[kPhaseCount] = {};
     bool isInPhase[kPhaseCount] = {};
+    std::vector<RoutineHandle> routines;
 };
 
 /// Removes one component at the end of the frame.

@@ -26,6 +26,7 @@ void Stage::MarkOnStage(GameObject& object) {
 
 void Stage::MarkDoomed(GameObject& object) {
     object.isDoomed = true;
+    for (const Ptr<Component>& component : object.components) component->isOnDoomedObject = true;
     for (const Ptr<GameObject>& child : object.children.Items()) MarkDoomed(*child);
 }
 
@@ -143,14 +144,14 @@ void Stage::Schedule(Component& component) {
     if (!component.isStarted) starting.emplace_back(&component);
     for (int phase = 0; phase < Component::kPhaseCount; ++phase) {
         if (component.skipsPhase[phase] || std::exchange(component.isInPhase[phase], true)) continue;
-        phases[phase].emplace_back(&component);
+        phases[phase].push_back(Share(&component));
     }
 }
 
 void Stage::StartNewComponents() {
     while (!starting.empty()) {
         for (const Ref<Component>& component : std::exchange(starting, {})) {
-            if (!component || !component->isRunning || component->object->isDoomed) continue;
+            if (!component || !component->isRunning || component->isOnDoomedObject) continue;
             if (!std::exchange(component->isStarted, true))
                 component->RunHook("OnStart", &Component::OnStart);
         }
@@ -159,16 +160,13 @@ void Stage::StartNewComponents() {
 
 void Stage::RunPhase(Component::Phase phase, const char* hookName, void (Component::*hook)()) {
     StartNewComponents();
-    std::vector<Ref<Component>>& listed = phases[phase];
+    std::vector<Ptr<Component>>& listed = phases[phase];
     // By index: a hook may list more components, which then wait for their start.
     for (std::size_t index = 0; index < listed.size(); ++index) {
         Component* component = listed[index].Get();
-        if (component && component->isRunning && component->isStarted && !component->object->isDoomed) {
-            component->RunHook(hookName, hook);
-        }
+        if (component->IsDue()) component->RunHook(hookName, hook);
     }
-    std::erase_if(listed, [phase](const Ref<Component>& component) {
-        if (!component) return true;
+    std::erase_if(listed, [phase](const Ptr<Component>& component) {
         component->isInPhase[phase] = component->isRunning && !component->skipsPhase[phase];
         return !component->isInPhase[phase];
     });

@@ -49,8 +49,10 @@ private:
     std::vector<Ptr<GameObject>> doomedObjects;
     std::vector<Ptr<Component>> doomedComponents;
     std::vector<Ref<Component>> starting;
-    /// Only enabled components that override the hook stay listed, so hidden objects cost nothing.
-    std::vector<Ref<Component>> phases[Component::kPhaseCount];
+    /// Only enabled components that override the hook stay listed, so hidden objects cost nothing. The lists
+    /// share their components, so that whether one is due is read from it alone: a destroyed one stops
+    /// running before its handles end, and leaves the lists at their next pass.
+    std::vector<Ptr<Component>> phases[Component::kPhaseCount];
     float unsteppedTime = 0;
     bool isPaused = false;
 };

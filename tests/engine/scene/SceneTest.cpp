@@ -47,12 +47,21 @@ struct Narrator : Component {
     BetterEvent OnEnabled;
 };
 
+/// Tells of its updates, and destroys its friend's object in them.
+struct Ticker : Narrator {
+    void Update() override {
+        Say("update");
+        if (Friend) Destroy(Friend->GetObject());
+    }
+};
+
 }  // namespace
 
 VM_DESCRIBE(Narrator, Component) {
     VM_FIELDS(Friend, OnEnabled);
     VM_ACTIONS(Say, Fail);
 }
+VM_DESCRIBE(Ticker, Narrator) {}
 
 namespace {
 
@@ -71,6 +80,16 @@ TEST_F(SceneTest, HooksRunInOrderAndOnlyOnActiveObjects) {
     Destroy(root);
     RunFrames(1);
     EXPECT_THAT(TakeStory(), ElementsAre("A disable", "A destroy", "B destroy"));
+}
+
+TEST_F(SceneTest, AnObjectDestroyedByAHookRunsNoMoreUpdatesThatFrame) {
+    const Ref<Ticker> first = GameObject::Create("A")->AddComponent<Ticker>();
+    const Ref<Ticker> second = GameObject::Create("B")->AddComponent<Ticker>();
+    RunFrames(1);
+    TakeStory();
+    first->Friend = second;
+    RunFrames(1);
+    EXPECT_THAT(TakeStory(), ElementsAre("A update", "B disable", "B destroy"));
 }
 
 TEST_F(SceneTest, AHookMaySwitchObjectsBackOff) {
