@@ -44,20 +44,20 @@ void Animator::SetBool(const std::string& name, bool value) {
 }
 
 void Animator::SetFloat(const std::string& name, float value) {
-    parameters[name] = {value};
+    ValueOf(name) = {value};
 }
 
 void Animator::SetTrigger(const std::string& name) {
-    parameters[name] = {.Value = 1, .IsTrigger = true};
+    ValueOf(name) = {.Value = 1, .IsTrigger = true};
 }
 
 void Animator::ResetTrigger(const std::string& name) {
-    if (const auto found = parameters.find(name); found != parameters.end()) found->second.reset();
+    if (const auto found = places.find(name); found != places.end()) values[found->second].reset();
 }
 
 float Animator::GetFloat(std::string_view name) const {
-    const auto found = parameters.find(name);
-    return found == parameters.end() ? 0 : found->second.value_or(Parameter()).Value;
+    const auto found = places.find(name);
+    return found == places.end() ? 0 : values[found->second].value_or(Parameter()).Value;
 }
 
 void Animator::SetController(const Asset<AnimatorController>& controller) {
@@ -92,7 +92,7 @@ void Animator::OnEnable() {
 void Animator::OnDisable() {
     // Disabling only the animator freezes it where it is.
     if (GetObject()->IsActiveInHierarchy()) return;
-    for (auto& [name, parameter] : parameters) parameter.reset();
+    for (std::optional<Parameter>& value : values) value.reset();
     current = next = {};
     Rebind();
 }
@@ -165,12 +165,22 @@ bool Animator::TestsTrigger(const AnimatorTransition& transition) {
 }
 
 std::optional<Animator::Parameter>& Animator::Bound(int place) {
-    if (boundTo != Controller) {
-        boundTo = Controller;
-        bound.clear();
-        for (const std::string& name : Controller->Parameters) bound.push_back(&parameters[name]);
-    }
-    return *bound[place];
+    if (boundTo != Controller) PlaceParameters();
+    return values[place];
+}
+
+void Animator::PlaceParameters() {
+    boundTo = Controller;
+    const std::vector<std::optional<Parameter>> held = std::exchange(values, {});
+    const auto heldPlaces = std::exchange(places, {});
+    for (const std::string& name : Controller->Parameters) ValueOf(name);
+    for (const auto& [name, place] : heldPlaces) ValueOf(name) = held[place];
+}
+
+std::optional<Animator::Parameter>& Animator::ValueOf(const std::string& name) {
+    const auto [entry, isNew] = places.try_emplace(name, values.size());
+    if (isNew) values.emplace_back();
+    return values[entry->second];
 }
 
 void Animator::CrossFade(const AnimatorState& state, float seconds) {

@@ -63,7 +63,7 @@ void Rig::Pose(const Asset<AnimationClip>& clip, float time, float weight) {
     for (size_t index = 0; index < channels.size(); ++index) {
         Channel& channel = channels[index];
         const Keyframes* keys = index < binding.size() ? binding[index] : nullptr;
-        if (!channel.Target || (!keys && !channel.IsDriven)) continue;
+        if ((!keys && !channel.IsDriven) || !channel.Target) continue;
         if (!channel.IsDriven) channel.Capture();
 
         const bool isSwitch = channel.Kind == Property::Active;
@@ -80,8 +80,11 @@ void Rig::Release() {
 }
 
 const Rig::Binding& Rig::BindingOf(const Asset<AnimationClip>& clip) {
+    if (latest && latestClip == clip) return *latest;
     const auto [entry, isNew] = bindings.try_emplace(clip);
     Binding& binding = entry->second;
+    latestClip = clip;
+    latest = &binding;
     if (!isNew || !clip) return binding;
     for (const auto& [name, track] : clip->Bones) {
         const Ref<GameObject> bone = name == "self" ? root : root->Find(name);
@@ -115,7 +118,7 @@ void Rig::BindField(Binding& binding, const Keyframes& keys, const GameObject& b
         if (!type || !own || !own->IsA(*type->Type)) continue;
         float* field = FindFloatField(*component, name.substr(dot + 1));
         if (!field) return Log::Error("{} is no number field, so a clip cannot drive it", name);
-        return Bind(binding, keys, {component, Property::Field, field});
+        return Bind(binding, keys, {.Target = component, .Kind = Property::Field, .Field = field});
     }
 }
 

@@ -24,22 +24,23 @@ public:
     void Release();
 
 private:
-    enum class Property { Position, Rotation, Scale, Active, Field };
+    enum class Property : std::uint8_t { Position, Rotation, Scale, Active, Field };
 
     /// One property of one bone.
+    /// What a pose reads and writes lies together, so that most channels take one line of memory.
     struct Channel {
         Ref<Object> Target;
         Property Kind;
+        bool IsDriven = false;
+        /// In a clip's terms, what was written.
+        Vec3 Value{0};
+        Quat RestRotation;
+        Vec3 Rest{0};
+        /// In a clip's terms: what a fade starts from, and what leaves the bone at rest.
+        Vec3 From{0};
+        Vec3 Neutral{0};
         /// Inside the target, for a field.
         float* Field = nullptr;
-
-        bool IsDriven = false;
-        Vec3 Rest{0};
-        Quat RestRotation;
-        /// In a clip's terms: what leaves the bone at rest, what a fade starts from, and what was written.
-        Vec3 Neutral{0};
-        Vec3 From{0};
-        Vec3 Value{0};
 
         void Capture();
         void Write(Vec3 value);
@@ -55,6 +56,9 @@ private:
     Ref<GameObject> root;
     std::vector<Channel> channels;
     std::map<Asset<AnimationClip>, Binding> bindings;
+    /// The clip of the last pose, which the next pose most likely plays too, and its binding.
+    Asset<AnimationClip> latestClip;
+    const Binding* latest = nullptr;
 };
 
 }  // namespace vm
