@@ -26,12 +26,11 @@ public:
 private:
     enum class Property : std::uint8_t { Position, Rotation, Scale, Active, Field };
 
-    /// One property of one bone.
-    /// What a pose reads and writes lies together, so that most channels take one line of memory.
+    /// One property of one bone. What a steady pose reads and writes comes first, so that it lies in as few
+    /// lines of memory as it can.
     struct Channel {
         Ref<Object> Target;
         Property Kind;
-        bool IsDriven = false;
         /// In a clip's terms, what was written.
         Vec3 Value{0};
         Quat RestRotation;
@@ -53,12 +52,15 @@ private:
     void Bind(Binding& binding, const Keyframes& keys, Channel channel);
     void BindField(Binding& binding, const Keyframes& keys, const GameObject& bone, std::string_view name);
 
-    Ref<GameObject> root;
-    std::vector<Channel> channels;
-    std::map<Asset<AnimationClip>, Binding> bindings;
     /// The clip of the last pose, which the next pose most likely plays too, and its binding.
     Asset<AnimationClip> latestClip;
     const Binding* latest = nullptr;
+    std::vector<Channel> channels;
+    /// Whether a clip or a fade still holds each channel, apart from them: a pose passes over the others
+    /// without reading them.
+    std::vector<bool> driven;
+    Ref<GameObject> root;
+    std::map<Asset<AnimationClip>, Binding> bindings;
 };
 
 }  // namespace vm
