@@ -44,15 +44,16 @@ void Animator::SetBool(const std::string& name, bool value) {
 }
 
 void Animator::SetFloat(const std::string& name, float value) {
-    ValueOf(name) = {value};
+    Set(name, {value});
 }
 
 void Animator::SetTrigger(const std::string& name) {
-    ValueOf(name) = {.Value = 1, .IsTrigger = true};
+    Set(name, {.Value = 1, .IsTrigger = true});
 }
 
 void Animator::ResetTrigger(const std::string& name) {
     if (const auto found = places.find(name); found != places.end()) values[found->second].reset();
+    settledIn = nullptr;
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -93,6 +94,7 @@ void Animator::OnDisable() {
     // Disabling only the animator freezes it where it is.
     if (GetObject()->IsActiveInHierarchy()) return;
     for (std::optional<Parameter>& value : values) value.reset();
+    settledIn = nullptr;
     current = next = {};
     Rebind();
 }
@@ -132,7 +134,13 @@ Animator::Playback Animator::Begin(const AnimatorState& state) const {
 
 void Animator::TakeDueTransition() {
     const AnimatorState& state = *Leading().State;
+    // Most frames change no parameter, and then only the transitions that wait for time can have become due.
+    const bool isSettled = settledIn == &state && boundTo == Controller;
+    const auto mayBeDue = [&](const AnimatorTransition& transition) {
+        return (!isSettled || transition.ExitTime) && IsDue(transition);
+    };
     const auto take = [this](const AnimatorTransition& transition) {
+        settledIn = nullptr;
         for (const AnimatorConditions::Test& test : transition.When.Tests) {
             std::optional<Parameter>& parameter = Bound(test.Place);
             if (parameter && parameter->IsTrigger) parameter.reset();
@@ -141,12 +149,13 @@ void Animator::TakeDueTransition() {
             CrossFade(*target, transition.Fade);
     };
     for (const AnimatorTransition& transition : Controller->AnyState) {
-        if (IsDue(transition) && (transition.To != state.Name || TestsTrigger(transition)))
+        if (mayBeDue(transition) && (transition.To != state.Name || TestsTrigger(transition)))
             return take(transition);
     }
     for (const AnimatorTransition& transition : state.Transitions) {
-        if (IsDue(transition)) return take(transition);
+        if (mayBeDue(transition)) return take(transition);
     }
+    settledIn = &state;
 }
 
 bool Animator::IsDue(const AnimatorTransition& transition) {
@@ -175,6 +184,12 @@ void Animator::PlaceParameters() {
     const auto heldPlaces = std::exchange(places, {});
     for (const std::string& name : Controller->Parameters) ValueOf(name);
     for (const auto& [name, place] : heldPlaces) ValueOf(name) = held[place];
+}
+
+void Animator::Set(const std::string& name, Parameter parameter) {
+    std::optional<Parameter>& value = ValueOf(name);
+    if (value != parameter) settledIn = nullptr;
+    value = parameter;
 }
 
 std::optional<Animator::Parameter>& Animator::ValueOf(const std::string& name) {

@@ -64,6 +64,8 @@ private:
     struct Parameter {
         float Value = 0;
         bool IsTrigger = false;
+
+        bool operator==(const Parameter&) const = default;
     };
 
     /// A state being played.
@@ -90,6 +92,7 @@ private:
     std::optional<Parameter>& Bound(int place);
     /// Gives the controller's Parameters the first places, in its order.
     void PlaceParameters();
+    void Set(const std::string& name, Parameter parameter);
     /// Makes the name's place if it has none.
     std::optional<Parameter>& ValueOf(const std::string& name);
     void CrossFade(const AnimatorState& state, float seconds);
@@ -116,6 +119,9 @@ private:
     Playback next;
     float fadeElapsed = 0;
     float fadeSeconds = 0;
+    /// The leading state when none of its transitions that wait for no time was due, as long as no parameter
+    /// has changed since: those transitions give the same again.
+    const AnimatorState* settledIn = nullptr;
     std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> places;
     Ptr<AnimatorState> soleState;
 };
