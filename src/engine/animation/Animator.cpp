@@ -44,20 +44,21 @@ void Animator::SetBool(const std::string& name, bool value) {
 }
 
 void Animator::SetFloat(const std::string& name, float value) {
-    parameters[name] = {value};
+    Set(name, {value});
 }
 
 void Animator::SetTrigger(const std::string& name) {
-    parameters[name] = {.Value = 1, .IsTrigger = true};
+    Set(name, {.Value = 1, .IsTrigger = true});
 }
 
 void Animator::ResetTrigger(const std::string& name) {
-    if (const auto found = parameters.find(name); found != parameters.end()) found->second.reset();
+    if (const auto found = places.find(name); found != places.end()) values[found->second].reset();
+    settledIn = nullptr;
 }
 
 float Animator::GetFloat(std::string_view name) const {
-    const auto found = parameters.find(name);
-    return found == parameters.end() ? 0 : found->second.value_or(Parameter()).Value;
+    const auto found = places.find(name);
+    return found == places.end() ? 0 : values[found->second].value_or(Parameter()).Value;
 }
 
 void Animator::SetController(const Asset<AnimatorController>& controller) {
@@ -92,7 +93,8 @@ void Animator::OnEnable() {
 void Animator::OnDisable() {
     // Disabling only the animator freezes it where it is.
     if (GetObject()->IsActiveInHierarchy()) return;
-    for (auto& [name, parameter] : parameters) parameter.reset();
+    for (std::optional<Parameter>& value : values) value.reset();
+    settledIn = nullptr;
     current = next = {};
     Rebind();
 }
@@ -132,7 +134,13 @@ Animator::Playback Animator::Begin(const AnimatorState& state) const {
 
 void Animator::TakeDueTransition() {
     const AnimatorState& state = *Leading().State;
+    // Most frames change no parameter, and then only the transitions that wait for time can have become due.
+    const bool isSettled = settledIn == &state && boundTo == Controller;
+    const auto mayBeDue = [&](const AnimatorTransition& transition) {
+        return (!isSettled || transition.ExitTime) && IsDue(transition);
+    };
     const auto take = [this](const AnimatorTransition& transition) {
+        settledIn = nullptr;
         for (const AnimatorConditions::Test& test : transition.When.Tests) {
             std::optional<Parameter>& parameter = Bound(test.Place);
             if (parameter && parameter->IsTrigger) parameter.reset();
@@ -141,12 +149,13 @@ void Animator::TakeDueTransition() {
             CrossFade(*target, transition.Fade);
     };
     for (const AnimatorTransition& transition : Controller->AnyState) {
-        if (IsDue(transition) && (transition.To != state.Name || TestsTrigger(transition)))
+        if (mayBeDue(transition) && (transition.To != state.Name || TestsTrigger(transition)))
             return take(transition);
     }
     for (const AnimatorTransition& transition : state.Transitions) {
-        if (IsDue(transition)) return take(transition);
+        if (mayBeDue(transition)) return take(transition);
     }
+    settledIn = &state;
 }
 
 bool Animator::IsDue(const AnimatorTransition& transition) {
@@ -165,12 +174,28 @@ bool Animator::TestsTrigger(const AnimatorTransition& transition) {
 }
 
 std::optional<Animator::Parameter>& Animator::Bound(int place) {
-    if (boundTo != Controller) {
-        boundTo = Controller;
-        bound.clear();
-        for (const std::string& name : Controller->Parameters) bound.push_back(&parameters[name]);
-    }
-    return *bound[place];
+    if (boundTo != Controller) PlaceParameters();
+    return values[place];
+}
+
+void Animator::PlaceParameters() {
+    boundTo = Controller;
+    const std::vector<std::optional<Parameter>> held = std::exchange(values, {});
+    const auto heldPlaces = std::exchange(places, {});
+    for (const std::string& name : Controller->Parameters) ValueOf(name);
+    for (const auto& [name, place] : heldPlaces) ValueOf(name) = held[place];
+}
+
+void Animator::Set(const std::string& name, Parameter parameter) {
+    std::optional<Parameter>& value = ValueOf(name);
+    if (value != parameter) settledIn = nullptr;
+    value = parameter;
+}
+
+std::optional<Animator::Parameter>& Animator::ValueOf(const std::string& name) {
+    const auto [entry, isNew] = places.try_emplace(name, values.size());
+    if (isNew) values.emplace_back();
+    return values[entry->second];
 }
 
 void Animator::CrossFade(const AnimatorState& state, float seconds) {

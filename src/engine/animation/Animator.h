@@ -26,12 +26,12 @@ class Animator : public Component {
 public:
     /// Change it with SetController.
     Asset<AnimatorController> Controller;
+    float Speed = 1;
+    bool UseUnscaledTime = false;
     /// Without a controller, this one clip plays, as a state of the clip's name.
     Asset<AnimationClip> Clip;
     /// Clips that stand in for the controller's, by state name. They count from the state's next start.
     std::map<std::string, Asset<AnimationClip>> ClipOverrides;
-    float Speed = 1;
-    bool UseUnscaledTime = false;
     Signal<const AnimationEvent&> EventFired;
 
     void SetBool(const std::string& name, bool value);
@@ -64,6 +64,8 @@ private:
     struct Parameter {
         float Value = 0;
         bool IsTrigger = false;
+
+        bool operator==(const Parameter&) const = default;
     };
 
     /// A state being played.
@@ -88,6 +90,11 @@ private:
     bool TestsTrigger(const AnimatorTransition& transition);
     /// The parameter at a place in the controller's Parameters.
     std::optional<Parameter>& Bound(int place);
+    /// Gives the controller's Parameters the first places, in its order.
+    void PlaceParameters();
+    void Set(const std::string& name, Parameter parameter);
+    /// Makes the name's place if it has none.
+    std::optional<Parameter>& ValueOf(const std::string& name);
     void CrossFade(const AnimatorState& state, float seconds);
     float PaceOf(const AnimatorState& state);
     void Tell(const AnimatorState* state, void (AnimatorStateBehaviour::*hook)(Animator&) const);
@@ -102,17 +109,21 @@ private:
         std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
     };
 
-    /// A name stays once it has been used, unset or not, so that the controller's places can point at it.
-    std::unordered_map<std::string, std::optional<Parameter>, NameHash, std::equal_to<>> parameters;
-    /// Where each of the bound controller's Parameters is in `parameters`.
-    std::vector<std::optional<Parameter>*> bound;
+    // What every frame reads comes first and together: with a crowd on screen, each further line of an
+    // animator is a further wait on memory.
+    /// A name keeps its place once it has been used, unset or not.
+    std::vector<std::optional<Parameter>> values;
     Asset<AnimatorController> boundTo;
     Ptr<Rig> rig;
-    Ptr<AnimatorState> soleState;
     Playback current;
     Playback next;
     float fadeElapsed = 0;
     float fadeSeconds = 0;
+    /// The leading state when none of its transitions that wait for no time was due, as long as no parameter
+    /// has changed since: those transitions give the same again.
+    const AnimatorState* settledIn = nullptr;
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> places;
+    Ptr<AnimatorState> soleState;
 };
 
 }  // namespace vm

@@ -35,7 +35,6 @@ void Rig::Channel::Capture() {
         case Property::Field: Neutral = Vec3(*Field); break;
     }
     From = Neutral;
-    IsDriven = true;
 }
 
 void Rig::Channel::Write(Vec3 value) {
@@ -61,16 +60,17 @@ void Rig::BeginFade() {
 void Rig::Pose(const Asset<AnimationClip>& clip, float time, float weight) {
     const Binding& binding = BindingOf(clip);
     for (size_t index = 0; index < channels.size(); ++index) {
-        Channel& channel = channels[index];
         const Keyframes* keys = index < binding.size() ? binding[index] : nullptr;
-        if (!channel.Target || (!keys && !channel.IsDriven)) continue;
-        if (!channel.IsDriven) channel.Capture();
+        if (!keys && !driven[index]) continue;
+        Channel& channel = channels[index];
+        if (!channel.Target) continue;
+        if (!driven[index]) channel.Capture();
 
         const bool isSwitch = channel.Kind == Property::Active;
         const Vec3 value = !keys      ? channel.Neutral
                            : isSwitch ? keys->Held(time)
                                       : keys->Sample(time, clip->Easing);
-        channel.IsDriven = keys || weight < 1;
+        driven[index] = keys || weight < 1;
         channel.Write(weight < 1 && !isSwitch ? glm::mix(channel.From, value, weight) : value);
     }
 }
@@ -80,8 +80,11 @@ void Rig::Release() {
 }
 
 const Rig::Binding& Rig::BindingOf(const Asset<AnimationClip>& clip) {
+    if (latest && latestClip == clip) return *latest;
     const auto [entry, isNew] = bindings.try_emplace(clip);
     Binding& binding = entry->second;
+    latestClip = clip;
+    latest = &binding;
     if (!isNew || !clip) return binding;
     for (const auto& [name, track] : clip->Bones) {
         const Ref<GameObject> bone = name == "self" ? root : root->Find(name);
@@ -101,7 +104,10 @@ void Rig::Bind(Binding& binding, const Keyframes& keys, Channel channel) {
         return other.Target == channel.Target && other.Kind == channel.Kind && other.Field == channel.Field;
     };
     const size_t index = std::ranges::find_if(channels, isSame) - channels.begin();
-    if (index == channels.size()) channels.push_back(std::move(channel));
+    if (index == channels.size()) {
+        channels.push_back(std::move(channel));
+        driven.push_back(false);
+    }
     binding.resize(channels.size());
     binding[index] = &keys;
 }
@@ -115,7 +121,7 @@ void Rig::BindField(Binding& binding, const Keyframes& keys, const GameObject& b
         if (!type || !own || !own->IsA(*type->Type)) continue;
         float* field = FindFloatField(*component, name.substr(dot + 1));
         if (!field) return Log::Error("{} is no number field, so a clip cannot drive it", name);
-        return Bind(binding, keys, {component, Property::Field, field});
+        return Bind(binding, keys, {.Target = component, .Kind = Property::Field, .Field = field});
     }
 }
 

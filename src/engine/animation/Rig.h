@@ -24,22 +24,22 @@ public:
     void Release();
 
 private:
-    enum class Property { Position, Rotation, Scale, Active, Field };
+    enum class Property : std::uint8_t { Position, Rotation, Scale, Active, Field };
 
-    /// One property of one bone.
+    /// One property of one bone. What a steady pose reads and writes comes first, so that it lies in as few
+    /// lines of memory as it can.
     struct Channel {
         Ref<Object> Target;
         Property Kind;
+        /// In a clip's terms, what was written.
+        Vec3 Value{0};
+        Quat RestRotation;
+        Vec3 Rest{0};
+        /// In a clip's terms: what a fade starts from, and what leaves the bone at rest.
+        Vec3 From{0};
+        Vec3 Neutral{0};
         /// Inside the target, for a field.
         float* Field = nullptr;
-
-        bool IsDriven = false;
-        Vec3 Rest{0};
-        Quat RestRotation;
-        /// In a clip's terms: what leaves the bone at rest, what a fade starts from, and what was written.
-        Vec3 Neutral{0};
-        Vec3 From{0};
-        Vec3 Value{0};
 
         void Capture();
         void Write(Vec3 value);
@@ -52,8 +52,14 @@ private:
     void Bind(Binding& binding, const Keyframes& keys, Channel channel);
     void BindField(Binding& binding, const Keyframes& keys, const GameObject& bone, std::string_view name);
 
-    Ref<GameObject> root;
+    /// The clip of the last pose, which the next pose most likely plays too, and its binding.
+    Asset<AnimationClip> latestClip;
+    const Binding* latest = nullptr;
     std::vector<Channel> channels;
+    /// Whether a clip or a fade still holds each channel, apart from them: a pose passes over the others
+    /// without reading them.
+    std::vector<bool> driven;
+    Ref<GameObject> root;
     std::map<Asset<AnimationClip>, Binding> bindings;
 };
 

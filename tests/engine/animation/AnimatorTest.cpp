@@ -109,6 +109,22 @@ TEST_F(AnimatorTest, DeactivationResetsItAndOverridesAndSwapsTakeHold) {
     EXPECT_EQ(animator->CurrentStateName(), "Sit");
 }
 
+TEST_F(AnimatorTest, ParametersKeepTheirValuesForTheNextController) {
+    Step();
+    animator->SetFloat("speed", 2);
+    animator->SetBool("isWalking", true);
+    animator->SetFloat("Unheard", 3);
+    animator->SetController(Define<AnimatorController>("test/Runner", R"yaml(
+        AnimatorController:
+          States:
+            Rest: {Transitions: [{To: Run, When: speed > 1 & isWalking, Fade: 0}]}
+            Run: {}
+    )yaml"));
+    Step();
+    EXPECT_EQ(animator->CurrentStateName(), "Run");
+    EXPECT_EQ(animator->GetFloat("Unheard"), 3);
+}
+
 TEST_F(AnimatorTest, FaultsOfContentAreNamed) {
     const std::pair<const char*, const char*> cases[] = {
         {"AnimatorController: {States: {A: {Then: B}}}", "no state B"},
