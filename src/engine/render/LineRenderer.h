@@ -1,7 +1,5 @@
 #pragma once
 
-#include <deque>
-
 #include "engine/render/Renderable.h"
 #include "engine/render/WorldQueue.h"
 
@@ -26,10 +24,6 @@ public:
     void SetPosition(int index, Vec3 position) { Positions.at(index) = position; }
 
     void Submit(WorldQueue& queue) const override;
-
-private:
-    /// Scratch space for drawing, kept between frames.
-    mutable std::vector<RibbonPoint> ribbon;
 };
 
 /// A band that follows its object and fades behind it. It starts empty whenever it is enabled.
@@ -48,8 +42,8 @@ public:
     float MinVertexDistance = 0.25f;
     bool Emitting = true;
 
-    void Clear() { points.clear(); }
-    int PositionCount() const { return static_cast<int>(points.size()); }
+    void Clear() { points.Clear(); }
+    int PositionCount() const { return points.Count(); }
 
     void Submit(WorldQueue& queue) const override;
 
@@ -59,13 +53,40 @@ private:
         double LaidAt;
     };
 
+    /// The points laid and not yet faded, in a ring of slots that is only ever grown: a trail lays and drops
+    /// a point most frames, and so never moves the others nor allocates once it has reached its length.
+    class Points {
+    public:
+        int Count() const { return count; }
+        bool IsEmpty() const { return count == 0; }
+        void Clear() { count = 0; }
+        const Point& Newest() const { return slots[SlotOf(count - 1)]; }
+        const Point& Oldest() const { return slots[oldest]; }
+        void Lay(const Point& point);
+        void DropOldest();
+        template <class Visit>
+        void ForEachNewestFirst(Visit visit) const {
+            // Counts down through the slots as if the ring were unrolled; the mask rolls it up again.
+            const std::size_t mask = slots.size() - 1;
+            for (std::size_t slot = oldest + count; slot-- > oldest;) visit(slots[slot & mask]);
+        }
+
+    private:
+        /// The ring's size is a power of two, so that wrapping round needs no division.
+        std::size_t SlotOf(int index) const {
+            return (oldest + static_cast<std::size_t>(index)) & (slots.size() - 1);
+        }
+        void Grow();
+
+        std::vector<Point> slots;
+        std::size_t oldest = 0;
+        int count = 0;
+    };
+
     void OnDisable() override;
     void LateUpdate() override;
 
-    /// The newest first.
-    std::deque<Point> points;
-    /// Scratch space for drawing, kept between frames.
-    mutable std::vector<RibbonPoint> ribbon;
+    Points points;
 };
 
 }  // namespace vm

@@ -143,5 +143,31 @@ TEST_F(WorldTest, ATrailReachesFromItsObjectBackOverItsLifetime) {
     EXPECT_TRUE(queue.Billboards().Shapes.empty());
 }
 
+TEST_F(WorldTest, ATrailKeepsItsPointsInOrderWhileItFadesAndGrows) {
+    const Ref<GameObject> comet =
+        Build("{position: [0, 0, -2], TrailRenderer: {Lifetime: 0.1, MinVertexDistance: 0.01}}");
+    const auto trail = comet->GetComponent<TrailRenderer>();
+    // Short-lived points first, so that the oldest has come round its slots before many more are kept.
+    const auto fly = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            comet->SetPosition(comet->Position() + kForward * 0.05f);
+            Step();
+        }
+    };
+    fly(30);
+    trail->Lifetime = 10;
+    fly(40);
+    ASSERT_GT(trail->PositionCount(), 40);
+
+    WorldQueue queue;
+    queue.Collect(*camera, Screen::Size());
+    const std::vector<WorldQueue::Flat>& shapes = queue.Billboards().Shapes;
+    ASSERT_EQ(std::ssize(shapes), trail->PositionCount() - 1);
+    for (size_t index = 1; index < shapes.size(); ++index)
+        EXPECT_NEAR(shapes[index - 1].Corners[0].Position.z - shapes[index].Corners[0].Position.z, 0.05f,
+                    0.01f)
+            << "segment " << index;
+}
+
 }  // namespace
 }  // namespace vm
