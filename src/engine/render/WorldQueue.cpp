@@ -48,7 +48,7 @@ bool IsLevel(const FlatPlacement& placement) {
 }
 
 /// Orders decals by height, and those of one height as they came.
-std::uint64_t DecalOrder(float height, size_t index) {
+std::uint64_t DecalKey(float height, size_t index) {
     // With its sign bit flipped, a height in steps orders as an unsigned number does.
     const auto steps = static_cast<std::uint32_t>(RoundToInt(height / kDecalHeightStep)) ^ 0x8000'0000u;
     return static_cast<std::uint64_t>(steps) << 32 | index;
@@ -60,8 +60,8 @@ void WorldQueue::Collect(const Camera& camera, Vec2 pixels) {
     LookThrough(camera, pixels);
     for (std::vector<Instance>& instances : opaque) instances.clear();
     for (std::vector<Instance>& instances : seeThrough) instances.clear();
-    unsortedDecals.Clear();
-    decalOrder.clear();
+    decals.Clear();
+    decalKeys.clear();
     billboards.Clear();
     canvases.clear();
 
@@ -147,12 +147,12 @@ void WorldQueue::AddQuad(FlatPlacement placement, const Rect& uv, Vec4 shape, co
     if (surface.Tint.a <= 0) return;
     const bool isDecal = IsLevel(placement);
     if (isDecal) {
-        decalOrder.push_back(DecalOrder(placement.Center.y, unsortedDecals.Shapes.size()));
+        decalKeys.push_back(DecalKey(placement.Center.y, decals.Shapes.size()));
         placement.Center.y += kDecalLift;
     }
     const std::uint32_t tint = PackForBlending(surface.Tint, surface.Material);
     const auto& [center, across, along] = placement;
-    FlatVertex* corners = (isDecal ? unsortedDecals : billboards).Add(page).Corners;
+    FlatVertex* corners = (isDecal ? decals : billboards).Add(page).Corners;
     corners[0] = {center - across - along, uv.Min, shape, tint};
     corners[1] = {center + across - along, {uv.Max.x, uv.Min.y}, shape, tint};
     corners[2] = {center + across + along, uv.Max, shape, tint};
@@ -191,12 +191,8 @@ void WorldQueue::AddCanvas(CanvasRenderable& canvas) {
 }
 
 void WorldQueue::SortDecals() {
-    std::ranges::sort(decalOrder);
-    decals.Clear();
-    for (const std::uint64_t order : decalOrder) {
-        const auto index = static_cast<std::uint32_t>(order);
-        decals.Add(unsortedDecals.Pages[index]) = unsortedDecals.Shapes[index];
-    }
+    std::ranges::sort(decalKeys);
+    for (const std::uint64_t key : decalKeys) decals.Order.push_back(static_cast<std::uint32_t>(key));
 }
 
 void WorldQueue::DrawCanvases(const Camera& camera) {

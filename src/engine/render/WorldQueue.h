@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <span>
 
 #include "core/Ref.h"
@@ -84,10 +85,15 @@ public:
         FlatVertex Corners[4];
     };
 
-    /// Flat shapes in their order, as the shader takes them, with the page of the atlas of each picture.
+    /// Flat shapes as the shader takes them, with the page of the atlas of each picture, and the order in
+    /// which they are drawn.
     struct FlatList {
         std::vector<Flat> Shapes;
         std::vector<std::optional<int>> Pages;
+        /// The indices of the shapes in the order in which they are drawn, or none when they are drawn as
+        /// they came. Sorting these, and not the shapes, copies each shape only once: into the buffer that
+        /// it is drawn from.
+        std::vector<std::uint32_t> Order;
 
         /// A shape at the end, whose corners are written where they stay.
         Flat& Add(std::optional<int> page) {
@@ -97,6 +103,17 @@ public:
         void Clear() {
             Shapes.clear();
             Pages.clear();
+            Order.clear();
+        }
+        /// The index of the shape that is drawn at that place.
+        size_t Drawn(size_t place) const { return Order.empty() ? place : Order[place]; }
+        /// Writes the shapes in the order in which they are drawn.
+        void CopyInOrder(std::span<Flat> into) const {
+            if (Order.empty()) {
+                std::memcpy(into.data(), Shapes.data(), Shapes.size() * sizeof(Flat));
+                return;
+            }
+            for (size_t place = 0; place < Order.size(); ++place) into[place] = Shapes[Order[place]];
         }
     };
 
@@ -123,7 +140,7 @@ public:
 
     const InstancesByMesh& Opaque() const { return opaque; }
     const InstancesByMesh& SeeThrough() const { return seeThrough; }
-    /// The level flat shapes, lowest first.
+    /// The level flat shapes, drawn lowest first.
     const FlatList& Decals() const { return decals; }
     const FlatList& Billboards() const { return billboards; }
     const DrawList& Canvases() const { return canvasList; }
@@ -164,10 +181,9 @@ private:
     std::vector<QueuedCanvas> canvases;
     DrawList canvasList;
 
-    // Scratch space for sorting, kept between frames. A decal's order holds its height in steps above its
+    // Scratch space for sorting, kept between frames. A decal's key holds its height in steps above its
     // index, so that one comparison orders two.
-    FlatList unsortedDecals;
-    std::vector<std::uint64_t> decalOrder;
+    std::vector<std::uint64_t> decalKeys;
 };
 
 /// The most that a transform stretches anything.

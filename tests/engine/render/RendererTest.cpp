@@ -95,6 +95,19 @@ children:
     EXPECT_THAT(At({5, 5}), LooksLike(kBlack));
 }
 
+TEST_F(RendererTest, LevelShapesAreDrawnLowestFirstWhateverOrderTheyCameIn) {
+    Build(R"(
+children:
+  - {position: [0, 10, 0], rotation: [90, 0, 0], Camera: {}}
+  - MeshRenderer: {Shapes: [[Disc, [0, 0.2, 0], 2, "#ff0000"], [Disc, 0, 6, "#00ff00"], [Disc, [0, 0.1, 0], 4, "#0000ff"]]}
+)");
+    Render();
+    const Vec2 middle = Screen::Size() / 2.f;
+    EXPECT_THAT(At(middle), LooksLike(kRed));
+    EXPECT_THAT(At(middle + Vec2(0, 120)), LooksLike(kBlue));
+    EXPECT_THAT(At(middle + Vec2(0, 200)), LooksLike(kGreen));
+}
+
 TEST_F(RendererTest, EachFrameDrawsWhatWasQueuedForItWhileItsBuffersAreReused) {
     const Ref<GameObject> world = Build(R"(
 children:

@@ -1,7 +1,6 @@
 #include "engine/render/gl/Objects.h"
 
 #include <bit>
-#include <cstring>
 #include <utility>
 
 #include "core/Error.h"
@@ -53,7 +52,7 @@ Buffer::~Buffer() {
     }
 }
 
-void Buffer::Fill(const void* bytes, size_t size, GLenum usage) {
+void* Buffer::Map(size_t size, GLenum usage) {
     if (std::exchange(lastFilledIn, frameCount) != frameCount) {
         ringAt = (ringAt + 1) % kFramesInFlight;
         usedCount = 0;
@@ -68,14 +67,13 @@ void Buffer::Fill(const void* bytes, size_t size, GLenum usage) {
         store.Capacity = std::bit_ceil(size);
         glBufferData(target, static_cast<GLsizeiptr>(store.Capacity), nullptr, usage);
     }
-    if (size == 0) return;
+    if (size == 0) return nullptr;
     // No draw reads this store any more, so the write need wait for none.
     void* place =
         glMapBufferRange(target, 0, static_cast<GLsizeiptr>(size),
                          GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
     if (!place) throw Error("The graphics driver cannot give {} bytes to write", size);
-    std::memcpy(place, bytes, size);
-    glUnmapBuffer(target);
+    return place;
 }
 
 FrameFences::~FrameFences() {

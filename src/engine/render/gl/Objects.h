@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -54,7 +55,17 @@ public:
     /// Binds storage that holds the items.
     template <class T>
     void Fill(std::span<const T> items, GLenum usage = GL_STREAM_DRAW) {
-        Fill(items.data(), items.size_bytes(), usage);
+        Fill<T>(
+            items.size(),
+            [&](std::span<T> into) { std::memcpy(into.data(), items.data(), items.size_bytes()); }, usage);
+    }
+    /// Binds storage for so many items, which `write` writes straight into it (it must not read them).
+    template <class T, class Write>
+    void Fill(size_t count, const Write& write, GLenum usage = GL_STREAM_DRAW) {
+        void* place = Map(count * sizeof(T), usage);
+        if (!place) return;
+        write(std::span(static_cast<T*>(place), count));
+        glUnmapBuffer(target);
     }
 
     /// Each frame begins with this (FrameFences does it), so that the stores that the oldest frame filled are
@@ -67,7 +78,8 @@ private:
         size_t Capacity = 0;
     };
 
-    void Fill(const void* bytes, size_t size, GLenum usage);
+    /// Binds the next store, with room for so many bytes, and gives where to write them; none for 0.
+    void* Map(size_t size, GLenum usage);
 
     GLenum target;
     GLuint name = 0;
@@ -117,6 +129,13 @@ public:
     void Fill(Buffer& buffer, std::span<const T> items, GLenum usage = GL_STREAM_DRAW) {
         Bind();
         buffer.Fill(items, usage);
+        PointAt(buffer);
+    }
+    /// The same, with so many items that `write` writes.
+    template <class T, class Write>
+    void Fill(Buffer& buffer, size_t count, const Write& write) {
+        Bind();
+        buffer.Fill<T>(count, write);
         PointAt(buffer);
     }
 

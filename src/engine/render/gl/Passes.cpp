@@ -123,14 +123,15 @@ int FlatPass::Draw(const WorldQueue::FlatList& flats, AtlasTextures& atlas) {
     const size_t count = flats.Shapes.size();
     if (count == 0) return 0;
     program.Use();
-    geometry.Fill(geometry.Vertices, std::span(flats.Shapes));
+    geometry.Fill<WorldQueue::Flat>(geometry.Vertices, count,
+                                    [&](std::span<WorldQueue::Flat> into) { flats.CopyInOrder(into); });
     IndexQuads(count);
 
     int callCount = 0;
     for (size_t first = 0, end = 0; first < count; first = end, ++callCount) {
         std::optional<int> page;
-        for (; end < count && (!page || flats.Pages[end].value_or(*page) == *page); ++end) {
-            if (!page) page = flats.Pages[end];
+        for (; end < count && (!page || flats.Pages[flats.Drawn(end)].value_or(*page) == *page); ++end) {
+            if (!page) page = flats.Pages[flats.Drawn(end)];
         }
         atlas.Bind(page.value_or(0));
         DrawTriangles(first * kIndicesPerQuad, (end - first) * kIndicesPerQuad);
