@@ -233,7 +233,7 @@ void GameObject::SetLocalScale(Vec3 scale) {
 }
 
 void GameObject::MarkMoved() {
-    isMoved = true;
+    placedAt = 0;
     ++placementClock;
 }
 
@@ -256,7 +256,8 @@ void GameObject::SetRotation(Quat rotation) {
 const Mat4& GameObject::LocalToWorld() const {
     if (checkedAt == placementClock) return localToWorld;
     if (parent) parent->LocalToWorld();
-    if (isMoved || (parent && parent->placedAt != parentPlacedAt)) Place();
+    // Within one time of the clock a parent is placed before its children, and only once.
+    if (placedAt == 0 || (parent && parent->placedAt > placedAt)) Place();
     checkedAt = placementClock;
     return localToWorld;
 }
@@ -267,8 +268,6 @@ void GameObject::Place() const {
     local[3] = Vec4(localPosition, 1);
     localToWorld = parent ? parent->localToWorld * local : local;
     placedAt = placementClock;
-    if (parent) parentPlacedAt = parent->placedAt;
-    isMoved = false;
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {

@@ -185,23 +185,20 @@ private:
     /// Works the world placement out from the parent's, which is up to date.
     void Place() const;
 
-    // What working out a world placement reads lies together, in as few cache lines as it can: a crowd's
+    std::string name;
+    // What working out a world placement reads fills one cache line, and the placement the next: a crowd's
     // frame asks for tens of thousands, of objects that were out of the caches since the last frame.
-    GameObject* parent = nullptr;
-    /// The placement clock's time when the world placement was last found up to date, when it was last worked
-    /// out, and the parent's at that time. Between two moves of anything each placement is checked once;
-    /// after a move the checks go up only as far as an object checked since, and a move costs nothing below
-    /// the moved object until one of its placements is asked for.
+    alignas(64) GameObject* parent = nullptr;
+    /// The placement clock's time when the world placement was last found up to date, and when it was last
+    /// worked out: none since its own placement changed. Between two moves of anything each placement is
+    /// checked once; after a move the checks go up only as far as an object checked since, and a move costs
+    /// nothing below the moved object until one of its placements is asked for.
     mutable std::uint64_t checkedAt = 0;
     mutable std::uint64_t placedAt = 0;
-    mutable std::uint64_t parentPlacedAt = 0;
     Vec3 localPosition{0};
     Quat localRotation;
     Vec3 localScale{1};
-    /// Its own placement changed since its world placement was worked out.
-    mutable bool isMoved = true;
-    alignas(64) mutable Mat4 localToWorld;
-    std::string name;
+    mutable Mat4 localToWorld;
     SiblingList children;
     /// Where it was put into its parent's children, or into the roots. Gaps that close in front of it bring
     /// it nearer the front since, and only a move of a sibling puts it further back.
