@@ -9,6 +9,9 @@
 namespace vm {
 namespace {
 
+/// Moves on with every change of any object's own placement, or of its parent. Objects are the main thread's.
+std::uint64_t placementClock = 1;
+
 /// Dividing by a scale of zero leaves the axis as it is.
 Vec3 DivideScale(Vec3 vector, Vec3 scale) {
     for (int axis = 0; axis < 3; ++axis) {
@@ -230,9 +233,8 @@ void GameObject::SetLocalScale(Vec3 scale) {
 }
 
 void GameObject::MarkMoved() {
-    // Everything under a moved object is marked already.
-    if (std::exchange(isMoved, true)) return;
-    for (const Ptr<GameObject>& child : children.Items()) child->MarkMoved();
+    placedAt = 0;
+    ++placementClock;
 }
 
 Quat GameObject::Rotation() const {
@@ -252,13 +254,20 @@ void GameObject::SetRotation(Quat rotation) {
 }
 
 const Mat4& GameObject::LocalToWorld() const {
-    if (!isMoved) return localToWorld;
+    if (checkedAt == placementClock) return localToWorld;
+    if (parent) parent->LocalToWorld();
+    // Within one time of the clock a parent is placed before its children, and only once.
+    if (placedAt == 0 || (parent && parent->placedAt > placedAt)) Place();
+    checkedAt = placementClock;
+    return localToWorld;
+}
+
+void GameObject::Place() const {
     Mat4 local = glm::mat4_cast(localRotation);
     for (int axis = 0; axis < 3; ++axis) local[axis] *= localScale[axis];
     local[3] = Vec4(localPosition, 1);
-    localToWorld = parent ? parent->LocalToWorld() * local : local;
-    isMoved = false;
-    return localToWorld;
+    localToWorld = parent ? parent->localToWorld * local : local;
+    placedAt = placementClock;
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {

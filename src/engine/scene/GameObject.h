@@ -4,6 +4,7 @@
 // - A template is an object that is not on the stage: it can be searched and copied, and runs no hooks.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -181,19 +182,28 @@ private:
     void SpreadActivity(bool isActiveAbove, std::vector<Ptr<Component>>& affected);
     void NotifyChildrenChanged();
     void MarkMoved();
+    /// Works the world placement out from the parent's, which is up to date.
+    void Place() const;
 
     std::string name;
-    GameObject* parent = nullptr;
+    // What working out a world placement reads fills one cache line, and the placement the next: a crowd's
+    // frame asks for tens of thousands, of objects that were out of the caches since the last frame.
+    alignas(64) GameObject* parent = nullptr;
+    /// The placement clock's time when the world placement was last found up to date, and when it was last
+    /// worked out: none since its own placement changed. Between two moves of anything each placement is
+    /// checked once; after a move the checks go up only as far as an object checked since, and a move costs
+    /// nothing below the moved object until one of its placements is asked for.
+    mutable std::uint64_t checkedAt = 0;
+    mutable std::uint64_t placedAt = 0;
+    Vec3 localPosition{0};
+    Quat localRotation;
+    Vec3 localScale{1};
+    mutable Mat4 localToWorld;
     SiblingList children;
     /// Where it was put into its parent's children, or into the roots. Gaps that close in front of it bring
     /// it nearer the front since, and only a move of a sibling puts it further back.
     std::size_t addedAt = 0;
     std::vector<Ptr<Component>> components;
-    Vec3 localPosition{0};
-    Quat localRotation;
-    Vec3 localScale{1};
-    mutable Mat4 localToWorld;
-    mutable bool isMoved = true;
     bool isActiveSelf = true;
     bool isActiveInHierarchy = false;
     bool isOnStage = false;

@@ -163,6 +163,43 @@ TEST_F(SceneTest, AnotherParentKeepsTheWorldOrTheLocalPlacement) {
     EXPECT_LT(glm::distance(local->Position(), Vec3(3, 5, 0)), 1e-5f);
 }
 
+TEST_F(SceneTest, EveryPlacementFollowsTheMovesAboveItWhicheverIsAskedFirst) {
+    // Two roots with two children each, and two grandchildren under each child; they move, change parents
+    // and are asked for in a muddled order. Moves by whole numbers only, so the world positions are sums.
+    std::vector<Ref<GameObject>> objects;
+    for (int root = 0; root < 2; ++root) {
+        objects.push_back(GameObject::Create("Root"));
+        for (int child = 0; child < 2; ++child) {
+            const Ref<GameObject> middle = GameObject::Create("Child", objects[root * 7]);
+            objects.push_back(middle);
+            for (int grandchild = 0; grandchild < 2; ++grandchild)
+                objects.push_back(GameObject::Create("Grandchild", middle));
+        }
+    }
+    const auto expected = [](const Ref<GameObject>& object) {
+        Vec3 sum = object->LocalPosition();
+        for (Ref<GameObject> above = object->Parent(); above; above = above->Parent())
+            sum += above->LocalPosition();
+        return sum;
+    };
+    std::uint32_t dice = 7;
+    const auto roll = [&dice](int sides) {
+        return static_cast<int>((dice = dice * 1103515245 + 12345) >> 16) % sides;
+    };
+    for (int step = 0; step < 400; ++step) {
+        const Ref<GameObject>& object = objects[roll(objects.size())];
+        switch (roll(4)) {
+            case 0: object->SetLocalPosition(object->LocalPosition() + Vec3(roll(5), 1, 0)); break;
+            case 1: {
+                const Ref<GameObject>& other = objects[roll(objects.size())];
+                if (!other->IsUnder(object)) object->SetParent(other, Keep::Local);
+                break;
+            }
+            default: ASSERT_EQ(object->Position(), expected(object)) << "at step " << step;
+        }
+    }
+}
+
 TEST_F(SceneTest, SiblingsKeepTheirOrderAsOthersLeaveMoveAndComeBack) {
     const Ref<GameObject> parent = GameObject::Create("Parent");
     std::vector<Ref<GameObject>> made;
