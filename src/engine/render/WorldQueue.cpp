@@ -1,5 +1,9 @@
 #include "engine/render/WorldQueue.h"
 
+#include <limits>
+
+#include <glm/gtc/packing.hpp>
+
 #include "engine/render/Atlas.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderable.h"
@@ -23,12 +27,33 @@ constexpr float kLargestMediumPixels = 72;
 /// Pure light would bleach to white on a bright floor, so additive shapes also cover a part of what is
 /// behind.
 constexpr float kAdditiveCover = 0.55f;
-constexpr Rect kWholeShape{{-1, -1}, {1, 1}};
 
 float OutlineOf(Shape shape) {
     if (shape == Shape::Quad) return kSquare;
     return shape == Shape::Star ? kStar : kRound;
 }
+
+/// An outline as a corner holds it. Numbers beyond the steps' range are held at its ends, where they draw
+/// the same: a hole or softness below 0 is none, a hole of 16 hides the whole shape and an opening of 16 is
+/// a whole circle's. Only a softness above 16, which no shape needs, fades the edge as 16 does (and an
+/// opening below 0 has no meaning).
+glm::u16vec4 PackOutline(float kind, float hole, float softness, float halfOpening) {
+    constexpr float kLargest = std::numeric_limits<std::uint16_t>::max();
+    const Vec4 steps = Vec4(kind, hole, softness, halfOpening) / WorldQueue::FlatVertex::kOutlineStep + 0.5f;
+    return glm::u16vec4(glm::clamp(steps, 0.f, kLargest));
+}
+
+/// A place across a shape or in the atlas as a corner holds it.
+glm::i16vec2 PackUv(Vec2 uv) {
+    return glm::packSnorm<std::int16_t>(uv);
+}
+
+const glm::u16vec4 kPictureOutline = PackOutline(kPicture, 0, 0, 0);
+const glm::i16vec2 kWholeShapeLow = PackUv({-1, -1});
+const glm::i16vec2 kWholeShapeHigh = PackUv({1, 1});
+/// Where a ribbon's corners lie across it.
+const glm::i16vec2 kRibbonLeft = PackUv({-1, 0});
+const glm::i16vec2 kRibbonRight = PackUv({1, 0});
 
 /// With premultiplied colours, one that covers less than it shines adds light: all materials share one blend
 /// mode.
@@ -132,18 +157,19 @@ void WorldQueue::AddSolid(Shape shape, const SolidRows& placement, const Surface
 
 void WorldQueue::AddFlat(Shape shape, const ShapeDetail& detail, const FlatPlacement& placement,
                          const Surface& surface) {
-    const Vec4 outline(OutlineOf(shape), detail.Inner, detail.Softness, glm::radians(detail.Arc) / 2);
-    AddQuad(placement, kWholeShape, outline, surface, std::nullopt);
+    const glm::u16vec4 outline =
+        PackOutline(OutlineOf(shape), detail.Inner, detail.Softness, glm::radians(detail.Arc) / 2);
+    AddQuad(placement, kWholeShapeLow, kWholeShapeHigh, outline, surface, std::nullopt);
 }
 
 void WorldQueue::AddSprite(const Sprite& sprite, const FlatPlacement& placement, const Surface& surface) {
     const float side = 2 * std::max(glm::length(placement.Right), glm::length(placement.Up));
     const AtlasRegion region = Atlas::Shared().Find(sprite, side * pixelScale.At(placement.Center));
-    AddQuad(placement, region.Uv, {kPicture, 0, 0, 0}, surface, region.Page);
+    AddQuad(placement, PackUv(region.Uv.Min), PackUv(region.Uv.Max), kPictureOutline, surface, region.Page);
 }
 
-void WorldQueue::AddQuad(FlatPlacement placement, const Rect& uv, Vec4 shape, const Surface& surface,
-                         std::optional<int> page) {
+void WorldQueue::AddQuad(FlatPlacement placement, glm::i16vec2 low, glm::i16vec2 high, glm::u16vec4 shape,
+                         const Surface& surface, std::optional<int> page) {
     if (surface.Tint.a <= 0) return;
     const bool isDecal = IsLevel(placement);
     if (isDecal) {
@@ -153,14 +179,14 @@ void WorldQueue::AddQuad(FlatPlacement placement, const Rect& uv, Vec4 shape, co
     const std::uint32_t tint = PackForBlending(surface.Tint, surface.Material);
     const auto& [center, across, along] = placement;
     FlatVertex* corners = (isDecal ? decals : billboards).Add(page).Corners;
-    corners[0] = {center - across - along, uv.Min, shape, tint};
-    corners[1] = {center + across - along, {uv.Max.x, uv.Min.y}, shape, tint};
-    corners[2] = {center + across + along, uv.Max, shape, tint};
-    corners[3] = {center - across + along, {uv.Min.x, uv.Max.y}, shape, tint};
+    corners[0] = {center - across - along, low, shape, tint};
+    corners[1] = {center + across - along, {high.x, low.y}, shape, tint};
+    corners[2] = {center + across + along, high, shape, tint};
+    corners[3] = {center - across + along, {low.x, high.y}, shape, tint};
 }
 
 void WorldQueue::AddRibbon(std::span<const RibbonPoint> points, float softness, Material material) {
-    const Vec4 shape(kSquare, 0, softness, kPi);
+    const glm::u16vec4 shape = PackOutline(kSquare, 0, softness, kPi);
     FlatVertex lastLeft;
     FlatVertex lastRight;
     for (size_t index = 0; index < points.size(); ++index) {
@@ -171,8 +197,8 @@ void WorldQueue::AddRibbon(std::span<const RibbonPoint> points, float softness, 
         const Vec3 center = point.Position + toEye * (point.Width / 2);
         const Vec3 side = Normalized(glm::cross(way, toEye)) * (point.Width / 2);
         const std::uint32_t tint = PackForBlending(point.Tint, material);
-        const FlatVertex nextLeft{center - side, {-1, 0}, shape, tint};
-        const FlatVertex nextRight{center + side, {1, 0}, shape, tint};
+        const FlatVertex nextLeft{center - side, kRibbonLeft, shape, tint};
+        const FlatVertex nextRight{center + side, kRibbonRight, shape, tint};
         if (index > 0 && Sees(center, glm::length(way) + point.Width)) {
             FlatVertex* corners = billboards.Add(std::nullopt).Corners;
             corners[0] = lastLeft;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <span>
 
+#include <glm/gtc/type_precision.hpp>
+
 #include "core/Ref.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
@@ -70,14 +72,19 @@ public:
     };
     using InstancesByMesh = std::array<std::vector<Instance>, kSolidMeshCount>;
 
-    /// A corner of a flat shape, as the shader takes it.
+    /// A corner of a flat shape, as the shader takes it. A crowd's frame draws tens of thousands, so what
+    /// needs little precision is packed.
     struct FlatVertex {
         Vec3 Position;
-        /// From -1 to 1 across a shape, or a place in the atlas.
-        Vec2 Uv;
-        /// The kind of outline, the hole, the softness and half the opening in radians.
-        Vec4 Shape;
+        /// From -1 to 1 across a shape, or a place in the atlas, in 32767ths: a sixteenth of a texel of the
+        /// atlas's pages, and -1, 0 and 1 exactly.
+        glm::i16vec2 Uv;
+        /// The kind of outline, the hole, the softness and half the opening in radians, in steps of
+        /// kOutlineStep from 0 to 16: the kinds exact, the rest to within half a step.
+        glm::u16vec4 Shape;
         std::uint32_t Tint;
+
+        static constexpr float kOutlineStep = 1.f / 4096;
     };
 
     /// One flat shape.
@@ -152,8 +159,9 @@ private:
     };
 
     void LookThrough(const Camera& camera, Vec2 pixels);
-    void AddQuad(FlatPlacement placement, const Rect& uv, Vec4 shape, const Surface& surface,
-                 std::optional<int> page);
+    /// `low` and `high` are the packed places of its lower left and upper right corners.
+    void AddQuad(FlatPlacement placement, glm::i16vec2 low, glm::i16vec2 high, glm::u16vec4 shape,
+                 const Surface& surface, std::optional<int> page);
     void SortDecals();
     void DrawCanvases(const Camera& camera);
     MeshGrade GradeFor(const SolidRows& placement) const;

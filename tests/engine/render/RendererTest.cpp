@@ -108,6 +108,40 @@ children:
     EXPECT_THAT(At(middle + Vec2(0, 200)), LooksLike(kGreen));
 }
 
+TEST_F(RendererTest, FlatShapesKeepTheirHolesOpeningsAndPictures) {
+    const Ref<GameObject> world = Build(R"(
+children:
+  - {position: [0, 10, 0], rotation: [90, 0, 0], Camera: {}}
+  - MeshRenderer: {Shapes: [[Ring, [-2, 0, 0], 3, "#ff0000", {inner: 0.5}], [Sector, [2, 0, 0], 3, "#00ff00", {arc: 90}]]}
+  - {name: Picture, position: [0, 0, 3], SpriteRenderer: {Size: 2, Billboard: false}}
+)");
+    const Ptr<Sprite> halves =
+        Sprite::Import(R"(<svg viewBox="0 0 20 20"><rect width="20" height="10" fill="#f00"/>
+        <rect y="10" width="20" height="10" fill="#00f"/></svg>)")
+            .As<Sprite>();
+    world->Find("Picture")->GetComponent<SpriteRenderer>()->Sprite = halves;
+    Render();
+
+    // A unit is some 83 pixels: the ring lies 166 to the left, the sector as far to the right.
+    const Vec2 middle = Screen::Size() / 2.f;
+    const Vec2 ring = middle - Vec2(166, 0);
+    EXPECT_THAT(At(ring + Vec2(0, 50)), LooksLike(kBlack)) << "within the hole";
+    EXPECT_THAT(At(ring + Vec2(0, 75)), LooksLike(kRed)) << "beyond the hole";
+    EXPECT_THAT(At(ring + Vec2(135, 0)), LooksLike(kBlack)) << "beyond the ring";
+    const auto towards = [](float degrees) {
+        return Vec2(std::sin(glm::radians(degrees)), std::cos(glm::radians(degrees))) * 60.f;
+    };
+    const Vec2 sector = middle + Vec2(166, 0);
+    EXPECT_THAT(At(sector + towards(-40)), LooksLike(kGreen)) << "within the opening";
+    EXPECT_THAT(At(sector + towards(40)), LooksLike(kGreen)) << "within the opening";
+    EXPECT_THAT(At(sector + towards(50)), LooksLike(kBlack)) << "beside the opening";
+    EXPECT_THAT(At(sector + towards(180)), LooksLike(kBlack)) << "behind the opening";
+    const Vec2 picture = middle + Vec2(0, 249);
+    EXPECT_THAT(At(picture + Vec2(0, 40)), LooksLike(kRed));
+    EXPECT_THAT(At(picture - Vec2(0, 40)), LooksLike(kBlue));
+    EXPECT_THAT(At(picture + Vec2(90, 0)), LooksLike(kBlack)) << "the picture keeps its proportions";
+}
+
 TEST_F(RendererTest, EachFrameDrawsWhatWasQueuedForItWhileItsBuffersAreReused) {
     const Ref<GameObject> world = Build(R"(
 children:

@@ -28,6 +28,17 @@ void AttachShader(GLuint program, GLenum stage, const std::string& source) {
     throw Error("The graphics driver cannot compile an OpenGL ES 3.0 shader: {}", log);
 }
 
+/// The type of each number, and whether it stands for a fraction.
+std::pair<GLenum, GLboolean> FormatOf(Stored stored) {
+    switch (stored) {
+        case Stored::Steps: return {GL_UNSIGNED_SHORT, GL_FALSE};
+        case Stored::Fractions: return {GL_SHORT, GL_TRUE};
+        case Stored::Color: return {GL_UNSIGNED_BYTE, GL_TRUE};
+        case Stored::Floats: break;
+    }
+    return {GL_FLOAT, GL_FALSE};
+}
+
 }  // namespace
 
 Program::Program(const std::string& vertexSource, const std::string& fragmentSource)
@@ -119,9 +130,8 @@ void Geometry::PointAt(const Buffer& buffer) const {
         buffer.Bind();
         GLuint location = source.FirstLocation;
         for (const Attribute& attribute : source.Attributes) {
-            const bool isColor = attribute.FloatCount == 0;
-            glVertexAttribPointer(location++, isColor ? 4 : attribute.FloatCount,
-                                  isColor ? GL_UNSIGNED_BYTE : GL_FLOAT, isColor,
+            const auto [type, isNormalized] = FormatOf(attribute.As);
+            glVertexAttribPointer(location++, attribute.Count, type, isNormalized,
                                   static_cast<GLsizei>(source.Stride), BufferOffset(attribute.Offset));
         }
     }

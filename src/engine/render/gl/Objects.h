@@ -108,10 +108,22 @@ private:
     size_t ringAt = 0;
 };
 
-/// One input of a vertex shader: so many floats, or with a count of 0 a packed colour.
+/// How the numbers of an input of a vertex shader are stored; the shader reads each as a float.
+enum class Stored {
+    Floats,
+    /// Unsigned shorts, read as whole numbers.
+    Steps,
+    /// Signed shorts that stand for -1 to 1.
+    Fractions,
+    /// Bytes that stand for 0 to 1, as in a packed colour.
+    Color,
+};
+
+/// One input of a vertex shader: so many numbers, stored so.
 struct Attribute {
-    int FloatCount;
+    int Count;
     size_t Offset;
+    Stored As = Stored::Floats;
 };
 
 /// Vertices, their indices, and how a shader reads them.

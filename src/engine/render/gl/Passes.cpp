@@ -49,8 +49,8 @@ CanvasPass::CanvasPass()
                 {2, offsetof(CanvasVertex, Uv)},
                 {4, offsetof(CanvasVertex, Box)},
                 {4, offsetof(CanvasVertex, Shape)},
-                {0, offsetof(CanvasVertex, Fill)},
-                {0, offsetof(CanvasVertex, Outline)}},
+                {4, offsetof(CanvasVertex, Fill), Stored::Color},
+                {4, offsetof(CanvasVertex, Outline), Stored::Color}},
                sizeof(CanvasVertex)) {}
 
 int CanvasPass::Draw(const DrawList& list, AtlasTextures& atlas,
@@ -90,8 +90,8 @@ SolidPass::SolidPass()
                           {{4, offsetof(Instance, Rows[0])},
                            {4, offsetof(Instance, Rows[1])},
                            {4, offsetof(Instance, Rows[2])},
-                           {0, offsetof(Instance, Tint)},
-                           {0, offsetof(Instance, Flash)},
+                           {4, offsetof(Instance, Tint), Stored::Color},
+                           {4, offsetof(Instance, Flash), Stored::Color},
                            {2, offsetof(Instance, Finish)}},
                           sizeof(Instance));
 }
@@ -114,9 +114,9 @@ int SolidPass::Draw(const WorldQueue::InstancesByMesh& instances) {
 
 FlatPass::FlatPass()
     : geometry({{3, offsetof(FlatVertex, Position)},
-                {2, offsetof(FlatVertex, Uv)},
-                {4, offsetof(FlatVertex, Shape)},
-                {0, offsetof(FlatVertex, Tint)}},
+                {2, offsetof(FlatVertex, Uv), Stored::Fractions},
+                {4, offsetof(FlatVertex, Shape), Stored::Steps},
+                {4, offsetof(FlatVertex, Tint), Stored::Color}},
                sizeof(FlatVertex)) {}
 
 int FlatPass::Draw(const WorldQueue::FlatList& flats, AtlasTextures& atlas) {

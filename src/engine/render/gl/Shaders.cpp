@@ -168,8 +168,10 @@ void main() {
     gl_Position = viewProjection * vec4(aPosition, 1.0);
     uvAndFogOffset = vec4(aUv, fogOffsetOf(aPosition));
     tint = aTint;
-    shape = aShape.xyz;
-    opening = aShape.w < 3.14 ? vec3(cos(aShape.w), -sin(aShape.w), 0.0) : vec3(0.0, 0.0, -9.0);
+    // It comes in 4096ths, the steps of WorldQueue::FlatVertex.
+    vec4 outline = aShape / 4096.0;
+    shape = outline.xyz;
+    opening = outline.w < 3.14 ? vec3(cos(outline.w), -sin(outline.w), 0.0) : vec3(0.0, 0.0, -9.0);
 }
 )";
 
