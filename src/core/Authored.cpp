@@ -78,11 +78,13 @@ void Read(Color& field, const Value& authored, Reader& reader) {
 }
 
 void Read(AnimationCurve& field, const Value& authored, Reader& reader) {
-    Read(field.Keys, authored, reader);
+    std::vector<Vec2> keys;
+    Read(keys, authored, reader);
     const auto isNotBefore = [](Vec2 key, Vec2 next) { return key.x >= next.x; };
-    if (std::ranges::adjacent_find(field.Keys, isNotBefore) != field.Keys.end()) {
+    if (std::ranges::adjacent_find(keys, isNotBefore) != keys.end()) {
         throw Error("expected keys in rising order of time");
     }
+    field = AnimationCurve(std::move(keys));
 }
 
 }  // namespace vm::Authored

@@ -29,19 +29,24 @@ std::optional<Color> Color::FromHex(std::string_view text) {
     return Color{channel(24), channel(16), channel(8), channel(0)};
 }
 
-float AnimationCurve::Evaluate(float time) const {
-    if (Keys.empty()) return 0;
-    if (!(time > Keys.front().x)) return Keys.front().y;
-    if (time >= Keys.back().x) return Keys.back().y;
-    std::size_t next = 1;
-    while (Keys[next].x <= time) ++next;
+AnimationCurve::AnimationCurve(std::vector<Vec2> keys) {
+    if (!keys.empty()) this->keys = std::make_shared<const std::vector<Vec2>>(std::move(keys));
+}
 
-    const Vec2 from = Keys[next - 1];
-    const Vec2 to = Keys[next];
+float AnimationCurve::Evaluate(float time) const {
+    if (IsEmpty()) return 0;
+    const std::vector<Vec2>& at = *keys;
+    if (!(time > at.front().x)) return at.front().y;
+    if (time >= at.back().x) return at.back().y;
+    std::size_t next = 1;
+    while (at[next].x <= time) ++next;
+
+    const Vec2 from = at[next - 1];
+    const Vec2 to = at[next];
     const float span = to.x - from.x;
     const float t = (time - from.x) / span;
-    const float leave = SlopeAt(Keys, next - 1) * span;
-    const float arrive = SlopeAt(Keys, next) * span;
+    const float leave = SlopeAt(at, next - 1) * span;
+    const float arrive = SlopeAt(at, next) * span;
     return from.y + (to.y - from.y) * t * t * (3 - 2 * t) + t * (1 - t) * (leave * (1 - t) - arrive * t);
 }
 

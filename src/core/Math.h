@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -38,12 +39,22 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kBlack{0, 0, 0, 1};
 constexpr Color kClear{0, 0, 0, 0};
 
-/// A value over time, smooth through its keys and flat beyond them. Authored as [[time, value], ...].
-struct AnimationCurve {
-    std::vector<Vec2> Keys;
+/// A value over time, smooth through its keys and flat beyond them. Authored as [[time, value], ...]. Copies
+/// share their keys, which never change once read: a crowd's thousand copies of one effect then read the same
+/// few lines.
+class AnimationCurve {
+public:
+    AnimationCurve() = default;
+    /// In rising order of time.
+    explicit AnimationCurve(std::vector<Vec2> keys);
 
+    bool IsEmpty() const { return !keys; }
     /// 0 without keys.
     float Evaluate(float time) const;
+
+private:
+    /// None rather than empty.
+    std::shared_ptr<const std::vector<Vec2>> keys;
 };
 
 inline float Clamp01(float value) {

@@ -26,9 +26,10 @@ public:
 private:
     enum class Property : std::uint8_t { Position, Rotation, Scale, Active, Field };
 
-    /// One property of one bone. What a steady pose reads and writes comes first, so that it lies in as few
-    /// lines of memory as it can.
-    struct Channel {
+    /// One property of one bone. What a steady pose reads and writes fills the first line of memory, and what
+    /// only fades and fields need lies in the second: a crowd poses thousands of channels a frame, and a
+    /// channel that straddled two lines would cost two waits on memory.
+    struct alignas(64) Channel {
         Ref<Object> Target;
         Property Kind;
         /// In a clip's terms, what was written.

@@ -77,7 +77,7 @@ void TrailRenderer::Submit(WorldQueue& queue) const {
     band.clear();
     const auto add = [&](Vec3 position, double age) {
         const float faded = InverseLerp(0, Lifetime, static_cast<float>(age));
-        const float shape = WidthOverLife.Keys.empty() ? 1 : std::max(WidthOverLife.Evaluate(faded), 0.f);
+        const float shape = WidthOverLife.IsEmpty() ? 1 : std::max(WidthOverLife.Evaluate(faded), 0.f);
         band.push_back({position, Lerp(Width, EndWidth, faded) * shape, Colors.Evaluate(faded) * tint});
     };
 

@@ -59,16 +59,24 @@ void ShaderValues::Read(const Value& authored, Reader& reader) {
     }
 }
 
+Gradient::Gradient(std::vector<Color> stops) {
+    if (!stops.empty()) this->stops = std::make_shared<const std::vector<Color>>(std::move(stops));
+}
+
 Color Gradient::Evaluate(float position) const {
-    if (Stops.size() < 2) return Stops.empty() ? kWhite : Stops.front();
-    const float scaled = (position > 0 ? std::min(position, 1.f) : 0) * static_cast<float>(Stops.size() - 1);
-    const size_t before = std::min(static_cast<size_t>(scaled), Stops.size() - 2);
-    return Lerp(Stops[before], Stops[before + 1], scaled - static_cast<float>(before));
+    if (!stops) return kWhite;
+    const std::vector<Color>& colors = *stops;
+    if (colors.size() == 1) return colors.front();
+    const float scaled = (position > 0 ? std::min(position, 1.f) : 0) * static_cast<float>(colors.size() - 1);
+    const size_t before = std::min(static_cast<size_t>(scaled), colors.size() - 2);
+    return Lerp(colors[before], colors[before + 1], scaled - static_cast<float>(before));
 }
 
 void Gradient::Read(const Value& authored, Reader& reader) {
     const bool isOneColor = !authored.IsList() || authored[0].IsNumber();
-    Authored::Read(Stops, isOneColor ? Value(List{authored}) : authored, reader);
+    std::vector<Color> read;
+    Authored::Read(read, isOneColor ? Value(List{authored}) : authored, reader);
+    *this = Gradient(std::move(read));
 }
 
 }  // namespace vm

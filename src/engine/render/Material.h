@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "core/Math.h"
@@ -60,13 +61,20 @@ private:
     Common common;
 };
 
-/// Evenly spaced colours from 0 to 1. Authored as one colour or a list of them.
-struct Gradient {
-    std::vector<Color> Stops;
+/// Evenly spaced colours from 0 to 1. Authored as one colour or a list of them. Copies share their colours,
+/// which never change once read: a crowd's thousand copies of one effect then read the same few lines.
+class Gradient {
+public:
+    Gradient() = default;
+    explicit Gradient(std::vector<Color> stops);
 
     /// White without stops.
     Color Evaluate(float position) const;
     void Read(const Value& authored, Reader& reader);
+
+private:
+    /// None rather than empty.
+    std::shared_ptr<const std::vector<Color>> stops;
 };
 
 }  // namespace vm

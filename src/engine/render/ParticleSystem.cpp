@@ -220,7 +220,7 @@ ParticleSystem::Pose ParticleSystem::PoseOf(const Particle& particle) const {
     const float fall = hasDrag ? (age - travel) / Drag : age * age / 2;
     return {particle.Origin + particle.Velocity * travel - kUp * (Gravity * fall),
             particle.Velocity * speedLeft - kUp * (Gravity * travel),
-            particle.Size * (SizeOverLife.Keys.empty() ? 1 : std::max(SizeOverLife.Evaluate(life), 0.f)),
+            particle.Size * (SizeOverLife.IsEmpty() ? 1 : std::max(SizeOverLife.Evaluate(life), 0.f)),
             particle.Angle + particle.Spin * age, particle.Tint * Colors.Evaluate(life)};
 }
 
