@@ -14,8 +14,10 @@ namespace vm {
 namespace {
 
 ProcessState<std::vector<Ref<Canvas>>> canvases;
-/// How many nodes the screen canvases showed last, to make room for as many at once.
+/// How many nodes the screen canvases showed last, and a canvas in the world, to make room for as many at
+/// once.
 ProcessState<size_t> screenNodeCount;
+ProcessState<size_t> worldNodeCount;
 
 template <class T>
 bool IsOn(const Ref<T>& component) {
@@ -47,6 +49,19 @@ std::vector<const GameObject*> PathDown(const GameObject& top, const GameObject&
     if (!fromTop) path.pop_back();
     std::ranges::reverse(path);
     return path;
+}
+
+/// The object's active children with their depths, the far ones from the camera first. Each child's depth is
+/// found once, before they are sorted by it.
+std::vector<std::pair<float, const GameObject*>> FarthestFirst(const GameObject& object,
+                                                               const Camera& camera) {
+    const Vec3 forward = camera.GetObject()->Forward();
+    std::vector<std::pair<float, const GameObject*>> children;
+    for (const Ptr<GameObject>& child : object.ChildList()) {
+        if (child->IsActiveSelf()) children.emplace_back(glm::dot(child->Position(), forward), child.Get());
+    }
+    std::ranges::stable_sort(children, std::greater(), &std::pair<float, const GameObject*>::first);
+    return children;
 }
 
 /// Puts the nodes in drawing order, keeping the tree's order among equals. A screen has only a few sorting
@@ -111,24 +126,17 @@ std::vector<UiNode> UiTree::WorldNodes(Canvas& canvas, const Camera& camera) {
     UiNode root;
     root.Rectangle = &canvas.GetRectTransform();
     std::vector<UiNode> nodes;
+    nodes.reserve(*worldNodeCount);
     const Quat cameraTurn = camera.GetObject()->Rotation();
     const auto add = [&](const GameObject& piece) {
         Collect(piece, Billboard(piece, cameraTurn, canvas.WorldUnitsPerUnit), root, nodes);
     };
     if (!root.Rectangle->GetRect().IsEmpty()) {
         add(*canvas.GetObject());
-        return nodes;
+    } else if (Inherit(root)) {
+        for (const auto& [depth, child] : FarthestFirst(*canvas.GetObject(), camera)) add(*child);
     }
-    if (!Inherit(root)) return nodes;
-
-    // Each child's depth is found once, before they are sorted by it.
-    const Vec3 forward = camera.GetObject()->Forward();
-    std::vector<std::pair<float, const GameObject*>> children;
-    for (const Ptr<GameObject>& child : canvas.GetObject()->ChildList()) {
-        if (child->IsActiveSelf()) children.emplace_back(glm::dot(child->Position(), forward), child.Get());
-    }
-    std::ranges::stable_sort(children, std::greater(), &std::pair<float, const GameObject*>::first);
-    for (const auto& [depth, child] : children) add(*child);
+    *worldNodeCount = nodes.size();
     return nodes;
 }
 
