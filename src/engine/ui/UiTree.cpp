@@ -42,13 +42,13 @@ Mat4 Billboard(const GameObject& object, const Quat& cameraTurn, float scale) {
     return glm::translate(facing, -object.Position());
 }
 
-/// The objects from `top`, or from its child that holds the object, down to the object.
-std::vector<const GameObject*> PathDown(const GameObject& top, const GameObject& object, bool fromTop) {
-    std::vector<const GameObject*> path{&object};
+/// Fills the path with the objects from `top`, or from its child that holds the object, down to the object.
+void PathDown(const GameObject& top, const GameObject& object, bool fromTop,
+              std::vector<const GameObject*>& path) {
+    path.assign(1, &object);
     for (const GameObject* each = &object; each != &top; path.push_back(each)) each = each->Parent().Get();
     if (!fromTop) path.pop_back();
     std::ranges::reverse(path);
-    return path;
 }
 
 /// The object's active children with their depths, the far ones from the camera first. Each child's depth is
@@ -151,9 +151,12 @@ std::vector<UiNode> UiTree::WorldNodesOf(Canvas& canvas, const Camera& camera,
     const Quat cameraTurn = camera.GetObject()->Rotation();
     const Vec3 forward = camera.GetObject()->Forward();
     std::vector<std::pair<float, UiNode>> found;
+    found.reserve(rectangles.size());
+    std::vector<const GameObject*> path;
     for (const Ref<RectTransform>& rectangle : rectangles) {
-        const std::vector<const GameObject*> path =
-            PathDown(*canvas.GetObject(), *rectangle->GetObject(), isWhole);
+        PathDown(*canvas.GetObject(), *rectangle->GetObject(), isWhole, path);
+        // Whose children turn each on their own, the canvas is no node itself.
+        if (path.empty()) continue;
         const GameObject& piece = *path.front();
         const Mat4 base = Billboard(piece, cameraTurn, canvas.WorldUnitsPerUnit);
         UiNode node = root;

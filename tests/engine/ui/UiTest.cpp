@@ -439,6 +439,8 @@ TEST_F(UiTest, TheWorldNodesOfSomeObjectsAreTheirsFromTheWholeWalkInItsOrder) {
     std::vector<Ref<RectTransform>> rectangles = world->GetComponentsInChildren<RectTransform>();
     std::erase_if(rectangles,
                   [](const Ref<RectTransform>& each) { return each->GetObject()->Name() != "Name"; });
+    // The canvas itself is no node when its children face the camera each on their own.
+    rectangles.insert(rectangles.begin(), world->GetComponent<RectTransform>());
     const std::vector<UiNode> named = UiTree::WorldNodesOf(canvas, camera, rectangles);
     ASSERT_EQ(named.size(), 4u) << "the one out of the list's sight is left out";
     ASSERT_EQ(named.size(), expected.size());
