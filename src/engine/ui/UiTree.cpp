@@ -14,10 +14,8 @@ namespace vm {
 namespace {
 
 ProcessState<std::vector<Ref<Canvas>>> canvases;
-/// How many nodes the screen canvases showed last, and a canvas in the world, to make room for as many at
-/// once.
+/// How many nodes the screen canvases showed last, to make room for as many at once.
 ProcessState<size_t> screenNodeCount;
-ProcessState<size_t> worldNodeCount;
 
 template <class T>
 bool IsOn(const Ref<T>& component) {
@@ -57,6 +55,7 @@ std::vector<std::pair<float, const GameObject*>> FarthestFirst(const GameObject&
                                                                const Camera& camera) {
     const Vec3 forward = camera.GetObject()->Forward();
     std::vector<std::pair<float, const GameObject*>> children;
+    children.reserve(object.ChildList().size());
     for (const Ptr<GameObject>& child : object.ChildList()) {
         if (child->IsActiveSelf()) children.emplace_back(glm::dot(child->Position(), forward), child.Get());
     }
@@ -126,7 +125,7 @@ std::vector<UiNode> UiTree::WorldNodes(Canvas& canvas, const Camera& camera) {
     UiNode root;
     root.Rectangle = &canvas.GetRectTransform();
     std::vector<UiNode> nodes;
-    nodes.reserve(*worldNodeCount);
+    nodes.reserve(canvas.worldNodeCount);
     const Quat cameraTurn = camera.GetObject()->Rotation();
     const auto add = [&](const GameObject& piece) {
         Collect(piece, Billboard(piece, cameraTurn, canvas.WorldUnitsPerUnit), root, nodes);
@@ -136,7 +135,7 @@ std::vector<UiNode> UiTree::WorldNodes(Canvas& canvas, const Camera& camera) {
     } else if (Inherit(root)) {
         for (const auto& [depth, child] : FarthestFirst(*canvas.GetObject(), camera)) add(*child);
     }
-    *worldNodeCount = nodes.size();
+    canvas.worldNodeCount = nodes.size();
     return nodes;
 }
 
