@@ -129,12 +129,11 @@ void KeepApart::LateUpdate() {
     const Ref<Canvas> canvas = GetComponent<Canvas>();
     const Ref<Camera> camera = Camera::Main();
     if (!canvas || !canvas->InWorld || !camera) return;
-    for (const Ref<RectTransform>& each : GetObject()->GetComponentsInChildren<RectTransform>()) {
-        if (each->GetObject()->Name() == Name) each->SetOffset(Vec2(0));
-    }
+    std::vector<Ref<RectTransform>> named = GetObject()->GetComponentsInChildren<RectTransform>();
+    std::erase_if(named, [&](const Ref<RectTransform>& each) { return each->GetObject()->Name() != Name; });
+    for (const Ref<RectTransform>& each : named) each->SetOffset(Vec2(0));
     std::vector<Apart> placed;
-    for (const UiNode& node : UiTree::WorldNodes(*canvas, *camera)) {
-        if (node.GetObject()->Name() != Name) continue;
+    for (const UiNode& node : UiTree::WorldNodesOf(*canvas, *camera, named)) {
         if (const std::optional<Apart> apart = PlaceOnScreen(node, *camera)) placed.push_back(*apart);
     }
     std::ranges::sort(placed, {}, [](const Apart& each) { return each.OnScreen.Min.y; });

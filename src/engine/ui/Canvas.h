@@ -33,6 +33,8 @@ private:
     void FitToScreen();
 
     int lift = 0;
+    /// How many nodes it showed last in the world, to make room for as many at once.
+    std::size_t worldNodeCount = 0;
 };
 
 /// Fades, and switches input for, everything at and below its object.

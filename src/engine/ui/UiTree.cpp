@@ -32,12 +32,35 @@ Rect BledArea(const UiNode& node) {
     return {node.Area.Min - band, node.Area.Max + band};
 }
 
-/// Turns and scales what is under the object, around its position, to face the camera.
-Mat4 Billboard(const GameObject& object, const Camera& camera, float scale) {
-    const Quat turn = camera.GetObject()->Rotation() * glm::inverse(object.Rotation());
+/// Turns and scales what is under the object, around its position, to face a camera of that rotation.
+Mat4 Billboard(const GameObject& object, const Quat& cameraTurn, float scale) {
+    const Quat turn = cameraTurn * glm::inverse(object.Rotation());
     const Mat4 facing =
         glm::scale(glm::translate(Mat4(1), object.Position()) * glm::mat4_cast(turn), Vec3(scale));
     return glm::translate(facing, -object.Position());
+}
+
+/// Fills the path with the objects from `top`, or from its child that holds the object, down to the object.
+void PathDown(const GameObject& top, const GameObject& object, bool fromTop,
+              std::vector<const GameObject*>& path) {
+    path.assign(1, &object);
+    for (const GameObject* each = &object; each != &top; path.push_back(each)) each = each->Parent().Get();
+    if (!fromTop) path.pop_back();
+    std::ranges::reverse(path);
+}
+
+/// The object's active children with their depths, the far ones from the camera first. Each child's depth is
+/// found once, before they are sorted by it.
+std::vector<std::pair<float, const GameObject*>> FarthestFirst(const GameObject& object,
+                                                               const Camera& camera) {
+    const Vec3 forward = camera.GetObject()->Forward();
+    std::vector<std::pair<float, const GameObject*>> children;
+    children.reserve(object.ChildList().size());
+    for (const Ptr<GameObject>& child : object.ChildList()) {
+        if (child->IsActiveSelf()) children.emplace_back(glm::dot(child->Position(), forward), child.Get());
+    }
+    std::ranges::stable_sort(children, std::greater(), &std::pair<float, const GameObject*>::first);
+    return children;
 }
 
 /// Puts the nodes in drawing order, keeping the tree's order among equals. A screen has only a few sorting
@@ -102,43 +125,81 @@ std::vector<UiNode> UiTree::WorldNodes(Canvas& canvas, const Camera& camera) {
     UiNode root;
     root.Rectangle = &canvas.GetRectTransform();
     std::vector<UiNode> nodes;
+    nodes.reserve(canvas.worldNodeCount);
+    const Quat cameraTurn = camera.GetObject()->Rotation();
     const auto add = [&](const GameObject& piece) {
-        Collect(piece, Billboard(piece, camera, canvas.WorldUnitsPerUnit), root, nodes);
+        Collect(piece, Billboard(piece, cameraTurn, canvas.WorldUnitsPerUnit), root, nodes);
     };
     if (!root.Rectangle->GetRect().IsEmpty()) {
         add(*canvas.GetObject());
-        return nodes;
+    } else if (Inherit(root)) {
+        for (const auto& [depth, child] : FarthestFirst(*canvas.GetObject(), camera)) add(*child);
     }
-    if (!Inherit(root)) return nodes;
+    canvas.worldNodeCount = nodes.size();
+    return nodes;
+}
 
-    // Each child's depth is found once, before they are sorted by it.
+std::vector<UiNode> UiTree::WorldNodesOf(Canvas& canvas, const Camera& camera,
+                                         const std::vector<Ref<RectTransform>>& rectangles) {
+    UiNode root;
+    root.Rectangle = &canvas.GetRectTransform();
+    // As in WorldNodes, the canvas turns as a whole, or else each of its children on its own.
+    const bool isWhole = !root.Rectangle->GetRect().IsEmpty();
+    if (!isWhole && !Inherit(root)) return {};
+
+    const Quat cameraTurn = camera.GetObject()->Rotation();
     const Vec3 forward = camera.GetObject()->Forward();
-    std::vector<std::pair<float, const GameObject*>> children;
-    for (const Ptr<GameObject>& child : canvas.GetObject()->ChildList()) {
-        if (child->IsActiveSelf()) children.emplace_back(glm::dot(child->Position(), forward), child.Get());
+    std::vector<std::pair<float, UiNode>> found;
+    found.reserve(rectangles.size());
+    std::vector<const GameObject*> path;
+    for (const Ref<RectTransform>& rectangle : rectangles) {
+        PathDown(*canvas.GetObject(), *rectangle->GetObject(), isWhole, path);
+        // Whose children turn each on their own, the canvas is no node itself.
+        if (path.empty()) continue;
+        const GameObject& piece = *path.front();
+        const Mat4 base = Billboard(piece, cameraTurn, canvas.WorldUnitsPerUnit);
+        UiNode node = root;
+        const bool isShown = std::ranges::all_of(path, [&](const GameObject* each) {
+            RectTransform* passed = RectTransform::On(*each);
+            if (!passed) return true;
+            if (!Enter(*each, *passed, base, node)) return false;
+            if (each != path.back()) PassDown(*passed, node);
+            return true;
+        });
+        if (isShown) found.emplace_back(isWhole ? 0 : glm::dot(piece.Position(), forward), node);
     }
-    std::ranges::stable_sort(children, std::greater(), &std::pair<float, const GameObject*>::first);
-    for (const auto& [depth, child] : children) add(*child);
+    std::ranges::stable_sort(found, std::greater(), &std::pair<float, UiNode>::first);
+    std::vector<UiNode> nodes;
+    for (const auto& [depth, node] : found) nodes.push_back(node);
     return nodes;
 }
 
 void UiTree::Collect(const GameObject& object, const Mat4& base, UiNode node, std::vector<UiNode>& nodes) {
     if (RectTransform* rectangle = RectTransform::On(object)) {
-        if (node.Viewer && !node.Viewer->Shows(*rectangle, node.Area)) return;
-        node.Viewer = node.Scroll && node.Scroll->Content.Get() == rectangle ? node.Scroll : nullptr;
-        node.Rectangle = rectangle;
-        if (!Inherit(node)) return;
-        node.Transform = base * object.LocalToWorld();
-        node.Area = rectangle->GetRect();
+        if (!Enter(object, *rectangle, base, node)) return;
         nodes.push_back(node);
-        if (IsOn(rectangle->GetParts().Mask)) {
-            node.Masked = node.Masked.Intersection(BoundsOf(node.Area, node.Transform));
-        }
-        node.Scroll = rectangle->MaskedScroll();
+        PassDown(*rectangle, node);
     }
     for (const Ptr<GameObject>& child : object.ChildList()) {
         if (child->IsActiveSelf()) Collect(*child, base, node, nodes);
     }
+}
+
+bool UiTree::Enter(const GameObject& object, RectTransform& rectangle, const Mat4& base, UiNode& node) {
+    if (node.Viewer && !node.Viewer->Shows(rectangle, node.Area)) return false;
+    node.Viewer = node.Scroll && node.Scroll->Content.Get() == &rectangle ? node.Scroll : nullptr;
+    node.Rectangle = &rectangle;
+    if (!Inherit(node)) return false;
+    node.Transform = base * object.LocalToWorld();
+    node.Area = rectangle.GetRect();
+    return true;
+}
+
+void UiTree::PassDown(RectTransform& rectangle, UiNode& node) {
+    if (IsOn(rectangle.GetParts().Mask)) {
+        node.Masked = node.Masked.Intersection(BoundsOf(node.Area, node.Transform));
+    }
+    node.Scroll = rectangle.MaskedScroll();
 }
 
 bool UiTree::Inherit(UiNode& node) {

@@ -40,6 +40,10 @@ public:
     static std::vector<UiNode> ScreenNodes();
     /// What is visible on a canvas in the world, turned to the camera, the far ones first.
     static std::vector<UiNode> WorldNodes(Canvas& canvas, const Camera& camera);
+    /// Those of WorldNodes that belong to these rectangles, in its order. They are found from the rectangles
+    /// up, so that the rest of a crowd's canvas is not walked.
+    static std::vector<UiNode> WorldNodesOf(Canvas& canvas, const Camera& camera,
+                                            const std::vector<Ref<RectTransform>>& rectangles);
     /// The active canvases that are under no other.
     static std::vector<Ref<Canvas>> Roots();
 
@@ -48,6 +52,10 @@ public:
 
 private:
     static void Collect(const GameObject& object, const Mat4& base, UiNode node, std::vector<UiNode>& nodes);
+    /// Takes an object into the node on the way down: false when it, and all below it, are not shown.
+    static bool Enter(const GameObject& object, RectTransform& rectangle, const Mat4& base, UiNode& node);
+    /// Gives the node what the object's own mask and scroll view mean for the objects below it.
+    static void PassDown(RectTransform& rectangle, UiNode& node);
     static bool Inherit(UiNode& node);
 };
 

@@ -412,6 +412,46 @@ TEST_F(UiTest, NamesInTheWorldKeepApartOnTheScreenAndTheLowestStays) {
     EXPECT_TRUE(standsAt("Tag", {0, 0, 0})) << "another name is left alone";
 }
 
+TEST_F(UiTest, TheWorldNodesOfSomeObjectsAreTheirsFromTheWholeWalkInItsOrder) {
+    Build("{Camera: {}, position: [0, 10, -10], rotation: [45, 0, 0]}");
+    // A list in a bar holds names in sight and out of it, below and beside another name.
+    const std::string items =
+        "[{RectTransform: {Size: [100, 30]}, children: [{name: Name, RectTransform: {}}]}, "
+        "{name: Name, RectTransform: {Size: [100, 30]}}, "
+        "{RectTransform: {Size: [100, 400]}}, {name: Name, RectTransform: {Size: [100, 30]}}]";
+    const Ref<GameObject> world = Build(
+        "{Canvas: {InWorld: true}, children: [{position: [1, 0, 0], RectTransform: {Size: [200, 30]}, "
+        "children: ["
+        "{name: Name, RectTransform: {Size: [80, 20]}}, {RectTransform: {Size: [100, 120]}, use: "
+        "ui/kit/ScrollList, "
+        "with: {items: " +
+        items +
+        "}}]}, {position: [-1, 0, 2], RectTransform: {Size: [200, 30]}, "
+        "children: [{name: Name, RectTransform: {}}]}]}");
+    Step();
+    Canvas& canvas = *world->GetComponent<Canvas>();
+    const Camera& camera = *Camera::Main();
+
+    std::vector<UiNode> expected;
+    for (const UiNode& node : UiTree::WorldNodes(canvas, camera)) {
+        if (node.GetObject()->Name() == "Name") expected.push_back(node);
+    }
+    std::vector<Ref<RectTransform>> rectangles = world->GetComponentsInChildren<RectTransform>();
+    std::erase_if(rectangles,
+                  [](const Ref<RectTransform>& each) { return each->GetObject()->Name() != "Name"; });
+    // The canvas itself is no node when its children face the camera each on their own.
+    rectangles.insert(rectangles.begin(), world->GetComponent<RectTransform>());
+    const std::vector<UiNode> named = UiTree::WorldNodesOf(canvas, camera, rectangles);
+    ASSERT_EQ(named.size(), 4u) << "the one out of the list's sight is left out";
+    ASSERT_EQ(named.size(), expected.size());
+    for (size_t index = 0; index < named.size(); ++index) {
+        EXPECT_EQ(named[index].Rectangle, expected[index].Rectangle) << index;
+        EXPECT_EQ(named[index].Transform, expected[index].Transform) << index;
+        EXPECT_EQ(named[index].Area, expected[index].Area) << index;
+        EXPECT_EQ(named[index].Masked, expected[index].Masked) << index;
+    }
+}
+
 TEST_F(UiTest, QueuedPopupsTakeTurnsAndTheBackKeyDismissesThem) {
     Show("{name: A, use: ui/kit/Dialog}, {name: B, use: ui/kit/Dialog, with: {dismissable: false}}");
     const Ref<Popup> first = Get<Popup>("A"), second = Get<Popup>("B");

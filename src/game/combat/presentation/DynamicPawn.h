@@ -64,41 +64,13 @@ public:
     DynamicPawn();
     ~DynamicPawn() override;
 
-    // The share of the way that is covered each frame: by the prediction, and towards the server's state.
+    // What every frame reads comes first and together: with a crowd on screen, each further line of a pawn is
+    // a further wait on memory. The share of the way that is covered each frame: by the prediction, and
+    // towards the server's state.
     float movementSmoothing = 0.5f;
     float rotationSmoothing = 0.8f;
     float networkMovementSmoothing = 0.2f;
     float networkRotationSmoothing = 0.4f;
-    AnimationCurve JumpCurve;
-    float JumpHeight = 2;
-    // Seconds from the start of a portal's transition.
-    TunableFloat portalUIStartTime;
-    TunableFloat portalUICoveringTime;
-    TunableFloat portalUIEndTime;
-
-    /// Where the health bar and floating numbers appear.
-    Ref<GameObject> hpBarTransform;
-    /// Where hits land.
-    Ref<GameObject> HitTransform;
-    std::vector<AttachPointEntry> attachPoints;
-    Ref<GameObject> targetedIndicator;
-    Ref<GameObject> targetedIndicatorArrow;
-    Ref<GameObject> petIndicator;
-    /// Authored for monsters; a player's is the weapon's skin.
-    Asset<AbilityVisualsSO> abilityVisuals;
-
-    Template<GameObject> hpBarTemplateAsset;
-    Template<GameObject> friendlyHpBarTemplateAsset;
-    Template<GameObject> DeathPoof;
-    Template<GameObject> teleportFX;
-    Template<GameObject> dodgeFX;
-    Template<GameObject> critFX;
-    Template<GameObject> healFloat;
-    Template<GameObject> damageFloatIncoming;
-    Template<GameObject> damageFloatOutgoing;
-    Template<GameObject> damageFloatOutgoingCrit;
-    Template<GameObject> damageFloatBlocked;
-    Template<GameObject> tournamentPointsFloat;
 
     // The server's latest word. The prediction writes the first four for its own pawn.
     Vec3 targetPosition{0};
@@ -131,6 +103,37 @@ public:
     bool isMatchFinished = false;
     bool isStartTransition = false;
     bool isPortaling = false;
+
+    /// Where the health bar and floating numbers appear.
+    Ref<GameObject> hpBarTransform;
+    AnimationCurve JumpCurve;
+    float JumpHeight = 2;
+    // Seconds from the start of a portal's transition.
+    TunableFloat portalUIStartTime;
+    TunableFloat portalUICoveringTime;
+    TunableFloat portalUIEndTime;
+
+    /// Where hits land.
+    Ref<GameObject> HitTransform;
+    std::vector<AttachPointEntry> attachPoints;
+    Ref<GameObject> targetedIndicator;
+    Ref<GameObject> targetedIndicatorArrow;
+    Ref<GameObject> petIndicator;
+    /// Authored for monsters; a player's is the weapon's skin.
+    Asset<AbilityVisualsSO> abilityVisuals;
+
+    Template<GameObject> hpBarTemplateAsset;
+    Template<GameObject> friendlyHpBarTemplateAsset;
+    Template<GameObject> DeathPoof;
+    Template<GameObject> teleportFX;
+    Template<GameObject> dodgeFX;
+    Template<GameObject> critFX;
+    Template<GameObject> healFloat;
+    Template<GameObject> damageFloatIncoming;
+    Template<GameObject> damageFloatOutgoing;
+    Template<GameObject> damageFloatOutgoingCrit;
+    Template<GameObject> damageFloatBlocked;
+    Template<GameObject> tournamentPointsFloat;
 
     // State and movement (DynamicPawn.cpp).
     void Initialize(const Dict& data) override;
@@ -289,6 +292,16 @@ private:
     void FinalizeDeath();
     void MarkTargeted() const;
 
+    // What every frame reads comes together, right after previousPosition.
+    bool ignoreNetwork = false;
+    /// It shows as attacking while this is 0 or more.
+    float chainVisualTimeRemaining = -1;
+    bool isDead = false;
+    /// The bar follows its anchor from the first state entry on.
+    bool uiInitialized = false;
+    Ref<GameObject> hpBarInstance;
+    Jump jump;
+
     std::unique_ptr<PerkVisualsController> perkVisualsController;
     std::unique_ptr<CastVisuals> casts;
     std::unique_ptr<ForecastDisplay> forecasts;
@@ -296,23 +309,15 @@ private:
     std::unique_ptr<StatusVisuals> statuses;
     mutable std::optional<AttachPointMap> attachPointsDict;
 
-    bool ignoreNetwork = false;
     ActionQueue initialActions;
     bool receivedHardSyncDuringPortal = false;
-    Jump jump;
-    /// It shows as attacking while this is 0 or more.
-    float chainVisualTimeRemaining = -1;
     bool animStateIsTargeting = false;
     bool animStateIsDodging = false;
 
-    Ref<GameObject> hpBarInstance;
     std::vector<Ref<HPBarUIController>> hpUIControllers;
-    /// The bar follows its anchor from the first state entry on.
-    bool uiInitialized = false;
     bool isActiveTarget = false;
     std::vector<Orbital> orbitals;
 
-    bool isDead = false;
     bool deathStarted = false;
     bool deathFinalized = false;
     Action onDeathComplete;
