@@ -47,5 +47,17 @@ TEST(ClusterTest, ObjectsLieSideBySideUntilTheBlockIsFullAndEndWhenTheirOwnersLe
     EXPECT_EQ(watcher.Get(), nullptr);
 }
 
+TEST(ClusterTest, AnObjectThatIsReadAfterItEndedIsCaughtAsOnTheHeap) {
+#if !defined(__SANITIZE_ADDRESS__) && !__has_feature(address_sanitizer)
+    GTEST_SKIP() << "Only the address checks see it";
+#endif
+    const Cluster cluster(1024);
+    const Ptr<Blob> neighbour = New<Blob>();
+    Ptr<Blob> ended = New<Blob>();
+    const volatile char* bytes = ended->bytes;
+    ended = nullptr;
+    EXPECT_DEATH(static_cast<void>(bytes[0]), "use-after-poison");
+}
+
 }  // namespace
 }  // namespace vm
