@@ -9,7 +9,8 @@
 namespace vm {
 
 struct ClusterBlock {
-    /// Where the pieces start, one cache line in, so that the pieces' own alignment holds in the block.
+    /// Where the pieces start, one cache line in, so that the alignment of any piece up to a line holds in
+    /// the block.
     static constexpr std::size_t kHeaderBytes = 64;
 
     std::size_t Capacity;
@@ -54,7 +55,8 @@ void* TakeMemory(std::size_t size, std::size_t alignment, ClusterBlock* block) {
     // Whatever was taken with the block keeps it, even from the heap, so that giving back can ask it.
     ++block->Pieces;
     const std::size_t start = RoundUp(block->Used, alignment);
-    const bool fits = block->Used <= block->Capacity && start + size <= block->Capacity;
+    const bool fits = alignment <= ClusterBlock::kHeaderBytes && block->Used <= block->Capacity &&
+                      start + size <= block->Capacity;
     block->Used = start + size;
     if (!fits) return ::operator new(size, std::align_val_t{alignment});
     ASAN_UNPOISON_MEMORY_REGION(block->Data() + start, size);
