@@ -91,9 +91,7 @@ TypeInfo& RegisterClass(const char* name) {
         type.ToBase = [](void* instance) -> void* { return static_cast<Base*>(static_cast<T*>(instance)); };
     }
     if constexpr (std::derived_from<T, Object> && std::is_default_constructible_v<T>) {
-        type.Create = []() -> Ptr<Object> {
-            return Ptr<Object>(std::shared_ptr<Object>(static_cast<Object*>(new T)));
-        };
+        type.Create = []() -> Ptr<Object> { return New<T>(); };
     }
     return type;
 }

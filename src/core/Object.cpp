@@ -1,6 +1,7 @@
 #include "core/Object.h"
 
 #include "core/Census.h"
+#include "core/Cluster.h"
 #include "core/TypeInfo.h"
 
 namespace vm {
@@ -11,12 +12,14 @@ int liveCount = 0;
 }  // namespace
 
 Lifeline::~Lifeline() {
-    if (knot && --knot->holders == 0) delete knot;
+    if (knot && --knot->holders == 0) GiveMemory(knot, sizeof(Knot), alignof(Knot), knot->block);
 }
 
 Object::Object() {
     static std::uint64_t lastId = 0;
-    lifeline.knot = new Lifeline::Knot{this, ++lastId, 1};
+    ClusterBlock* block = Cluster::OpenBlock();
+    void* memory = TakeMemory(sizeof(Lifeline::Knot), alignof(Lifeline::Knot), block);
+    lifeline.knot = ::new (memory) Lifeline::Knot{this, ++lastId, 1, block};
     ++liveCount;
 }
 

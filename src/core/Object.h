@@ -11,6 +11,7 @@ namespace vm {
 
 class Object;
 class TypeInfo;
+struct ClusterBlock;
 
 /// Tells whether an object still lives, and stays its identity afterwards. What Ref and Callback are made of.
 class Lifeline {
@@ -39,6 +40,8 @@ private:
         Object* object;
         std::uint64_t id;
         std::uint32_t holders;
+        /// The cluster it was made in, if any.
+        ClusterBlock* block;
     };
 
     Knot* knot = nullptr;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/Cluster.h"
 #include "core/Object.h"
 
 namespace vm {
@@ -45,9 +46,20 @@ private:
 template <class T, class... Args>
 Ptr<T> New(Args&&... args) {
     if constexpr (std::derived_from<T, Object>) {
-        // Through the base, so that all objects share one kind of control block: it compiles much faster.
-        T* object = new T(std::forward<Args>(args)...);
-        return Ptr<T>(std::shared_ptr<T>(std::shared_ptr<Object>(static_cast<Object*>(object)), object));
+        // In the open cluster, if any. Through the base, so that all objects share one kind of control block:
+        // it compiles much faster.
+        const ObjectDeleter deleter{Cluster::OpenBlock(), sizeof(T), alignof(T)};
+        void* memory = TakeMemory(sizeof(T), alignof(T), deleter.Block);
+        T* object;
+        try {
+            object = ::new (memory) T(std::forward<Args>(args)...);
+        } catch (...) {
+            GiveMemory(memory, sizeof(T), alignof(T), deleter.Block);
+            throw;
+        }
+        const std::shared_ptr<Object> shared(static_cast<Object*>(object), deleter,
+                                             ClusterAllocator<Object>(deleter.Block));
+        return Ptr<T>(std::shared_ptr<T>(shared, object));
     } else {
         return Ptr<T>(std::shared_ptr<T>(new T(std::forward<Args>(args)...)));
     }

@@ -1,7 +1,9 @@
 #include "engine/scene/GameObject.h"
 
 #include <deque>
+#include <unordered_map>
 
+#include "core/Cluster.h"
 #include "core/Describe.h"
 #include "core/Schedule.h"
 #include "engine/scene/Stage.h"
@@ -20,8 +22,21 @@ Vec3 DivideScale(Vec3 vector, Vec3 scale) {
     return vector;
 }
 
+/// By template: the bytes that the last copy of it took in a cluster.
+std::unordered_map<std::uint64_t, std::size_t> copyBytes;
+
+/// The objects of a copy of a template mostly live and die together, so they are laid out together, and what
+/// a frame reads of a crowd's member lies on a few neighbouring lines. The first copy measures the block.
+Ptr<GameObject> CopyTogether(const GameObject& original) {
+    std::size_t& bytes = copyBytes[original.GetLifeline().Id()];
+    const Cluster cluster(bytes);
+    Ptr<GameObject> copy = SubtreeCopy::Of(original);
+    bytes = cluster.Used();
+    return copy;
+}
+
 Ptr<GameObject> CloneOf(const Ref<GameObject>& original) {
-    Ptr<GameObject> copy = SubtreeCopy::Of(*original);
+    Ptr<GameObject> copy = original->IsTemplate() ? CopyTogether(*original) : SubtreeCopy::Of(*original);
     copy->SetName(original->Name() + "(Clone)");
     return copy;
 }

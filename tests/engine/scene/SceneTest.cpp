@@ -151,6 +151,42 @@ TEST_F(SceneTest, ACopyFollowsItsOwnReferencesAndKeepsOuterOnes) {
     EXPECT_EQ(copy->GetComponent<Narrator>()->Friend->Friend->GetObject(), root->Find("Outer"));
 }
 
+/// Takes memory of assorted sizes and gives every other piece back, as a crowd's comings and goings do.
+std::vector<std::unique_ptr<char[]>> MixUpTheHeap() {
+    std::vector<std::unique_ptr<char[]>> pieces;
+    for (int piece = 0; piece < 4000; ++piece)
+        pieces.push_back(std::make_unique<char[]>(32 + piece % 13 * 40));
+    for (std::size_t piece = 0; piece < pieces.size(); piece += 2) pieces[piece] = nullptr;
+    return pieces;
+}
+
+TEST_F(SceneTest, TheObjectsOfACopyOfATemplateLieTogetherAndEndAsAnyOthers) {
+    const Ref<GameObject> pack = Define<GameObject>("test/Pack", R"(
+        Narrator:
+        children:
+          - {name: A, Narrator: }
+          - {name: B, children: [{name: C, Narrator: }]})");
+    Destroy(Instantiate(pack));
+    const auto mixedUp = MixUpTheHeap();
+    const Ref<GameObject> copy = Instantiate(pack);
+
+    std::vector<std::uintptr_t> addresses;
+    for (const Ref<GameObject>& object : {copy, copy->Find("A"), copy->Find("B"), copy->Find("B/C")}) {
+        addresses.push_back(reinterpret_cast<std::uintptr_t>(object.Get()));
+        for (const Ptr<Component>& component : object->Components()) {
+            addresses.push_back(reinterpret_cast<std::uintptr_t>(component.Get()));
+        }
+    }
+    const auto [lowest, highest] = std::ranges::minmax(addresses);
+    EXPECT_LT(highest - lowest, 4096u);
+
+    const Ref<Narrator> deepest = copy->Find("B/C")->GetComponent<Narrator>();
+    Destroy(copy);
+    RunFrames(1);
+    EXPECT_FALSE(deepest);
+    EXPECT_THROW(deepest->Name(), Error);
+}
+
 TEST_F(SceneTest, AnotherParentKeepsTheWorldOrTheLocalPlacement) {
     const Ref<GameObject> frame = Build("{position: [1, 0, 0], rotation: [0, 90, 0], scale: 2}");
     const Ref<GameObject> world = Build("position: [3, 0, 0]");
