@@ -7,6 +7,8 @@
 #include <typeinfo>
 #include <utility>
 
+#include "core/Prefetch.h"
+
 namespace vm {
 
 class Object;
@@ -32,6 +34,8 @@ public:
     /// Counts up in order of creation, so that ordered and hashed containers repeat from run to run. 0 for
     /// none.
     std::uint64_t Id() const { return knot ? knot->id : 0; }
+    /// Starts loading what Get and Id read, for a walk that asks soon. Reads only the lifeline itself.
+    void Prefetch() const { vm::Prefetch(knot); }
 
 private:
     friend class Object;

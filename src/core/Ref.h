@@ -46,6 +46,13 @@ public:
         return Ptr<T>(std::shared_ptr<T>(lifeline.Get()->shared_from_this(), target));
     }
 
+    /// Starts loading the knot and the target's first `bytes`, for a walk that follows this handle soon.
+    /// Reads only the handle, so the target may be gone: this is no access to it.
+    void Prefetch(std::size_t bytes) const {
+        lifeline.Prefetch();
+        vm::Prefetch(target, bytes);
+    }
+
     const Lifeline& GetLifeline() const { return lifeline; }
     friend bool operator==(const Ref& a, const Ref& b) { return a.lifeline.Id() == b.lifeline.Id(); }
     friend auto operator<=>(const Ref& a, const Ref& b) { return a.lifeline.Id() <=> b.lifeline.Id(); }

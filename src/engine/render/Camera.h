@@ -41,6 +41,8 @@ public:
     static std::vector<Ref<Camera>> OnScreen();
 
     bool Shows(const std::string& layer) const;
+    /// Whether it shows every layer, so that what is drawn need not tell its own.
+    bool ShowsEveryLayer() const { return Layers.empty() && HiddenLayers.empty(); }
     Mat4 ViewMatrix() const;
     Mat4 ProjectionMatrix(float aspect) const;
 

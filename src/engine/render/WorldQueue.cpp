@@ -6,6 +6,7 @@
 
 #include "engine/render/Atlas.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Sprite.h"
 
@@ -79,6 +80,23 @@ std::uint64_t DecalKey(float height, size_t index) {
     return static_cast<std::uint64_t>(steps) << 32 | index;
 }
 
+// A drawable's drawing waits first for its own fields, then for its object's placement, whose address is
+// among those fields; the steps ahead give the first enough time to come for the second to be asked for.
+constexpr size_t kFieldsAhead = 6;
+constexpr size_t kObjectAhead = 3;
+/// Most drawables are mesh renderers, and drawing one reads all of its fields.
+constexpr size_t kDrawableBytes = sizeof(MeshRenderer);
+/// An object's first four cache lines: its layer, its names, its placement and its world placement.
+constexpr size_t kObjectBytes = 256;
+
+/// Asks for what drawing reads first of the drawables a few steps ahead: their own fields, and once those
+/// have come, their objects' placements.
+void PrefetchAhead(const std::vector<Drawable*>& drawables, size_t index) {
+    if (index + kFieldsAhead < drawables.size()) Prefetch(drawables[index + kFieldsAhead], kDrawableBytes);
+    if (index + kObjectAhead >= drawables.size()) return;
+    if (const Drawable* coming = drawables[index + kObjectAhead]) coming->GetObject().Prefetch(kObjectBytes);
+}
+
 }  // namespace
 
 void WorldQueue::Collect(const Camera& camera, Vec2 pixels) {
@@ -90,8 +108,14 @@ void WorldQueue::Collect(const Camera& camera, Vec2 pixels) {
     billboards.Clear();
     canvases.clear();
 
-    for (const Drawable* drawable : Drawable::All()) {
-        if (drawable && camera.Shows(drawable->GetObject()->Layer)) drawable->Submit(*this);
+    // Asking each drawable's object for its layer would read a cache line of it that drawing does not need.
+    const bool showsEveryLayer = camera.ShowsEveryLayer();
+    const std::vector<Drawable*>& drawables = Drawable::All();
+    for (size_t index = 0; index < drawables.size(); ++index) {
+        PrefetchAhead(drawables, index);
+        const Drawable* drawable = drawables[index];
+        if (drawable && (showsEveryLayer || camera.Shows(drawable->GetObject()->Layer)))
+            drawable->Submit(*this);
     }
     SortDecals();
     DrawCanvases(camera);

@@ -8,6 +8,23 @@ namespace {
 
 ProcessState<Stage> stage;
 
+// As in drawing: a component's hook waits first for its fields, then for its object, whose address is among
+// them.
+constexpr std::size_t kFieldsAhead = 8;
+constexpr std::size_t kObjectAhead = 4;
+/// Its first two cache lines: the pointer to its virtual table, its object, the flags that say whether it is
+/// due, and the first of its own fields.
+constexpr std::size_t kComponentBytes = 128;
+/// Most hooks move or read their object's placement, which its first four cache lines hold.
+constexpr std::size_t kObjectBytes = 256;
+
+/// Asks for what the hooks of the listed components a few steps ahead read first.
+void PrefetchAhead(const std::vector<Ptr<Component>>& listed, std::size_t index) {
+    if (index + kFieldsAhead < listed.size()) Prefetch(listed[index + kFieldsAhead].Get(), kComponentBytes);
+    if (index + kObjectAhead < listed.size())
+        listed[index + kObjectAhead]->GetObject().Prefetch(kObjectBytes);
+}
+
 }  // namespace
 
 Stage& Stage::Current() {
@@ -163,6 +180,7 @@ void Stage::RunPhase(Component::Phase phase, const char* hookName, void (Compone
     std::vector<Ptr<Component>>& listed = phases[phase];
     // By index: a hook may list more components, which then wait for their start.
     for (std::size_t index = 0; index < listed.size(); ++index) {
+        PrefetchAhead(listed, index);
         Component* component = listed[index].Get();
         if (component->IsDue()) component->RunHook(hookName, hook);
     }
