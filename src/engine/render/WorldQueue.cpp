@@ -86,15 +86,14 @@ constexpr size_t kFieldsAhead = 6;
 constexpr size_t kObjectAhead = 3;
 /// Most drawables are mesh renderers, and drawing one reads all of its fields.
 constexpr size_t kDrawableBytes = sizeof(MeshRenderer);
-/// An object's first four cache lines: its layer, its names, its placement and its world placement.
-constexpr size_t kObjectBytes = 256;
 
 /// Asks for what drawing reads first of the drawables a few steps ahead: their own fields, and once those
 /// have come, their objects' placements.
 void PrefetchAhead(const std::vector<Drawable*>& drawables, size_t index) {
     if (index + kFieldsAhead < drawables.size()) Prefetch(drawables[index + kFieldsAhead], kDrawableBytes);
     if (index + kObjectAhead >= drawables.size()) return;
-    if (const Drawable* coming = drawables[index + kObjectAhead]) coming->GetObject().Prefetch(kObjectBytes);
+    if (const Drawable* coming = drawables[index + kObjectAhead])
+        coming->GetObject().Prefetch(GameObject::kLeadingBytes);
 }
 
 }  // namespace

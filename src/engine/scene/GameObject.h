@@ -55,6 +55,10 @@ private:
 /// A named, placed node of a scene that carries components.
 class GameObject final : public Object {
 public:
+    /// What a walk over many objects reads first of each, from its start: its layer, its names, its placement
+    /// and its world placement, four cache lines.
+    static constexpr std::size_t kLeadingBytes = 256;
+
     /// A new, empty, active object on the stage.
     static Ref<GameObject> Create(std::string name, const Ref<GameObject>& parent = {});
     ~GameObject() override;
@@ -199,6 +203,7 @@ private:
     Quat localRotation;
     Vec3 localScale{1};
     mutable Mat4 localToWorld;
+    // kLeadingBytes ends here.
     SiblingList children;
     /// Where it was put into its parent's children, or into the roots. Gaps that close in front of it bring
     /// it nearer the front since, and only a move of a sibling puts it further back.

@@ -15,14 +15,12 @@ constexpr std::size_t kObjectAhead = 4;
 /// Its first two cache lines: the pointer to its virtual table, its object, the flags that say whether it is
 /// due, and the first of its own fields.
 constexpr std::size_t kComponentBytes = 128;
-/// Most hooks move or read their object's placement, which its first four cache lines hold.
-constexpr std::size_t kObjectBytes = 256;
 
 /// Asks for what the hooks of the listed components a few steps ahead read first.
 void PrefetchAhead(const std::vector<Ptr<Component>>& listed, std::size_t index) {
     if (index + kFieldsAhead < listed.size()) Prefetch(listed[index + kFieldsAhead].Get(), kComponentBytes);
     if (index + kObjectAhead < listed.size())
-        listed[index + kObjectAhead]->GetObject().Prefetch(kObjectBytes);
+        listed[index + kObjectAhead]->GetObject().Prefetch(GameObject::kLeadingBytes);
 }
 
 }  // namespace
