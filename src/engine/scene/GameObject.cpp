@@ -22,7 +22,7 @@ Vec3 DivideScale(Vec3 vector, Vec3 scale) {
     return vector;
 }
 
-/// By template: the bytes that the last copy of it took in a cluster.
+/// By living template: the bytes that the last copy of it took in a cluster.
 std::unordered_map<std::uint64_t, std::size_t> copyBytes;
 
 /// The objects of a copy of a template mostly live and die together, so they are laid out together, and what
@@ -100,6 +100,8 @@ Ref<GameObject> GameObject::Create(std::string name, const Ref<GameObject>& pare
 }
 
 GameObject::~GameObject() {
+    // A template that goes takes its measure along, or loading content anew would grow the table for good.
+    if (IsTemplate()) copyBytes.erase(GetLifeline().Id());
     CutLifeline();
     // A coroutine may keep either in memory for a while longer.
     for (const Ptr<Component>& component : components) component->CutLifeline();
