@@ -1,5 +1,7 @@
 #include "engine/animation/Animator.h"
 
+#include <unordered_map>
+
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/Rig.h"
@@ -32,6 +34,31 @@ bool Holds(const AnimatorConditions::Test& test, float value) {
     return value > test.Operand;
 }
 
+/// Hashes names and views of them alike, so that a lookup makes no string.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+};
+
+using NameNumbers = std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>>;
+
+/// The numbers of all the parameter names that animators have been given, in order of first use. A name
+/// keeps its number for good, also over a restart of the client: an animator may ask with the numbers it
+/// holds until its end.
+NameNumbers& Numbers() {
+    static NameNumbers numbers;
+    return numbers;
+}
+
+std::uint32_t NumberOf(std::string_view name) {
+    NameNumbers& numbers = Numbers();
+    const auto found = numbers.find(name);
+    if (found != numbers.end()) return found->second;
+    const auto number = static_cast<std::uint32_t>(numbers.size());
+    numbers.emplace(name, number);
+    return number;
+}
+
 }  // namespace
 
 VM_DESCRIBE(Animator, Component) {
@@ -52,13 +79,13 @@ void Animator::SetTrigger(const std::string& name) {
 }
 
 void Animator::ResetTrigger(const std::string& name) {
-    if (const auto found = places.find(name); found != places.end()) values[found->second].reset();
+    if (const std::size_t place = PlaceOf(name); place < values.size()) values[place].reset();
     settledIn = nullptr;
 }
 
 float Animator::GetFloat(std::string_view name) const {
-    const auto found = places.find(name);
-    return found == places.end() ? 0 : values[found->second].value_or(Parameter()).Value;
+    const std::size_t place = PlaceOf(name);
+    return place < values.size() ? values[place].value_or(Parameter()).Value : 0;
 }
 
 void Animator::SetController(const Asset<AnimatorController>& controller) {
@@ -181,21 +208,34 @@ std::optional<Animator::Parameter>& Animator::Bound(int place) {
 void Animator::PlaceParameters() {
     boundTo = Controller;
     const std::vector<std::optional<Parameter>> held = std::exchange(values, {});
-    const auto heldPlaces = std::exchange(places, {});
-    for (const std::string& name : Controller->Parameters) ValueOf(name);
-    for (const auto& [name, place] : heldPlaces) ValueOf(name) = held[place];
+    const std::vector<std::uint32_t> heldNames = std::exchange(names, {});
+    for (const std::string& name : Controller->Parameters) ValueOf(NumberOf(name));
+    for (std::size_t place = 0; place < heldNames.size(); ++place) ValueOf(heldNames[place]) = held[place];
 }
 
 void Animator::Set(const std::string& name, Parameter parameter) {
-    std::optional<Parameter>& value = ValueOf(name);
+    std::optional<Parameter>& value = ValueOf(NumberOf(name));
     if (value != parameter) settledIn = nullptr;
     value = parameter;
 }
 
-std::optional<Animator::Parameter>& Animator::ValueOf(const std::string& name) {
-    const auto [entry, isNew] = places.try_emplace(name, values.size());
-    if (isNew) values.emplace_back();
-    return values[entry->second];
+std::size_t Animator::PlaceOf(std::string_view name) const {
+    const NameNumbers& numbers = Numbers();
+    const auto found = numbers.find(name);
+    return found == numbers.end() ? names.size() : PlaceOfNumber(found->second);
+}
+
+std::size_t Animator::PlaceOfNumber(std::uint32_t number) const {
+    return std::ranges::find(names, number) - names.begin();
+}
+
+std::optional<Animator::Parameter>& Animator::ValueOf(std::uint32_t number) {
+    const std::size_t place = PlaceOfNumber(number);
+    if (place == names.size()) {
+        names.push_back(number);
+        values.emplace_back();
+    }
+    return values[place];
 }
 
 void Animator::CrossFade(const AnimatorState& state, float seconds) {

@@ -6,7 +6,6 @@
 
 #include <map>
 #include <optional>
-#include <unordered_map>
 
 #include "core/Signal.h"
 #include "engine/scene/Component.h"
@@ -93,8 +92,11 @@ private:
     /// Gives the controller's Parameters the first places, in its order.
     void PlaceParameters();
     void Set(const std::string& name, Parameter parameter);
-    /// Makes the name's place if it has none.
-    std::optional<Parameter>& ValueOf(const std::string& name);
+    /// The place of a name, or the end of the values when it has none.
+    std::size_t PlaceOf(std::string_view name) const;
+    std::size_t PlaceOfNumber(std::uint32_t number) const;
+    /// Makes the place of a name's number if it has none.
+    std::optional<Parameter>& ValueOf(std::uint32_t number);
     void CrossFade(const AnimatorState& state, float seconds);
     float PaceOf(const AnimatorState& state);
     void Tell(const AnimatorState* state, void (AnimatorStateBehaviour::*hook)(Animator&) const);
@@ -102,12 +104,6 @@ private:
     void Pose();
     void FireEvents(const Playback& played, double since);
     void Dispatch(const AnimationEvent& event);
-
-    /// Hashes names and views of them alike, so that a lookup makes no string.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
-    };
 
     // What every frame reads comes first and together: with a crowd on screen, each further line of an
     // animator is a further wait on memory.
@@ -122,7 +118,10 @@ private:
     /// The leading state when none of its transitions that wait for no time was due, as long as no parameter
     /// has changed since: those transitions give the same again.
     const AnimatorState* settledIn = nullptr;
-    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> places;
+    /// The number of the name at each place. Numbers stand for names in every animator alike, and looking
+    /// along a line of them costs a crowd's thousands of parameters set a frame less than a table of names
+    /// in each animator, scattered in memory.
+    std::vector<std::uint32_t> names;
     Ptr<AnimatorState> soleState;
 };
 

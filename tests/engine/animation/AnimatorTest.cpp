@@ -125,6 +125,20 @@ TEST_F(AnimatorTest, ParametersKeepTheirValuesForTheNextController) {
     EXPECT_EQ(animator->GetFloat("Unheard"), 3);
 }
 
+TEST_F(AnimatorTest, EachAnimatorKeepsItsOwnParametersInTheOrderItWasGivenThem) {
+    const Ref<Animator> other = Build("Animator: {Controller: test/Hero}")->GetComponent<Animator>();
+    animator->SetFloat("Loft", 2);
+    other->SetFloat("Drift", 5);
+    other->SetFloat("Loft", 7);
+    animator->SetBool("isWalking", true);
+    other->ResetTrigger("Loft");
+    EXPECT_EQ(animator->GetFloat("Loft"), 2);
+    EXPECT_EQ(other->GetFloat("Loft"), 0);
+    EXPECT_EQ(other->GetFloat("Drift"), 5);
+    EXPECT_EQ(animator->GetFloat("Drift"), 0);
+    EXPECT_FALSE(other->GetBool("isWalking"));
+}
+
 TEST_F(AnimatorTest, FaultsOfContentAreNamed) {
     const std::pair<const char*, const char*> cases[] = {
         {"AnimatorController: {States: {A: {Then: B}}}", "no state B"},
