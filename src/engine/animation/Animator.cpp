@@ -266,8 +266,11 @@ void Animator::FinishFade() {
 
 void Animator::Pose() {
     if (!IsInitialized()) return;
-    if (!rig) rig = New<Rig>(GetObject());
     const Playback playback = Leading();
+    // Until a clip plays there is nothing to move or to put back, and most animators of a crowd's pawns
+    // never play one.
+    if (!rig && !playback.Clip) return;
+    if (!rig) rig = New<Rig>(GetObject());
     const bool loops = playback.Clip && playback.Clip->Loop;
     const double time = loops ? std::fmod(playback.Time, playback.Clip->Length) : playback.Time;
     // Switching a bone on runs hooks, which may drop the rig.

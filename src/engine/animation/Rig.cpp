@@ -58,7 +58,7 @@ void Rig::BeginFade() {
 }
 
 void Rig::Pose(const Asset<AnimationClip>& clip, float time, float weight) {
-    const Binding& binding = BindingOf(clip);
+    const Keys binding = BindingOf(clip);
     for (size_t index = 0; index < channels.size(); ++index) {
         const Keyframes* keys = index < binding.size() ? binding[index] : nullptr;
         if (!keys && !driven[index]) continue;
@@ -79,14 +79,17 @@ void Rig::Release() {
     Pose({}, 0, 1);
 }
 
-const Rig::Binding& Rig::BindingOf(const Asset<AnimationClip>& clip) {
-    if (latest && latestClip == clip) return *latest;
+Rig::Keys Rig::BindingOf(const Asset<AnimationClip>& clip) {
+    if (latestClip == clip) return latest;
     const auto [entry, isNew] = bindings.try_emplace(clip);
-    Binding& binding = entry->second;
+    if (isNew && clip) BindBones(entry->second, *clip);
     latestClip = clip;
-    latest = &binding;
-    if (!isNew || !clip) return binding;
-    for (const auto& [name, track] : clip->Bones) {
+    latest = entry->second;
+    return latest;
+}
+
+void Rig::BindBones(Binding& binding, const AnimationClip& clip) {
+    for (const auto& [name, track] : clip.Bones) {
         const Ref<GameObject> bone = name == "self" ? root : root->Find(name);
         if (!bone) continue;
         Bind(binding, track.Position, {bone, Property::Position});
@@ -95,7 +98,6 @@ const Rig::Binding& Rig::BindingOf(const Asset<AnimationClip>& clip) {
         Bind(binding, track.Active, {bone, Property::Active});
         for (const auto& [field, keys] : track.Fields) BindField(binding, keys, *bone, field);
     }
-    return binding;
 }
 
 void Rig::Bind(Binding& binding, const Keyframes& keys, Channel channel) {

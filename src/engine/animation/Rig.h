@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <span>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -48,14 +49,18 @@ private:
 
     /// The keys for each channel; null, or beyond the end, for those that the clip leaves alone.
     using Binding = std::vector<const Keyframes*>;
+    /// A binding as a pose reads it.
+    using Keys = std::span<const Keyframes* const>;
 
-    const Binding& BindingOf(const Asset<AnimationClip>& clip);
+    Keys BindingOf(const Asset<AnimationClip>& clip);
+    void BindBones(Binding& binding, const AnimationClip& clip);
     void Bind(Binding& binding, const Keyframes& keys, Channel channel);
     void BindField(Binding& binding, const Keyframes& keys, const GameObject& bone, std::string_view name);
 
-    /// The clip of the last pose, which the next pose most likely plays too, and its binding.
+    /// The clip of the last pose, which the next pose most likely plays too, and its binding: where its keys
+    /// lie, rather than where that is kept, which would be one more wait on memory a pose.
     Asset<AnimationClip> latestClip;
-    const Binding* latest = nullptr;
+    Keys latest;
     std::vector<Channel> channels;
     /// Whether a clip or a fade still holds each channel, apart from them: a pose passes over the others
     /// without reading them.
