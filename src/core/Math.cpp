@@ -32,8 +32,9 @@ std::optional<Color> Color::FromHex(std::string_view text) {
 AnimationCurve::AnimationCurve(std::vector<Vec2> keys) {
     if (keys.empty()) return;
     std::vector<Key> sloped;
-    for (std::size_t index = 0; index < keys.size(); ++index)
+    for (std::size_t index = 0; index < keys.size(); ++index) {
         sloped.push_back({keys[index], SlopeAt(keys, index)});
+    }
     this->keys = std::make_shared<const std::vector<Key>>(std::move(sloped));
 }
 
