@@ -30,23 +30,28 @@ std::optional<Color> Color::FromHex(std::string_view text) {
 }
 
 AnimationCurve::AnimationCurve(std::vector<Vec2> keys) {
-    if (!keys.empty()) this->keys = std::make_shared<const std::vector<Vec2>>(std::move(keys));
+    if (keys.empty()) return;
+    std::vector<Key> sloped;
+    for (std::size_t index = 0; index < keys.size(); ++index) {
+        sloped.push_back({keys[index], SlopeAt(keys, index)});
+    }
+    this->keys = std::make_shared<const std::vector<Key>>(std::move(sloped));
 }
 
 float AnimationCurve::Evaluate(float time) const {
     if (IsEmpty()) return 0;
-    const std::vector<Vec2>& at = *keys;
-    if (!(time > at.front().x)) return at.front().y;
-    if (time >= at.back().x) return at.back().y;
+    const std::vector<Key>& at = *keys;
+    if (!(time > at.front().At.x)) return at.front().At.y;
+    if (time >= at.back().At.x) return at.back().At.y;
     std::size_t next = 1;
-    while (at[next].x <= time) ++next;
+    while (at[next].At.x <= time) ++next;
 
-    const Vec2 from = at[next - 1];
-    const Vec2 to = at[next];
+    const Vec2 from = at[next - 1].At;
+    const Vec2 to = at[next].At;
     const float span = to.x - from.x;
     const float t = (time - from.x) / span;
-    const float leave = SlopeAt(at, next - 1) * span;
-    const float arrive = SlopeAt(at, next) * span;
+    const float leave = at[next - 1].Slope * span;
+    const float arrive = at[next].Slope * span;
     return from.y + (to.y - from.y) * t * t * (3 - 2 * t) + t * (1 - t) * (leave * (1 - t) - arrive * t);
 }
 

@@ -53,8 +53,15 @@ public:
     float Evaluate(float time) const;
 
 private:
+    /// A key, with the curve's slope there. Slopes depend on the keys alone, so they are worked out once
+    /// rather than in each of the thousands of evaluations that a crowd's trails and particles make a frame.
+    struct Key {
+        Vec2 At;
+        float Slope;
+    };
+
     /// None rather than empty.
-    std::shared_ptr<const std::vector<Vec2>> keys;
+    std::shared_ptr<const std::vector<Key>> keys;
 };
 
 inline float Clamp01(float value) {

@@ -112,5 +112,30 @@ TEST(MathTest, RotationsAgreeOnYawAndDegenerateInputIsHarmless) {
     EXPECT_EQ(Normalized(Vec3(0)), Vec3(0));
 }
 
+TEST(MathTest, ACurveIsFlatBeyondItsKeysAndLevelAtAPeak) {
+    const AnimationCurve peak({{0, 0}, {0.5f, 1}, {1, 0.5f}});
+    const AnimationCurve rising({{0, 0}, {1, 1}, {2, 3}});
+    struct Case {
+        const AnimationCurve& Curve;
+        float Time;
+        float Value;
+    };
+    const Case cases[] = {
+        {peak, -1, 0},
+        {peak, 0, 0},
+        {peak, 0.5f, 1},
+        {peak, 1, 0.5f},
+        {peak, 2, 0.5f},
+        {peak, 0.25f, 0.625f},
+        {peak, 0.75f, 0.8125f},
+        // The inner key's slope runs from its neighbours' values, the outer ones' towards their neighbour's.
+        {rising, 0.5f, 0.4375f},
+        {rising, 1.5f, 1.9375f},
+    };
+    for (const Case& each : cases) EXPECT_FLOAT_EQ(each.Curve.Evaluate(each.Time), each.Value) << each.Time;
+    for (float time = 0; time <= 1; time += 0.01f) EXPECT_LE(peak.Evaluate(time), 1) << time;
+    EXPECT_EQ(AnimationCurve().Evaluate(0.5f), 0);
+}
+
 }  // namespace
 }  // namespace vm

@@ -67,8 +67,10 @@ Color Gradient::Evaluate(float position) const {
     if (!stops) return kWhite;
     const std::vector<Color>& colors = *stops;
     if (colors.size() == 1) return colors.front();
-    const float scaled = (position > 0 ? std::min(position, 1.f) : 0) * static_cast<float>(colors.size() - 1);
-    const size_t before = std::min(static_cast<size_t>(scaled), colors.size() - 2);
+    // In ints, which convert to and from floats in one step each, unlike unsigned sizes.
+    const int last = static_cast<int>(colors.size()) - 1;
+    const float scaled = (position > 0 ? std::min(position, 1.f) : 0) * static_cast<float>(last);
+    const int before = std::min(static_cast<int>(scaled), last - 1);
     return Lerp(colors[before], colors[before + 1], scaled - static_cast<float>(before));
 }
 

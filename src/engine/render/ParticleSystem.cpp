@@ -226,14 +226,16 @@ ParticleSystem::Pose ParticleSystem::PoseOf(const Particle& particle) const {
 
 void ParticleSystem::Submit(WorldQueue& queue) const {
     if (particles.empty()) return;
-    const Mat4& toWorld = GetObject()->LocalToWorld();
-    const float scale = LargestScale(toWorld);
+    // Particles in world space are drawn where they are: only those that move with the object need its
+    // placement, which an effect left to fade out may have no other call to work out, nor to read.
+    const Mat4* toWorld = WorldSpace ? nullptr : &GetObject()->LocalToWorld();
+    const float scale = toWorld ? LargestScale(*toWorld) : 1;
     const Color tint = OverallTint();
     for (const Particle& particle : particles) {
         Pose pose = PoseOf(particle);
-        if (!WorldSpace) {
-            pose.Position = toWorld * Vec4(pose.Position, 1);
-            pose.Velocity = toWorld * Vec4(pose.Velocity, 0);
+        if (toWorld) {
+            pose.Position = *toWorld * Vec4(pose.Position, 1);
+            pose.Velocity = *toWorld * Vec4(pose.Velocity, 0);
             pose.Size *= scale;
         }
         pose.Tint = pose.Tint * tint;

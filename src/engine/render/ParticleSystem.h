@@ -25,6 +25,23 @@ enum class EmitterShape { Sphere, Hemisphere, Circle, Cone, Box };
 /// game's. Play, Stop, Clear and IsAlive take in the active systems below it. Disabling it stops and clears
 /// it.
 class ParticleSystem : public Renderable {
+    /// Everything about a particle follows from how it began and how old it is, so only drawing moves it.
+    struct Particle {
+        Vec3 Origin;
+        Vec3 Velocity;
+        float Age;
+        float Lifetime;
+        float Size;
+        float Angle;
+        float Spin;
+        Color Tint;
+    };
+
+    // First, next to the renderer's own fields and so among the lines that drawing asks for ahead: updating
+    // and drawing read where its particles lie and whether it emits before anything else of it.
+    std::vector<Particle> particles;
+    bool isEmitting = false;
+
 public:
     /// How many seconds it emits for, or the length of one loop.
     float Duration = 1;
@@ -91,17 +108,6 @@ public:
     void Submit(WorldQueue& queue) const override;
 
 private:
-    /// Everything about a particle follows from how it began and how old it is, so only drawing moves it.
-    struct Particle {
-        Vec3 Origin;
-        Vec3 Velocity;
-        float Age;
-        float Lifetime;
-        float Size;
-        float Angle;
-        float Spin;
-        Color Tint;
-    };
     struct Pose;
 
     void OnRead() override;
@@ -117,9 +123,7 @@ private:
     Pose PoseOf(const Particle& particle) const;
     void SubmitPose(const Pose& pose, WorldQueue& queue) const;
 
-    std::vector<Particle> particles;
     Random random{0};
-    bool isEmitting = false;
     /// Negative during the delay.
     float time = 0;
     /// The fraction of a particle that the rates have yet to emit.

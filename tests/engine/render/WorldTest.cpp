@@ -169,5 +169,21 @@ TEST_F(WorldTest, ATrailKeepsItsPointsInOrderWhileItFadesAndGrows) {
             << "segment " << index;
 }
 
+TEST(GradientTest, SpreadsItsColoursEvenlyAndHoldsTheEnds) {
+    const Color red{1, 0, 0};
+    const Color green{0, 1, 0};
+    const Color blue{0, 0, 1};
+    const Gradient gradient({red, green, blue});
+    EXPECT_EQ(gradient.Evaluate(-1), red);
+    EXPECT_EQ(gradient.Evaluate(std::nanf("")), red);
+    EXPECT_EQ(gradient.Evaluate(0.25f), (Color{0.5f, 0.5f, 0, 1}));
+    EXPECT_EQ(gradient.Evaluate(0.5f), green);
+    EXPECT_EQ(gradient.Evaluate(0.75f), (Color{0, 0.5f, 0.5f, 1}));
+    EXPECT_EQ(gradient.Evaluate(1), blue);
+    EXPECT_EQ(gradient.Evaluate(2), blue);
+    EXPECT_EQ(Gradient({green}).Evaluate(0.3f), green);
+    EXPECT_EQ(Gradient().Evaluate(0.3f), kWhite);
+}
+
 }  // namespace
 }  // namespace vm
