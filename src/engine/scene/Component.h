@@ -63,6 +63,7 @@ protected:
 
 private:
     friend class GameObject;
+    friend class RectTransform;
     friend class Stage;
     template <class>
     friend struct detail::Description;
@@ -94,6 +95,8 @@ private:
     bool isDoomed = false;
     /// Its object is destroyed at the end of the frame.
     bool isOnDoomedObject = false;
+    /// True of a RectTransform only, which its object keeps at hand for the UI's walks.
+    bool isRectangle = false;
     bool skipsPhase[kPhaseCount] = {};
     bool isInPhase[kPhaseCount] = {};
     std::vector<RoutineHandle> routines;

@@ -137,6 +137,7 @@ void GameObject::SpreadActivity(bool isActiveAbove, std::vector<Ptr<Component>>&
 void GameObject::Attach(const Ptr<Component>& component) {
     component->object = this;
     components.push_back(component);
+    if (component->isRectangle && !rectangle) rectangle = component.Get();
     component->CreateIfDue();
     component->EnableIfDue();
 }

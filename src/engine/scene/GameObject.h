@@ -15,6 +15,7 @@ namespace vm {
 
 class Component;
 class GameObject;
+class RectTransform;
 namespace detail {
 template <class>
 struct Description;
@@ -157,6 +158,7 @@ public:
 
 private:
     friend class Component;
+    friend class RectTransform;
     friend class SiblingList;
     friend class Stage;
     friend class SubtreeCopy;
@@ -209,6 +211,8 @@ private:
     /// it nearer the front since, and only a move of a sibling puts it further back.
     std::size_t addedAt = 0;
     std::vector<Ptr<Component>> components;
+    /// Its RectTransform, kept at hand: the UI's walks ask every object for it in every frame.
+    Component* rectangle = nullptr;
     bool isActiveSelf = true;
     bool isActiveInHierarchy = false;
     bool isOnStage = false;

@@ -125,7 +125,13 @@ void Stage::Sweep() {
 
         for (const Ptr<Component>& component : components) {
             component->CutLifeline();
-            if (component->object) std::erase(component->object->components, component);
+            GameObject* owner = component->object.Get();
+            if (!owner) continue;
+            std::erase(owner->components, component);
+            if (owner->rectangle != component.Get()) continue;
+            const auto next = std::ranges::find_if(
+                owner->components, [](const Ptr<Component>& each) { return each->isRectangle; });
+            owner->rectangle = next != owner->components.end() ? next->Get() : nullptr;
         }
         for (const Ptr<GameObject>& object : objects) EndHandles(*object);
     }

@@ -106,6 +106,16 @@ std::optional<Apart> PlaceOnScreen(const UiNode& node, const Camera& camera) {
     return Apart{node.Rectangle, onScreen, bounds.Height() / onScreen.Height()};
 }
 
+/// The rectangles of objects of that name, at and below the object, that are active, in the order of the
+/// tree.
+void FindNamed(const GameObject& object, const std::string& name, std::vector<Ref<RectTransform>>& found) {
+    RectTransform* rectangle = RectTransform::On(object);
+    if (rectangle && object.Name() == name) found.emplace_back(rectangle);
+    for (const Ptr<GameObject>& child : object.ChildList()) {
+        if (child->IsActiveSelf()) FindNamed(*child, name, found);
+    }
+}
+
 /// How far it must rise to overlap none of those below it, which stay, and to keep a little above each.
 float LiftOverAll(const Rect& mine, std::span<const Apart> below) {
     constexpr float kGapPixels = 2;
@@ -129,8 +139,8 @@ void KeepApart::LateUpdate() {
     const Ref<Canvas> canvas = GetComponent<Canvas>();
     const Ref<Camera> camera = Camera::Main();
     if (!canvas || !canvas->InWorld || !camera) return;
-    std::vector<Ref<RectTransform>> named = GetObject()->GetComponentsInChildren<RectTransform>();
-    std::erase_if(named, [&](const Ref<RectTransform>& each) { return each->GetObject()->Name() != Name; });
+    std::vector<Ref<RectTransform>> named;
+    FindNamed(*GetObject(), Name, named);
     for (const Ref<RectTransform>& each : named) each->SetOffset(Vec2(0));
     std::vector<Apart> placed;
     for (const UiNode& node : UiTree::WorldNodesOf(*canvas, *camera, named)) {

@@ -80,14 +80,12 @@ RectTransform& UiComponent::GetRectTransform() const {
 }
 
 Ref<RectTransform> RectTransform::Of(const Ref<GameObject>& object) {
-    return object->GetOrAddComponent<RectTransform>();
+    RectTransform* existing = On(*object);
+    return existing ? existing : object->AddComponent<RectTransform>();
 }
 
 RectTransform* RectTransform::On(const GameObject& object) {
-    for (const Ptr<Component>& component : object.Components()) {
-        if (auto* rectTransform = dynamic_cast<RectTransform*>(component.Get())) return rectTransform;
-    }
-    return nullptr;
+    return static_cast<RectTransform*>(object.rectangle);
 }
 
 void RectTransform::OnRead() {

@@ -70,8 +70,12 @@ public:
     /// Keeps its own anchors inside a row, column or grid.
     bool IgnoreLayout = false;
 
+    RectTransform() { isRectangle = true; }
+
     /// The rectangle of an object, which gets one if it had none.
     static Ref<RectTransform> Of(const Ref<GameObject>& object);
+    /// The rectangle of an object, if it has one.
+    static RectTransform* On(const GameObject& object);
 
     Vec2 GetSize() const;
     float Width() const { return GetSize().x; }
@@ -131,7 +135,6 @@ private:
     void OnEnable() override;
     void OnParentChanged() override;
 
-    static RectTransform* On(const GameObject& object);
     /// `scroll` is the object's own scroll view, if its mask hides what lies outside it; `viewer` the one
     /// whose content the object is, which leaves the children that it does not show as they are until they
     /// come into sight.

@@ -49,15 +49,17 @@ void PathDown(const GameObject& top, const GameObject& object, bool fromTop,
     std::ranges::reverse(path);
 }
 
-/// The object's active children with their depths, the far ones from the camera first. Each child's depth is
-/// found once, before they are sorted by it.
+/// The object's active children that may show something, with their depths, the far ones from the camera
+/// first. Each child's depth is found once, before they are sorted by it.
 std::vector<std::pair<float, const GameObject*>> FarthestFirst(const GameObject& object,
                                                                const Camera& camera) {
     const Vec3 forward = camera.GetObject()->Forward();
     std::vector<std::pair<float, const GameObject*>> children;
     children.reserve(object.ChildList().size());
     for (const Ptr<GameObject>& child : object.ChildList()) {
-        if (child->IsActiveSelf()) children.emplace_back(glm::dot(child->Position(), forward), child.Get());
+        if (child->IsActiveSelf() && UiTree::MayShow(*child)) {
+            children.emplace_back(glm::dot(child->Position(), forward), child.Get());
+        }
     }
     std::ranges::stable_sort(children, std::greater(), &std::pair<float, const GameObject*>::first);
     return children;
@@ -157,6 +159,7 @@ std::vector<UiNode> UiTree::WorldNodesOf(Canvas& canvas, const Camera& camera,
         // Whose children turn each on their own, the canvas is no node itself.
         if (path.empty()) continue;
         const GameObject& piece = *path.front();
+        if (!isWhole && !MayShow(piece)) continue;
         const Mat4 base = Billboard(piece, cameraTurn, canvas.WorldUnitsPerUnit);
         UiNode node = root;
         const bool isShown = std::ranges::all_of(path, [&](const GameObject* each) {
@@ -217,6 +220,13 @@ bool UiTree::Inherit(UiNode& node) {
     }
     if (parts.Control) node.IsGrey |= parts.Control->GreysOut && !parts.Control->Interactable;
     return node.Alpha > 0;
+}
+
+bool UiTree::MayShow(const GameObject& object) {
+    RectTransform* rectangle = RectTransform::On(object);
+    if (rectangle && !rectangle->GetParts().Graphics.empty()) return true;
+    return std::ranges::any_of(object.ChildList(),
+                               [](const Ptr<GameObject>& child) { return child->IsActiveSelf(); });
 }
 
 bool UiTree::StopsTouch(const UiNode& node, Vec2 point) {

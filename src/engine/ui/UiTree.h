@@ -47,6 +47,9 @@ public:
     /// The active canvases that are under no other.
     static std::vector<Ref<Canvas>> Roots();
 
+    /// Whether the object, or an active one below it, may draw something. A crowd's bars wait empty until
+    /// their pawns are hurt, and are then not worth a place in the world and a turn to the camera each.
+    static bool MayShow(const GameObject& object);
     static bool StopsTouch(const UiNode& node, Vec2 point);
     static void Draw(const UiNode& node, DrawList& list, bool isClipped);
 

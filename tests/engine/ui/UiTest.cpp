@@ -131,6 +131,17 @@ TEST_F(UiTest, MovingTheObjectMovesTheAnchoredPositionAlsoInCopies) {
     EXPECT_EQ(Instantiate(Get<RectTransform>("A"), canvas)->AnchoredPosition(), Vec2(10, -80));
 }
 
+TEST_F(UiTest, AnObjectWhoseRectangleIsTakenOffPassesItsParentsRectangleOn) {
+    Show("{name: A, RectTransform: {Size: [100, 60]}, children: [{name: B, RectTransform: {Margin: 10}}]}");
+    EXPECT_THAT(Box("B"), ElementsAre(230, 460, 80, 40));
+    Destroy(Get<RectTransform>("A"));
+    RunFrames(2);
+    EXPECT_THAT(Box("B"), ElementsAre(10, 10, 520, 940));
+    RectTransform::Of(canvas->Find("A"))->SetSize({200, 100});
+    RunFrames(1);
+    EXPECT_THAT(Box("B"), ElementsAre(180, 440, 180, 80));
+}
+
 TEST_F(UiTest, LayoutsShareRoomAndFollowTheirChildren) {
     Show(
         R"({name: Column, RectTransform: {Anchor: FillTop, Fit: Height}, ColumnLayout: {Spacing: 10, Padding: 20},

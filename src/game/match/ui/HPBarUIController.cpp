@@ -121,12 +121,19 @@ void HPBarUIController::UpdateStatusViews(const StatusEffectTracker& tracker) {
     if (botDebugGroup && botDebugGroup->IsActiveSelf()) ExpireBotDebugTexts();
 }
 
-void HPBarUIController::ShowPips(size_t row, const StatusElement* element) const {
+void HPBarUIController::ShowPips(size_t row, const StatusElement* element) {
     if (row >= statusStacks.size()) return;
-    int stacksLeft = element ? element->stackCount : 0;
-    for (const Ref<Image>& pip : statusStacks[row].statusViews) {
+    StatusViewList& pips = statusStacks[row];
+    const int count = element ? element->stackCount : 0;
+    Asset<Sprite> icon = count > 0 ? IconOf(*element) : nullptr;
+    if (count == pips.shownCount && icon.Get() == pips.shownIcon.Get()) return;
+    pips.shownCount = count;
+    pips.shownIcon = icon;
+
+    int stacksLeft = count;
+    for (const Ref<Image>& pip : pips.statusViews) {
         const bool isShown = stacksLeft-- > 0;
-        if (isShown) pip->SetSprite(IconOf(*element));
+        if (isShown) pip->SetSprite(icon);
         pip->GetObject()->SetActive(isShown);
     }
 }

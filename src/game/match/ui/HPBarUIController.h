@@ -8,6 +8,7 @@ namespace vm {
 class Image;
 class Label;
 class ProgressBar;
+class Sprite;
 
 /// A pawn's health bar, with its name and statuses: over its head, or the local player's on the HUD.
 class HPBarUIController : public PCGBehaviour {
@@ -15,6 +16,10 @@ public:
     /// The pips of one status, one for each stack.
     struct StatusViewList {
         std::vector<Ref<Image>> statusViews;
+        /// The stacks and the icon that they show, so that the same again, as in most ticks, costs nothing.
+        /// None shown yet is -1.
+        int shownCount = -1;
+        Asset<Sprite> shownIcon;
     };
 
     /// A place where one status is shown in detail. All but the Root is optional.
@@ -74,7 +79,7 @@ public:
 private:
     void SetHealth(int newHealth);
     void UpdateVisibility() const;
-    void ShowPips(size_t row, const StatusEffectTracker::StatusElement* element) const;
+    void ShowPips(size_t row, const StatusEffectTracker::StatusElement* element);
     void ExpireBotDebugTexts() const;
 
     int health = 0;

@@ -1,3 +1,4 @@
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Ui.h"
@@ -208,6 +209,32 @@ TEST_F(MatchHud, AMonstersBarShowsWhileItIsHurtAndLagsBehindAHit) {
 
     bar->OnDeath();
     EXPECT_FALSE(bar->hideGroup[0]->IsActiveSelf());
+}
+
+TEST_F(MatchHud, AMonstersBarShowsAPipWhileAStatusLastsAndTakesItsIconOnceLoaded) {
+    const auto bar = Instantiate(Assets::Get<HPBarUIController>("ui/match/MonsterBar"), Match().worldCanvas);
+    const auto poisoned = Assets::Get<const StatusEffectSO>("Design/Statuses/Poisoned");
+    const Ptr<LoadedStatusEffect> loaded = Await(poisoned->LoadAsync());
+    const Ref<Image> pip = bar->statusStacks[0].statusViews[0];
+
+    StatusEffectTracker tracker;
+    tracker.AddStatusEffect("Poisoned");
+    tracker.AddStatusEffect("Poisoned");
+    tracker.UpdateStatusEffectLink(poisoned, {});
+    bar->UpdateStatusViews(tracker);
+    EXPECT_TRUE(pip->GetObject()->IsActiveSelf());
+    EXPECT_FALSE(pip->Sprite);
+
+    tracker.UpdateStatusEffectLink(poisoned, loaded);
+    bar->UpdateStatusViews(tracker);
+    EXPECT_EQ(pip->Sprite, loaded->displayIcon()) << "the same stacks, now with their icon";
+
+    tracker.RemoveStatusEffect("Poisoned");
+    bar->UpdateStatusViews(tracker);
+    EXPECT_TRUE(pip->GetObject()->IsActiveSelf());
+    tracker.RemoveStatusEffect("Poisoned");
+    bar->UpdateStatusViews(tracker);
+    EXPECT_FALSE(pip->GetObject()->IsActiveSelf());
 }
 
 TEST_F(MatchHud, StatusesTakeThePlacesInOrderOnceLoaded) {
