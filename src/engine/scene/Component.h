@@ -79,6 +79,7 @@ private:
     void EnableIfDue();
     void DisableIfDue();
     void RunDestroyHooks();
+    void DropEndedRoutinesIfMany();
 
     /// Whether the stage runs its updates. Only this component's own flags, so that the stage need not read
     /// its object.
@@ -96,6 +97,8 @@ private:
     bool isOnDoomedObject = false;
     bool skipsPhase[kPhaseCount] = {};
     bool isInPhase[kPhaseCount] = {};
+    /// How many routines were listed after ended ones were last dropped. Here it fills the flags' padding.
+    std::uint32_t routinesAfterSweep = 0;
     std::vector<RoutineHandle> routines;
 };
 
