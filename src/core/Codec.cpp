@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -105,18 +106,19 @@ private:
         Count();
         if (open.empty()) {
             Root = std::move(value);
-        } else if (open.back().IsDict()) {
-            open.back().AsDict().Set(nextKey, std::move(value));
+        } else if (const Dict* dict = std::get_if<Dict>(&open.back())) {
+            dict->Set(nextKey, std::move(value));
         } else {
-            open.back().AsList().Add(std::move(value));
+            std::get<List>(open.back()).Add(std::move(value));
         }
         return true;
     }
-    bool Open(Value container) {
+    template <class Container>
+    bool Open(Container container) {
         if (std::ssize(open) >= limits.Depth)
             throw CodecError("The data is nested more than {} deep", limits.Depth);
         Add(container);
-        open.push_back(std::move(container));
+        open.emplace_back(std::move(container));
         return true;
     }
     bool Close() {
@@ -126,7 +128,8 @@ private:
 
     CodecLimits limits;
     std::size_t built = 0;
-    std::vector<Value> open;
+    /// The handles themselves rather than Values, which would give out a copy of the handle for every entry.
+    std::vector<std::variant<Dict, List>> open;
     std::string nextKey;
 };
 

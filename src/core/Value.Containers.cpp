@@ -37,9 +37,24 @@ bool TryGet(const Dict& dict, std::string_view key, T& out, Convert convert) {
     return true;
 }
 
-/// Keys of one length mostly differ in their first letter, which settles it without a call to memcmp.
+/// Keys are short, and mostly differ in their length or first letter: a loop settles it sooner than a call to
+/// memcmp would.
 bool IsKey(const std::string& key, std::string_view wanted) {
-    return key.size() == wanted.size() && (key.empty() || key.front() == wanted.front()) && key == wanted;
+    if (key.size() != wanted.size()) return false;
+    for (std::size_t at = 0; at < key.size(); ++at) {
+        if (key[at] != wanted[at]) return false;
+    }
+    return true;
+}
+
+/// One of 64 bits for a key, from its length and its first and last letters, which tell most short keys
+/// apart.
+std::uint64_t KeyBit(std::string_view key) {
+    if (key.empty()) return 1;
+    const auto letter = [](char text) { return static_cast<unsigned>(static_cast<unsigned char>(text)); };
+    const unsigned mixed =
+        static_cast<unsigned>(key.size()) * 7 + letter(key.front()) * 3 + letter(key.back());
+    return std::uint64_t{1} << (mixed % 64);
 }
 
 }  // namespace
@@ -123,6 +138,7 @@ bool List::operator==(const List& other) const {
 struct Dict::Table {
     DictEntry* Find(std::string_view key) {
         if (entries.size() <= kMaxUnindexedKeys) {
+            if ((keyBits & KeyBit(key)) == 0) return nullptr;
             for (DictEntry& entry : entries) {
                 if (IsKey(entry.Key, key)) return &entry;
             }
@@ -134,7 +150,20 @@ struct Dict::Table {
         return found == index.end() ? nullptr : &entries[found->second];
     }
 
+    /// Made in place, since each value of a decoded message passes here. The key is copied first: it may lie
+    /// in one of the entries, which a new one can move.
+    void Add(std::string_view key, Value&& value) {
+        std::string name(key);
+        keyBits |= KeyBit(name);
+        DictEntry& entry = entries.emplace_back();
+        entry.Key = std::move(name);
+        entry.Value = std::move(value);
+    }
+
     std::vector<DictEntry> entries;
+    /// The KeyBit of every key that is here, and perhaps of some that were. Most reads of a key that is
+    /// missing, and the search that comes before each new key, end at it without a walk over the entries.
+    std::uint64_t keyBits = 0;
     /// The places of the first so many entries; a search brings it up to date.
     std::map<std::string, std::size_t, std::less<>> index;
 };
@@ -244,7 +273,7 @@ void Dict::Set(std::string_view key, Value value) const {
     } else if (DictEntry* entry = table->Find(key)) {
         entry->Value = std::move(value);
     } else {
-        table->entries.push_back({std::string(key), std::move(value)});
+        table->Add(key, std::move(value));
     }
 }
 
@@ -281,7 +310,7 @@ void Dict::Reserve(int count) const {
 Dict Dict::Clone() const {
     Dict copy;
     copy.table->entries.reserve(table->entries.size());
-    for (const auto& [key, value] : *this) copy.table->entries.push_back({key, value.Clone()});
+    for (const auto& [key, value] : *this) copy.table->Add(key, value.Clone());
     return copy;
 }
 

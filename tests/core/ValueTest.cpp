@@ -30,6 +30,23 @@ TEST(ValueTest, AbsentDiffersFromNullAndAReadNeverInserts) {
     EXPECT_THAT(entry.Keys(), ElementsAre("hl"));
 }
 
+TEST(ValueTest, ADictionaryFindsTheKeysItHoldsAndNoOthers) {
+    const Dict entry{{"sp", 250}, {"q", List()}, {"ro", true}, {"kind", "boar"}};
+    const Dict copy = entry.Clone();
+    // "t", "name" and "ab" are kept apart from keys that look much alike.
+    for (const Dict& dict : {entry, copy}) {
+        for (const char* key : {"sp", "q", "ro", "kind"}) EXPECT_TRUE(dict.Contains(key)) << key;
+        for (const char* key : {"t", "name", "ab", "s", "spp", "Sp", ""})
+            EXPECT_FALSE(dict.Contains(key)) << key;
+    }
+    entry.Remove("ro");
+    EXPECT_FALSE(entry.Contains("ro"));
+    EXPECT_TRUE(copy.Contains("ro"));
+    // A key that lies in the dictionary's own value, while its entries move to make room for it.
+    copy.Set(copy["kind"].AsString(), 1);
+    EXPECT_EQ(copy["boar"], 1);
+}
+
 TEST(ValueTest, ConvertsToIntegersOrThrows) {
     const std::pair<Value, int> kConverted[] = {{2.5, 2}, {3.5, 4}, {true, 1}, {"-12", -12}, {nullptr, 0}};
     for (const auto& [value, expected] : kConverted) EXPECT_EQ(value.AsInt(), expected) << value.ToString();

@@ -19,11 +19,21 @@ void Component::SetEnabled(bool isEnabled) {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!IsAlive()) return {};
-    std::erase_if(routines, [](const RoutineHandle& handle) { return !handle; });
+    DropEndedRoutinesIfMany();
     return std::move(routine).Start(routines);
 }
 
+// A host that starts a routine for every effect would look at all of them at every start: the ended ones
+// are dropped only once the list has doubled since it was last swept.
+void Component::DropEndedRoutinesIfMany() {
+    constexpr std::size_t kFewestSwept = 8;
+    if (routines.size() < std::max<std::size_t>(kFewestSwept, 2 * std::size_t{routinesAfterSweep})) return;
+    std::erase_if(routines, [](const RoutineHandle& handle) { return !handle; });
+    routinesAfterSweep = static_cast<std::uint32_t>(routines.size());
+}
+
 void Component::StopAllRoutines() {
+    routinesAfterSweep = 0;
     for (const RoutineHandle& routine : std::exchange(routines, {})) routine.Stop();
 }
 

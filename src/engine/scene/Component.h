@@ -80,6 +80,7 @@ private:
     void EnableIfDue();
     void DisableIfDue();
     void RunDestroyHooks();
+    void DropEndedRoutinesIfMany();
 
     /// Whether the stage runs its updates. Only this component's own flags, so that the stage need not read
     /// its object.
@@ -99,6 +100,8 @@ private:
     bool isRectangle = false;
     bool skipsPhase[kPhaseCount] = {};
     bool isInPhase[kPhaseCount] = {};
+    /// How many routines were listed after ended ones were last dropped. Here it fills the flags' padding.
+    std::uint32_t routinesAfterSweep = 0;
     std::vector<RoutineHandle> routines;
 };
 

@@ -19,15 +19,18 @@ Ref<GameObject> ObjectPool::Spawn(Vec3 position, Quat rotation) {
     const Ref<GameObject> instance = TakeInstance();
     instance->SetPosition(position);
     instance->SetRotation(rotation);
-    ActiveObject.push_back(instance);
+    KeepActive(instance);
     instance->SetActive(true);
     OnObjectSpawn.Invoke(instance, *this);
     return instance;
 }
 
 bool ObjectPool::Despawn(Ref<GameObject> instance, bool destroy, bool returnToParent) {
-    std::erase_if(ActiveObject, [](const Ref<GameObject>& active) { return !active; });
-    if (std::erase(ActiveObject, instance) == 0) return false;
+    const auto place = activePlaces.find(instance);
+    if (place == activePlaces.end()) return false;
+    ActiveObject.erase(place->second);
+    activePlaces.erase(place);
+    if (!instance) return false;
 
     OnObjectDeSpawn.Invoke(instance, *this);
     if (destroy) {
@@ -42,6 +45,25 @@ bool ObjectPool::Despawn(Ref<GameObject> instance, bool destroy, bool returnToPa
 
 void ObjectPool::DespawnAllActiveObjects(bool destroy, bool returnToParent) {
     while (!ActiveObject.empty()) Despawn(ActiveObject.front(), destroy, returnToParent);
+}
+
+int ObjectPool::CountAll() const {
+    const auto isAlive = [](const Ref<GameObject>& active) { return static_cast<bool>(active); };
+    return static_cast<int>(std::ranges::count_if(ActiveObject, isAlive) + DespawnedElements.size());
+}
+
+// A crowd's pools hold hundreds of active instances, some for the whole match, and despawn dozens a frame:
+// each instance's place is kept, so that no despawn searches, and those destroyed from outside are dropped
+// only once the list has doubled since it was last swept.
+void ObjectPool::KeepActive(const Ref<GameObject>& instance) {
+    constexpr std::size_t kFewestSwept = 8;
+    if (ActiveObject.size() >= std::max(kFewestSwept, 2 * activeAfterSweep)) {
+        const auto isGone = [](const Ref<GameObject>& active) { return !active; };
+        std::erase_if(activePlaces, [&](const auto& place) { return isGone(place.first); });
+        ActiveObject.remove_if(isGone);
+        activeAfterSweep = ActiveObject.size();
+    }
+    activePlaces.emplace(instance, ActiveObject.insert(ActiveObject.end(), instance));
 }
 
 void ObjectPool::Allocate(int amount) {

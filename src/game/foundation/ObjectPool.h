@@ -3,6 +3,8 @@
 #pragma once
 
 #include <deque>
+#include <list>
+#include <unordered_map>
 
 #include "game/foundation/PCGBehaviour.h"
 
@@ -42,12 +44,14 @@ public:
     void Allocate(int amount);
     void ResetObjectScale(const Ref<GameObject>& instance) const;
     void MoveAllDespawnedToParent();
-    int CountAll() const { return static_cast<int>(ActiveObject.size() + DespawnedElements.size()); }
+    /// The active instances that still exist, and the waiting ones.
+    int CountAll() const;
 
     Ref<GameObject> Template;
     Ref<GameObject> Parent;
     Vec3 OriginalLocalScale;
-    std::vector<Ref<GameObject>> ActiveObject;
+    /// In the order they were spawned.
+    std::list<Ref<GameObject>> ActiveObject;
     std::deque<Ref<GameObject>> DespawnedElements;
     Signal<const Ref<GameObject>&, ObjectPool&> OnObjectSpawn;
     Signal<const Ref<GameObject>&, ObjectPool&> OnObjectDeSpawn;
@@ -55,6 +59,11 @@ public:
 private:
     Ref<GameObject> CreateInstance();
     Ref<GameObject> TakeInstance();
+    void KeepActive(const Ref<GameObject>& instance);
+
+    /// Where each active instance is in ActiveObject.
+    std::unordered_map<Ref<GameObject>, std::list<Ref<GameObject>>::iterator> activePlaces;
+    std::size_t activeAfterSweep = 0;
 };
 
 /// Pools by name. Of two with one name, the first is found.

@@ -29,6 +29,31 @@ TEST_F(DirectorTest, APoolReusesTheLongestWaitingInstanceThatStillExists) {
     EXPECT_EQ(pool.CountAll(), 1);
 }
 
+TEST_F(DirectorTest, APoolDespawnsInSpawnOrderAndForgetsInstancesDestroyedWhileActive) {
+    ObjectPool pool(bolt);
+    std::vector<Ref<GameObject>> despawned;
+    pool.OnObjectDeSpawn.Add(
+        Unowned([&](const Ref<GameObject>& instance, ObjectPool&) { despawned.push_back(instance); }));
+    std::vector<Ref<GameObject>> spawned;
+    for (int count = 0; count < 12; ++count) spawned.push_back(pool.Spawn());
+    for (const int index : {0, 3, 4, 11}) Destroy(spawned[index]);
+    RunFrames(1);
+    // Enough spawns for the destroyed ones to be swept out on the way.
+    for (int count = 0; count < 20; ++count) spawned.push_back(pool.Spawn());
+    EXPECT_EQ(pool.CountAll(), 28);
+
+    EXPECT_FALSE(pool.Despawn(spawned[3]));
+    EXPECT_TRUE(pool.Despawn(spawned[5]));
+    EXPECT_FALSE(pool.Despawn(spawned[5]));
+    pool.DespawnAllActiveObjects();
+    std::vector<Ref<GameObject>> expected{spawned[5]};
+    for (int index = 1; index < std::ssize(spawned); ++index) {
+        if (index != 3 && index != 4 && index != 5 && index != 11) expected.push_back(spawned[index]);
+    }
+    EXPECT_EQ(despawned, expected);
+    EXPECT_EQ(pool.CountAll(), 28);
+}
+
 TEST_F(DirectorTest, ASpawnComesBackFreshUnderItsLayer) {
     const Ref<GameObject> first = director.Spawn(bolt, Build("scale: 5"), kGeneralLayer);
     director.Despawn(first);
