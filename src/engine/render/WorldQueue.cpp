@@ -84,16 +84,23 @@ std::uint64_t DecalKey(float height, size_t index) {
 // among those fields; the steps ahead give the first enough time to come for the second to be asked for.
 constexpr size_t kFieldsAhead = 6;
 constexpr size_t kObjectAhead = 3;
+constexpr size_t kParentAhead = 1;
 /// Most drawables are mesh renderers, and drawing one reads all of its fields.
 constexpr size_t kDrawableBytes = sizeof(MeshRenderer);
 
-/// Asks for what drawing reads first of the drawables a few steps ahead: their own fields, and once those
-/// have come, their objects' placements.
+/// Asks for what drawing reads first of the drawables a few steps ahead: their own fields, once those have
+/// come their objects' placements, and once those have come their parents'.
 void PrefetchAhead(const std::vector<Drawable*>& drawables, size_t index) {
     if (index + kFieldsAhead < drawables.size()) Prefetch(drawables[index + kFieldsAhead], kDrawableBytes);
-    if (index + kObjectAhead >= drawables.size()) return;
-    if (const Drawable* coming = drawables[index + kObjectAhead])
-        coming->GetObject().Prefetch(GameObject::kLeadingBytes);
+    if (index + kObjectAhead < drawables.size()) {
+        if (const Drawable* coming = drawables[index + kObjectAhead])
+            coming->GetObject().Prefetch(GameObject::kLeadingBytes);
+    }
+    if (index + kParentAhead < drawables.size()) {
+        // Some drawables draw without reading their objects, so one whose object is gone is no fault here.
+        const Drawable* coming = drawables[index + kParentAhead];
+        if (coming && coming->GetObject()) coming->GetObject()->PrefetchParentPlacement();
+    }
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ public:
     /// What a walk over many objects reads first of each, from its start: its layer, its names, its placement
     /// and its world placement, four cache lines.
     static constexpr std::size_t kLeadingBytes = 256;
+    /// From the parent to the end of the world placement.
+    static constexpr std::size_t kPlacementBytes = 128;
 
     /// A new, empty, active object on the stage.
     static Ref<GameObject> Create(std::string name, const Ref<GameObject>& parent = {});
@@ -116,6 +118,12 @@ public:
     void LookAt(Vec3 target) { SetRotation(LookRotation(target - Position())); }
     /// Computed only after a move.
     const Mat4& LocalToWorld() const;
+    /// Starts loading what checking and using its parent's world placement reads, for a walk that asks for
+    /// this object's soon: the first object of a crowd's member to be drawn otherwise waits for each of its
+    /// ancestors in turn.
+    void PrefetchParentPlacement() const {
+        if (parent) vm::Prefetch(&parent->parent, kPlacementBytes);
+    }
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorld() * Vec4(local, 1); }
     Vec3 InverseTransformPoint(Vec3 world) const;
 
