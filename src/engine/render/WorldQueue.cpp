@@ -81,10 +81,12 @@ std::uint64_t DecalKey(float height, size_t index) {
 }
 
 // A drawable's drawing waits first for its own fields, then for its object's placement, whose address is
-// among those fields; the steps ahead give the first enough time to come for the second to be asked for.
-constexpr size_t kFieldsAhead = 6;
-constexpr size_t kObjectAhead = 3;
-constexpr size_t kParentAhead = 1;
+// among those fields, then for its parent's, whose address is in the object's; the steps ahead give each
+// enough time to come for the next to be asked for. Fewer steps leave a crowd's drawing waiting longer, more
+// gain nothing.
+constexpr size_t kFieldsAhead = 10;
+constexpr size_t kObjectAhead = 5;
+constexpr size_t kParentAhead = 2;
 /// Most drawables are mesh renderers, and drawing one reads all of its fields.
 constexpr size_t kDrawableBytes = sizeof(MeshRenderer);
 
