@@ -119,8 +119,8 @@ public:
     /// Computed only after a move.
     const Mat4& LocalToWorld() const;
     /// Starts loading what checking and using its parent's world placement reads, for a walk that asks for
-    /// this object's soon: the first object of a crowd's member to be drawn otherwise waits for each of its
-    /// ancestors in turn.
+    /// this object's soon: the first object of a crowd's member that a walk reaches otherwise waits for each
+    /// of its ancestors in turn.
     void PrefetchParentPlacement() const {
         if (parent) vm::Prefetch(&parent->parent, kPlacementBytes);
     }

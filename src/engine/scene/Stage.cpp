@@ -9,9 +9,10 @@ namespace {
 ProcessState<Stage> stage;
 
 // As in drawing: a component's hook waits first for its fields, then for its object, whose address is among
-// them.
+// them, then for its object's parent, whose placement a hook that asks for its own world placement checks.
 constexpr std::size_t kFieldsAhead = 8;
 constexpr std::size_t kObjectAhead = 4;
+constexpr std::size_t kParentAhead = 2;
 /// Its first two cache lines: the pointer to its virtual table, its object, the flags that say whether it is
 /// due, and the first of its own fields.
 constexpr std::size_t kComponentBytes = 128;
@@ -21,6 +22,11 @@ void PrefetchAhead(const std::vector<Ptr<Component>>& listed, std::size_t index)
     if (index + kFieldsAhead < listed.size()) Prefetch(listed[index + kFieldsAhead].Get(), kComponentBytes);
     if (index + kObjectAhead < listed.size())
         listed[index + kObjectAhead]->GetObject().Prefetch(GameObject::kLeadingBytes);
+    // A destroyed object's components stay listed until the pass ends.
+    if (index + kParentAhead < listed.size()) {
+        const Ref<GameObject>& coming = listed[index + kParentAhead]->GetObject();
+        if (coming) coming->PrefetchParentPlacement();
+    }
 }
 
 }  // namespace
