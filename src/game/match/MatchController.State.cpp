@@ -94,8 +94,10 @@ void MatchController::UpdateSpawners(const List& states) const {
     }
 }
 
-/// The server tells of every portal in every state, so only one that was closed before is news.
+/// The server tells of every portal in every state, so only one that was closed before is news, and so is the
+/// closing of the last one that the player could take.
 void MatchController::UpdatePortals(const List& states) const {
+    const bool wasHomePortalOpen = IsHomePortalOpen();
     std::vector<Ref<Portal>> closed;
     for (const Value& entry : states) {
         const Dict state = entry.AsDict();
@@ -108,6 +110,14 @@ void MatchController::UpdatePortals(const List& states) const {
         if (portal) portal->UpdateVisuala();
     }
     if (std::ranges::any_of(closed, &Portal::IsActive)) uiController->HandlePortalActivated();
+    if (wasHomePortalOpen && !IsHomePortalOpen()) uiController->HandlePortalsClosed();
+}
+
+bool MatchController::IsHomePortalOpen() const {
+    return std::ranges::any_of(portalMap, [this](const auto& entry) {
+        const Ref<Portal>& portal = entry.second;
+        return portal && portal->IsActive && IsHomeRoom(portal->roomId);
+    });
 }
 
 void MatchController::UpdateInteractables(const List& states) const {

@@ -221,6 +221,7 @@ private:
     MatchProgress ReadProgress(const Dict& message);
     void UpdateSpawners(const List& states) const;
     void UpdatePortals(const List& states) const;
+    bool IsHomePortalOpen() const;
     void UpdateInteractables(const List& states) const;
     void UpdateEntity(const std::string& id, const Dict& state, const MatchProgress& progress);
     void NotifyStatsListeners(const std::string& id, const Ref<DynamicPawn>& pawn, const Dict& state,

@@ -117,20 +117,18 @@ TEST_F(MatchDungeonTest, APortalClosesOnceAndLooksBarredToAnInvader) {
     EXPECT_FALSE(other->activeState->IsActiveSelf());
 }
 
-TEST_F(MatchDungeonTest, APortalIsNewsWhenItOpensAndNotAgainWhileItStaysOpen) {
+TEST_F(MatchDungeonTest, APortalIsNewsWhenItOpensAndWhenTheLastOnThePlayersSideCloses) {
     StartMatch();
     SpawnPortal(20, 0);
+    SpawnPortal(21, 1);  // On the rivals' side, and open throughout.
     const Ref<InvasionBannerUIController> banner = Scenes::FindComponent<InvasionBannerUIController>();
-    int news = 0;
-    banner->onPortalsOpen.Add({this, [&news] { ++news; }});
+    std::vector<std::string> news;
+    banner->onPortalsOpen.Add({this, [&news] { news.emplace_back("open"); }});
+    banner->onPortalsClosed.Add({this, [&news] { news.emplace_back("closed"); }});
     const auto portalIs = [](bool isOpen) { return Dict{{"b", List{Dict{{"id", 20}, {"a", isOpen}}}}}; };
-    Tick({}, portalIs(false));
     // The server tells of every portal in every state.
-    for (int tick = 0; tick < 5; ++tick) Tick({}, portalIs(true));
-    EXPECT_EQ(news, 1);
-    Tick({}, portalIs(false));
-    Tick({}, portalIs(true));
-    EXPECT_EQ(news, 2);
+    for (const bool isOpen : {false, true, true, true, false, false, true}) Tick({}, portalIs(isOpen));
+    EXPECT_THAT(news, ElementsAre("closed", "open", "closed", "open"));
 }
 
 TEST_F(MatchDungeonTest, ATripsTimerShowsWhileTheHeroIsAwayAndGoesWhenItIsHome) {

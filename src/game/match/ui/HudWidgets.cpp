@@ -68,27 +68,28 @@ void ShowStanding(std::int64_t place, const Ref<Label>& placeText,
 }
 
 VM_DESCRIBE(NewsQueueUIController, PCGBehaviour) {
-    VM_FIELDS(StaleAfterSeconds);
-    VM_ACTIONS(Tell);
+    VM_ACTIONS(Tell, Withdraw);
 }
 
 void NewsQueueUIController::Tell(const Ref<View>& news) {
-    if (news && !IsToldAlready(news)) waiting.push_back({news, Time::Now()});
+    if (news && !IsToldAlready(news)) waiting.push_back(news);
+}
+
+void NewsQueueUIController::Withdraw(const Ref<View>& news) {
+    std::erase(waiting, news);
+    if (news && news == shown) news->Hide();
 }
 
 bool NewsQueueUIController::IsToldAlready(const Ref<View>& news) const {
-    return (shown == news && news->IsVisible()) ||
-           std::ranges::any_of(waiting, [&](const Waiting& entry) { return entry.News == news; });
+    return (shown == news && news->IsVisible()) || std::ranges::find(waiting, news) != waiting.end();
 }
 
 void NewsQueueUIController::Update() {
     if (shown && shown->IsVisible()) return;
     shown = {};
-    while (!waiting.empty() &&
-           (!waiting.front().News || Time::Now() - waiting.front().Since > StaleAfterSeconds))
-        waiting.pop_front();
+    while (!waiting.empty() && !waiting.front()) waiting.pop_front();
     if (waiting.empty()) return;
-    shown = waiting.front().News;
+    shown = waiting.front();
     waiting.pop_front();
     shown->Show();
 }

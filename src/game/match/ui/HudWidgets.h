@@ -64,25 +64,21 @@ public:
 };
 
 /// Shows the match's news one piece at a time, in the order that it came, so that two never stack in its one
-/// place. While it is disabled, as when a panel takes the middle of the screen, the news waits.
+/// place. While it is disabled, as when a panel takes the middle of the screen, the news waits for as long as
+/// that takes: what makes a piece of news untrue withdraws it, so that whatever waits still holds when it
+/// shows.
 class NewsQueueUIController : public PCGBehaviour {
 public:
-    /// In scaled seconds: news that waited longer is no longer news, and is dropped. By default a little more
-    /// than a perk offer that runs out of time stays up.
-    float StaleAfterSeconds = 16;
-
     /// News that shows or waits already is not told again.
     void Tell(const Ref<View>& news);
+    /// The news no longer holds: it stops waiting, or hides if it shows.
+    void Withdraw(const Ref<View>& news);
 
 private:
     void Update() override;
     bool IsToldAlready(const Ref<View>& news) const;
 
-    struct Waiting {
-        Ref<View> News;
-        double Since = 0;
-    };
-    std::deque<Waiting> waiting;
+    std::deque<Ref<View>> waiting;
     Ref<View> shown;
 };
 

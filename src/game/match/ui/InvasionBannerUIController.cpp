@@ -18,9 +18,10 @@ int ShowSeconds(const std::vector<Ref<Label>>& labels, float time) {
 }  // namespace
 
 VM_DESCRIBE(InvasionBannerUIController, PCGBehaviour) {
-    VM_FIELDS(onPortalsOpen, onGoInvade, OnReturnHome, OnPVPMaxKills, OnPVPDeath, portalClosingSoonTime,
-              OnPortalClosingSoon, portalTimeRemainingBars, portalTimeRemainingText, onBeingInvaded,
-              onInvasionOver, invasionAlmostOverTime, OnInvasionAlmostOver, invasionTimeRemainingText);
+    VM_FIELDS(onPortalsOpen, onPortalsClosed, onGoInvade, OnReturnHome, OnPVPMaxKills, OnPVPDeath,
+              portalClosingSoonTime, OnPortalClosingSoon, portalTimeRemainingBars, portalTimeRemainingText,
+              onBeingInvaded, onInvasionOver, invasionAlmostOverTime, OnInvasionAlmostOver,
+              invasionTimeRemainingText);
 }
 
 void InvasionBannerUIController::NotifyMatchStart() {

@@ -10,8 +10,9 @@ class ProgressBar;
 /// The banners and timers of invasions, in both directions. It sits beside the HUD, which tells it all.
 class InvasionBannerUIController : public PCGBehaviour {
 public:
-    // The local player's trips to the other team.
-    BetterEvent onPortalsOpen, onGoInvade, OnReturnHome, OnPVPMaxKills, OnPVPDeath;
+    // The local player's trips to the other team. onPortalsClosed runs when the last portal open on the
+    // player's side closes.
+    BetterEvent onPortalsOpen, onPortalsClosed, onGoInvade, OnReturnHome, OnPVPMaxKills, OnPVPDeath;
     float portalClosingSoonTime = 5;
     BetterEvent OnPortalClosingSoon;
     std::vector<Ref<ProgressBar>> portalTimeRemainingBars;
@@ -31,6 +32,7 @@ public:
     void UpdatePortalTimeRemaining(float seconds);
     void UpdateInvaderTimeRemaining(float seconds);
     void HandlePortalActivated() { onPortalsOpen.Invoke(); }
+    void HandlePortalsClosed() { onPortalsClosed.Invoke(); }
     void HandleInvaderEntering();
     void HandleInvaderLeaving();
 

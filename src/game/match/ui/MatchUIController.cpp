@@ -291,6 +291,10 @@ void MatchUIController::HandlePortalActivated() {
     invasionBannerUIController->HandlePortalActivated();
 }
 
+void MatchUIController::HandlePortalsClosed() {
+    invasionBannerUIController->HandlePortalsClosed();
+}
+
 void MatchUIController::HandleInvaderEntering() {
     invasionBannerUIController->HandleInvaderEntering();
 }

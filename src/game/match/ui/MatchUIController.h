@@ -135,6 +135,7 @@ public:
     void UpdatePortalTimeRemaining(float seconds);
     void UpdateInvaderTimeRemaining(float seconds);
     void HandlePortalActivated();
+    void HandlePortalsClosed();
     void UpdateNetworkStats(const Ref<DynamicPawn>& pawn, const NetworkStats& stats) override;
 
     // For the prediction. Charges are not predicted: they follow the server.

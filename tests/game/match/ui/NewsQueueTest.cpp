@@ -12,7 +12,7 @@ protected:
         : headlines(Build(R"(
 name: Headlines
 RectTransform:
-NewsQueueUIController: {StaleAfterSeconds: 5}
+NewsQueueUIController:
 children:
   - {name: Ahead, active: false, RectTransform: {}, View: {}, DelayedShowUIController: {DelayTimeSeconds: 2, OnTrigger: [self.Hide()]}}
   - {name: Behind, active: false, RectTransform: {}, View: {}, DelayedShowUIController: {DelayTimeSeconds: 2, OnTrigger: [self.Hide()]}}
@@ -20,7 +20,9 @@ children:
 )")) {}
 
     Ref<View> News(const char* name) const { return headlines->Find(name)->GetComponent<View>(); }
-    void Tell(const char* name) const { headlines->GetComponent<NewsQueueUIController>()->Tell(News(name)); }
+    Ref<NewsQueueUIController> Queue() const { return headlines->GetComponent<NewsQueueUIController>(); }
+    void Tell(const char* name) const { Queue()->Tell(News(name)); }
+    void Withdraw(const char* name) const { Queue()->Withdraw(News(name)); }
     /// The news on screen now, in the scene's order.
     std::vector<std::string> Shown() const {
         std::vector<std::string> shown;
@@ -50,16 +52,33 @@ TEST_F(NewsQueue, ShowsOnePieceAtATimeInTheOrderTold) {
     EXPECT_EQ(Shown(), Names{});
 }
 
-TEST_F(NewsQueue, WaitsWhileItIsOffAndDropsWhatWaitedTooLong) {
+TEST_F(NewsQueue, WaitsWhileItIsOffForAsLongAsThatTakes) {
     headlines->SetActive(false);
     Tell("Ahead");
-    RunSeconds(3);
-    Tell("Behind");
-    RunSeconds(3);  // Ahead has waited six seconds, Behind three.
+    RunSeconds(30);  // As behind a chain of perk offers.
+    Tell("Boss");
+    RunSeconds(15);
     headlines->SetActive(true);
     RunFrames(2);
-    EXPECT_EQ(Shown(), Names{"Behind"});
-    RunSeconds(3);
+    EXPECT_EQ(Shown(), Names{"Ahead"});
+    RunSeconds(2.5);
+    EXPECT_EQ(Shown(), Names{"Boss"});
+}
+
+TEST_F(NewsQueue, NewsThatNoLongerHoldsNeitherWaitsNorStays) {
+    headlines->SetActive(false);
+    Tell("Ahead");
+    Tell("Behind");
+    Tell("Boss");
+    Withdraw("Behind");
+    Withdraw("Behind");  // Once gone, it stays gone.
+    headlines->SetActive(true);
+    RunFrames(2);
+    EXPECT_EQ(Shown(), Names{"Ahead"});
+    Withdraw("Ahead");
+    RunSeconds(0.5);  // Long before it would hide by itself.
+    EXPECT_EQ(Shown(), Names{"Boss"});
+    RunSeconds(2.5);
     EXPECT_EQ(Shown(), Names{});
 }
 
