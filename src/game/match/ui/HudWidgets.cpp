@@ -81,7 +81,7 @@ void NewsQueueUIController::Withdraw(const Ref<View>& news) {
 }
 
 bool NewsQueueUIController::IsToldAlready(const Ref<View>& news) const {
-    return (shown == news && news->IsVisible()) || std::ranges::find(waiting, news) != waiting.end();
+    return (shown == news && news->IsShown()) || std::ranges::find(waiting, news) != waiting.end();
 }
 
 void NewsQueueUIController::Update() {

@@ -53,16 +53,23 @@ TEST_F(NewsQueue, ShowsOnePieceAtATimeInTheOrderTold) {
 }
 
 TEST_F(NewsQueue, WaitsWhileItIsOffForAsLongAsThatTakes) {
+    Tell("Behind");
+    RunFrames(2);
     headlines->SetActive(false);
+    Tell("Behind");  // It still shows, under the panel that took its place.
     Tell("Ahead");
     RunSeconds(30);  // As behind a chain of perk offers.
     Tell("Boss");
     RunSeconds(15);
     headlines->SetActive(true);
     RunFrames(2);
+    EXPECT_EQ(Shown(), Names{"Behind"});
+    RunSeconds(2.5);
     EXPECT_EQ(Shown(), Names{"Ahead"});
     RunSeconds(2.5);
     EXPECT_EQ(Shown(), Names{"Boss"});
+    RunSeconds(2.5);
+    EXPECT_EQ(Shown(), Names{});
 }
 
 TEST_F(NewsQueue, NewsThatNoLongerHoldsNeitherWaitsNorStays) {
