@@ -1,7 +1,7 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
-#include <cstring>
 #include <span>
 
 #include <glm/gtc/type_precision.hpp>
@@ -117,7 +117,7 @@ public:
         /// Writes the shapes in the order in which they are drawn.
         void CopyInOrder(std::span<Flat> into) const {
             if (Order.empty()) {
-                std::memcpy(into.data(), Shapes.data(), Shapes.size() * sizeof(Flat));
+                std::ranges::copy(Shapes, into.begin());
                 return;
             }
             for (size_t place = 0; place < Order.size(); ++place) into[place] = Shapes[Order[place]];

@@ -122,7 +122,7 @@ public:
     /// this object's soon: the first object of a crowd's member that a walk reaches otherwise waits for each
     /// of its ancestors in turn.
     void PrefetchParentPlacement() const {
-        if (parent) vm::Prefetch(&parent->parent, kPlacementBytes);
+        if (parent) vm::Prefetch(static_cast<const void*>(&parent->parent), kPlacementBytes);
     }
     Vec3 TransformPoint(Vec3 local) const { return LocalToWorld() * Vec4(local, 1); }
     Vec3 InverseTransformPoint(Vec3 world) const;
