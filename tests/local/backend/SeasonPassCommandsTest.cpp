@@ -176,8 +176,14 @@ TEST_F(SeasonPassCommandsTest, TheLastSeasonTakesNoTokensOnceItHasEnded) {
     Dict pass;
     backend.Transact([&](Store& db) { pass = SeasonPass::PayMatch(db, db.Player(uid), 50, 40); });
     EXPECT_EQ(pass, Value(Dict{{"tokens", 0}, {"level", 1}, {"endRewards", 0}}));
+    for (const char* action : {"battlepassadd250", "battlepassadd25000"}) {
+        EXPECT_EQ(Call("debugAction", {{"action", action}, {"param", ""}})["error"],
+                  Value("That season is over"))
+            << action;
+    }
     const Dict player = Player();
     EXPECT_EQ(player["battlepass"][kSecond]["tokens"], Value(0));
+    EXPECT_EQ(player["battlepass"][kSecond]["level"], Value(1));
     EXPECT_EQ(player["tokenPool"]["pool"], Value(100));
     EXPECT_EQ(Wallet::Amount(player, "TokenDoublers"), 20);
 }

@@ -157,9 +157,11 @@ void ResetPass(CommandCall& call) {
     SeasonPass::Refresh(call.Db, call.Player());
 }
 
+/// An ended season refuses these tokens, as it takes none from matches.
 template <int kTokens>
 void AddPassTokens(CommandCall& call) {
     const PassCall pass = CurrentPass(call);
+    RequireOnSale(call);
     SeasonPass::AddTokens(pass.Season, pass.Record, kTokens);
 }
 
