@@ -137,9 +137,19 @@ void GameObject::SpreadActivity(bool isActiveAbove, std::vector<Ptr<Component>>&
 void GameObject::Attach(const Ptr<Component>& component) {
     component->object = this;
     components.push_back(component);
+    ++componentChanges;
     if (component->isRectangle && !rectangle) rectangle = component.Get();
     component->CreateIfDue();
     component->EnableIfDue();
+}
+
+void GameObject::Detach(const Ptr<Component>& component) {
+    std::erase(components, component);
+    ++componentChanges;
+    if (rectangle != component.Get()) return;
+    const auto next =
+        std::ranges::find_if(components, [](const Ptr<Component>& each) { return each->isRectangle; });
+    rectangle = next != components.end() ? next->Get() : nullptr;
 }
 
 void GameObject::Link(const Ptr<GameObject>& child) {

@@ -190,6 +190,8 @@ private:
     void Collect(Caster cast, std::optional<Search> descend, std::vector<void*>& found) const;
 
     void Attach(const Ptr<Component>& component);
+    /// Takes off a component whose last hooks have run.
+    void Detach(const Ptr<Component>& component);
     void Link(const Ptr<GameObject>& child);
     void Unlink();
     void RefreshActivity();
@@ -221,6 +223,9 @@ private:
     std::vector<Ptr<Component>> components;
     /// Its RectTransform, kept at hand: the UI's walks ask every object for it in every frame.
     Component* rectangle = nullptr;
+    /// Goes up with every component put on or taken off, so that what is kept of its components can tell
+    /// that it is out of date: their number stays the same when one goes and another comes.
+    std::uint32_t componentChanges = 0;
     bool isActiveSelf = true;
     bool isActiveInHierarchy = false;
     bool isOnStage = false;

@@ -131,13 +131,7 @@ void Stage::Sweep() {
 
         for (const Ptr<Component>& component : components) {
             component->CutLifeline();
-            GameObject* owner = component->object.Get();
-            if (!owner) continue;
-            std::erase(owner->components, component);
-            if (owner->rectangle != component.Get()) continue;
-            const auto next = std::ranges::find_if(
-                owner->components, [](const Ptr<Component>& each) { return each->isRectangle; });
-            owner->rectangle = next != owner->components.end() ? next->Get() : nullptr;
+            if (GameObject* owner = component->object.Get()) owner->Detach(component);
         }
         for (const Ptr<GameObject>& object : objects) EndHandles(*object);
     }

@@ -123,9 +123,9 @@ void RectTransform::OnParentChanged() {
 
 const RectTransform::Parts& RectTransform::GetParts() {
     const GameObject& owner = *GetObject();
-    if (parts.ComponentCount == owner.Components().size()) return parts;
+    if (parts.ComponentChanges == owner.componentChanges) return parts;
 
-    parts = {.ComponentCount = owner.Components().size(),
+    parts = {.ComponentChanges = owner.componentChanges,
              .Canvas = owner.GetComponent<Canvas>(),
              .Group = owner.GetComponent<CanvasGroup>(),
              .Mask = owner.GetComponent<Mask>(),

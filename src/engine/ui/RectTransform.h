@@ -118,9 +118,9 @@ private:
     friend class Layout;
     friend class UiTree;
 
-    /// The components beside it, looked up only when their number changes.
+    /// The components beside it, looked up again only after its object's components change.
     struct Parts {
-        std::size_t ComponentCount = 0;
+        std::uint32_t ComponentChanges = 0;
         Ref<vm::Canvas> Canvas;
         Ref<CanvasGroup> Group;
         Ref<vm::Mask> Mask;

@@ -7,6 +7,7 @@
 #include "engine/ui/Effects.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLayout.h"
@@ -160,6 +161,16 @@ TEST_F(UiTest, LayoutsShareRoomAndFollowTheirChildren) {
     Get<RectTransform>("Column")->RebuildLayout();
     EXPECT_THAT(Box("C"), ElementsAre(270, 850, 250, 30));
     EXPECT_EQ(Get<RectTransform>("Column")->Height(), 130);
+}
+
+TEST_F(UiTest, ALayoutThatTakesTheTurnOfAnotherWithinAFrameArrangesTheChildren) {
+    Show(R"({name: List, RectTransform: {Size: [200, 100]}, ColumnLayout: {}, children: [
+        {name: A, RectTransform: {}}, {name: B, RectTransform: {}}]})");
+    EXPECT_THAT(Box("B"), ElementsAre(170, 430, 200, 50));
+    Destroy(Get<ColumnLayout>("List"));
+    canvas->Find("List")->AddComponent<RowLayout>();
+    Step();
+    EXPECT_THAT(Box("B"), ElementsAre(270, 430, 100, 100));
 }
 
 TEST_F(UiTest, WhatIsUnchangedIsNotLaidOutAgain) {
