@@ -32,6 +32,10 @@ constexpr std::array kMigrations{R"(
     DROP INDEX document_fields_by_value;
     CREATE INDEX document_fields_by_value ON document_fields (collection, field, value, id);
     PRAGMA user_version = 3;
+)",
+                                 R"(
+    CREATE INDEX disconnect_writes_by_uid ON disconnect_writes (uid);
+    PRAGMA user_version = 4;
 )"};
 
 /// SQLite takes a null pointer for NULL.
