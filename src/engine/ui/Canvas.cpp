@@ -21,7 +21,7 @@ VM_DESCRIBE(CanvasGroup, UiComponent) {
 VM_DESCRIBE(Mask, UiComponent) {}
 VM_DESCRIBE(KeepOnScreen, UiComponent) {}
 VM_DESCRIBE(KeepApart, UiComponent) {
-    VM_FIELDS(Name);
+    VM_FIELDS(Name, KeepOutOf);
 }
 
 /// Hands a canvas in the world to the cameras. The canvas adds it to its own object.
@@ -89,6 +89,9 @@ void KeepOnScreen::LateUpdate() {
 
 namespace {
 
+/// What keeps one object that keeps apart clear of another on the screen.
+constexpr float kGapPixels = 2;
+
 /// One object that keeps apart from the others: where it stands on the screen, and its units to a pixel.
 struct Apart {
     RectTransform* Rectangle;
@@ -118,7 +121,6 @@ void FindNamed(const GameObject& object, const std::string& name, std::vector<Re
 
 /// How far it must rise to overlap none of those below it, which stay, and to keep a little above each.
 float LiftOverAll(const Rect& mine, std::span<const Apart> below) {
-    constexpr float kGapPixels = 2;
     float lift = 0;
     for (bool moved = true; moved;) {
         moved = false;
@@ -133,6 +135,29 @@ float LiftOverAll(const Rect& mine, std::span<const Apart> below) {
     return lift;
 }
 
+/// Where the shown objects, and what is active below them, stand on the screen, with a little room around.
+std::vector<Rect> ScreenRectsOf(std::span<const Ref<GameObject>> objects) {
+    std::vector<Rect> rects;
+    for (const Ref<GameObject>& object : objects) {
+        if (!object || !object->IsActiveInHierarchy()) continue;
+        for (const Ref<RectTransform>& each : object->GetComponentsInChildren<RectTransform>())
+            rects.push_back(each->ScreenRect().Expanded(kGapPixels));
+    }
+    return rects;
+}
+
+bool MeetsAny(const Rect& mine, std::span<const Rect> others) {
+    return std::ranges::any_of(others,
+                               [&](const Rect& other) { return !mine.Intersection(other).IsEmpty(); });
+}
+
+/// Through a group on the object itself, which it gets the first time that it is hidden.
+void SetShown(RectTransform& rectangle, bool isShown) {
+    const Ref<GameObject> object = rectangle.GetObject();
+    if (isShown && !object->GetComponent<CanvasGroup>()) return;
+    object->GetOrAddComponent<CanvasGroup>()->Alpha = isShown ? 1.f : 0.f;
+}
+
 }  // namespace
 
 void KeepApart::LateUpdate() {
@@ -141,17 +166,26 @@ void KeepApart::LateUpdate() {
     if (!canvas || !canvas->InWorld || !camera) return;
     std::vector<Ref<RectTransform>> named;
     FindNamed(*GetObject(), Name, named);
-    for (const Ref<RectTransform>& each : named) each->SetOffset(Vec2(0));
+    for (const Ref<RectTransform>& each : named) {
+        each->SetOffset(Vec2(0));
+        SetShown(*each, true);
+    }
     std::vector<Apart> placed;
     for (const UiNode& node : UiTree::WorldNodesOf(*canvas, *camera, named)) {
         if (const std::optional<Apart> apart = PlaceOnScreen(node, *camera)) placed.push_back(*apart);
     }
     std::ranges::sort(placed, {}, [](const Apart& each) { return each.OnScreen.Min.y; });
-    for (std::size_t index = 0; index < placed.size(); ++index) {
-        Apart& mine = placed[index];
-        const float lift = LiftOverAll(mine.OnScreen, std::span(placed).first(index));
+    const std::vector<Rect> keptOutOf = ScreenRectsOf(KeepOutOf);
+    std::vector<Apart> shown;
+    for (Apart& mine : placed) {
+        const float lift = LiftOverAll(mine.OnScreen, shown);
         mine.OnScreen = mine.OnScreen.Moved({0, lift});
         mine.Rectangle->SetOffset({0, lift * mine.UnitsPerPixel});
+        if (MeetsAny(mine.OnScreen, keptOutOf)) {
+            SetShown(*mine.Rectangle, false);
+        } else {
+            shown.push_back(mine);
+        }
     }
 }
 

@@ -64,9 +64,13 @@ class KeepOnScreen final : public UiComponent {
 /// On a canvas in the world, lifts the objects of one name inside its children off one another on the screen,
 /// as the names over heroes in a crowd need: the lowest stays, and each other rises until it overlaps none
 /// below it. A label counts by its text, so that short names side by side stay where they are.
+/// One that then meets a screen object that it keeps out of is hidden, through a CanvasGroup of its own, so
+/// that no piece of it shows beside that object's words; the others do not rise over it.
 class KeepApart final : public UiComponent {
 public:
     std::string Name;
+    /// Screen objects drawn over the world, such as the HUD's timers, with what is active below them.
+    std::vector<Ref<GameObject>> KeepOutOf;
 
 private:
     void LateUpdate() override;

@@ -77,6 +77,14 @@ protected:
         event.Add({this, [&count] { ++count; }});
     }
 
+    /// As over the heroes, a name inside a bar that stands where its hero is.
+    static std::string NameBar(const char* name, const char* text, const char* place) {
+        return fmt::format(
+            "{{position: {}, RectTransform: {{Size: [200, 30]}}, children: [{{name: {}, "
+            "RectTransform: {{}}, Label: {{Text: {}}}}}]}}",
+            place, name, text);
+    }
+
     Ref<GameObject> canvas;
 };
 
@@ -401,18 +409,11 @@ TEST_F(UiTest, TextInTheWorldFacesTheCameraWhereItStands) {
 
 TEST_F(UiTest, NamesInTheWorldKeepApartOnTheScreenAndTheLowestStays) {
     Build("{Camera: {}, position: [0, 10, -10], rotation: [45, 0, 0]}");
-    const auto bar = [](const char* name, const char* text, const char* place) {
-        return fmt::format(
-            "{{position: {}, RectTransform: {{Size: [200, 30]}}, children: [{{name: {}, "
-            "RectTransform: {{}}, Label: {{Text: {}}}}}]}}",
-            place, name, text);
-    };
-    // As over the heroes, each name is inside a bar that stands where its hero is.
     Build(fmt::format(
         "{{Canvas: {{InWorld: true}}, KeepApart: {{Name: Name}}, children: [{}, {}, {}, {}, {}]}}",
-        bar("Name", "Alder", "[0, 0, 0]"), bar("Name", "Briar", "[0.3, 0, 0.1]"),
-        bar("Name", "Carrow", "[-0.3, 0, 0.2]"), bar("Name", "Far", "[2, 0, 0]"),
-        bar("Other", "Tag", "[0, 0, 0]")));
+        NameBar("Name", "Alder", "[0, 0, 0]"), NameBar("Name", "Briar", "[0.3, 0, 0.1]"),
+        NameBar("Name", "Carrow", "[-0.3, 0, 0.2]"), NameBar("Name", "Far", "[2, 0, 0]"),
+        NameBar("Other", "Tag", "[0, 0, 0]")));
     Step();
     Step();
     std::map<std::string, Rect> shown;
@@ -432,6 +433,44 @@ TEST_F(UiTest, NamesInTheWorldKeepApartOnTheScreenAndTheLowestStays) {
     EXPECT_TRUE(standsAt("Alder", {0, 0, 0})) << "the lowest on the screen stays";
     EXPECT_TRUE(standsAt("Far", {2, 0, 0})) << "a name clear of the others stays";
     EXPECT_TRUE(standsAt("Tag", {0, 0, 0})) << "another name is left alone";
+}
+
+TEST_F(UiTest, NamesInTheWorldKeepOutOfWhatTheScreenShowsOverThem) {
+    Build("{Camera: {}, position: [0, 10, -10], rotation: [45, 0, 0]}");
+    // The timer's caption sticks out of it, over the bottom left of the lowest name; the name above that one,
+    // which rises over it in a crowd, is clear of the caption at its own place.
+    const std::string timer =
+        "{Canvas: {}, children: [{name: Timer, RectTransform: {Anchor: BottomLeft, Size: [100, 30], "
+        "Position: "
+        "[100, 440]}, Panel: {}, children: [{name: Caption, RectTransform: {Anchor: BottomLeft, Size: [50, "
+        "30], "
+        "Position: [100, 0]}, Label: {Text: Soon}}]}]}";
+    const Ref<GameObject> scene =
+        Build(fmt::format("{{children: [{}, {{Canvas: {{InWorld: true}}, KeepApart: {{Name: Name, KeepOutOf: "
+                          "[Timer]}}, children: [{}, {}, {}]}}]}}",
+                          timer, NameBar("Name", "Alder", "[0, 0, 0]"),
+                          NameBar("Name", "Briar", "[0.3, 0, 0.1]"), NameBar("Name", "Far", "[2, 0, 0]")));
+    const auto shown = [this] {
+        Step();
+        std::map<std::string, Rect> texts;
+        for (const VisibleText& text : Ui::VisibleTexts()) texts[text.Text] = text.ScreenRect;
+        return texts;
+    };
+    const Camera& camera = *Camera::Main();
+    const auto at = [&](Vec3 place) { return Vec2(camera.WorldToScreenPoint(place)); };
+
+    shown();
+    std::map<std::string, Rect> texts = shown();
+    EXPECT_FALSE(texts.contains("Alder")) << "a name that meets what is below the timer is hidden";
+    ASSERT_TRUE(texts.contains("Briar") && texts.contains("Far") && texts.contains("Soon"));
+    EXPECT_LT(glm::distance(texts["Briar"].Center(), at({0.3f, 0, 0.1f})), 1) << "nothing rises over it";
+    EXPECT_LT(glm::distance(texts["Far"].Center(), at({2, 0, 0})), 1);
+
+    scene->Find("Timer")->SetActive(false);
+    texts = shown();
+    ASSERT_TRUE(texts.contains("Alder") && texts.contains("Briar"));
+    EXPECT_LT(glm::distance(texts["Alder"].Center(), at({0, 0, 0})), 1) << "the timer has gone";
+    EXPECT_GE(texts["Briar"].Min.y, texts["Alder"].Max.y) << "the crowd keeps apart again";
 }
 
 TEST_F(UiTest, TheWorldNodesOfSomeObjectsAreTheirsFromTheWholeWalkInItsOrder) {
