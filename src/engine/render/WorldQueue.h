@@ -1,7 +1,7 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
 
 #include <glm/gtc/type_precision.hpp>
@@ -117,7 +117,10 @@ public:
         /// Writes the shapes in the order in which they are drawn.
         void CopyInOrder(std::span<Flat> into) const {
             if (Order.empty()) {
-                std::ranges::copy(Shapes, into.begin());
+                // As bytes: glm's constructors keep its vectors from counting as trivially copyable, and a
+                // copy shape by shape is several times the work.
+                std::memcpy(static_cast<void*>(into.data()), static_cast<const void*>(Shapes.data()),
+                            Shapes.size() * sizeof(Flat));
                 return;
             }
             for (size_t place = 0; place < Order.size(); ++place) into[place] = Shapes[Order[place]];

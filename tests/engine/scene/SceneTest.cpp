@@ -203,7 +203,7 @@ TEST_F(SceneTest, EveryPlacementFollowsTheMovesAboveItWhicheverIsAskedFirst) {
     // Two roots with two children each, and two grandchildren under each child; they move, change parents
     // and are asked for in a muddled order. Moves by whole numbers only, so the world positions are sums.
     std::vector<Ref<GameObject>> objects;
-    for (int root = 0; root < 2; ++root) {
+    for (std::size_t root = 0; root < 2; ++root) {
         objects.push_back(GameObject::Create("Root"));
         for (int child = 0; child < 2; ++child) {
             const Ref<GameObject> middle = GameObject::Create("Child", objects[root * 7]);
@@ -223,11 +223,11 @@ TEST_F(SceneTest, EveryPlacementFollowsTheMovesAboveItWhicheverIsAskedFirst) {
         return static_cast<int>((dice = dice * 1103515245 + 12345) >> 16) % sides;
     };
     for (int step = 0; step < 400; ++step) {
-        const Ref<GameObject>& object = objects[roll(objects.size())];
+        const Ref<GameObject>& object = objects[roll(static_cast<int>(objects.size()))];
         switch (roll(4)) {
             case 0: object->SetLocalPosition(object->LocalPosition() + Vec3(roll(5), 1, 0)); break;
             case 1: {
-                const Ref<GameObject>& other = objects[roll(objects.size())];
+                const Ref<GameObject>& other = objects[roll(static_cast<int>(objects.size()))];
                 if (!other->IsUnder(object)) object->SetParent(other, Keep::Local);
                 break;
             }

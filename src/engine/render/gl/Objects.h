@@ -57,7 +57,12 @@ public:
     void Fill(std::span<const T> items, GLenum usage = GL_STREAM_DRAW) {
         Fill<T>(
             items.size(),
-            [&](std::span<T> into) { std::memcpy(into.data(), items.data(), items.size_bytes()); }, usage);
+            [&](std::span<T> into) {
+                // As bytes: glm's constructors keep its vectors from counting as trivially copyable.
+                std::memcpy(static_cast<void*>(into.data()), static_cast<const void*>(items.data()),
+                            items.size_bytes());
+            },
+            usage);
     }
     /// Binds storage for so many items, which `write` writes straight into it (it must not read them).
     template <class T, class Write>
