@@ -19,7 +19,7 @@ VM_DESCRIBE(View, UiComponent) {
 }
 VM_DESCRIBE(Popup, View) {
     VM_FIELDS(IsDismissable, OnBack, SubmitButton);
-    VM_ACTIONS(Enqueue, Dismiss, Submit);
+    VM_ACTIONS(Enqueue, Withdraw, Dismiss, Submit);
 }
 
 namespace {
@@ -178,6 +178,13 @@ void Popup::Enqueue() {
 void Popup::EnqueueWith(Action fill) {
     popups->Waiting.push_back({this, std::move(fill), true});
     AdvanceQueue();
+}
+
+void Popup::Withdraw() {
+    const Ref<Popup> self = this;
+    // The turns that fill it belong to other notices, which still hold.
+    std::erase_if(popups->Waiting, [&](const Turn& turn) { return turn.Waiting == self && !turn.IsFilled; });
+    Hide();
 }
 
 // A popup holds its turn from its Show, which reads true at once, until it is gone: one shown while its

@@ -82,6 +82,9 @@ public:
     /// the turn waits until it has been hidden, and one whose `fill` has been dropped with its owner is
     /// skipped.
     void EnqueueWith(Action fill);
+    /// For a notice that no longer holds, such as an invite taken back: it leaves the queue if it waits
+    /// there, and hides if it is up.
+    void Withdraw();
     /// What the back key does: hides it, or raises OnBack when it may not be dismissed.
     void Dismiss();
     /// Dismisses it for the back key of this frame, which nothing else then takes.

@@ -582,6 +582,26 @@ TEST_F(UiTest, NoticesThatShareOnePopupEachTakeATurnWithTheirOwnContent) {
     EXPECT_EQ(*shown, (std::vector<std::string>{"tapped", "one", "two"})) << "the dropped one is skipped";
 }
 
+TEST_F(UiTest, AWithdrawnPopupLeavesTheQueueAndDoesNotComeBack) {
+    Show("{name: A, use: ui/kit/Dialog}, {name: B, use: ui/kit/Dialog}, {name: C, use: ui/kit/Dialog}");
+    const Ref<Popup> first = Get<Popup>("A"), withdrawn = Get<Popup>("B"), last = Get<Popup>("C");
+    first->Enqueue();
+    withdrawn->Enqueue();
+    last->Enqueue();
+    withdrawn->Withdraw();
+    first->Hide();
+    RunSeconds(0.5);
+    EXPECT_FALSE(withdrawn->IsShown()) << "it left the queue while it waited";
+    EXPECT_TRUE(last->IsShown());
+
+    // Queued again while it is up, as a notice is when what it tells changes, and then withdrawn.
+    last->Enqueue();
+    last->Withdraw();
+    RunSeconds(0.5);
+    EXPECT_FALSE(last->IsVisible());
+    EXPECT_FALSE(Popup::IsAnyVisible()) << "nothing came after it";
+}
+
 TEST_F(UiTest, APopupOnItsWayOutLeavesTheBackKeyToWhatIsUnderIt) {
     Show("{name: A, use: ui/kit/Dialog}");
     const Ref<Popup> popup = Get<Popup>("A");
