@@ -2,11 +2,13 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ProgressBar.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/View.h"
 #include "game/combat/definitions/StatusEffectSO.h"
 #include "game/combat/presentation/PlayerPawn.h"
 #include "game/foundation/EventManager.h"
 #include "game/match/GameSettings.h"
 #include "game/match/TierMapSO.h"
+#include "game/match/ui/ChoosePerkUIController.h"
 #include "game/match/ui/HPBarUIController.h"
 #include "game/match/ui/HudWidgets.h"
 #include "game/match/ui/InvasionBannerUIController.h"
@@ -262,6 +264,43 @@ TEST_F(MatchHud, StatusesTakeThePlacesInOrderOnceLoaded) {
     }
     EXPECT_EQ(TakeHeard(), (Names{"above one", "to one"}));
     EXPECT_FALSE(first.Root->IsActiveSelf());
+}
+
+TEST_F(MatchHud, TheHerosStatusChipsStayClearOfEveryTimerAndOfAPerkOffer) {
+    const Ref<GameObject> hud = Hud().GetObject();
+    const auto timerOf = [](const Ref<Label>& amount) { return amount->GetObject()->Parent(); };
+    const auto& banner = *hud->GetComponent<InvasionBannerUIController>();
+    const Ref<GameObject> points = Hud().tournamentPointsBars[0]->GetObject();
+    const Ref<GameObject> trip = timerOf(banner.portalTimeRemainingText[0]);
+    const Ref<GameObject> invader = timerOf(banner.invasionTimeRemainingText[0]);
+    const Ref<GameObject> offer = hud->GetComponent<ChoosePerkUIController>()->PerkItemsContentView->Parent();
+    offer->GetComponent<View>()->ShowInstantly();
+    for (const auto& chip : Hud().playerHpBarController->statusEffectHookups) chip.Root->SetActive(true);
+
+    // Each timer takes the place of those above it that do not show.
+    const std::vector<Ref<GameObject>> timerSets[] = {
+        {trip}, {invader}, {trip, invader}, {points, trip, invader}};
+    for (const std::vector<Ref<GameObject>>& timers : timerSets) {
+        for (const Ref<GameObject>& timer : {points, trip, invader})
+            timer->SetActive(std::ranges::find(timers, timer) != timers.end());
+        RunSeconds(0.5);
+        std::vector<Ref<GameObject>> others{offer};
+        for (const Ref<GameObject>& timer : timers) {
+            others.push_back(timer);
+            for (const Ptr<GameObject>& part : timer->ChildList()) others.emplace_back(part);
+        }
+        for (const auto& chip : Hud().playerHpBarController->statusEffectHookups) {
+            const std::optional<Rect> mine = Ui::ScreenRectOf(chip.Root);
+            ASSERT_TRUE(mine) << chip.Root->Name();
+            for (const Ref<GameObject>& other : others) {
+                const std::optional<Rect> theirs = Ui::ScreenRectOf(other);
+                ASSERT_TRUE(theirs) << other->Name();
+                EXPECT_TRUE(mine->Intersection(*theirs).IsEmpty())
+                    << chip.Root->Name() << " meets " << other->Name() << " of " << timers.size()
+                    << " timers";
+            }
+        }
+    }
 }
 
 TEST_F(MatchHud, TheNewsOfATeamPowerNamesItsFinderRightAfterItsWords) {
