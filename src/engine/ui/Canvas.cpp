@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderable.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiTree.h"
 
@@ -21,7 +22,7 @@ VM_DESCRIBE(CanvasGroup, UiComponent) {
 VM_DESCRIBE(Mask, UiComponent) {}
 VM_DESCRIBE(KeepOnScreen, UiComponent) {}
 VM_DESCRIBE(KeepApart, UiComponent) {
-    VM_FIELDS(Name, KeepOutOf);
+    VM_FIELDS(Name, KeepOutOf, Passing);
 }
 
 /// Hands a canvas in the world to the cameras. The canvas adds it to its own object.
@@ -135,13 +136,15 @@ float LiftOverAll(const Rect& mine, std::span<const Apart> below) {
     return lift;
 }
 
-/// Where the shown objects, and what is active below them, stand on the screen, with a little room around.
+/// Where what draws of the shown objects, and of what is active below them, stands on the screen, with a
+/// little room around.
 std::vector<Rect> ScreenRectsOf(std::span<const Ref<GameObject>> objects) {
     std::vector<Rect> rects;
     for (const Ref<GameObject>& object : objects) {
         if (!object || !object->IsActiveInHierarchy()) continue;
-        for (const Ref<RectTransform>& each : object->GetComponentsInChildren<RectTransform>())
-            rects.push_back(each->ScreenRect().Expanded(kGapPixels));
+        for (const Ref<RectTransform>& each : object->GetComponentsInChildren<RectTransform>()) {
+            if (each->GetComponent<Graphic>()) rects.push_back(each->ScreenRect().Expanded(kGapPixels));
+        }
     }
     return rects;
 }
@@ -158,24 +161,37 @@ void SetShown(RectTransform& rectangle, bool isShown) {
     object->GetOrAddComponent<CanvasGroup>()->Alpha = isShown ? 1.f : 0.f;
 }
 
+/// Those of the objects that stand on the screen, each shown again and back at its own place.
+std::vector<Apart> PlacedAfresh(Canvas& canvas, const Camera& camera,
+                                const std::vector<Ref<RectTransform>>& objects) {
+    for (const Ref<RectTransform>& each : objects) {
+        each->SetOffset(Vec2(0));
+        SetShown(*each, true);
+    }
+    std::vector<Apart> placed;
+    for (const UiNode& node : UiTree::WorldNodesOf(canvas, camera, objects)) {
+        if (const std::optional<Apart> apart = PlaceOnScreen(node, camera)) placed.push_back(*apart);
+    }
+    return placed;
+}
+
 }  // namespace
 
 void KeepApart::LateUpdate() {
     const Ref<Canvas> canvas = GetComponent<Canvas>();
     const Ref<Camera> camera = Camera::Main();
     if (!canvas || !canvas->InWorld || !camera) return;
+    const std::vector<Rect> keptOutOf = ScreenRectsOf(KeepOutOf);
+    std::vector<Ref<RectTransform>> passing;
+    for (const std::string& name : Passing) FindNamed(*GetObject(), name, passing);
+    for (const Apart& each : PlacedAfresh(*canvas, *camera, passing)) {
+        if (MeetsAny(each.OnScreen, keptOutOf)) SetShown(*each.Rectangle, false);
+    }
+
     std::vector<Ref<RectTransform>> named;
     FindNamed(*GetObject(), Name, named);
-    for (const Ref<RectTransform>& each : named) {
-        each->SetOffset(Vec2(0));
-        SetShown(*each, true);
-    }
-    std::vector<Apart> placed;
-    for (const UiNode& node : UiTree::WorldNodesOf(*canvas, *camera, named)) {
-        if (const std::optional<Apart> apart = PlaceOnScreen(node, *camera)) placed.push_back(*apart);
-    }
+    std::vector<Apart> placed = PlacedAfresh(*canvas, *camera, named);
     std::ranges::sort(placed, {}, [](const Apart& each) { return each.OnScreen.Min.y; });
-    const std::vector<Rect> keptOutOf = ScreenRectsOf(KeepOutOf);
     std::vector<Apart> shown;
     for (Apart& mine : placed) {
         const float lift = LiftOverAll(mine.OnScreen, shown);

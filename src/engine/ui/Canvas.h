@@ -69,8 +69,12 @@ class KeepOnScreen final : public UiComponent {
 class KeepApart final : public UiComponent {
 public:
     std::string Name;
-    /// Screen objects drawn over the world, such as the HUD's timers, with what is active below them.
+    /// Screen objects drawn over the world, such as the HUD's timers, with what is active below them. Only
+    /// what draws counts, so that a holder of news that come and go is kept out of only while one shows.
     std::vector<Ref<GameObject>> KeepOutOf;
+    /// Objects of other names that only pass by, such as the numbers of a fight: they are not lifted, and are
+    /// hidden in the same way while they meet what it keeps out of.
+    std::vector<std::string> Passing;
 
 private:
     void LateUpdate() override;

@@ -473,6 +473,42 @@ TEST_F(UiTest, NamesInTheWorldKeepOutOfWhatTheScreenShowsOverThem) {
     EXPECT_GE(texts["Briar"].Min.y, texts["Alder"].Max.y) << "the crowd keeps apart again";
 }
 
+TEST_F(UiTest, NumbersPassingInTheWorldHideOnlyWhileTheyMeetWhatTheScreenDrawsOverThem) {
+    Build("{Camera: {}, position: [0, 10, -10], rotation: [45, 0, 0]}");
+    // The news holder covers the whole screen and draws nothing; its one banner covers the left of it.
+    const std::string news =
+        "{Canvas: {}, children: [{name: News, RectTransform: {}, children: [{name: Banner, RectTransform: "
+        "{Anchor: FillLeft, Size: [250, 0]}, Panel: {}}]}]}";
+    const Ref<GameObject> scene =
+        Build(fmt::format("{{children: [{}, {{Canvas: {{InWorld: true}}, KeepApart: {{Name: Name, "
+                          "Passing: [Number], KeepOutOf: [News]}}, children: [{}, {}, {}]}}]}}",
+                          news, NameBar("Number", "12", "[0, 0, 0]"), NameBar("Number", "56", "[0.05, 0, 0]"),
+                          NameBar("Number", "34", "[-2, 0, 0]")));
+    const auto shown = [this] {
+        Step();
+        std::map<std::string, Rect> texts;
+        for (const VisibleText& text : Ui::VisibleTexts()) texts[text.Text] = text.ScreenRect;
+        return texts;
+    };
+    const Camera& camera = *Camera::Main();
+    const auto standsAt = [&](const Rect& text, Vec3 place) {
+        return glm::distance(text.Center(), Vec2(camera.WorldToScreenPoint(place))) < 1;
+    };
+    ASSERT_LT(camera.WorldToScreenPoint({-2, 0, 0}).x, 230) << "the number on the left is below the banner";
+
+    shown();
+    std::map<std::string, Rect> texts = shown();
+    EXPECT_FALSE(texts.contains("34")) << "a number that meets the banner is hidden";
+    ASSERT_TRUE(texts.contains("12") && texts.contains("56"));
+    EXPECT_TRUE(standsAt(texts["12"], {0, 0, 0}) && standsAt(texts["56"], {0.05f, 0, 0}))
+        << "numbers that only pass by are not lifted off one another";
+
+    scene->Find("Banner")->SetActive(false);
+    texts = shown();
+    ASSERT_TRUE(texts.contains("34")) << "what holds the news draws nothing without it";
+    EXPECT_TRUE(standsAt(texts["34"], {-2, 0, 0}));
+}
+
 TEST_F(UiTest, TheWorldNodesOfSomeObjectsAreTheirsFromTheWholeWalkInItsOrder) {
     Build("{Camera: {}, position: [0, 10, -10], rotation: [45, 0, 0]}");
     // A list in a bar holds names in sight and out of it, below and beside another name.
