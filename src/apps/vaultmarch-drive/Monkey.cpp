@@ -121,6 +121,12 @@ std::string DevelopmentAction(std::string_view action, std::string_view paramete
     return fmt::format(R"(call debugAction {{"action":"{}","param":"{}"}})", action, parameter);
 }
 
+/// One that the date may rule out, such as tokens for a season that is over: the player then goes on as it
+/// is. The virtual clock always starts on one date, but a run that joins a server goes by the real one.
+std::string DevelopmentActionIfAllowed(std::string_view action, std::string_view parameter = "") {
+    return "try " + DevelopmentAction(action, parameter);
+}
+
 std::vector<std::string> PastTheLessons(std::initializer_list<std::string> more = {}) {
     std::vector<std::string> lines{"backend switch pastTutorial true", "wait PlayButton within 120"};
     lines.insert(lines.end(), more);
@@ -128,14 +134,16 @@ std::vector<std::string> PastTheLessons(std::initializer_list<std::string> more 
 }
 
 /// Back after a while: at a tier of the middle (or the last), with chests to open, currencies, cards, season
-/// tokens, some days of daily rewards collected and, two days later, some missed, and the mail that welcomes
-/// a player back; then the game starts afresh to load it all.
+/// tokens (while the last season is on), some days of daily rewards collected and, two days later, some
+/// missed, and the mail that welcomes a player back; then the game starts afresh to load it all.
 std::vector<std::string> Returning(std::initializer_list<std::string> more = {},
                                    std::string_view tier = "playtesttier8") {
     // A release build's backend refuses development commands unless it is told to take them.
     std::vector<std::string> lines = PastTheLessons({"backend development true", DevelopmentAction(tier)});
-    for (const char* action : {"winmatch", "winmatch", "winmatch", "grantgold", "grantgems", "grantlotsloot",
-                               "battlepassadd2500", "dailyLoginCompleteRandom", "timeAddDay", "timeAddDay"})
+    for (const char* action : {"winmatch", "winmatch", "winmatch", "grantgold", "grantgems", "grantlotsloot"})
+        lines.push_back(DevelopmentAction(action));
+    lines.push_back(DevelopmentActionIfAllowed("battlepassadd2500"));
+    for (const char* action : {"dailyLoginCompleteRandom", "timeAddDay", "timeAddDay"})
         lines.push_back(DevelopmentAction(action));
     lines.emplace_back(
         R"(call debugSendMail {"type":"RemotePopup","auto":true,"data":{"popupName":"WelcomeBackPopupRef"}})");
@@ -216,8 +224,9 @@ const std::vector<Beginning>& Beginnings() {
         {"a guild's leader", Returning({fmt::format("call guilds-create {}", kGuildOptions),
                                         DevelopmentAction("guildFillUsers")})},
         {"invited into a guild", Returning({DevelopmentAction("guildinvite", R"(Ember\u0020Wardens)")})},
-        {"after the season",
-         Returning({DevelopmentAction("timeBeforeNextSeason"), DevelopmentAction("timeAddHours", "1")})},
+        // Past the last season's end no season follows, and the player is after it already.
+        {"after the season", Returning({DevelopmentActionIfAllowed("timeBeforeNextSeason"),
+                                        DevelopmentAction("timeAddHours", "1")})},
         {"with a friend", Returning({"friend befriends", "friend asks"})},
         {"at the last tier", Returning({}, "playtesttier28")},
         {"with a linked address", Linked()},

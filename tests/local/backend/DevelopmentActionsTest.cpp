@@ -47,7 +47,7 @@ protected:
             SCOPED_TRACE(row.Action);
             if (row.Before) backend.Transact([&](Store& db) { row.Before(db, db.Player(uid)); });
             const Dict reply = Act(row.Action, row.Param);
-            EXPECT_FALSE(reply.Contains("error")) << Json::Write(reply);
+            EXPECT_FALSE(reply.Contains("error") || reply.Contains("reload")) << Json::Write(reply);
             backend.Transact([&](Store& db) { row.After(db, db.Player(uid)); });
         }
     }
@@ -397,8 +397,8 @@ TEST_F(DevelopmentActionsTest, TheClockMovesForThePlayerAlone) {
     EXPECT_NEAR(ClientClock(), start + 6 * 3600, kClockSlack);
     for (const char* action : {"timeAddDay", "timeAddWeek", "timeAddMonth"}) Act(action);
     EXPECT_NEAR(ClientClock(), start + 6 * 3600 + 38 * kDay, kClockSlack);
-    EXPECT_TRUE(Act("timeAddHours", "soon").Contains("error"));
-    EXPECT_TRUE(Act("timeAddHours", "-3").Contains("error"));
+    EXPECT_TRUE(Act("timeAddHours", "soon").Contains("reload"));
+    EXPECT_TRUE(Act("timeAddHours", "-3").Contains("reload"));
 
     Auth::SignOut();
     SignIn();

@@ -176,9 +176,10 @@ TEST_F(SeasonPassCommandsTest, TheLastSeasonTakesNoTokensOnceItHasEnded) {
     Dict pass;
     backend.Transact([&](Store& db) { pass = SeasonPass::PayMatch(db, db.Player(uid), 50, 40); });
     EXPECT_EQ(pass, Value(Dict{{"tokens", 0}, {"level", 1}, {"endRewards", 0}}));
+    // The development menu tells the player so, which the game takes for no fault of its own.
     for (const char* action : {"battlepassadd250", "battlepassadd25000"}) {
-        EXPECT_EQ(Call("debugAction", {{"action", action}, {"param", ""}})["error"],
-                  Value("That season is over"))
+        EXPECT_EQ(Call("debugAction", {{"action", action}, {"param", ""}}),
+                  Value(Dict{{"reload", true}, {"message", "That season is over"}}))
             << action;
     }
     const Dict player = Player();

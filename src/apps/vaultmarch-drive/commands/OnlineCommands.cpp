@@ -116,9 +116,10 @@ void Call(Driver& driver, Arguments& arguments) {
     const Task<Value> call =
         Functions::Call(name, arguments.IsEmpty() ? Dict() : TakeValue(arguments).AsDict());
     driver.RunUntil([&] { return call.IsCompleted(); }, kStoreWaitSeconds);
-    // A command turns a request down with "error", or with its own "failure" that the game shows as such.
+    // A command turns a request down with "error", or with its own "failure" that the game shows as such; a
+    // development action, with the "reload" whose message tells the player why.
     const Value reply = call.Result();
-    if (reply["error"].HasValue() || reply["failure"].HasValue())
+    if (reply["error"].HasValue() || reply["failure"].HasValue() || reply["reload"].HasValue())
         throw Error("the backend answered {}", Json::Write(reply));
 }
 

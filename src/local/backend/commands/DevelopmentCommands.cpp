@@ -1,7 +1,9 @@
 // The development command "debugAction": one of the development menu's actions on the caller's account, by
 // name. Each feature registers its own actions beside its commands; the general ones are here: currencies,
 // loot, cards and the player's own clock. Like every development command, it is refused unless the backend
-// allows development commands.
+// allows development commands. An action's refusal, such as that of tokens for a season that is over, comes
+// as a "reload" with the message that the game shows before it reloads, not as an "error" that it takes for a
+// fault.
 #include <charconv>
 
 #include "game/economy/CurrencySO.h"
@@ -23,7 +25,15 @@ Dict DebugAction(CommandCall& call) {
     Require(call.Db.HasPlayer(call.Uid), "Unknown player");
     const DevelopmentAction* action = DevelopmentActionSet::Find(call.Request["action"].AsString());
     Require(action != nullptr, "Unknown action");
-    action->Run(call);
+    try {
+        action->Run(call);
+    } catch (const Refusal& refusal) {
+        // The game reloads after every action, so a refusal has no change of the client's to undo: the player
+        // is told why, and the reload waits for the popup that says so.
+        const Dict reply = refusal.Reply();
+        if (!reply.Contains("error")) throw;
+        throw Refusal::With({{"reload", true}, {"message", reply["error"]}});
+    }
     return {};
 }
 
