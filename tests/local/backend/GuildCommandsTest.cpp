@@ -202,6 +202,10 @@ TEST_F(GuildCommandsTest, AnInvitationLetsIntoAClosedGuildAndIsAnsweredOnce) {
     EXPECT_EQ(invitation["data"]["type"], Value(8));
     EXPECT_EQ(invitation["data"]["guildID"], Value(guild));
     EXPECT_EQ(invitation["data"]["inviterPlayerID"], Value(ana));
+    // The inbox fills the body's term with the names, in the language that the invitee reads.
+    EXPECT_EQ(invitation["data"]["body"], Value("Mail_GuildInvite_Body"));
+    EXPECT_EQ(invitation["data"]["bodyArgs"],
+              Value(List{StoredPlayer(ana).GetString("nickname"), "Locked Door"}));
     EXPECT_EQ(Accepted(bo, "guilds-respondInvite", {{"messageID", invitations[bo]}, {"accept", true}})["id"],
               Value(guild));
     EXPECT_TRUE(LastMail(bo)["collected"].AsBool());
