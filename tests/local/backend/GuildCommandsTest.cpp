@@ -259,8 +259,9 @@ TEST_F(GuildCommandsTest, EachRankCommandsOnlyThoseBelowIt) {
     EXPECT_EQ(Document(Guilds::kPresence, dee).value()["g"], Value(""));
     const Value removal = LastMail(dee);
     EXPECT_EQ(removal["type"], Value("Inbox"));
-    EXPECT_EQ(removal["data"]["body"], Value(StoredPlayer(bo).GetString("nickname") +
-                                             " removed you from Chain of Command. \"Never plays\""));
+    EXPECT_EQ(removal["data"]["body"], Value("Mail_GuildRemoved_Body_Reason"));
+    EXPECT_EQ(removal["data"]["bodyArgs"],
+              Value(List{StoredPlayer(bo).GetString("nickname"), "Chain of Command", "Never plays"}));
 
     Accepted(ana, "guilds-promoteMember", {{"id", bo}});  // A co-leader made leader takes over.
     EXPECT_EQ(RankOf(guild, bo), "leader");
