@@ -48,6 +48,10 @@ void Image::Draw(DrawList& list, const Rect& area) {
     list.AddSprite(area, *Sprite, {tint, PreserveAspect, {FillAmount, Fill}});
 }
 
+bool Panel::IsVisible() const {
+    return Color.a > 0 || (Outline > 0 && OutlineColor && OutlineColor->a > 0);
+}
+
 void Panel::Draw(DrawList& list, const Rect& area) {
     if (area.IsEmpty()) return;
     BoxStyle face;

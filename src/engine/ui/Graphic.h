@@ -17,6 +17,8 @@ public:
 
     void SetColor(vm::Color color) { Color = color; }
     void SetAlpha(float alpha) { Color.a = alpha; }
+    /// Whether drawing it would show anything; a clear one is passed over.
+    virtual bool IsVisible() const { return Color.a > 0; }
     /// `area` is in its own space; the list has its transform, clip and opacity already.
     virtual void Draw(DrawList& list, const Rect& area) {}
 };
@@ -56,6 +58,8 @@ public:
     /// How far a soft shadow falls below it.
     float Shadow = 0;
 
+    /// A clear one still shows an outline of its own colour, as a ring around what lies beneath.
+    bool IsVisible() const override;
     void Draw(DrawList& list, const Rect& area) override;
 };
 

@@ -245,7 +245,7 @@ bool UiTree::StopsTouch(const UiNode& node, Vec2 point) {
 
 void UiTree::Draw(const UiNode& node, DrawList& list, bool isClipped) {
     for (const Ref<Graphic>& graphic : node.Rectangle->GetParts().Graphics) {
-        if (!IsOn(graphic) || graphic->Color.a <= 0) continue;
+        if (!IsOn(graphic) || !graphic->IsVisible()) continue;
         const Rect area = graphic->Bleeds ? BledArea(node) : node.Area;
         const Rect clip = graphic->Bleeds ? node.Masked : node.Clip();
         // Shadows and outlines reach a little past the area.

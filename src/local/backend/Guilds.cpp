@@ -103,13 +103,14 @@ Dict MemberRecord(const std::string& name, const char* rank, int trophies, std::
 void Invite(Store& db, const std::string& guildId, const Dict& guild, const std::string& inviter,
             const std::string& invitee) {
     constexpr int kGuildInviteMail = 8;
-    const std::string body = fmt::format(
-        "{} invites you to join {}.", guild["members"][inviter]["name"].AsString(), guild.GetString("name"));
+    // The inbox fills the body's term with the names, in the invitee's own language.
+    const List names{guild["members"][inviter]["name"].AsString(), guild.GetString("name")};
     const Mail::Letter letter{.Type = "Inbox",
                               .AnalyticsName = "guild_invite",
                               .Data = {{"type", kGuildInviteMail},
                                        {"title", "Mail_GuildInvite_Title"},
-                                       {"body", body},
+                                       {"body", "Mail_GuildInvite_Body"},
+                                       {"bodyArgs", names},
                                        {"guildID", guildId},
                                        {"inviterPlayerID", inviter}}};
     db.Put(

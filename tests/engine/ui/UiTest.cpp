@@ -395,6 +395,25 @@ TEST_F(UiTest, TextsAndTouchesRespectMasksOpacityAndOrder) {
     EXPECT_NE(Ui::HitTest({270, 680})->Name(), "Cut");
 }
 
+TEST_F(UiTest, AClearPanelDrawsOnlyAnOutlineOfItsOwnColour) {
+    const std::pair<const char*, bool> cases[] = {
+        {R"(Color: "#00000000")", false},
+        {R"(Color: "#00000000", Outline: 2)", false},  // Its outline would be a shade of clear.
+        {R"(Color: "#00000000", Outline: 2, OutlineColor: "#ffffff00")", false},
+        {R"(Color: "#00000000", Outline: 2, OutlineColor: "#ffffff")", true},
+        {R"(Color: "#336699", Outline: 0)", true},
+    };
+    for (const auto& [panel, isDrawn] : cases) {
+        SCOPED_TRACE(panel);
+        Show(fmt::format("{{RectTransform: {{Size: 50}}, Panel: {{{}}}}}", panel));
+        DrawList list;
+        Ui::Draw(list);
+        EXPECT_EQ(!list.Vertices().empty(), isDrawn);
+        Destroy(canvas);
+        Step();
+    }
+}
+
 TEST_F(UiTest, TextInTheWorldFacesTheCameraWhereItStands) {
     Build("{Camera: {}, position: [0, 10, -10], rotation: [45, 0, 0]}");
     Build(

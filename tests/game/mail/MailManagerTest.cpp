@@ -1,9 +1,12 @@
+#include "engine/assets/Localization.h"
 #include "engine/scene/Scenes.h"
+#include "engine/ui/Label.h"
 #include "game/economy/CurrencySO.h"
 #include "game/foundation/ApplicationManager.h"
 #include "game/mail/MailManager.h"
 #include "game/mail/ui/InboxUIController.h"
 #include "game/mail/ui/SeasonOverUIController.h"
+#include "local/backend/Guilds.h"
 #include "local/backend/Mail.h"
 #include "local/backend/Rewards.h"
 #include "local/backend/Store.h"
@@ -97,6 +100,33 @@ TEST_F(MailManagerTest, TheSeasonSummaryPaysOnceAndASecondClaimTapDoesNothing) {
     EXPECT_EQ(ClientGold(), gold + 100);
     EXPECT_EQ(StoredGold(), gold + 100);
     EXPECT_TRUE(Mail().GetMessages().empty());
+}
+
+TEST_F(MailManagerTest, AGuildInvitationReadsInThePlayersLanguageAndOneStoredInEnglishAsItWas) {
+    const Dict guild{{"name", "Lanterns {1}"}, {"members", Dict{{"alder", Dict{{"name", "Alder"}}}}}};
+    const Mail::Letter stored{
+        .Type = "Inbox",
+        .Data = {{"type", 8}, {"title", "Mail_GuildInvite_Title"}, {"body", "Alder invites you to {0}."}}};
+    backend.Transact([&](Store& db) { Guilds::Invite(db, "lanterns", guild, "alder", Player().GetUID()); });
+    SendMail({stored});
+    const std::vector<MailMessage> mail = Mail().GetMessagesForType(MailMessage::TypeInboxMessage, false);
+    ASSERT_EQ(mail.size(), 2U);
+    const auto body = [](const MailMessage& message) {
+        const auto row = Instantiate(Assets::Get<InboxEntryUIController>("ui/mail/InboxRow"));
+        row->Initialize(message, {}, {});
+        return row->bodyText->GetText();
+    };
+    const std::string english = Localization::CurrentLanguageCode();
+    // A name keeps its braces: only the term's own places are filled.
+    for (const auto& [code, invitation] : {std::pair{"en", "Alder invites you to join Lanterns {1}."},
+                                           {"de", "Alder lädt dich in die Gilde Lanterns {1} ein."},
+                                           {"ja", "AlderがあなたをLanterns {1}に招待しています。"}}) {
+        SCOPED_TRACE(code);
+        Localization::SetLanguageCode(code);
+        EXPECT_EQ(body(mail[0]), invitation);
+        EXPECT_EQ(body(mail[1]), "Alder invites you to {0}.");
+    }
+    Localization::SetLanguageCode(english);
 }
 
 TEST_F(MailManagerTest, APageMayAskOnlyForTheCommandsThatAreAllowed) {

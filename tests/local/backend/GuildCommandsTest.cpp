@@ -202,6 +202,10 @@ TEST_F(GuildCommandsTest, AnInvitationLetsIntoAClosedGuildAndIsAnsweredOnce) {
     EXPECT_EQ(invitation["data"]["type"], Value(8));
     EXPECT_EQ(invitation["data"]["guildID"], Value(guild));
     EXPECT_EQ(invitation["data"]["inviterPlayerID"], Value(ana));
+    // The inbox fills the body's term with the names, in the language that the invitee reads.
+    EXPECT_EQ(invitation["data"]["body"], Value("Mail_GuildInvite_Body"));
+    EXPECT_EQ(invitation["data"]["bodyArgs"],
+              Value(List{StoredPlayer(ana).GetString("nickname"), "Locked Door"}));
     EXPECT_EQ(Accepted(bo, "guilds-respondInvite", {{"messageID", invitations[bo]}, {"accept", true}})["id"],
               Value(guild));
     EXPECT_TRUE(LastMail(bo)["collected"].AsBool());
@@ -255,8 +259,9 @@ TEST_F(GuildCommandsTest, EachRankCommandsOnlyThoseBelowIt) {
     EXPECT_EQ(Document(Guilds::kPresence, dee).value()["g"], Value(""));
     const Value removal = LastMail(dee);
     EXPECT_EQ(removal["type"], Value("Inbox"));
-    EXPECT_EQ(removal["data"]["body"], Value(StoredPlayer(bo).GetString("nickname") +
-                                             " removed you from Chain of Command. \"Never plays\""));
+    EXPECT_EQ(removal["data"]["body"], Value("Mail_GuildRemoved_Body_Reason"));
+    EXPECT_EQ(removal["data"]["bodyArgs"],
+              Value(List{StoredPlayer(bo).GetString("nickname"), "Chain of Command", "Never plays"}));
 
     Accepted(ana, "guilds-promoteMember", {{"id", bo}});  // A co-leader made leader takes over.
     EXPECT_EQ(RankOf(guild, bo), "leader");

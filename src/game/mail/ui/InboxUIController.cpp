@@ -33,6 +33,16 @@ std::string PayloadText(const MailMessage& message, std::string_view key) {
     return value.IsString() ? value.AsString() : "";
 }
 
+/// The body's term in the player's language, filled with the names that the payload's "bodyArgs" gives; mail
+/// without them, as it was stored before they came, shows its body's translation or its text as it stands.
+std::string BodyText(const MailMessage& message) {
+    const std::string body = LocalizationUtilities::TryGetTranslation(PayloadText(message, "body"));
+    const Value& arguments = message.Payload ? (*message.Payload)["bodyArgs"] : Value();
+    if (!arguments.IsList()) return body;
+    const List names = arguments.AsList();
+    return Text::FormatList(body, std::span<const Value>(names.begin(), names.end()));
+}
+
 bool AnyShown(const std::vector<Ref<GameObject>>& objects) {
     return std::ranges::any_of(objects,
                                [](const Ref<GameObject>& each) { return each && each->IsActiveSelf(); });
@@ -77,7 +87,7 @@ void InboxEntryUIController::Initialize(const MailMessage& message,
         message.Payload ? (*message.Payload)["type"].IsNumber() ? (*message.Payload)["type"].AsInt() : 0 : 0;
     InboxMessageType = static_cast<InboxType>(kind);
     ShowPlainText(titleText, LocalizationUtilities::TryGetTranslation(PayloadText(message, "title")));
-    ShowPlainText(bodyText, LocalizationUtilities::TryGetTranslation(PayloadText(message, "body")));
+    ShowPlainText(bodyText, BodyText(message));
     const std::string button = LocalizationUtilities::TryGetTranslation(PayloadText(message, "button"));
     if (message.HasCreatedTime()) {
         onShouldShowTime.Invoke();

@@ -388,11 +388,13 @@ Dict Demote(CommandCall& call) {
     return {};
 }
 
-/// Mail of the inbox: {"type": kind, "title": term, "body": text}, with more of the payload's keys.
-Mail::Letter InboxLetter(int kind, const char* analyticsName, const char* title, const std::string& body) {
+/// Mail of the inbox: {"type": kind, "title": term, "body": term, "bodyArgs": what fills the body's places},
+/// which the inbox translates into the reader's language.
+Mail::Letter InboxLetter(int kind, const char* analyticsName, const char* title, const char* body,
+                         const List& bodyArgs) {
     return {.Type = "Inbox",
             .AnalyticsName = analyticsName,
-            .Data = {{"type", kind}, {"title", title}, {"body", body}}};
+            .Data = {{"type", kind}, {"title", title}, {"body", body}, {"bodyArgs", bodyArgs}}};
 }
 
 constexpr int kNormalMail = 1;
@@ -418,11 +420,12 @@ Dict Kick(CommandCall& call) {
                     {"kickedName", NameOf(call.Db, target)},
                     {"kickerID", call.Uid},
                     {"kickerName", NameOf(call.Db, call.Uid)}});
-    std::string body = fmt::format("{} removed you from {}.", call.Player().GetString("nickname"),
-                                   guild.Data.GetString("name"));
-    if (!reason.empty()) body += fmt::format(" \"{}\"", reason);
-    Mail::Send(call.Db, call.Db.Player(target),
-               InboxLetter(kNormalMail, "guild_kicked", "Mail_GuildRemoved_Title", body));
+    const List bodyArgs{call.Player().GetString("nickname"), guild.Data.GetString("name")};
+    if (!reason.empty()) bodyArgs.Add(reason);
+    Mail::Send(
+        call.Db, call.Db.Player(target),
+        InboxLetter(kNormalMail, "guild_kicked", "Mail_GuildRemoved_Title",
+                    reason.empty() ? "Mail_GuildRemoved_Body" : "Mail_GuildRemoved_Body_Reason", bodyArgs));
     return {};
 }
 
