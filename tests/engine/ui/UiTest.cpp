@@ -85,6 +85,14 @@ protected:
             place, name, text);
     }
 
+    /// Steps a frame, and gives where each text that shows then stands on the screen.
+    std::map<std::string, Rect> ShownTexts() {
+        Step();
+        std::map<std::string, Rect> texts;
+        for (const VisibleText& text : Ui::VisibleTexts()) texts[text.Text] = text.ScreenRect;
+        return texts;
+    }
+
     Ref<GameObject> canvas;
 };
 
@@ -434,9 +442,7 @@ TEST_F(UiTest, NamesInTheWorldKeepApartOnTheScreenAndTheLowestStays) {
         NameBar("Name", "Carrow", "[-0.3, 0, 0.2]"), NameBar("Name", "Far", "[2, 0, 0]"),
         NameBar("Other", "Tag", "[0, 0, 0]")));
     Step();
-    Step();
-    std::map<std::string, Rect> shown;
-    for (const VisibleText& text : Ui::VisibleTexts()) shown[text.Text] = text.ScreenRect;
+    std::map<std::string, Rect> shown = ShownTexts();
     ASSERT_EQ(shown.size(), 5u);
     const std::vector<std::string> crowd{"Alder", "Briar", "Carrow"};
     for (const std::string& one : crowd) {
@@ -469,24 +475,18 @@ TEST_F(UiTest, NamesInTheWorldKeepOutOfWhatTheScreenShowsOverThem) {
                           "[Timer]}}, children: [{}, {}, {}]}}]}}",
                           timer, NameBar("Name", "Alder", "[0, 0, 0]"),
                           NameBar("Name", "Briar", "[0.3, 0, 0.1]"), NameBar("Name", "Far", "[2, 0, 0]")));
-    const auto shown = [this] {
-        Step();
-        std::map<std::string, Rect> texts;
-        for (const VisibleText& text : Ui::VisibleTexts()) texts[text.Text] = text.ScreenRect;
-        return texts;
-    };
     const Camera& camera = *Camera::Main();
     const auto at = [&](Vec3 place) { return Vec2(camera.WorldToScreenPoint(place)); };
 
-    shown();
-    std::map<std::string, Rect> texts = shown();
+    ShownTexts();
+    std::map<std::string, Rect> texts = ShownTexts();
     EXPECT_FALSE(texts.contains("Alder")) << "a name that meets what is below the timer is hidden";
     ASSERT_TRUE(texts.contains("Briar") && texts.contains("Far") && texts.contains("Soon"));
     EXPECT_LT(glm::distance(texts["Briar"].Center(), at({0.3f, 0, 0.1f})), 1) << "nothing rises over it";
     EXPECT_LT(glm::distance(texts["Far"].Center(), at({2, 0, 0})), 1);
 
     scene->Find("Timer")->SetActive(false);
-    texts = shown();
+    texts = ShownTexts();
     ASSERT_TRUE(texts.contains("Alder") && texts.contains("Briar"));
     EXPECT_LT(glm::distance(texts["Alder"].Center(), at({0, 0, 0})), 1) << "the timer has gone";
     EXPECT_GE(texts["Briar"].Min.y, texts["Alder"].Max.y) << "the crowd keeps apart again";
@@ -503,27 +503,21 @@ TEST_F(UiTest, NumbersPassingInTheWorldHideOnlyWhileTheyMeetWhatTheScreenDrawsOv
                           "Passing: [Number], KeepOutOf: [News]}}, children: [{}, {}, {}]}}]}}",
                           news, NameBar("Number", "12", "[0, 0, 0]"), NameBar("Number", "56", "[0.05, 0, 0]"),
                           NameBar("Number", "34", "[-2, 0, 0]")));
-    const auto shown = [this] {
-        Step();
-        std::map<std::string, Rect> texts;
-        for (const VisibleText& text : Ui::VisibleTexts()) texts[text.Text] = text.ScreenRect;
-        return texts;
-    };
     const Camera& camera = *Camera::Main();
     const auto standsAt = [&](const Rect& text, Vec3 place) {
         return glm::distance(text.Center(), Vec2(camera.WorldToScreenPoint(place))) < 1;
     };
     ASSERT_LT(camera.WorldToScreenPoint({-2, 0, 0}).x, 230) << "the number on the left is below the banner";
 
-    shown();
-    std::map<std::string, Rect> texts = shown();
+    ShownTexts();
+    std::map<std::string, Rect> texts = ShownTexts();
     EXPECT_FALSE(texts.contains("34")) << "a number that meets the banner is hidden";
     ASSERT_TRUE(texts.contains("12") && texts.contains("56"));
     EXPECT_TRUE(standsAt(texts["12"], {0, 0, 0}) && standsAt(texts["56"], {0.05f, 0, 0}))
         << "numbers that only pass by are not lifted off one another";
 
     scene->Find("Banner")->SetActive(false);
-    texts = shown();
+    texts = ShownTexts();
     ASSERT_TRUE(texts.contains("34")) << "what holds the news draws nothing without it";
     EXPECT_TRUE(standsAt(texts["34"], {-2, 0, 0}));
 }
