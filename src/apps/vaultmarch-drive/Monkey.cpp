@@ -207,7 +207,7 @@ std::vector<std::string> AStarGained() {
 /// the clock's warning is seconds away.
 std::vector<std::string> LateInATournamentMatch() {
     return PastTheLessons({"tap EventsTabButton", "tap TournamentTile within 10",
-                           "tap WeeklyTournament/PlayFree within 10", "wait TournamentPanel/Clock within 90",
+                           "tap WeeklyTournament/PlayFree within 10", "wait Timers/Clock within 90",
                            fmt::format("run {}", kTournamentIdleSeconds)});
 }
 

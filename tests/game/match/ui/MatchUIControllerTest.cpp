@@ -13,6 +13,7 @@
 #include "game/match/ui/HudWidgets.h"
 #include "game/match/ui/InvasionBannerUIController.h"
 #include "game/match/ui/MatchUIController.h"
+#include "game/tournament/ui/TournamentMatchUIController.h"
 #include "support/BootedTest.h"
 #include "support/MatchTest.h"
 
@@ -266,38 +267,59 @@ TEST_F(MatchHud, StatusesTakeThePlacesInOrderOnceLoaded) {
     EXPECT_FALSE(first.Root->IsActiveSelf());
 }
 
-TEST_F(MatchHud, TheHerosStatusChipsStayClearOfEveryTimerAndOfAPerkOffer) {
+TEST_F(MatchHud, TheTimersStackClearOfOneAnotherAndTheHerosStatusChipsOfThemAndOfAPerkOffer) {
     const Ref<GameObject> hud = Hud().GetObject();
     const auto timerOf = [](const Ref<Label>& amount) { return amount->GetObject()->Parent(); };
     const auto& banner = *hud->GetComponent<InvasionBannerUIController>();
+    // A tournament's points and its clock show together, the clock once the timed part starts.
     const Ref<GameObject> points = Hud().tournamentPointsBars[0]->GetObject();
+    const Ref<GameObject> clock =
+        timerOf(hud->GetComponentInChildren<TournamentMatchUIController>()->timerText);
+    const Ref<GameObject> tournament = points->Parent();
+    ASSERT_EQ(clock->Parent(), tournament);
+    clock->SetActive(true);
     const Ref<GameObject> trip = timerOf(banner.portalTimeRemainingText[0]);
     const Ref<GameObject> invader = timerOf(banner.invasionTimeRemainingText[0]);
     const Ref<GameObject> offer = hud->GetComponent<ChoosePerkUIController>()->PerkItemsContentView->Parent();
     offer->GetComponent<View>()->ShowInstantly();
     for (const auto& chip : Hud().playerHpBarController->statusEffectHookups) chip.Root->SetActive(true);
+    const auto meet = [](const Ref<GameObject>& one, const Ref<GameObject>& other) {
+        const std::optional<Rect> mine = Ui::ScreenRectOf(one), theirs = Ui::ScreenRectOf(other);
+        EXPECT_TRUE(mine && theirs) << one->Name() << ", " << other->Name();
+        return mine && theirs && !mine->Intersection(*theirs).IsEmpty();
+    };
 
     // Each timer takes the place of those above it that do not show.
     const std::vector<Ref<GameObject>> timerSets[] = {
-        {trip}, {invader}, {trip, invader}, {points, trip, invader}};
+        {trip}, {invader}, {trip, invader}, {tournament}, {tournament, trip, invader}};
     for (const std::vector<Ref<GameObject>>& timers : timerSets) {
-        for (const Ref<GameObject>& timer : {points, trip, invader})
+        for (const Ref<GameObject>& timer : {tournament, trip, invader})
             timer->SetActive(std::ranges::find(timers, timer) != timers.end());
         RunSeconds(0.5);
-        std::vector<Ref<GameObject>> others{offer};
+        std::vector<Ref<GameObject>> pills;
         for (const Ref<GameObject>& timer : timers) {
-            others.push_back(timer);
-            for (const Ptr<GameObject>& part : timer->ChildList()) others.emplace_back(part);
+            if (timer == tournament) {
+                pills.insert(pills.end(), {points, clock});
+            } else {
+                pills.push_back(timer);
+            }
+        }
+        // The pills keep apart; only their symbols and gauges reach into the spacing.
+        for (auto pill = pills.begin(); pill != pills.end(); ++pill) {
+            for (auto above = pills.begin(); above != pill; ++above) {
+                EXPECT_FALSE(meet(*pill, *above)) << (*pill)->Name() << " meets " << (*above)->Name()
+                                                  << " of " << timers.size() << " timers";
+            }
+        }
+        std::vector<Ref<GameObject>> others{offer};
+        for (const Ref<GameObject>& pill : pills) {
+            others.push_back(pill);
+            for (const Ptr<GameObject>& part : pill->ChildList()) others.emplace_back(part);
         }
         for (const auto& chip : Hud().playerHpBarController->statusEffectHookups) {
-            const std::optional<Rect> mine = Ui::ScreenRectOf(chip.Root);
-            ASSERT_TRUE(mine) << chip.Root->Name();
             for (const Ref<GameObject>& other : others) {
-                const std::optional<Rect> theirs = Ui::ScreenRectOf(other);
-                ASSERT_TRUE(theirs) << other->Name();
-                EXPECT_TRUE(mine->Intersection(*theirs).IsEmpty())
-                    << chip.Root->Name() << " meets " << other->Name() << " of " << timers.size()
-                    << " timers";
+                EXPECT_FALSE(meet(chip.Root, other)) << chip.Root->Name() << " meets " << other->Name()
+                                                     << " of " << timers.size() << " timers";
             }
         }
     }
