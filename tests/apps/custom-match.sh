@@ -6,12 +6,8 @@
 # leaves, and one whose client is killed is taken out, without a stray seat, and the leader's leaving disbands
 # the lobby. Wrong codes are told.
 set -euo pipefail
-server=$1
-driver=$2
-source "$(dirname "$0")/common.sh"
-
-players=(Aspen Birch Cedar)
 source "$(dirname "$0")/players.sh"
+players=(Aspen Birch Cedar)
 start_server '{"pastTutorial":true}'
 
 # enter NAME: a new guest who takes that name and opens the custom-match screen

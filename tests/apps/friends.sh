@@ -5,12 +5,8 @@
 # requests away with their messages; Briar removes Alder; Alder's invite link, opened by Carrow twice, makes
 # them friends once, and Alder sees Carrow go offline when Carrow quits.
 set -euo pipefail
-server=$1
-driver=$2
-source "$(dirname "$0")/common.sh"
-
-players=(Alder Briar Carrow)
 source "$(dirname "$0")/players.sh"
+players=(Alder Briar Carrow)
 start_server '{"pastTutorial":true,"maxFriends":1,"friendRequestsIncomingMax":1}'
 
 # online NAME: the texts of the friends who are online now, as NAME's friends screen shows them

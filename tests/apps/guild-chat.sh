@@ -5,12 +5,8 @@
 # all arrives when it resumes; the unseen badge counts and clears; and after 300 more lines a fresh start pages
 # back from the top to the room's first message.
 set -euo pipefail
-server=$1
-driver=$2
-source "$(dirname "$0")/common.sh"
-
-players=(Alder Briar)
 source "$(dirname "$0")/players.sh"
+players=(Alder Briar)
 start_server '{"pastTutorial":true}'
 
 # write NAME LINE: typed into the composer and sent with Enter

@@ -5,12 +5,8 @@
 # quick taps. Every card arrives once: Alder's stored cards grow by what was given, each donor's cards and
 # donation pool fall by it and its gold grows by the reward, and a restart of Alder's client loses none of it.
 set -euo pipefail
-server=$1
-driver=$2
-source "$(dirname "$0")/common.sh"
-
-players=(Alder Briar Cedar)
 source "$(dirname "$0")/players.sh"
+players=(Alder Briar Cedar)
 start_server '{"pastTutorial":true}'
 
 weapon=Sword_Neutral

@@ -3,12 +3,8 @@
 # season pass, and the chat tells the guild so; Alder's own message cannot be collected, Briar collects it once,
 # gets the gold, and still sees it collected after a restart; a tap on the message offers Briar the premium pass.
 set -euo pipefail
-server=$1
-driver=$2
-source "$(dirname "$0")/common.sh"
-
-players=(Alder Briar)
 source "$(dirname "$0")/players.sh"
+players=(Alder Briar)
 start_server '{"pastTutorial":true}'
 
 enter Alder

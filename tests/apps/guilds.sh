@@ -6,12 +6,8 @@
 # changing nothing: a guild that asks for more trophies, a rude name for a guild of one's own, a full guild.
 # Once the guild takes requests, one is turned down and the next accepted from the chat.
 set -euo pipefail
-server=$1
-driver=$2
-source "$(dirname "$0")/common.sh"
-
-players=(Alder Briar)
 source "$(dirname "$0")/players.sh"
+players=(Alder Briar)
 start_server '{"pastTutorial":true}'
 
 for name in "${players[@]}"; do enter "$name"; done

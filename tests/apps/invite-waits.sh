@@ -3,12 +3,8 @@
 # news that the leader of a custom match has kicked the player, waits behind the notice and shows once it is closed;
 # one that runs out while it waits leaves the queue and never shows.
 set -euo pipefail
-server=$1
-driver=$2
-source "$(dirname "$0")/common.sh"
-
-players=(Aspen Birch Cedar)
 source "$(dirname "$0")/players.sh"
+players=(Aspen Birch Cedar)
 start_server '{"pastTutorial":true}'
 
 for name in "${players[@]}"; do

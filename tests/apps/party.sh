@@ -4,12 +4,8 @@
 # get ready, play one match on one team and come back to the party together; a member who pauses is not ready,
 # and one whose client is killed leaves the party.
 set -euo pipefail
-server=$1
-driver=$2
-source "$(dirname "$0")/common.sh"
-
-players=(Aspen Birch Cedar Delta)
 source "$(dirname "$0")/players.sh"
+players=(Aspen Birch Cedar Delta)
 start_server '{"pastTutorial":true}'
 
 # enter NAME: a new guest who takes that name, back on the menu with its name

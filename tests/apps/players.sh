@@ -1,6 +1,9 @@
-# What the scripts that put several real clients on one shipped server share. Source it after common.sh, with
-# `server` and `driver` set and `players` naming the clients, whose outputs a failure shows. Their shots go
-# to a folder for each under $SHOTS, when it is set.
+# What the scripts that put several real clients on one shipped server share. Source it first, from a script
+# whose first two arguments are the server and the driver, then set `players` to name the clients, whose outputs
+# a failure shows. Their shots go to a folder for each under $SHOTS, when it is set.
+server=$1
+driver=$2
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 # Whatever fails shows every client's output, a wait of common.sh's too.
 fail() {

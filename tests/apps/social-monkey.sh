@@ -8,18 +8,15 @@
 # every client comes back and settles, and the invariants below are checked against the server's stored data
 # and each client's screen. A fault prints the seed, which plays the same choices again.
 set -euo pipefail
-server=$1
-driver=$2
+source "$(dirname "$0")/players.sh"
 proxy=$3
 seconds=$4
 seed=$5
 count=${6:-6}
-source "$(dirname "$0")/common.sh"
 
 all_names=(Alder Briar Cedar Dogwood Elder Fennel Gorse Hazel Iris Juniper)
 ((count >= 5 && count <= 10)) || fail 'the social monkey plays five to ten clients'
 players=("${all_names[@]:0:count}")
-source "$(dirname "$0")/players.sh"
 RANDOM=$seed
 faults=()
 # Errors that the network's troubles explain, as the driver's own monkey allows them.

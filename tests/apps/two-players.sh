@@ -2,12 +2,8 @@
 # two-players.sh SERVER DRIVER: two real clients press Play a moment apart on the shipped server, meet in one
 # match, play it, see the same result, and then find each other among the players met lately.
 set -euo pipefail
-server=$1
-driver=$2
-source "$(dirname "$0")/common.sh"
-
-players=(Alder Briar)
 source "$(dirname "$0")/players.sh"
+players=(Alder Briar)
 start_server '{"pastTutorial":true}'
 
 
